@@ -1,0 +1,77 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Engine
+{
+
+using Json = nlohmann::json;
+// Keeps members in insertion order, for formats where the field order is part of the contract.
+using OrderedJson = nlohmann::ordered_json;
+
+namespace JsonUtil
+{
+// Parses without throwing; on failure `error` (when given) says why.
+bool TryParse(std::string_view text, Json& out, std::string* error = nullptr);
+bool TryParse(std::string_view text, OrderedJson& out, std::string* error = nullptr);
+
+// Reads `key` of an object when it exists and has the right type.
+template <typename T, typename J> std::optional<T> Get(const J& object, std::string_view key)
+{
+    if (!object.is_object())
+    {
+        return std::nullopt;
+    }
+    auto it = object.find(key);
+    if (it == object.end())
+    {
+        return std::nullopt;
+    }
+    if constexpr (std::is_same_v<T, bool>)
+    {
+        if (!it->is_boolean())
+            return std::nullopt;
+    }
+    else if constexpr (std::is_integral_v<T>)
+    {
+        if (!it->is_number_integer())
+            return std::nullopt;
+        // Refuse values that do not fit the target type instead of wrapping them.
+        if (it->is_number_unsigned())
+        {
+            const auto v = it->template get<std::uint64_t>();
+            if (v > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                return std::nullopt;
+            return static_cast<T>(v);
+        }
+        const auto v = it->template get<std::int64_t>();
+        if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+            (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+            return std::nullopt;
+        return static_cast<T>(v);
+    }
+    else if constexpr (std::is_floating_point_v<T>)
+    {
+        if (!it->is_number())
+            return std::nullopt;
+    }
+    else if constexpr (std::is_convertible_v<T, std::string_view>)
+    {
+        if (!it->is_string())
+            return std::nullopt;
+    }
+    try
+    {
+        return it->template get<T>();
+    }
+    catch (const nlohmann::json::exception&)
+    {
+        return std::nullopt;
+    }
+}
+} // namespace JsonUtil
+
+} // namespace Engine
