@@ -1,0 +1,14 @@
+# The platform services the game reaches through Engine/Platform: the preference store and the data
+# folder. Only this layer includes SQLite.
+find_package(SQLite3 QUIET)
+if(NOT TARGET SQLite::SQLite3)
+  pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+  add_library(SQLite::SQLite3 ALIAS PkgConfig::SQLITE3)
+endif()
+
+add_library(tumble_platform STATIC
+  Engine/Platform/DataFolder.cpp
+  Engine/Platform/PreferenceStore.cpp
+)
+target_link_libraries(tumble_platform PUBLIC tumble_core PRIVATE SQLite::SQLite3)
+tumble_target_defaults(tumble_platform)
