@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Models/Game/EnumNames.hpp"
+
+namespace SW::Models::Game
+{
+
+enum class Gameplay : std::int32_t
+{
+    Main = 0,
+};
+
+template <> struct EnumNames<Gameplay>
+{
+    static constexpr std::array<std::string_view, 1> Values{"Main"};
+};
+
+} // namespace SW::Models::Game

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Models/Game/EnumNames.hpp"
+
+namespace SW::Models::Game
+{
+
+enum class GameplayState : std::int32_t
+{
+    Initiating = 0,
+    Playing = 1,
+    Stopped = 2,
+};
+
+template <> struct EnumNames<GameplayState>
+{
+    static constexpr std::array<std::string_view, 3> Values{"Initiating", "Playing", "Stopped"};
+};
+
+} // namespace SW::Models::Game

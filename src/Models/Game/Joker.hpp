@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "Models/Game/EnumNames.hpp"
+
+namespace SW::Models::Game
+{
+
+enum class Joker : std::int32_t
+{
+    A = 0,
+    B = 1,
+    C = 2,
+    D = 3,
+};
+
+template <> struct EnumNames<Joker>
+{
+    static constexpr std::array<std::string_view, 4> Values{"A", "B", "C", "D"};
+};
+
+} // namespace SW::Models::Game
