@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "Engine/Core/Math.hpp"
+#include "Engine/Physics/RigidBody.hpp"
+
+namespace Engine::Physics
+{
+
+struct PhysicsSettings
+{
+    Vector3 Gravity{0.0f, -9.81f, 0.0f};
+    float FixedStep = 1.0f / 60.0f;
+    int SolverIterations = 10;
+    // Bodies slower than these for `SleepDelay` seconds go to sleep.
+    float SleepLinearThreshold = 0.8f;
+    float SleepAngularThreshold = 1.0f;
+    float SleepDelay = 2.0f;
+    // Bullet's own defaults: a dynamic tree broadphase, 0.02 contact breaking threshold.
+    bool SweepAndPrune = false;
+    float WorldHalfExtent = 200.0f; // bounds of the sweep-and-prune broadphase
+    float ContactBreakingThreshold = 0.02f;
+};
+
+struct RaycastHit
+{
+    RigidBody* Body = nullptr;
+    Vector3 Point;
+    Vector3 Normal;
+    float Distance = 0.0f;
+};
+
+// The rigid-body world. The frame loop calls FixedStep once per fixed step (60 Hz by default).
+class PhysicsWorld
+{
+public:
+    explicit PhysicsWorld(const PhysicsSettings& settings = {});
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Settings tuned for a pile of a few hundred small items: fewer solver iterations, quicker sleep.
+    static PhysicsSettings PileSettings();
+
+    std::shared_ptr<RigidBody> CreateBody(const RigidBodyDesc& desc);
+
+    // One step of `dt` seconds (the fixed step when not given).
+    void FixedStep(std::optional<float> dt = std::nullopt);
+    // Runs as many fixed steps as `elapsed` seconds hold, carrying the rest; returns the steps taken.
+    int Advance(float elapsed, int maxSteps = 5);
+
+    Vector3 Gravity() const;
+    void SetGravity(Vector3 gravity);
+    const PhysicsSettings& Settings() const { return m_settings; }
+
+    // Closest body hit by the ray within `maxDistance` (negative = unlimited) on the layers of `mask`.
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask, RaycastHit& hit) const;
+    // Every body hit, nearest first.
+    std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
+                                       std::uint32_t mask) const;
+
+    int BodyCount() const;
+    int AwakeBodyCount() const;
+    std::uint64_t StepCount() const { return m_steps; }
+
+private:
+    PhysicsSettings m_settings;
+    std::shared_ptr<WorldCore> m_core;
+    float m_accumulator = 0.0f;
+    std::uint64_t m_steps = 0;
+};
+
+} // namespace Engine::Physics
