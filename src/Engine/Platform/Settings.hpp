@@ -1,0 +1,79 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine
+{
+
+// The build's settings: the backend address and its secrets, kept out of the source.
+//
+// They come from a JSON file, `settings.json` in the data folder or the path given by
+// `--settings FILE`, and then from the environment, which wins over the file:
+//
+//   key in settings.json | environment          | meaning
+//   ---------------------|----------------------|--------------------------------------------------
+//   "api_url"            | TUMBLE_API_URL       | backend base URL, no trailing slash; empty = offline
+//   "api_token"          | TUMBLE_API_TOKEN     | access token: a text, or an array of up to 5 pieces
+//   "checksum_key"       | TUMBLE_CHECKSUM_KEY  | hex key of the score checksum: a text or up to 5 pieces
+//   "socket_url"         | TUMBLE_SOCKET_URL    | websocket address (ws:// or wss://)
+//   "ca_file"            | TUMBLE_CA_FILE       | extra PEM CA bundle trusted for a private server
+//   "http_timeout"       | TUMBLE_HTTP_TIMEOUT  | seconds per request (default 30)
+//
+// Unknown keys are ignored. A missing file means no settings (the game plays offline); a file that
+// cannot be read or parsed is reported as a warning and ignored as a whole. Never log these values.
+//
+//   Engine::Settings::SetCurrent(Engine::Settings::Load(argc, argv));
+//   if (Engine::Settings::Current().IsOnline()) ...
+class Settings
+{
+public:
+    static constexpr std::string_view CT_FILE_NAME = "settings.json";
+    static constexpr std::size_t CT_MAX_PIECES = 5;
+
+    std::string ApiUrl;
+    std::vector<std::string> ApiTokenPieces;
+    std::vector<std::string> ChecksumKeyPieces;
+    std::string SocketUrl;
+    std::string CaFile;
+    std::optional<double> HttpTimeoutSeconds;
+
+    bool IsOnline() const { return !ApiUrl.empty(); }
+
+    // Reads one settings file into `out` (keys present in the file replace those in `out`). False with
+    // `error` set when the file cannot be read, is not a JSON object or a known key has a bad value.
+    static bool TryLoadFile(const std::filesystem::path& file, Settings& out, std::string* error = nullptr);
+    // Reads settings JSON text the same way.
+    static bool TryLoadText(std::string_view text, Settings& out, std::string* error = nullptr);
+    // Overrides with the TUMBLE_* variables that are set.
+    static void ApplyEnvironment(Settings& settings);
+
+    // `--settings FILE` (or `--settings=FILE`) when given, else settings.json in the data folder;
+    // then the environment. Problems are logged as warnings and never stop the game.
+    static Settings Load(int argc, const char* const* argv);
+    static Settings Load(const std::optional<std::filesystem::path>& file);
+    // The path given by --settings, if any.
+    static std::optional<std::filesystem::path> SettingsPathFromArguments(int argc, const char* const* argv);
+
+    // The settings the game runs with (empty until set: offline).
+    static const Settings& Current();
+    static void SetCurrent(Settings settings);
+};
+
+// Swaps the current settings for a scope (tests, tools).
+class ScopedSettings
+{
+public:
+    explicit ScopedSettings(Settings settings);
+    ~ScopedSettings();
+    ScopedSettings(const ScopedSettings&) = delete;
+    ScopedSettings& operator=(const ScopedSettings&) = delete;
+
+private:
+    Settings m_previous;
+};
+
+} // namespace Engine
