@@ -1,0 +1,168 @@
+#include "Features/Timers/TimerManager.hpp"
+
+#include <gtest/gtest.h>
+
+#include "Engine/Core/Clock.hpp"
+#include "Engine/Platform/PreferenceStore.hpp"
+#include "Storage/PrefStorage.hpp"
+
+namespace
+{
+using namespace std::chrono_literals;
+using Norva::Features::Timers::Timer;
+using Norva::Features::Timers::TimerManager;
+
+constexpr double kNow = 1'700'000'000;
+
+class TimerManagerTest : public ::testing::Test
+{
+protected:
+    TimerManagerTest()
+    {
+        m_tokens.push_back(m_timers.OnTimerScheduled.Subscribe([this](const Timer& t) { m_log.push_back("scheduled " + t.ID); }));
+        m_tokens.push_back(m_timers.OnTimerTicked.Subscribe([this](const Timer& t, std::chrono::seconds left) {
+            m_log.push_back("ticked " + t.ID + " " + std::to_string(left.count()));
+        }));
+        m_tokens.push_back(m_timers.OnTimerEnded.Subscribe([this](const Timer& t) { m_log.push_back("ended " + t.ID); }));
+    }
+
+    Engine::ScopedPreferenceStore m_store;
+    Engine::ScopedClock m_clock{kNow};
+    TimerManager m_timers;
+    std::vector<Engine::EventToken> m_tokens;
+    std::vector<std::string> m_log;
+};
+
+TEST_F(TimerManagerTest, ThirtyMinutesCountDownOncePerPass)
+{
+    EXPECT_EQ(TimerManager::Instance(), &m_timers);
+    ASSERT_TRUE(m_timers.ScheduleTimer("timers.daily.gift", 30min));
+    std::chrono::seconds left{};
+    ASSERT_TRUE(m_timers.TryGetRemainingSpan("timers.daily.gift", left));
+    EXPECT_EQ(left, 30min);
+    m_timers.Tick();
+    Engine::Clock::Advance(1);
+    m_timers.Tick();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"scheduled timers.daily.gift", "ticked timers.daily.gift 1800",
+                                               "ticked timers.daily.gift 1799"}));
+}
+
+TEST_F(TimerManagerTest, SchedulingATakenIdIsRefusedAndKeepsTheRunningTimer)
+{
+    EXPECT_TRUE(m_timers.ScheduleTimer("timers.a", 10min));
+    Engine::Clock::Advance(60);
+    EXPECT_FALSE(m_timers.ScheduleTimer("timers.a", 1h));
+    std::optional<Timer> timer;
+    ASSERT_TRUE(m_timers.TryGetTimer("timers.a", timer));
+    EXPECT_EQ(timer->StartTimestamp, static_cast<std::int64_t>(kNow));
+    EXPECT_EQ(timer->DurationSeconds(), 600);
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "scheduled timers.a"), 1);
+    // Unknown ids are harmless.
+    m_timers.DiscardTimer("timers.none");
+    std::chrono::seconds span{5};
+    EXPECT_FALSE(m_timers.TryGetRemainingSpan("timers.none", span));
+    EXPECT_EQ(span, 0s);
+}
+
+TEST_F(TimerManagerTest, ZeroDurationEndsInTheNextPassOnly)
+{
+    m_timers.ScheduleTimer("timers.zero", 0s);
+    std::optional<Timer> timer;
+    ASSERT_TRUE(m_timers.TryGetTimer("timers.zero", timer));
+    EXPECT_EQ(timer->GetCurrentState(), Timer::State::Outdated);
+    m_timers.Tick();
+    m_timers.Tick();
+    EXPECT_EQ(m_log, (std::vector<std::string>{"scheduled timers.zero", "ended timers.zero"}));
+}
+
+TEST_F(TimerManagerTest, ATimerThatEndedWhileClosedEndsOnceAfterResume)
+{
+    m_timers.Start();
+    m_timers.ScheduleTimer("timers.lives.regeneration", 30min);
+    m_timers.OnApplicationPause(true);
+    Engine::Clock::Advance(2 * 3600);
+    m_timers.Tick(); // the loop is stopped while paused
+    m_timers.OnApplicationPause(false);
+    m_timers.Tick();
+    m_timers.Tick();
+    EXPECT_EQ(std::count(m_log.begin(), m_log.end(), "ended timers.lives.regeneration"), 1);
+    EXPECT_TRUE(m_timers.GetTimers().empty());
+}
+
+TEST_F(TimerManagerTest, SavedTimersSurviveARestartInOrder)
+{
+    m_timers.ScheduleTimer("timers.b", 1h);
+    m_timers.ScheduleTimer("timers.a", 2h);
+    m_timers.OnApplicationQuit();
+    m_store.Reopen();
+
+    TimerManager restarted; // not the Instance (the first one still lives), fine for this check
+    restarted.ScheduleTimer("timers.stale", 1min); // restored timers replace what was in memory
+    restarted.Start();
+    const auto timers = restarted.GetTimers();
+    ASSERT_EQ(timers.size(), 2u);
+    EXPECT_EQ(timers[0].ID, "timers.b");
+    EXPECT_EQ(timers[1].ID, "timers.a");
+    EXPECT_EQ(timers[1].DurationTicks, 2 * 3600 * Timer::CT_TICKS_PER_SECOND);
+}
+
+TEST_F(TimerManagerTest, NothingStoredLeavesTheMapAlone)
+{
+    m_timers.ScheduleTimer("timers.kept", 1h);
+    m_timers.RestoreTimers();
+    EXPECT_EQ(m_timers.GetTimers().size(), 1u);
+}
+
+TEST_F(TimerManagerTest, ClockSetBackNeverGivesNegativeOrEndedTime)
+{
+    m_timers.ScheduleTimer("timers.x", 30min);
+    Engine::Clock::Advance(-86400);
+    std::optional<Timer> timer;
+    ASSERT_TRUE(m_timers.TryGetTimer("timers.x", timer));
+    EXPECT_EQ(timer->GetCurrentState(), Timer::State::Scheduled);
+    m_timers.Tick();
+    EXPECT_EQ(m_log.size(), 1u); // a timer whose start lies ahead raises nothing
+    EXPECT_GE(timer->GetRemainingSpan(), 0s);
+
+    Engine::Clock::SetNow(kNow + 10 * 86400);
+    EXPECT_EQ(timer->GetRemainingSpan(), 0s);
+}
+
+TEST_F(TimerManagerTest, ListenersMayRescheduleDuringAPass)
+{
+    auto token = m_timers.OnTimerEnded.Subscribe([this](const Timer& t) {
+        if (t.ID == "timers.loop")
+            m_timers.ScheduleTimer("timers.loop", 10s);
+    });
+    m_timers.ScheduleTimer("timers.loop", 10s);
+    m_timers.ScheduleTimer("timers.other", 1h);
+    Engine::Clock::Advance(10);
+    m_timers.Tick();
+    std::optional<Timer> timer;
+    ASSERT_TRUE(m_timers.TryGetTimer("timers.loop", timer));
+    EXPECT_EQ(timer->StopTimestamp(), static_cast<std::int64_t>(kNow) + 20);
+    EXPECT_EQ(m_log.back(), "ticked timers.other 3590");
+}
+
+TEST_F(TimerManagerTest, ExtendOrScheduleAddsTheRemainingSpanOfAPendingTimer)
+{
+    EXPECT_EQ(m_timers.ExtendOrScheduleTimer("timers.lives.infinite.mode", 60min), 60min);
+    Engine::Clock::Advance(10 * 60);
+    EXPECT_EQ(m_timers.ExtendOrScheduleTimer("timers.lives.infinite.mode", 60min), 110min);
+    std::chrono::seconds left{};
+    m_timers.TryGetRemainingSpan("timers.lives.infinite.mode", left);
+    EXPECT_EQ(left, 110min);
+}
+
+TEST_F(TimerManagerTest, UpdateRunsAPassAtStartThenOncePerRealSecond)
+{
+    m_timers.ScheduleTimer("timers.u", 1h);
+    m_timers.Update(0.016);
+    for (int frame = 0; frame < 60; ++frame)
+        m_timers.Update(0.016); // just under one second
+    m_timers.Update(0.1);
+    EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(), [](const std::string& s) { return s.starts_with("ticked"); }),
+              2);
+}
+
+} // namespace
