@@ -4,3 +4,10 @@ tumble_add_gtest(tumble_rules_tests
     Controllers/Game/MainGameplayControllerTest.cpp
   LIBS tumble_rules
 )
+
+tumble_add_gtest(tumble_sim_tests
+  SOURCES
+    tools/sim/TumbleSimTest.cpp
+  LIBS tumble_core
+)
+add_dependencies(tumble_sim_tests tumble-sim)

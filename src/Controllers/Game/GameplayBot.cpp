@@ -1,5 +1,7 @@
 #include "Controllers/Game/GameplayBot.hpp"
 
+#include <cmath>
+
 #include "Engine/Core/Clock.hpp"
 #include "Models/Game/ItemManager.hpp"
 
@@ -95,24 +97,23 @@ ItemPtr GameplayBot::NextTap()
 GameplayBot::Outcome GameplayBot::PlayToEnd(double tapsPerSecond, bool moveClock)
 {
     Outcome outcome;
-    const double step = tapsPerSecond > 0 ? 1.0 / tapsPerSecond : 1.0;
-    double sinceTick = 0.0;
+    const double rate = tapsPerSecond > 0 ? tapsPerSecond : 1.0;
+    const double startTime = Engine::Clock::NowUnixPrecise();
     auto tick = [&] {
         m_controller.ConsumeRemainingTimeTick();
         ++outcome.Ticks;
         if (m_controller.RemainingTime() <= 0)
             m_controller.CheckGoals();
     };
-    while (m_controller.Playing())
+    // Time is counted from the number of steps, not summed, so that it does not drift.
+    for (std::int64_t step = 1; m_controller.Playing(); ++step)
     {
+        const double elapsed = static_cast<double>(step) / rate;
         if (moveClock)
-            Engine::Clock::Advance(step);
-        sinceTick += step;
-        while (sinceTick >= 1.0 && m_controller.Playing())
-        {
-            sinceTick -= 1.0;
+            Engine::Clock::SetNow(startTime + elapsed);
+        const auto due = static_cast<std::int64_t>(std::floor(elapsed + 1e-9));
+        while (outcome.Ticks < due && m_controller.Playing())
             tick();
-        }
         if (!m_controller.Playing())
             break;
         if (ItemPtr item = NextTap())
@@ -120,7 +121,7 @@ GameplayBot::Outcome GameplayBot::PlayToEnd(double tapsPerSecond, bool moveClock
             if (m_controller.CollectItem(item))
                 ++outcome.Taps;
         }
-        else
+        else if (outcome.Ticks >= due)
         {
             // Nothing to tap: only the clock can end the level now.
             tick();

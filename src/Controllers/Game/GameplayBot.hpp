@@ -30,7 +30,7 @@ public:
     struct Outcome
     {
         std::int32_t Taps = 0;
-        std::int32_t Ticks = 0;
+        std::int64_t Ticks = 0;
     };
 
     // `playgroundItems`: the start event's items, in its order.

@@ -500,6 +500,167 @@ TEST_F(MainGameplayControllerTest, PowerballBAddsThirtySeconds)
     EXPECT_EQ(std::get<PowerballInfo_B>(rec.Last<GameplayPowerballEvent>().Infos).AdditionalTime, 30);
 }
 
+// --- jokers and boosters
+
+TEST_F(MainGameplayControllerTest, JokerAMergesTheMostPlentifulFieldType)
+{
+    // Field: 6 Apples, 3 Bananas; bar empty.
+    MainGameplayController c(MakeParams(), MakeLevel({IT::Banana, IT::Apple, IT::Apple}));
+    c.StartGame();
+    const auto field = c.PlaygroundItems();
+    EventRecorder rec(c);
+    ASSERT_TRUE(c.CanUseJoker(Joker::A));
+    ASSERT_TRUE(c.UseJoker(Joker::A));
+    EXPECT_EQ(rec.Names(), (std::vector<std::string>{"GameplayComboFactorEvent", "GameplayJokerEvent"}));
+    const auto joker = rec.Last<GameplayJokerEvent>();
+    const auto& info = std::get<JokerInfo_A>(joker.Infos);
+    EXPECT_EQ(info.Merge.Items, (std::vector<ItemPtr>{field[3], field[4], field[5]}));
+    EXPECT_EQ(info.Merge.Stars, 1);
+    EXPECT_EQ(info.Timestamp, static_cast<std::int64_t>(kNow));
+    EXPECT_EQ(c.Stars(), 1);
+    EXPECT_EQ(c.ComboFactor(), 2);
+    EXPECT_EQ(c.PlaygroundCount(), 6u);
+    EXPECT_EQ(c.CurrentHistory().JokerHistory, (std::vector<TimedAction>{{0, 0}}));
+}
+
+TEST_F(MainGameplayControllerTest, JokerACompletesFromTheBar)
+{
+    MainGameplayController c(MakeParams(), MakeLevel({IT::Banana, IT::Apple}));
+    c.StartGame();
+    const auto field = c.PlaygroundItems();
+    c.CollectItem(field[3]);
+    c.CollectItem(field[4]);
+    c.CollectItem(field[0]);
+    c.CollectItem(field[1]);
+    c.CollectItem(field[2]); // Bananas merge; bar: Apple, Apple; field: one Apple
+    EventRecorder rec(c);
+    ASSERT_TRUE(c.UseJoker(Joker::A));
+    const auto joker = rec.Last<GameplayJokerEvent>();
+    EXPECT_EQ(std::get<JokerInfo_A>(joker.Infos).Merge.Items, (std::vector<ItemPtr>{field[5], field[3], field[4]}));
+    EXPECT_EQ(c.StorageBarCount(), 0u);
+    EXPECT_EQ(rec.Last<GameplayStopEvent>().Reason, GameplayStopReason::LevelSuccess);
+}
+
+TEST_F(MainGameplayControllerTest, JokerBSendsTheLastArrivalBack)
+{
+    MainGameplayController c(MakeParams(), MakeLevel({IT::Apple, IT::Banana}));
+    c.StartGame();
+    const auto field = c.PlaygroundItems();
+    EXPECT_FALSE(c.CanUseJoker(Joker::B));
+    EXPECT_FALSE(c.UseJoker(Joker::B));
+    c.CollectItem(field[0]); // X
+    c.CollectItem(field[3]); // Y
+    c.CollectItem(field[1]); // X'
+    ASSERT_EQ(c.StorageBarItems(), (std::vector<ItemPtr>{field[0], field[1], field[3]}));
+    EventRecorder rec(c);
+    ASSERT_TRUE(c.UseJoker(Joker::B));
+    const auto joker = rec.Last<GameplayJokerEvent>();
+    const auto& info = std::get<JokerInfo_B>(joker.Infos);
+    EXPECT_EQ(info.LastCollectedItem, field[1]);
+    EXPECT_EQ(info.SlotIndex, 1);
+    EXPECT_EQ(c.StorageBarItems(), (std::vector<ItemPtr>{field[0], field[3]}));
+    // Back in the field as a new arrival: last in its order.
+    EXPECT_EQ(c.PlaygroundItems().back(), field[1]);
+    // The next undo takes Y, the latest arrival still in the bar.
+    ASSERT_TRUE(c.UseJoker(Joker::B));
+    EXPECT_EQ(std::get<JokerInfo_B>(rec.Last<GameplayJokerEvent>().Infos).SlotIndex, 1);
+    EXPECT_EQ(c.StorageBarItems(), std::vector<ItemPtr>{field[0]});
+}
+
+TEST_F(MainGameplayControllerTest, JokerCOnlyRecordsAndNeedsAField)
+{
+    MainGameplayController c(MakeParams(), MakeLevel({IT::Apple}));
+    c.StartGame();
+    EventRecorder rec(c);
+    ASSERT_TRUE(c.UseJoker(Joker::C));
+    EXPECT_EQ(rec.Names(), std::vector<std::string>{"GameplayJokerEvent"});
+    EXPECT_TRUE(std::holds_alternative<JokerInfo_C>(rec.Last<GameplayJokerEvent>().Infos));
+    EXPECT_EQ(c.PlaygroundCount(), 3u);
+
+    // A field holding only a coin: C still stirs it, A finds nothing standard.
+    SpawnSpecials({IT::Special_Coin});
+    MainGameplayController coins(MakeParams(), MakeLevel({IT::Special_Coin}));
+    coins.StartGame();
+    EXPECT_FALSE(coins.CanUseJoker(Joker::A));
+    EXPECT_TRUE(coins.CanUseJoker(Joker::C));
+}
+
+TEST_F(MainGameplayControllerTest, JokerDFreezesOncePerSecond)
+{
+    MainGameplayController c(MakeParams(), MakeLevel({IT::Apple}));
+    c.StartGame();
+    EventRecorder rec(c);
+    EXPECT_FALSE(c.IsFrozenTimer());
+    ASSERT_TRUE(c.UseJoker(Joker::D));
+    EXPECT_TRUE(c.IsFrozenTimer());
+    EXPECT_FALSE(c.CanUseJoker(Joker::D));
+    EXPECT_FALSE(c.UseJoker(Joker::D));
+    EXPECT_EQ(c.GrantedFreezeTime(), 10);
+    EXPECT_EQ(std::get<JokerInfo_D>(rec.Last<GameplayJokerEvent>().Infos).FreezeTime, 10);
+    EXPECT_EQ(c.RemainingTime(), 100);
+
+    Engine::Clock::Advance(0.999);
+    EXPECT_TRUE(c.IsFrozenTimer());
+    Engine::Clock::Advance(0.001);
+    EXPECT_FALSE(c.IsFrozenTimer());
+    ASSERT_TRUE(c.UseJoker(Joker::D));
+    EXPECT_EQ(c.GrantedFreezeTime(), 20);
+    EXPECT_EQ(rec.All<GameplayJokerEvent>().size(), 2u);
+    EXPECT_EQ(c.CurrentHistory().JokerHistory,
+              (std::vector<TimedAction>{{0, 3}, {1, 3}}));
+}
+
+TEST_F(MainGameplayControllerTest, BoosterARemovesASeededTripleFromFieldAndBarWithoutStars)
+{
+    MainGameplayController c(MakeParams(), MakeLevel({IT::Apple, IT::Banana}, 100, 12345));
+    c.StartGame();
+    const auto field = c.PlaygroundItems();
+    c.CollectItem(field[0]);
+    c.CollectItem(field[3]);
+    const auto expected = std::vector<IT>{IT::Apple, IT::Banana}[static_cast<std::size_t>(
+        SW::Tools::Toolkit::SeedRandomRange(0, 2, 12345, 0))];
+    EventRecorder rec(c);
+    ASSERT_TRUE(c.UseBooster(Booster::A));
+    EXPECT_EQ(rec.Names(), std::vector<std::string>{"GameplayBoosterEvent"});
+    const auto booster = rec.Last<GameplayBoosterEvent>();
+    const auto& info = std::get<BoosterInfo_A>(booster.Infos);
+    ASSERT_EQ(Types(info.DestroyableItems), std::vector<IT>(3, expected));
+    // Field items first, then the one waiting in the bar.
+    const std::size_t base = expected == IT::Apple ? 0 : 3;
+    EXPECT_EQ(info.DestroyableItems, (std::vector<ItemPtr>{field[base + 1], field[base + 2], field[base]}));
+    EXPECT_EQ(c.Stars(), 0);
+    EXPECT_EQ(c.ComboFactor(), 1);
+    EXPECT_EQ(c.StorageBarCount(), 1u);
+    EXPECT_EQ(c.PlaygroundCount(), 2u);
+}
+
+TEST_F(MainGameplayControllerTest, BoosterAWithNothingStandardStillCounts)
+{
+    SpawnSpecials({IT::Powerball_A});
+    MainGameplayController c(MakeParams(), MakeLevel({IT::Special_Coin}));
+    c.StartGame();
+    EventRecorder rec(c);
+    ASSERT_TRUE(c.UseBooster(Booster::A));
+    const auto booster = rec.Last<GameplayBoosterEvent>();
+    EXPECT_TRUE(std::get<BoosterInfo_A>(booster.Infos).DestroyableItems.empty());
+    EXPECT_EQ(rec.Last<GameplayStopEvent>().Reason, GameplayStopReason::LevelSuccess);
+}
+
+TEST_F(MainGameplayControllerTest, BoosterBAddsThirtySecondsAndUnknownBoostersFail)
+{
+    MainGameplayController c(MakeParams(), MakeLevel({IT::Apple}, 40));
+    c.StartGame();
+    EventRecorder rec(c);
+    ASSERT_TRUE(c.UseBooster(Booster::B));
+    EXPECT_EQ(c.RemainingTime(), 70);
+    EXPECT_EQ(c.GrantedAdditionnalTime(), 30);
+    EXPECT_EQ(std::get<BoosterInfo_B>(rec.Last<GameplayBoosterEvent>().Infos).AdditionalTime, 30);
+    EXPECT_TRUE(c.CurrentHistory().JokerHistory.empty());
+    EXPECT_FALSE(c.UseBooster(static_cast<Booster>(2)));
+    EXPECT_FALSE(c.UseJoker(static_cast<Joker>(4)));
+    EXPECT_FALSE(c.CanUseJoker(static_cast<Joker>(4)));
+}
+
 // --- selection
 
 TEST_F(MainGameplayControllerTest, TypesByCountAreStableForTies)
