@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Engine/App/IFixedStepper.hpp"
+#include "Engine/App/IPlatform.hpp"
+#include "Engine/Core/Event.hpp"
+#include "Engine/Render/DrawList.hpp"
+
+namespace Engine
+{
+
+namespace Render
+{
+class Renderer;
+}
+namespace UI
+{
+class EventSystem;
+}
+
+struct AppSettings
+{
+    int Width = 540;
+    int Height = 1170;
+    // Headless only: pace frames to the wall clock instead of running on a virtual clock.
+    bool RealTime = false;
+    int TargetFrameRate = 60;
+    // Fixed steps run per frame at most; the rest of a long stall is dropped.
+    int MaxFixedStepsPerFrame = 5;
+};
+
+// CPU time of the last frame's phases, in milliseconds.
+struct FrameTimings
+{
+    double Update = 0.0;   // scene Update, routines, tweens, late update
+    double Physics = 0.0;  // fixed steps
+    double DrawList = 0.0; // UI layout and building the frame's draw lists
+    double Render = 0.0;
+    double Total = 0.0;
+};
+
+// The frame loop. One frame, in this order:
+//   1. time       Time::Advance: scaled and unscaled delta (virtual clock headless, else measured)
+//   2. input      platform events -> Input -> interface pointer events (EventSystem)
+//   3. update     Start, then Update of every active component (SceneManager)
+//   4. routines   routines waiting for the next frame, seconds or a condition resume
+//   5. tweens     scaled and unscaled tweens advance
+//   6. physics    fixed steps of Time::FixedDeltaTime while scaled time is owed (IFixedStepper)
+//   7. late update
+//   8. draw list  camera, light, meshes, OnBuildDrawList listeners, canvases (layout first)
+//   9. render     through the Renderer, if any, then the platform presents
+//  10. end of frame   routines waiting for the end of the frame resume
+//  11. cleanup    destroyed nodes and components go; background scene loads advance
+class App
+{
+public:
+    explicit App(AppSettings settings = {});
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // The App being run (null when none exists).
+    static App* Current() { return s_current; }
+    // The frame rate a real-time loop aims for (0 or less: as fast as possible).
+    static void SetTargetFrameRate(int framesPerSecond);
+    static int TargetFrameRate() { return s_targetFrameRate; }
+
+    void SetPlatform(IPlatform* platform) { m_platform = platform; }
+    void SetRenderer(Render::Renderer* renderer) { m_renderer = renderer; }
+    void SetFixedStepper(IFixedStepper* stepper) { m_fixedStepper = stepper; }
+    Render::Renderer* GetRenderer() const { return m_renderer; }
+    UI::EventSystem& GetEventSystem() { return *m_eventSystem; }
+
+    // One frame. Without a platform and not in real time, it lasts exactly 1 / target frame rate.
+    void Step();
+    // One frame of `unscaledSeconds` (tests and tools).
+    void Step(float unscaledSeconds);
+    void RunFrames(int frames);
+    // Frames until `seconds` of unscaled time have passed.
+    void RunSeconds(double seconds);
+    // Until Quit or the platform's quit request; returns the number of frames run.
+    std::int64_t Run();
+    void Quit() { m_quit = true; }
+    bool QuitRequested() const;
+
+    const Render::FrameDrawList& LastDrawList() const { return m_drawList; }
+    const FrameTimings& LastTimings() const { return m_timings; }
+
+    // Raised while the draw list is built, after the meshes and before the canvases (particles).
+    Event<Render::FrameDrawList&> OnBuildDrawList;
+    // Raised after each fixed step.
+    Event<float> OnFixedStep;
+
+private:
+    void RunFrame(float unscaledSeconds);
+    float MeasureFrame();
+    void BuildDrawList();
+
+    static inline App* s_current = nullptr;
+    static inline int s_targetFrameRate = 60;
+
+    AppSettings m_settings;
+    IPlatform* m_platform = nullptr;
+    Render::Renderer* m_renderer = nullptr;
+    IFixedStepper* m_fixedStepper = nullptr;
+    std::unique_ptr<UI::EventSystem> m_eventSystem;
+    Render::FrameDrawList m_drawList;
+    FrameTimings m_timings;
+    double m_fixedAccumulator = 0.0;
+    double m_lastFrameStart = -1.0;
+    bool m_quit = false;
+};
+
+} // namespace Engine

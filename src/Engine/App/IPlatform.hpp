@@ -1,0 +1,24 @@
+#pragma once
+
+namespace Engine
+{
+
+// The window and its event pump, implemented on SDL by the platform layer. The App calls PollEvents
+// once at the start of every frame; the platform feeds Input (Input::Enqueue), keeps Screen's size
+// and safe area current, and reports a quit request.
+class IPlatform
+{
+public:
+    virtual ~IPlatform() = default;
+
+    virtual void PollEvents() = 0;
+    virtual bool QuitRequested() const = 0;
+    // Shows the frame just rendered (buffer swap); nothing for offscreen targets.
+    virtual void Present() = 0;
+    // Seconds from a steady clock, for real-time frame pacing.
+    virtual double NowSeconds() const = 0;
+    // True when the swap already waits for the display, so the App need not sleep.
+    virtual bool PacesFrames() const { return false; }
+};
+
+} // namespace Engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "Engine/Core/Vector.hpp"
+
+namespace Engine
+{
+
+struct PointerEvent
+{
+    enum class Type
+    {
+        Down,
+        Move,
+        Up,
+    };
+    Type Kind = Type::Move;
+    Vector2 Position; // screen pixels from the lower-left corner
+};
+
+// Mouse and touch as one primary pointer. The platform (or a script) queues events; BeginFrame
+// turns them into this frame's state. A press and a release that arrive in the same frame are
+// spread over two frames so that neither is lost.
+class Input
+{
+public:
+    static bool GetPointerDown() { return s_down; } // went down this frame
+    static bool GetPointer() { return s_held; }     // held this frame (including the frame it went down)
+    static bool GetPointerUp() { return s_up; }     // released this frame
+    static Vector2 PointerPosition() { return s_position; }
+    static Vector2 PointerDelta() { return s_delta; }
+    // 1 while the pointer is held, else 0 (a touch screen's finger count, as one finger).
+    static int TouchCount() { return s_held ? 1 : 0; }
+
+    static void Enqueue(const PointerEvent& event) { s_queue.push_back(event); }
+    static void BeginFrame();
+    static void Reset();
+
+    // Scripted input for tests and bots: steps run in order; Wait(n) lets n frames pass.
+    class Script
+    {
+    public:
+        Script& Press(Vector2 position);
+        Script& Move(Vector2 position);
+        Script& Release(Vector2 position);
+        Script& Release();
+        Script& Wait(int frames = 1);
+        // Press, hold for `frames` frames, release at the same place.
+        Script& Tap(Vector2 position, int frames = 1);
+        // Press at `from`, move to `to` in `steps` frames, release there.
+        Script& Drag(Vector2 from, Vector2 to, int steps = 5);
+    };
+    static Script Scripted() { return {}; }
+    static bool ScriptFinished() { return s_script.empty(); }
+
+private:
+    struct Step
+    {
+        bool IsWait = false;
+        int Frames = 0;
+        PointerEvent Event;
+    };
+
+    static inline std::deque<PointerEvent> s_queue;
+    static inline std::deque<Step> s_script;
+    static inline bool s_down = false;
+    static inline bool s_held = false;
+    static inline bool s_up = false;
+    static inline Vector2 s_position;
+    static inline Vector2 s_delta;
+};
+
+} // namespace Engine

@@ -1,0 +1,30 @@
+# The engine framework: frame loop, scene graph, tweens, animation clips, input and the UI toolkit.
+# Pure C++ on tumble_core; the backends (GL, Bullet, SDL, FreeType) live in tumble_engine_backends.
+
+# Frame timing and routines belong to the core layer, which every layer may use.
+target_sources(tumble_core PRIVATE
+  Engine/Core/Routine.cpp
+  Engine/Core/Time.cpp
+)
+
+add_library(tumble_engine STATIC
+  Engine/Scene/Camera.cpp
+  Engine/Scene/Component.cpp
+  Engine/Scene/Light.cpp
+  Engine/Scene/MeshRenderer.cpp
+  Engine/Scene/Node.cpp
+  Engine/Scene/NodeTemplate.cpp
+  Engine/Scene/Orientation.cpp
+  Engine/Scene/Scene.cpp
+  Engine/Scene/SceneManager.cpp
+  Engine/Input/Input.cpp
+  Engine/Tween/Ease.cpp
+  Engine/Tween/Path.cpp
+  Engine/Tween/Sequence.cpp
+  Engine/Tween/Tween.cpp
+  Engine/Tween/TweenCore.cpp
+  Engine/Tween/TweenManager.cpp
+  Engine/Tween/Tweens.cpp
+)
+target_link_libraries(tumble_engine PUBLIC tumble_core)
+tumble_target_defaults(tumble_engine)
