@@ -1,0 +1,203 @@
+#include "Backend/Database.hpp"
+
+#include "Backend/DatabaseError.hpp"
+
+namespace Backend
+{
+namespace
+{
+// Schema version 1. Every statement is idempotent so that a restart on an existing file is a no-op.
+constexpr const char* CT_SCHEMA = R"sql(
+CREATE TABLE IF NOT EXISTS teams(
+  id TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  name_key TEXT NOT NULL UNIQUE,
+  description TEXT NOT NULL,
+  leader_id TEXT NOT NULL,
+  minimum_level INTEGER NOT NULL,
+  avatar TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS players(
+  user_id TEXT PRIMARY KEY,
+  id TEXT NOT NULL UNIQUE,
+  lang TEXT NOT NULL,
+  country TEXT NOT NULL,
+  name TEXT NOT NULL,
+  idfa TEXT NOT NULL,
+  idfv TEXT NOT NULL,
+  gaid TEXT NOT NULL,
+  registration_token TEXT NOT NULL,
+  team_id TEXT REFERENCES teams(id) ON DELETE SET NULL,
+  joined_seq INTEGER,
+  level INTEGER NOT NULL DEFAULT 1,
+  score INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL,
+  updated_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS players_by_team ON players(team_id, joined_seq);
+CREATE TABLE IF NOT EXISTS scores(
+  id INTEGER PRIMARY KEY,
+  user_id TEXT NOT NULL,
+  country TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  level INTEGER NOT NULL,
+  month TEXT NOT NULL,
+  checksum_ts INTEGER NOT NULL,
+  received_at INTEGER NOT NULL,
+  UNIQUE(user_id, checksum_ts)
+);
+CREATE TABLE IF NOT EXISTS monthly_scores(
+  month TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  country TEXT NOT NULL,
+  score INTEGER NOT NULL,
+  seq INTEGER NOT NULL,
+  PRIMARY KEY(month, user_id)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS monthly_world ON monthly_scores(month, score DESC, seq);
+CREATE INDEX IF NOT EXISTS monthly_country ON monthly_scores(month, country, score DESC, seq);
+CREATE TABLE IF NOT EXISTS life_requests(
+  id INTEGER PRIMARY KEY,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  user_id TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  UNIQUE(team_id, user_id)
+);
+CREATE TABLE IF NOT EXISTS life_donations(
+  request_id INTEGER NOT NULL REFERENCES life_requests(id) ON DELETE CASCADE,
+  sender_id TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY(request_id, sender_id)
+);
+CREATE TABLE IF NOT EXISTS level_statistics(
+  id INTEGER PRIMARY KEY,
+  level_id TEXT NOT NULL,
+  rank INTEGER NOT NULL,
+  user_id TEXT NOT NULL,
+  version TEXT NOT NULL,
+  status INTEGER NOT NULL,
+  points INTEGER NOT NULL,
+  play_time REAL NOT NULL,
+  fallback INTEGER NOT NULL,
+  body TEXT NOT NULL,
+  received_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS level_statistics_by_level ON level_statistics(version, rank);
+CREATE TABLE IF NOT EXISTS level_feedbacks(
+  id INTEGER PRIMARY KEY,
+  level_id TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  rating INTEGER NOT NULL,
+  received_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS level_feedbacks_by_level ON level_feedbacks(level_id);
+PRAGMA user_version = 1;
+)sql";
+} // namespace
+
+Database::Database(const std::string& path, std::size_t connections, Sync sync) : m_path(path), m_sync(sync)
+{
+    auto first = Open();
+    first->ExecuteScript("PRAGMA journal_mode=WAL;");
+    CreateSchema(*first);
+    m_pool.push_back(std::move(first));
+    for (std::size_t i = 1; i < connections; ++i)
+    {
+        m_pool.push_back(Open());
+    }
+}
+
+std::unique_ptr<Connection> Database::Open() const
+{
+    auto connection = std::make_unique<Connection>(m_path);
+    connection->ExecuteScript(m_sync == Sync::Full ? "PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;"
+                                                   : "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+    return connection;
+}
+
+void Database::CreateSchema(Connection& connection)
+{
+    connection.ExecuteScript("BEGIN IMMEDIATE;");
+    try
+    {
+        connection.ExecuteScript(CT_SCHEMA);
+        connection.ExecuteScript("COMMIT;");
+    }
+    catch (...)
+    {
+        connection.ExecuteScript("ROLLBACK;");
+        throw;
+    }
+}
+
+std::unique_ptr<Connection> Database::Acquire()
+{
+    std::unique_lock lock(m_poolMutex);
+    m_poolReady.wait(lock, [this] { return !m_pool.empty(); });
+    auto connection = std::move(m_pool.back());
+    m_pool.pop_back();
+    return connection;
+}
+
+void Database::Release(std::unique_ptr<Connection> connection)
+{
+    {
+        std::lock_guard lock(m_poolMutex);
+        m_pool.push_back(std::move(connection));
+    }
+    m_poolReady.notify_one();
+}
+
+void Database::Read(const std::function<void(Connection&)>& work)
+{
+    auto connection = Acquire();
+    try
+    {
+        // One snapshot for every statement of the read.
+        connection->Prepare("BEGIN").Run();
+        work(*connection);
+        connection->Prepare("COMMIT").Run();
+    }
+    catch (...)
+    {
+        try
+        {
+            connection->Prepare("ROLLBACK").Run();
+        }
+        catch (const DatabaseError&)
+        {
+        }
+        Release(std::move(connection));
+        throw;
+    }
+    Release(std::move(connection));
+}
+
+void Database::Write(const std::function<void(Connection&)>& work)
+{
+    std::lock_guard writer(m_writeMutex);
+    auto connection = Acquire();
+    try
+    {
+        connection->Prepare("BEGIN IMMEDIATE").Run();
+        work(*connection);
+        connection->Prepare("COMMIT").Run();
+    }
+    catch (...)
+    {
+        try
+        {
+            connection->Prepare("ROLLBACK").Run();
+        }
+        catch (const DatabaseError&)
+        {
+            // Nothing was open; the original failure is the one to report.
+        }
+        Release(std::move(connection));
+        throw;
+    }
+    Release(std::move(connection));
+}
+
+} // namespace Backend

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Backend/LevelCatalog.hpp"
+#include "Backend/ScoreChecksum.hpp"
+#include "Backend/Store.hpp"
+
+#include <functional>
+#include <string>
+
+namespace httplib
+{
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace Backend
+{
+
+// The game's REST protocol under "/v0": routes, the access check, body checks and answer shapes.
+class Service
+{
+public:
+    static constexpr std::size_t CT_MAX_BODY_BYTES = 64 * 1024;
+    static constexpr std::int64_t CT_LEADERBOARD_ROWS = 100;
+    static constexpr std::int64_t CT_MAX_TEAMS_PER_LIST = 100;
+
+    Service(Store& store, const LevelCatalog& levels, const ScoreChecksum& checksum, std::string token);
+
+    // Adds the routes, the token check in front of them and the request log line.
+    void Register(httplib::Server& server);
+
+    // Constant-time comparison of the bearer token.
+    bool IsAuthorized(const httplib::Request& request) const;
+
+private:
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    static Handler Guarded(Handler handler);
+
+    void GetLevel(const httplib::Request& request, httplib::Response& response);
+    void PostPlayer(const httplib::Request& request, httplib::Response& response);
+    void GetPlayer(const httplib::Request& request, httplib::Response& response);
+    void PostScore(const httplib::Request& request, httplib::Response& response);
+    void GetPlayerLeaderboard(const httplib::Request& request, httplib::Response& response);
+    void GetTeamLeaderboard(const httplib::Request& request, httplib::Response& response);
+    void PostTeam(const httplib::Request& request, httplib::Response& response);
+    void GetTeam(const httplib::Request& request, httplib::Response& response);
+    void ListTeams(const httplib::Request& request, httplib::Response& response);
+    void SearchTeams(const httplib::Request& request, httplib::Response& response);
+    void PostTeamAction(const httplib::Request& request, httplib::Response& response, bool join);
+    void PostTeamTransfer(const httplib::Request& request, httplib::Response& response);
+    void PostLifeRequest(const httplib::Request& request, httplib::Response& response);
+    void PostLifeSend(const httplib::Request& request, httplib::Response& response);
+    void PostLifeRetrieve(const httplib::Request& request, httplib::Response& response);
+    void PostLevelStatistics(const httplib::Request& request, httplib::Response& response);
+    void PostLevelFeedback(const httplib::Request& request, httplib::Response& response);
+
+    Store& m_store;
+    const LevelCatalog& m_levels;
+    const ScoreChecksum& m_checksum;
+    Engine::Bytes m_tokenDigest;
+};
+
+} // namespace Backend

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "Backend/Database.hpp"
+#include "Engine/Core/Json.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Backend
+{
+
+struct PlayerFields
+{
+    std::string UserId;
+    std::string Lang;
+    std::string Country;
+    std::string Name;
+    std::string Idfa;
+    std::string Idfv;
+    std::string Gaid;
+    std::string RegistrationToken;
+};
+
+struct TeamFields
+{
+    std::string Name;
+    std::string LeaderId;
+    std::string Description;
+    std::int64_t MinimumLevel = 1;
+    std::string Avatar;
+};
+
+struct LevelStatistics
+{
+    std::string LevelId;
+    std::int64_t Rank = 0;
+    std::string UserId;
+    std::string Version;
+    std::int64_t Status = 0;
+    std::int64_t Points = 0;
+    double PlayTime = 0.0;
+    bool Fallback = false;
+    std::string Body;
+};
+
+// Players, monthly scores, teams and their life exchange, statistics and feedback. Every operation
+// is one transaction; rule violations are thrown as ApiError with the status to answer.
+class Store
+{
+public:
+    static constexpr std::int64_t CT_MAX_PLAYERS_PER_TEAM = 50;
+
+    explicit Store(Database& database);
+
+    // "YYYY-MM" of the UTC month holding `unixSeconds`.
+    static std::string MonthOf(std::int64_t unixSeconds);
+    static std::string Trim(std::string_view text);
+    // The key team names are compared and searched by: trimmed, ASCII letters lower-cased.
+    static std::string NameKey(std::string_view name);
+
+    // True when the player was new.
+    bool UpsertPlayer(const PlayerFields& fields, std::int64_t now);
+    std::optional<Engine::OrderedJson> GetPlayer(const std::string& userId);
+
+    // A player unknown so far is created from the score. The same checksum moment twice for one
+    // player is a replay (409).
+    void AddScore(const std::string& userId, const std::string& country, std::int64_t score, std::int64_t level,
+                  std::int64_t checksumTimestamp, std::int64_t now);
+
+    // `country` empty: the world. The player's own rank is present when the player scored this month.
+    Engine::OrderedJson PlayerLeaderboard(const std::string& month, const std::string& country,
+                                          const std::string& userId, std::int64_t rows);
+    Engine::OrderedJson TeamLeaderboard(const std::string& month, const std::string& teamId, std::int64_t rows);
+
+    Engine::OrderedJson CreateTeam(const TeamFields& fields, std::int64_t now);
+    std::optional<Engine::OrderedJson> GetTeam(const std::string& teamId);
+    // Teams a player can join, fullest first.
+    Engine::OrderedJson ListTeams(std::int64_t maxCount);
+    Engine::OrderedJson SearchTeams(const std::string& term, std::int64_t maxCount);
+
+    void JoinTeam(const std::string& userId, const std::string& teamId);
+    void LeaveTeam(const std::string& userId, const std::string& teamId);
+    void TransferTeam(const std::string& userId, const std::string& oldTeamId, const std::string& newTeamId);
+
+    // True when a new request was opened; false when one was already open.
+    bool RequestLife(const std::string& userId, const std::string& teamId, std::int64_t now);
+    void SendLife(const std::string& senderId, const std::string& recipientId, const std::string& teamId,
+                  std::int64_t now);
+    // Closes the player's open request and answers what it collected.
+    Engine::OrderedJson RetrieveLifes(const std::string& userId, const std::string& teamId);
+
+    void AddLevelStatistics(const LevelStatistics& statistics, std::int64_t now);
+    void AddLevelFeedback(const std::string& levelId, const std::string& userId, bool rating, std::int64_t now);
+
+private:
+    Database& m_database;
+};
+
+} // namespace Backend

@@ -1,0 +1,136 @@
+// tumble-server: the game's reference backend on cpp-httplib and SQLite.
+#include "Backend/Database.hpp"
+#include "Backend/LevelCatalog.hpp"
+#include "Backend/ScoreChecksum.hpp"
+#include "Backend/ServerOptions.hpp"
+#include "Backend/Service.hpp"
+#include "Backend/Store.hpp"
+#include "Engine/Core/Log.hpp"
+
+#include <csignal>
+#include <cstdio>
+#include <httplib.h>
+#include <iostream>
+#include <memory>
+#include <pthread.h>
+#include <thread>
+
+namespace
+{
+constexpr std::string_view CT_LOG_TAG = "[Server]";
+}
+
+int main(int argc, char** argv)
+{
+    // Termination signals are taken by one thread that stops the server cleanly; every thread
+    // started later inherits the mask.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::string error;
+    auto options = Backend::ServerOptions::TryParse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options)
+    {
+        std::cerr << "tumble-server: " << error << "\n" << Backend::ServerOptions::Usage();
+        return 2;
+    }
+    if (options->Quiet)
+    {
+        Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
+    }
+
+    Backend::LevelCatalog levels;
+    if (options->LevelFiles.empty())
+    {
+        options->LevelFiles.push_back(TUMBLE_SERVER_LEVELS_FILE);
+    }
+    for (const auto& file : options->LevelFiles)
+    {
+        if (!levels.TryLoad(file, error))
+        {
+            std::cerr << "tumble-server: " << error << "\n";
+            return 2;
+        }
+    }
+
+    std::unique_ptr<Backend::Database> database;
+    try
+    {
+        database = std::make_unique<Backend::Database>(
+            options->DatabasePath, static_cast<std::size_t>(options->Threads) + 2,
+            options->FullSync ? Backend::Database::Sync::Full : Backend::Database::Sync::Normal);
+    }
+    catch (const std::exception& e)
+    {
+        std::cerr << "tumble-server: cannot open the database: " << e.what() << "\n";
+        return 2;
+    }
+    Backend::Store store(*database);
+    const Backend::ScoreChecksum checksum(options->ChecksumKey);
+
+    const bool tls = !options->TlsCertificate.empty();
+    std::unique_ptr<httplib::Server> server;
+    if (tls)
+    {
+        server = std::make_unique<httplib::SSLServer>(options->TlsCertificate.c_str(), options->TlsKey.c_str());
+    }
+    else
+    {
+        server = std::make_unique<httplib::Server>();
+    }
+    if (!server->is_valid())
+    {
+        std::cerr << "tumble-server: cannot load the TLS certificate or key\n";
+        return 2;
+    }
+    // Without it every small answer waits for the peer's delayed ACK (about 40 ms).
+    server->set_tcp_nodelay(true);
+    // One worker per live connection: keep-alive connections hold their worker between requests.
+    const auto threads = static_cast<std::size_t>(options->Threads);
+    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    server->set_keep_alive_max_count(1000);
+    server->set_keep_alive_timeout(5);
+    server->set_read_timeout(10);
+    server->set_write_timeout(10);
+
+    Backend::Service service(store, levels, checksum, options->Token);
+    service.Register(*server);
+
+    int port = options->Port;
+    if (port == 0)
+    {
+        port = server->bind_to_any_port(options->Bind);
+    }
+    else if (!server->bind_to_port(options->Bind, port))
+    {
+        port = -1;
+    }
+    if (port <= 0)
+    {
+        std::cerr << "tumble-server: cannot listen on " << options->Bind << ":" << options->Port << "\n";
+        return 1;
+    }
+    std::printf("listening on %s:%d\n", options->Bind.c_str(), port);
+    std::fflush(stdout);
+    for (const auto& version : levels.Versions())
+    {
+        Engine::Log::Info(CT_LOG_TAG, Engine::Format("content version \"{0}\": {1} levels", version,
+                                                     levels.Count(version)));
+    }
+    Engine::Log::Info(CT_LOG_TAG, Engine::Format("serving {0} on {1}:{2}", tls ? "HTTPS" : "HTTP", options->Bind, port));
+
+    std::thread stopper([&server, stopSignals] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server->stop();
+    });
+    stopper.detach();
+
+    const bool ok = server->listen_after_bind();
+    Engine::Log::Info(CT_LOG_TAG, "stopped");
+    return ok ? 0 : 1;
+}
