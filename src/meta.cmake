@@ -16,9 +16,9 @@ add_library(tumble_meta STATIC
   Features/Economy/RewardCollection.cpp
   Features/Economy/Wallet.cpp
   Features/Lives/LivesManager.cpp
+  Appendix/AppStats.cpp
+  Appendix/Player.cpp
+  Framework/Save/SaveManager.cpp
 )
-target_link_libraries(tumble_meta PUBLIC tumble_platform tumble_core)
-if(TARGET tumble_rules)
-  target_link_libraries(tumble_meta PUBLIC tumble_rules)
-endif()
+target_link_libraries(tumble_meta PUBLIC tumble_platform tumble_rules tumble_core)
 tumble_target_defaults(tumble_meta)

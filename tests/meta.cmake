@@ -7,5 +7,15 @@ tumble_add_gtest(tumble_meta_tests
     Features/Economy/WalletTest.cpp
     Features/Economy/PayoutProviderTest.cpp
     Features/Lives/LivesManagerTest.cpp
+    Appendix/PlayerTest.cpp
+    Appendix/AppStatsTest.cpp
+    Framework/Save/SaveManagerTest.cpp
   LIBS tumble_meta
+)
+
+# Forks a writer and kills it with SIGKILL several times; about two seconds.
+tumble_add_gtest(tumble_meta_kill_tests
+  SOURCES Storage/PrefStorageKillTest.cpp
+  LIBS tumble_meta
+  LABELS integration
 )
