@@ -16,11 +16,11 @@ CATEGORIES = ["Entities", "Clothing", "Sports", "Food", "Fruits", "Vegetables", 
 
 STANDARD = """
 Acorn: Brown Round Food Plants
-Airplane: Gray Elongated Vehicles
-Ant: Black Insects
+Airplane: White Elongated Vehicles
+Ant: Purple Black Insects
 Apple: Red Round Food Fruits
 Backpack: Red Clothing Objects
-Bag: Pink Clothing Objects
+Bag: Brown Clothing Objects
 Ball: Red Round Sports
 Banana: Yellow Elongated Food Fruits
 Basket: Brown Objects
@@ -41,21 +41,21 @@ Cat: Orange Animals
 Chair: Brown Furniture
 Clock: Red Round Objects
 Cow: White Black Animals
-Cup: White Objects
+Cup: White Brown Objects
 Desk: Brown Furniture
 Dice: White Cubic Objects
 Dog: Brown Animals
 Dragonfly: Blue Elongated Insects
-Driver: Yellow Elongated Objects
+Driver: Pink Elongated Objects
 Drum: Red Round Music
 Duck: Brown Green Animals
 Eagle: Brown Animals
 Earth: Blue Green Round Misc
-Egg: White Round Food
+Egg: Brown Round Food
 Elephant: Gray Animals
 ExclamationMark: Red Misc
 Fish: Yellow Animals
-Fly: Black Insects
+Fly: Purple Black Insects
 Football: White Black Round Sports
 Fork: Gray Elongated Objects
 Fox: Orange Animals
@@ -67,21 +67,21 @@ Giraffe: Yellow Animals
 GoldCoinBag1: Yellow Brown Objects
 GoldCoinBag2: Yellow Round Objects
 Grape: Purple Food Fruits
-Guitar: Orange Elongated Music Objects
-Ham: Pink Food
+Guitar: Red Elongated Music Objects
+Ham: Brown Food
 Hamburger: Brown Food
 Helmet: Red Clothing
-Hen: White Animals
-Hippo: Gray Animals
+Hen: White Red Animals
+Hippo: Gray Pink Animals
 Horse: Brown Animals
-House: Brown Misc
+House: Orange Yellow Misc
 Ice: Blue Cubic Misc
-Icecream: Pink White Food
+Icecream: Blue Pink White Food
 Igloo: White Round Misc
 Ink: Blue Objects
-Jar: Yellow Food Objects
-Juice: Orange Food
-Kettle: Gray Objects
+Jar: Orange Brown Food Objects
+Juice: Green Food
+Kettle: Red Objects
 Kiwi: Green Round Food Fruits
 Kleenex: White Objects
 Ladybug: Red Black Round Insects
@@ -90,9 +90,9 @@ Leaf: Green Plants
 Lemon: Yellow Food Fruits
 Leopard: Yellow Animals
 LesserPanda: Orange Animals
-Lipstick: Red Elongated Objects
+Lipstick: Pink Elongated Objects
 Log: Brown Elongated Plants
-Megaphone: Red Objects
+Megaphone: Yellow Objects
 Mike: Gray Music Objects
 Monitor: Gray Cubic Objects
 Monkey: Brown Animals
@@ -110,14 +110,14 @@ Number7: Red Numbers
 Number8: Orange Numbers
 Number9: Blue Numbers
 Nut: Brown Food
-Octopus: Pink Animals
+Octopus: Orange Animals
 Onion: Brown Round Food Vegetables
 Orange: Orange Round Food Fruits
 Owl: Brown Animals
 Panda: White Black Animals
 Pea: Green Food Vegetables
 Pen: Blue Elongated Objects
-Pencil: Yellow Elongated Objects
+Pencil: Orange Elongated Objects
 Piano: Black White Music Furniture
 Pig: Pink Animals
 Planet: Orange Round Misc
@@ -128,20 +128,20 @@ Quail: Brown Animals
 Queen: Yellow Entities
 QuestionMark: Red Misc
 QuestionBox: Yellow Cubic Misc
-Rabbit: White Animals
+Rabbit: White Gray Animals
 Radio: Gray Music Objects
-Ring2: Yellow Round Clothing
+Ring2: Gray Round Clothing
 Robot: Gray Entities
 Rocket: Red White Elongated Vehicles
 Rose: Red Plants
 Scissors: Red Objects
 Scooter: Blue Vehicles
 Shark: Gray Animals
-Sheep: White Animals
+Sheep: Gray White Animals
 Shield: Blue Objects
-Shoes: Red Clothing Sports
+Shoes: Gray Clothing Sports
 Skull: White Entities
-Spider: Black Insects
+Spider: Purple Black Insects
 Spoon: Gray Elongated Objects
 Star: Yellow Misc
 Table: Brown Furniture
@@ -175,26 +175,26 @@ Text_Y: Green Letters
 Text_Z: Blue Letters
 Tiger: Orange Animals
 Tomato: Red Round Food Vegetables
-Top: Blue Clothing
-Train: Red Vehicles
+Top: Green Clothing
+Train: Black Red Vehicles
 Tree: Green Plants
-Umbrella: Red Objects
+Umbrella: Purple Objects
 Violin: Brown Elongated Music
-Volleyball: White Yellow Blue Round Sports
-Waffle: Yellow Food
+Volleyball: White Round Sports
+Waffle: Orange Food
 Watermelon: Red Green Food Fruits
 Whale: Blue Animals
-Wheel: Black Round Vehicles
-Window: Blue Cubic Furniture
+Wheel: Brown Round Vehicles
+Window: Blue Gray Cubic Furniture
 Wolf: Gray Animals
 Xylophone: Multicolor Music
-Yam: Brown Food Vegetables
-Yarn: Red Round Objects
+Yam: Orange Red Food Vegetables
+Yarn: Blue Round Objects
 Yogurt: White Food
 Zebra: White Black Animals
 Backpack_Gray: Gray Clothing Objects
 BeachBall: Multicolor Round Sports
-Bomb: Black Round Objects
+Bomb: Black Purple Round Objects
 Candy_Christmas: Red White Elongated Food
 CandyBall: Pink Round Food
 ChickenLeg: Brown Food
@@ -208,22 +208,22 @@ Fish_Blue: Blue Animals
 FrenchFries: Yellow Red Food
 FryingPan: Black Objects
 Gem_Green: Green Misc
-Hat_Black: Black Clothing
+Hat_Black: Black Purple Clothing
 Headphones: Gray Music Objects
-IcecreamCone: White Brown Food
+IcecreamCone: Yellow Brown Food
 Lollipop_Christmas: Red White Round Food
 Lollipop_Green: Green Round Food
 MayaIdol: Yellow Entities
 Pear: Green Food Fruits
-Pin: Red Objects
+Pin: Pink Objects
 Pineapple: Yellow Food Fruits
 Popcorn: White Red Food
 PopIt: Multicolor Cubic Objects
-Pot: Gray Objects
+Pot: Gray Purple Objects
 Screwdriver_Red: Red Elongated Objects
-Skateboard: Orange Elongated Sports Vehicles
+Skateboard: Purple Elongated Sports Vehicles
 Strawberry: Red Food Fruits
-Tape: Gray Objects
+Tape: Purple Gray Objects
 Watermelon_Full: Green Round Food Fruits
 Wrench: Gray Elongated Objects
 CakeNapoleon_Brown: Brown Food
