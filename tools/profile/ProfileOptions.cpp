@@ -1,0 +1,182 @@
+#include "ProfileOptions.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "Models/Game/ItemTypeExtensions.hpp"
+
+namespace Tumble::Profile
+{
+namespace
+{
+template <typename T> T ParseInteger(const std::string& text, const std::string& what, T min)
+{
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+    {
+        throw UsageError(what + " must be a whole number, not '" + text + "'");
+    }
+    if (value < min)
+    {
+        throw UsageError(what + " must be at least " + std::to_string(min) + ", not " + text);
+    }
+    return value;
+}
+
+const std::vector<std::string> kLedgers{"daily-gift", "level-chest", "star-chest", "coin-challenge",
+                                        "weekly-challenge"};
+
+void ParseSpecial(const std::string& text, std::map<SW::Models::Game::ItemType, std::int32_t>& out)
+{
+    using SW::Models::Game::ItemCategory;
+    using SW::Models::Game::ItemTypeExtensions;
+    const auto eq = text.find('=');
+    if (eq == std::string::npos)
+    {
+        throw UsageError("--special takes TYPE=N, not '" + text + "'");
+    }
+    const std::string name = text.substr(0, eq);
+    SW::Models::Game::ItemType type{};
+    if (!ItemTypeExtensions::TryParse(name, type) || ItemTypeExtensions::GetCategory(type) != ItemCategory::Special)
+    {
+        throw UsageError("'" + name + "' is not a special item type (Special_Coin, Special_Weekly_1 ... Special_Weekly_20)");
+    }
+    const auto count = ParseInteger<std::int32_t>(text.substr(eq + 1), "the count of " + name, 0);
+    out[type] += count;
+}
+} // namespace
+
+ProfileOptions ProfileOptions::Parse(const std::vector<std::string>& args)
+{
+    ProfileOptions options;
+    std::vector<std::string> positional;
+    std::vector<std::string> specials;
+    for (std::size_t i = 0; i < args.size(); ++i)
+    {
+        const std::string& arg = args[i];
+        auto value = [&](const std::string& name) -> const std::string& {
+            if (i + 1 >= args.size())
+            {
+                throw UsageError(name + " needs a value");
+            }
+            return args[++i];
+        };
+        if (arg == "-h" || arg == "--help")
+        {
+            options.Help = true;
+            return options;
+        }
+        if (arg == "--data-dir")
+        {
+            options.DataDir = value(arg);
+            if (options.DataDir->empty())
+            {
+                throw UsageError("--data-dir needs a folder");
+            }
+        }
+        else if (arg == "--now")
+        {
+            options.Now = ParseInteger<std::int64_t>(value(arg), "--now", 0);
+        }
+        else if (arg == "--special")
+        {
+            specials.push_back(value(arg));
+        }
+        else if (arg.rfind("--", 0) == 0)
+        {
+            throw UsageError("unknown option " + arg);
+        }
+        else
+        {
+            positional.push_back(arg);
+        }
+    }
+    if (positional.empty())
+    {
+        throw UsageError("no command given");
+    }
+    const std::string command = positional.front();
+    const std::size_t operands = positional.size() - 1;
+    auto expect = [&](std::size_t count, const char* form) {
+        if (operands != count)
+        {
+            throw UsageError(std::string("usage: ") + form);
+        }
+    };
+    if (command != "win" && !specials.empty())
+    {
+        throw UsageError("--special belongs to win");
+    }
+    if (command == "show")
+    {
+        expect(0, "show");
+        options.Command = CommandKind::Show;
+    }
+    else if (command == "credit" || command == "debit")
+    {
+        expect(2, "credit|debit CURRENCY N");
+        options.Command = command == "credit" ? CommandKind::Credit : CommandKind::Debit;
+        options.Currency = positional[1];
+        options.Amount = ParseInteger<std::int32_t>(positional[2], "N", 0);
+    }
+    else if (command == "win")
+    {
+        expect(2, "win RANK STARS [--special TYPE=N ...]");
+        options.Command = CommandKind::Win;
+        options.Rank = ParseInteger<std::int32_t>(positional[1], "RANK", 1);
+        options.Stars = ParseInteger<std::int32_t>(positional[2], "STARS", 0);
+        for (const std::string& special : specials)
+        {
+            ParseSpecial(special, options.Specials);
+        }
+    }
+    else if (command == "lose")
+    {
+        expect(1, "lose RANK");
+        options.Command = CommandKind::Lose;
+        options.Rank = ParseInteger<std::int32_t>(positional[1], "RANK", 1);
+    }
+    else if (command == "claim")
+    {
+        expect(1, "claim daily-gift|level-chest|star-chest|coin-challenge|weekly-challenge");
+        options.Command = CommandKind::Claim;
+        options.Ledger = positional[1];
+        if (std::find(kLedgers.begin(), kLedgers.end(), options.Ledger) == kLedgers.end())
+        {
+            throw UsageError("nothing named '" + options.Ledger +
+                             "' can be claimed (daily-gift, level-chest, star-chest, coin-challenge, weekly-challenge)");
+        }
+    }
+    else
+    {
+        throw UsageError("unknown command '" + command + "'");
+    }
+    return options;
+}
+
+std::string ProfileOptions::Usage()
+{
+    return "usage: tumble-profile [--data-dir DIR] [--now UNIX] COMMAND\n"
+           "\n"
+           "The player's save, read and changed through the game's own services.\n"
+           "\n"
+           "  --data-dir DIR   the save folder (default: $XDG_DATA_HOME/tumble or ~/.local/share/tumble)\n"
+           "  --now UNIX       act as if the clock showed this Unix time (local time zone as set by TZ)\n"
+           "\n"
+           "Commands:\n"
+           "  show                         the whole profile as one JSON object\n"
+           "  credit CURRENCY N            add N to a wallet balance (Coins, Jokers_A ... FreeLives)\n"
+           "  debit CURRENCY N             take N; a debit the wallet refuses changes nothing (exit 1)\n"
+           "  win RANK STARS [--special TYPE=N ...]\n"
+           "                               book a won level as the game does (TYPE: Special_Coin, Special_Weekly_1 ...)\n"
+           "  lose RANK                    book a lost level as the game does\n"
+           "  claim LEDGER                 claim what is due: daily-gift, level-chest, star-chest,\n"
+           "                               coin-challenge or weekly-challenge (nothing due: exit 1)\n"
+           "\n"
+           "Exit status: 0 done, 1 refused (nothing changed), 2 bad arguments, 3 the save could not be used.\n";
+}
+
+} // namespace Tumble::Profile
