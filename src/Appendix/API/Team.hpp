@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Appendix/API/TeamResponse.hpp"
+
+namespace SW::Appendix
+{
+
+struct TeamPlayer
+{
+    std::string UserID;
+    std::string Name;
+};
+
+struct LifeDonation
+{
+};
+
+struct LifeRequest
+{
+    std::string UserID;
+    std::vector<LifeDonation> LifeDonations;
+};
+
+// A team as the game shows it, built from the backend's answer; absent arrays become empty ones.
+struct Team
+{
+    std::string ID;
+    std::string Name;
+    std::string Description;
+    std::int32_t MinimumLevel = 0;
+    std::string OwnerID;
+    std::string AvatarID;
+    std::vector<TeamPlayer> Players;
+    std::vector<LifeRequest> LifeRequests;
+
+    std::int32_t PlayerCount() const { return static_cast<std::int32_t>(Players.size()); }
+
+    static Team FromResponse(const TeamResponse& response);
+};
+
+} // namespace SW::Appendix

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Engine/Core/Json.hpp"
+
+namespace SW::Appendix
+{
+
+// Joining or leaving a team.
+struct TeamActionBody
+{
+    std::string userId;
+    std::string teamId;
+
+    // Fields in declaration order: the order is part of the format.
+    Engine::OrderedJson ToJson() const
+    {
+        Engine::OrderedJson j = Engine::OrderedJson::object();
+        j["userId"] = userId;
+        j["teamId"] = teamId;
+        return j;
+    }
+};
+
+} // namespace SW::Appendix

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Engine/Core/Json.hpp"
+
+namespace SW::Appendix
+{
+
+struct TeamPlayerResponse
+{
+    std::string userId;
+    std::string name;
+};
+
+struct TeamLifeDonationResponse
+{
+};
+
+struct TeamLifeRequestResponse
+{
+    std::string userId;
+    std::optional<std::vector<TeamLifeDonationResponse>> lifeDonations;
+};
+
+// One team as the backend sends it.
+struct TeamResponse
+{
+    std::string id;
+    std::string name;
+    std::string description;
+    std::string leaderId;
+    std::int32_t minimumLevel = 0;
+    std::string avatar;
+    std::optional<std::vector<TeamLifeRequestResponse>> lifeRequests;
+    std::optional<std::vector<TeamPlayerResponse>> players;
+
+    // Throws std::runtime_error for an answer of the wrong shape.
+    static TeamResponse FromJson(const Engine::Json& json);
+};
+
+// A page of teams: {"count": n, "rows": [...]}.
+struct TeamListResponse
+{
+    std::int32_t count = 0;
+    std::vector<TeamResponse> rows;
+
+    static TeamListResponse FromJson(const Engine::Json& json);
+};
+
+} // namespace SW::Appendix
