@@ -69,7 +69,12 @@ const char* SimOptions::Usage()
            "  --bot greedy|random       play until the level stops\n"
            "  --taps-per-second F       the bot's pace on the level clock (default 1.5)\n"
            "  --events                  print every gameplay event as it is raised\n"
-           "  --summary                 print a few readable lines instead of the final JSON lines\n";
+           "  --summary                 print a few readable lines instead of the final JSON lines\n"
+           "script actions, one key each: {\"collect\": i} (index in the start event), {\"joker\": \"A\"},\n"
+           "  {\"canUseJoker\": \"D\"}, {\"booster\": \"B\"}, {\"tick\": n} (clock ticks while playing),\n"
+           "  {\"resume\": \"None\"|\"TimeUp\"|\"FullStorage\"}, {\"pause\": true}, {\"cancel\": true},\n"
+           "  {\"resetCombo\": true}, {\"checkGoals\": true}, {\"advance\": seconds}\n"
+           "exit status: 0 played, 2 bad input (options, level file, script), 1 internal error\n";
 }
 
 SimOptions SimOptions::Parse(const std::vector<std::string>& args)

@@ -5,6 +5,7 @@
 #include "Appendix/RemoteConfig.hpp"
 #include "Controllers/Game/LevelGenerator.hpp"
 #include "Engine/Core/Clock.hpp"
+#include "Features/Economy/Currency.hpp"
 #include "Models/Game/BoosterExtensions.hpp"
 #include "Models/Game/JokerExtensions.hpp"
 #include "Models/Game/LevelHistory.hpp"
@@ -186,6 +187,12 @@ TEST(LevelResponseTest, ReadingIsTolerant)
     EXPECT_TRUE(config->Properties.empty());
     EXPECT_EQ(config->Classes, std::vector<ItemType>{ItemType::Apple});
 }
+
+// The rules name the wallet's currencies by number; the wallet's enumeration must agree.
+static_assert(WalletCurrency::Jokers_A == Norva::Features::Economy::Currency::Jokers_A);
+static_assert(WalletCurrency::Jokers_D == Norva::Features::Economy::Currency::Jokers_D);
+static_assert(WalletCurrency::Boosters_A == Norva::Features::Economy::Currency::Boosters_A);
+static_assert(WalletCurrency::Boosters_B == Norva::Features::Economy::Currency::Boosters_B);
 
 TEST(PowerupExtensionsTest, EconomyIdentities)
 {
