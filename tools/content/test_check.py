@@ -1,0 +1,55 @@
+#!/usr/bin/env python3
+"""The content check must catch broken content: runs it on a damaged copy of assets/."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+
+
+def run(assets):
+    env = dict(os.environ, TUMBLE_CONTENT_ASSETS=assets)
+    p = subprocess.run([sys.executable, os.path.join(HERE, "check")], env=env, capture_output=True, text=True)
+    return p.returncode, p.stdout
+
+
+def main():
+    with tempfile.TemporaryDirectory() as tmp:
+        assets = os.path.join(tmp, "assets")
+        shutil.copytree(os.path.join(ROOT, "assets"), assets)
+        code, out = run(assets)
+        if code != 0:
+            print(out)
+            return "the check fails on the real assets"
+        meshes = os.path.join(assets, "items", "meshes")
+        with open(os.path.join(meshes, "Apple.glb"), "r+b") as f:
+            f.truncate(100)
+        shutil.copyfile(os.path.join(meshes, "Banana.glb"), os.path.join(meshes, "Carrot.glb"))
+        os.remove(os.path.join(assets, "items", "icons", "Dog.png"))
+        cat = os.path.join(assets, "items", "catalogue.json")
+        with open(cat, encoding="utf-8") as f:
+            doc = json.load(f)
+        doc["items"][1], doc["items"][2] = doc["items"][2], doc["items"][1]
+        doc["items"][3]["properties"].append("Sparkly")
+        doc["items"][4]["collider"] = {"kind": "hull", "points": [[0, 0, 0]] * 17}
+        del doc["items"][-1]
+        with open(cat, "w", encoding="utf-8") as f:
+            json.dump(doc, f)
+        os.remove(os.path.join(assets, "sounds", "sfx_tornado.ogg"))
+        code, out = run(assets)
+        expected = ["has 320 entries", "(Airplane): expected Ant", "unknown property Sparkly", "(Apple): mesh",
+                    "same model as Banana", "(Dog): icon", "4 to 16 points", "sfx_tornado is listed but has no clip"]
+        missing = [e for e in expected if e not in out]
+        if code == 0 or missing:
+            print(out)
+            return f"the check missed: {missing}"
+    print("test_check: the check catches broken content")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
