@@ -57,6 +57,14 @@ CREATE TABLE IF NOT EXISTS monthly_scores(
 ) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS monthly_world ON monthly_scores(month, score DESC, seq);
 CREATE INDEX IF NOT EXISTS monthly_country ON monthly_scores(month, country, score DESC, seq);
+CREATE TABLE IF NOT EXISTS monthly_team_scores(
+  month TEXT NOT NULL,
+  team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
+  score INTEGER NOT NULL,
+  seq INTEGER NOT NULL,
+  PRIMARY KEY(month, team_id)
+) WITHOUT ROWID;
+CREATE INDEX IF NOT EXISTS monthly_teams ON monthly_team_scores(month, score DESC, seq);
 CREATE TABLE IF NOT EXISTS life_requests(
   id INTEGER PRIMARY KEY,
   team_id TEXT NOT NULL REFERENCES teams(id) ON DELETE CASCADE,
@@ -101,11 +109,22 @@ Database::Database(const std::string& path, std::size_t connections, Sync sync) 
     auto first = Open();
     first->ExecuteScript("PRAGMA journal_mode=WAL;");
     CreateSchema(*first);
-    m_pool.push_back(std::move(first));
-    for (std::size_t i = 1; i < connections; ++i)
+    m_writer = std::move(first);
+    for (std::size_t i = 0; i < connections; ++i)
     {
         m_pool.push_back(Open());
     }
+    m_writerThread = std::thread([this] { WriterLoop(); });
+}
+
+Database::~Database()
+{
+    {
+        std::lock_guard lock(m_queueMutex);
+        m_stopping = true;
+    }
+    m_queueReady.notify_all();
+    m_writerThread.join();
 }
 
 std::unique_ptr<Connection> Database::Open() const
@@ -176,28 +195,83 @@ void Database::Read(const std::function<void(Connection&)>& work)
 
 void Database::Write(const std::function<void(Connection&)>& work)
 {
-    std::lock_guard writer(m_writeMutex);
-    auto connection = Acquire();
-    try
+    WriteTask task{&work, {}};
+    auto done = task.Done.get_future();
     {
-        connection->Prepare("BEGIN IMMEDIATE").Run();
-        work(*connection);
-        connection->Prepare("COMMIT").Run();
+        std::lock_guard lock(m_queueMutex);
+        if (m_stopping)
+        {
+            throw DatabaseError(1, "database is closing");
+        }
+        m_queue.push_back(&task);
     }
-    catch (...)
+    m_queueReady.notify_one();
+    done.get();
+}
+
+void Database::WriterLoop()
+{
+    constexpr std::size_t CT_MAX_BATCH = 256;
+    while (true)
     {
+        std::vector<WriteTask*> batch;
+        {
+            std::unique_lock lock(m_queueMutex);
+            m_queueReady.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+            {
+                return;
+            }
+            while (!m_queue.empty() && batch.size() < CT_MAX_BATCH)
+            {
+                batch.push_back(m_queue.front());
+                m_queue.pop_front();
+            }
+        }
+        std::vector<std::exception_ptr> failures(batch.size());
+        std::exception_ptr commitFailure;
         try
         {
-            connection->Prepare("ROLLBACK").Run();
+            m_writer->Prepare("BEGIN IMMEDIATE").Run();
+            for (std::size_t i = 0; i < batch.size(); ++i)
+            {
+                m_writer->Prepare("SAVEPOINT request").Run();
+                try
+                {
+                    (*batch[i]->Work)(*m_writer);
+                    m_writer->Prepare("RELEASE request").Run();
+                }
+                catch (...)
+                {
+                    failures[i] = std::current_exception();
+                    m_writer->Prepare("ROLLBACK TO request").Run();
+                    m_writer->Prepare("RELEASE request").Run();
+                }
+            }
+            m_writer->Prepare("COMMIT").Run();
         }
-        catch (const DatabaseError&)
+        catch (...)
         {
-            // Nothing was open; the original failure is the one to report.
+            // Nothing of this batch is kept: every request in it hears about the failure.
+            commitFailure = std::current_exception();
+            try
+            {
+                m_writer->Prepare("ROLLBACK").Run();
+            }
+            catch (const DatabaseError&)
+            {
+            }
         }
-        Release(std::move(connection));
-        throw;
+        for (std::size_t i = 0; i < batch.size(); ++i)
+        {
+            if (commitFailure)
+                batch[i]->Done.set_exception(commitFailure);
+            else if (failures[i])
+                batch[i]->Done.set_exception(failures[i]);
+            else
+                batch[i]->Done.set_value();
+        }
     }
-    Release(std::move(connection));
 }
 
 } // namespace Backend

@@ -3,18 +3,22 @@
 #include "Backend/Connection.hpp"
 
 #include <condition_variable>
+#include <deque>
+#include <exception>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Backend
 {
 
 // The server's SQLite store in WAL mode: a pool of connections so that reads run side by side, and
-// one writer at a time in an immediate transaction, so that writers never wait on each other's
-// busy-retry sleeps.
+// one writer thread that commits the writes waiting for it together (group commit), each in its own
+// savepoint, so that one sync to disk covers many requests and a refused write undoes only itself.
 class Database
 {
 public:
@@ -25,10 +29,14 @@ public:
     };
 
     Database(const std::string& path, std::size_t connections, Sync sync = Sync::Full);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
     // Runs `work` on a pooled connection in a read transaction.
     void Read(const std::function<void(Connection&)>& work);
-    // Runs `work` inside BEGIN IMMEDIATE ... COMMIT; rolls back when it throws.
+    // Runs `work` in a write transaction and returns once it is committed. When `work` throws, its
+    // changes are undone and the exception is rethrown here.
     void Write(const std::function<void(Connection&)>& work);
 
 private:
@@ -42,7 +50,19 @@ private:
     std::mutex m_poolMutex;
     std::condition_variable m_poolReady;
     std::vector<std::unique_ptr<Connection>> m_pool;
-    std::mutex m_writeMutex;
+    struct WriteTask
+    {
+        const std::function<void(Connection&)>* Work;
+        std::promise<void> Done;
+    };
+    void WriterLoop();
+
+    std::unique_ptr<Connection> m_writer;
+    std::mutex m_queueMutex;
+    std::condition_variable m_queueReady;
+    std::deque<WriteTask*> m_queue;
+    bool m_stopping = false;
+    std::thread m_writerThread;
 };
 
 } // namespace Backend

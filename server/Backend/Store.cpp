@@ -309,6 +309,12 @@ void Store::AddScore(const std::string& userId, const std::string& country, std:
                    "seq = CASE WHEN excluded.score > 0 THEN excluded.seq ELSE seq END",
                    month, userId, country, score, seq)
             .Run();
+        // A team earns what its members score while they belong to it.
+        db.Prepare("INSERT INTO monthly_team_scores(month, team_id, score, seq) SELECT ?1, team_id, ?2, ?3 "
+                   "FROM players WHERE user_id = ?4 AND team_id IS NOT NULL AND ?2 > 0 "
+                   "ON CONFLICT(month, team_id) DO UPDATE SET score = score + excluded.score, seq = excluded.seq",
+                   month, score, seq, userId)
+            .Run();
     });
 }
 
@@ -368,33 +374,33 @@ Engine::OrderedJson Store::TeamLeaderboard(const std::string& month, const std::
 {
     Engine::OrderedJson out;
     m_database.Read([&](Connection& db) {
-        // Teams are few next to players: rank them all and cut the table afterwards.
-        auto row = db.Prepare("SELECT t.id, t.name, SUM(m.score) AS total FROM monthly_scores m "
-                              "JOIN players p ON p.user_id = m.user_id JOIN teams t ON t.id = p.team_id "
-                              "WHERE m.month = ? GROUP BY t.id HAVING total > 0 ORDER BY total DESC, MIN(t.rowid)",
-                              month);
+        auto own = db.Prepare("SELECT score, seq FROM monthly_team_scores WHERE month = ? AND team_id = ?", month, teamId);
+        if (own.Step())
+        {
+            const std::int64_t score = own.Int(0);
+            const std::int64_t seq = own.Int(1);
+            auto ahead = db.Prepare("SELECT COUNT(*) FROM monthly_team_scores WHERE month = ?1 AND "
+                                    "(score > ?2 OR (score = ?2 AND seq < ?3))",
+                                    month, score, seq);
+            ahead.Step();
+            out["teamRank"] = RankJson(ahead.Int(0) + 1, score);
+        }
         auto table = Engine::OrderedJson::array();
+        auto row = db.Prepare("SELECT s.team_id, t.name, s.score FROM monthly_team_scores s JOIN teams t ON "
+                              "t.id = s.team_id WHERE s.month = ? ORDER BY s.score DESC, s.seq LIMIT ?",
+                              month, rows);
         std::int64_t rank = 0;
         while (row.Step())
         {
-            ++rank;
-            const std::string id = row.Text(0);
-            if (id == teamId)
-            {
-                out["teamRank"] = RankJson(rank, row.Int(2));
-            }
-            if (rank <= rows)
-            {
-                Engine::OrderedJson entry;
-                entry["userId"] = "";
-                entry["name"] = row.Text(1);
-                entry["teamId"] = id;
-                entry["teamName"] = "";
-                entry["rank"] = rank;
-                entry["score"] = row.Int(2);
-                entry["level"] = 0;
-                table.push_back(std::move(entry));
-            }
+            Engine::OrderedJson entry;
+            entry["userId"] = "";
+            entry["name"] = row.Text(1);
+            entry["teamId"] = row.Text(0);
+            entry["teamName"] = "";
+            entry["rank"] = ++rank;
+            entry["score"] = row.Int(2);
+            entry["level"] = 0;
+            table.push_back(std::move(entry));
         }
         out["leaderboard"] = std::move(table);
     });

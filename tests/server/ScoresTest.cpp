@@ -214,7 +214,7 @@ TEST_F(ScoresTest, APlayerBelowTheTableStillGetsTheirRank)
     EXPECT_EQ(board["playerRank"]["score"], 1);
 }
 
-TEST_F(ScoresTest, TeamLeaderboardSumsMembersAndRanksThePlayersTeam)
+TEST_F(ScoresTest, TeamLeaderboardSumsWhatMembersScoredInTheTeamAndRanksThePlayersTeam)
 {
     for (const char* id : {"l-1", "l-2", "m-1", "solo"})
     {
@@ -227,6 +227,8 @@ TEST_F(ScoresTest, TeamLeaderboardSumsMembersAndRanksThePlayersTeam)
     };
     const std::string lions = team("Lions", "l-1");
     const std::string moles = team("Moles", "m-1");
+    // Points scored before joining stay with the player alone.
+    ASSERT_EQ(PostScore("l-2", 500), 201);
     ASSERT_EQ(Post("/v0/teams/join", Engine::OrderedJson{{"userId", "l-2"}, {"teamId", lions}})->status, 200);
     ASSERT_EQ(PostScore("l-1", 10), 201);
     ASSERT_EQ(PostScore("l-2", 15), 201);
@@ -245,9 +247,15 @@ TEST_F(ScoresTest, TeamLeaderboardSumsMembersAndRanksThePlayersTeam)
 
     // The player rankings show each member's team.
     auto world = Body(Get("/v0/scores/World/monthly/player/l-2"));
-    EXPECT_EQ(world["leaderboard"][1]["userId"], "m-1");
-    EXPECT_EQ(world["leaderboard"][1]["teamName"], "Moles");
-    EXPECT_EQ(world["leaderboard"][0]["teamName"], "");
+    EXPECT_EQ(world["leaderboard"][0]["userId"], "l-2");
+    EXPECT_EQ(world["leaderboard"][0]["teamName"], "Lions");
+    EXPECT_EQ(world["leaderboard"][2]["userId"], "m-1");
+    EXPECT_EQ(world["leaderboard"][2]["teamName"], "Moles");
+    EXPECT_EQ(world["leaderboard"][1]["teamName"], "");
+
+    // What a member scored stays with the team after they leave.
+    ASSERT_EQ(Post("/v0/teams/leave", Engine::OrderedJson{{"userId", "l-2"}, {"teamId", lions}})->status, 200);
+    EXPECT_EQ(Body(Get("/v0/scores/monthly/teams/" + lions))["teamRank"]["score"], 25);
 
     // A player without a team asks with an empty id.
     auto none = Body(Get("/v0/scores/monthly/teams/"));

@@ -1,0 +1,316 @@
+// Load generator for tumble-server: starts the server on a free loopback port with a fresh
+// database, runs concurrent clients that create players, post scores and read leaderboards for a
+// bounded time, then checks that every accepted score is in the players' totals, also after a
+// restart. Not part of the test suite: run it by hand from a release build.
+#include "Backend/ScoreChecksum.hpp"
+#include "Support/ServerProcess.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <httplib.h>
+#include <map>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr const char* CT_TOKEN = "loadtest-token";
+constexpr const char* CT_KEY = "8e0c2b1d9f3a4c5e6d7f8091a2b3c4d5";
+
+struct Options
+{
+    int Clients = 50;
+    int Seconds = 30;
+    std::string Sync = "full";
+    std::string Binary = TUMBLE_SERVER_BINARY;
+};
+
+struct Tally
+{
+    std::vector<double> LatenciesMs;
+    std::map<int, long> Statuses;
+    long TransportErrors = 0;
+    long ScoresAccepted = 0;
+    // Accepted score per player, to check afterwards.
+    std::map<std::string, long> Expected;
+};
+
+std::int64_t NowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+class Client
+{
+public:
+    Client(int port, Tally& tally) : m_http("127.0.0.1", port), m_tally(tally)
+    {
+        m_http.set_keep_alive(true);
+        m_http.set_tcp_nodelay(true);
+        m_http.set_default_headers({{"Authorization", std::string("Bearer ") + CT_TOKEN}});
+        m_http.set_read_timeout(30);
+    }
+
+    int Get(const std::string& path)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        auto result = m_http.Get(path.c_str());
+        return Record(start, result);
+    }
+
+    int Post(const std::string& path, const std::string& body)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        auto result = m_http.Post(path.c_str(), body, "application/json");
+        return Record(start, result);
+    }
+
+    std::string LastBody;
+
+private:
+    int Record(std::chrono::steady_clock::time_point start, const httplib::Result& result)
+    {
+        m_tally.LatenciesMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!result)
+        {
+            ++m_tally.TransportErrors;
+            LastBody.clear();
+            return 0;
+        }
+        ++m_tally.Statuses[result->status];
+        LastBody = result->body;
+        return result->status;
+    }
+
+    httplib::Client m_http;
+    Tally& m_tally;
+};
+
+void RunClient(int index, int port, std::chrono::steady_clock::time_point deadline,
+               const std::vector<std::string>& teams, const Backend::ScoreChecksum& checksum, Tally& tally)
+{
+    Client client(port, tally);
+    std::mt19937 rng(static_cast<unsigned>(index) * 7919u + 17u);
+    struct Player
+    {
+        std::string Id;
+        std::string Country;
+        std::int64_t LastTimestamp = 0;
+    };
+    std::vector<Player> players;
+    const char* countries[] = {"FR", "DE", "US", "JP", "BR"};
+    int created = 0;
+    auto createPlayer = [&] {
+        Player player{"load-" + std::to_string(index) + "-" + std::to_string(created++),
+                      countries[rng() % 5], 0};
+        nlohmann::ordered_json body = {{"userId", player.Id}, {"lang", "en"},   {"country", player.Country},
+                                       {"name", player.Id},   {"idfa", ""},     {"idfv", ""},
+                                       {"gaid", ""},          {"registrationToken", ""}};
+        if (client.Post("/v0/players", body.dump()) / 100 == 2)
+        {
+            if (players.empty() && !teams.empty())
+            {
+                nlohmann::ordered_json join = {{"userId", player.Id}, {"teamId", teams[rng() % teams.size()]}};
+                client.Post("/v0/teams/join", join.dump());
+            }
+            players.push_back(player);
+        }
+    };
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        const unsigned roll = rng() % 100;
+        if (players.empty() || roll < 20)
+        {
+            createPlayer();
+        }
+        else if (roll < 60)
+        {
+            // One checksum moment per player and second: take a player that has not posted this second.
+            const std::int64_t now = NowSeconds();
+            Player* player = &players[rng() % players.size()];
+            if (player->LastTimestamp >= now)
+            {
+                createPlayer();
+                continue;
+            }
+            player->LastTimestamp = now;
+            const long score = 1 + static_cast<long>(rng() % 100);
+            nlohmann::ordered_json body = {{"userId", player->Id},
+                                           {"country", player->Country},
+                                           {"score", score},
+                                           {"level", 2 + static_cast<int>(rng() % 200)},
+                                           {"checksum", checksum.Make(now)}};
+            if (client.Post("/v0/scores", body.dump()) == 201)
+            {
+                tally.Expected[player->Id] += score;
+                ++tally.ScoresAccepted;
+            }
+        }
+        else
+        {
+            const Player& player = players[rng() % players.size()];
+            switch (rng() % 3)
+            {
+            case 0:
+                client.Get("/v0/scores/World/monthly/player/" + player.Id);
+                break;
+            case 1:
+                client.Get("/v0/scores/" + player.Country + "/monthly/player/" + player.Id);
+                break;
+            default:
+                client.Get("/v0/scores/monthly/teams/" + (teams.empty() ? std::string() : teams[rng() % teams.size()]));
+                break;
+            }
+        }
+    }
+}
+
+double Percentile(std::vector<double>& sorted, double p)
+{
+    if (sorted.empty())
+        return 0.0;
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5);
+    return sorted[std::min(index, sorted.size() - 1)];
+}
+
+long CountMissing(int port, const std::map<std::string, long>& expected)
+{
+    httplib::Client http("127.0.0.1", port);
+    http.set_default_headers({{"Authorization", std::string("Bearer ") + CT_TOKEN}});
+    long missing = 0;
+    for (const auto& [id, score] : expected)
+    {
+        auto result = http.Get(("/v0/players/" + id).c_str());
+        if (!result || result->status != 200 || nlohmann::json::parse(result->body).value("score", -1L) != score)
+        {
+            ++missing;
+        }
+    }
+    return missing;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    for (int i = 1; i + 1 < argc; i += 2)
+    {
+        const std::string arg = argv[i];
+        if (arg == "--clients")
+            options.Clients = std::clamp(std::stoi(argv[i + 1]), 1, 500);
+        else if (arg == "--seconds")
+            options.Seconds = std::clamp(std::stoi(argv[i + 1]), 1, 600);
+        else if (arg == "--sync")
+            options.Sync = argv[i + 1];
+        else if (arg == "--server")
+            options.Binary = argv[i + 1];
+        else
+        {
+            std::fprintf(stderr, "usage: tumble-server-loadtest [--clients N] [--seconds S] [--sync full|normal] "
+                                 "[--server PATH]\n");
+            return 2;
+        }
+    }
+
+    char pattern[] = "/tmp/tumble-loadtest-XXXXXX";
+    if (!mkdtemp(pattern))
+    {
+        return 1;
+    }
+    const std::filesystem::path dir = pattern;
+    Backend::ServerProcessOptions server;
+    server.Binary = options.Binary;
+    server.Database = (dir / "load.db").string();
+    server.Token = CT_TOKEN;
+    server.ChecksumKey = CT_KEY;
+    server.SecretsInEnvironment = true;
+    server.ExtraArguments = {"--quiet", "--sync", options.Sync, "--threads", std::to_string(options.Clients + 14)};
+
+    const Backend::ScoreChecksum checksum(CT_KEY);
+    std::vector<Tally> tallies(static_cast<std::size_t>(options.Clients));
+    long missing = 0;
+    long missingAfterRestart = 0;
+    double elapsed = 0;
+    {
+        auto process = std::make_unique<Backend::ServerProcess>(server);
+        // A few teams for the team table, led by players made for them.
+        std::vector<std::string> teams;
+        {
+            Tally setup;
+            Client client(process->Port(), setup);
+            for (int t = 0; t < 10; ++t)
+            {
+                const std::string leader = "leader-" + std::to_string(t);
+                client.Post("/v0/players", nlohmann::json({{"userId", leader}, {"name", leader}}).dump());
+                if (client.Post("/v0/teams", nlohmann::json({{"name", "Load team " + std::to_string(t)},
+                                                             {"leaderId", leader}})
+                                                 .dump()) == 201)
+                {
+                    teams.push_back(nlohmann::json::parse(client.LastBody)["id"]);
+                }
+            }
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const auto deadline = start + std::chrono::seconds(options.Seconds);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < options.Clients; ++i)
+        {
+            threads.emplace_back(RunClient, i, process->Port(), deadline, std::cref(teams), std::cref(checksum),
+                                 std::ref(tallies[static_cast<std::size_t>(i)]));
+        }
+        for (auto& thread : threads)
+        {
+            thread.join();
+        }
+        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::map<std::string, long> expected;
+        for (const auto& tally : tallies)
+        {
+            expected.insert(tally.Expected.begin(), tally.Expected.end());
+        }
+        missing = CountMissing(process->Port(), expected);
+        process->Stop();
+        process = std::make_unique<Backend::ServerProcess>(server);
+        missingAfterRestart = CountMissing(process->Port(), expected);
+    }
+
+    std::vector<double> latencies;
+    std::map<int, long> statuses;
+    long transportErrors = 0;
+    long scores = 0;
+    std::size_t players = 0;
+    for (const auto& tally : tallies)
+    {
+        latencies.insert(latencies.end(), tally.LatenciesMs.begin(), tally.LatenciesMs.end());
+        for (const auto& [status, count] : tally.Statuses)
+            statuses[status] += count;
+        transportErrors += tally.TransportErrors;
+        scores += tally.ScoresAccepted;
+        players += tally.Expected.size();
+    }
+    std::sort(latencies.begin(), latencies.end());
+    std::printf("clients %d, %.1f s, sync %s\n", options.Clients, elapsed, options.Sync.c_str());
+    std::printf("requests %zu, %.0f requests/s\n", latencies.size(), static_cast<double>(latencies.size()) / elapsed);
+    std::printf("latency ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n", Percentile(latencies, 0.5),
+                Percentile(latencies, 0.9), Percentile(latencies, 0.99), Percentile(latencies, 0.999),
+                latencies.empty() ? 0.0 : latencies.back());
+    std::printf("statuses:");
+    for (const auto& [status, count] : statuses)
+        std::printf(" %d x%ld", status, count);
+    std::printf("; transport errors %ld\n", transportErrors);
+    std::printf("scores accepted %ld for %zu players; missing from totals: %ld, after restart: %ld\n", scores, players,
+                missing, missingAfterRestart);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    const bool ok = missing == 0 && missingAfterRestart == 0 && transportErrors == 0;
+    return ok ? 0 : 1;
+}
