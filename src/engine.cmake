@@ -8,6 +8,10 @@ target_sources(tumble_core PRIVATE
 )
 
 add_library(tumble_engine STATIC
+  Engine/App/App.cpp
+  Engine/Animation/Animation.cpp
+  Engine/Animation/AnimationClip.cpp
+  Engine/Animation/AnimationCurve.cpp
   Engine/Scene/Camera.cpp
   Engine/Scene/Component.cpp
   Engine/Scene/Light.cpp
@@ -25,6 +29,25 @@ add_library(tumble_engine STATIC
   Engine/Tween/TweenCore.cpp
   Engine/Tween/TweenManager.cpp
   Engine/Tween/Tweens.cpp
+  Engine/UI/Button.cpp
+  Engine/UI/Canvas.cpp
+  Engine/UI/CanvasGroup.cpp
+  Engine/UI/CanvasScaler.cpp
+  Engine/UI/EventSystem.cpp
+  Engine/UI/GridLayoutGroup.cpp
+  Engine/UI/HorizontalOrVerticalLayoutGroup.cpp
+  Engine/UI/Image.cpp
+  Engine/UI/LayoutGroup.cpp
+  Engine/UI/RectTransform.cpp
+  Engine/UI/SafeArea.cpp
+  Engine/UI/ScrollRect.cpp
+  Engine/UI/Selectable.cpp
+  Engine/UI/Sprite.cpp
+  Engine/UI/Text.cpp
+  Engine/UI/Toggle.cpp
+  Engine/UI/ToggleGroup.cpp
+  Engine/UI/UiTweens.cpp
+  Engine/UI/Widget.cpp
 )
 target_link_libraries(tumble_engine PUBLIC tumble_core)
 tumble_target_defaults(tumble_engine)

@@ -1,0 +1,281 @@
+#include "Engine/UI/Text.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Engine/UI/RectTransform.hpp"
+
+namespace Engine::UI
+{
+
+std::u32string Text::DecodeUtf8(std::string_view text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size())
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char32_t cp;
+        int extra;
+        if (c < 0x80)
+        {
+            cp = c;
+            extra = 0;
+        }
+        else if ((c & 0xE0) == 0xC0)
+        {
+            cp = c & 0x1F;
+            extra = 1;
+        }
+        else if ((c & 0xF0) == 0xE0)
+        {
+            cp = c & 0x0F;
+            extra = 2;
+        }
+        else if ((c & 0xF8) == 0xF0)
+        {
+            cp = c & 0x07;
+            extra = 3;
+        }
+        else
+        {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        if (i + static_cast<std::size_t>(extra) >= text.size())
+        {
+            out.push_back(U'\uFFFD');
+            break;
+        }
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k)
+        {
+            const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80)
+            {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (next & 0x3F);
+        }
+        if (!valid)
+        {
+            out.push_back(U'\uFFFD');
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<std::size_t>(extra) + 1;
+    }
+    return out;
+}
+
+Text::Layout Text::LayoutText(Render::IFont& font, const std::u32string& text, float fontSize, float lineSpacing,
+                              float maxWidth, bool wrap, float pixelScale)
+{
+    Layout layout;
+    layout.Codepoints = text;
+    layout.FontSize = fontSize;
+    const float px = fontSize * pixelScale;
+    const float toUnits = pixelScale > 0 ? 1.0f / pixelScale : 1.0f;
+    layout.LineHeight = font.LineHeight(px) * toUnits * lineSpacing;
+
+    auto advance = [&](std::size_t i) {
+        const char32_t c = text[i];
+        float a = font.Glyph(c, px).Advance;
+        if (i > 0 && text[i - 1] != U'\n')
+            a += font.Kerning(text[i - 1], c, px);
+        return a * toUnits;
+    };
+
+    Line line;
+    line.First = 0;
+    float x = 0.0f;
+    std::size_t lastSpace = std::string::npos; // index of the last space on this line
+    float widthBeforeSpace = 0.0f;
+    for (std::size_t i = 0; i < text.size(); ++i)
+    {
+        const char32_t c = text[i];
+        if (c == U'\n')
+        {
+            line.Count = i - line.First;
+            line.Width = x;
+            layout.Lines.push_back(line);
+            line = Line{i + 1, 0, 0.0f};
+            x = 0.0f;
+            lastSpace = std::string::npos;
+            continue;
+        }
+        const float a = advance(i);
+        if (wrap && x + a > maxWidth + 0.01f && i > line.First && c != U' ')
+        {
+            if (lastSpace != std::string::npos && lastSpace >= line.First)
+            {
+                // Break at the last space: it is dropped, the word moves down.
+                line.Count = lastSpace - line.First;
+                line.Width = widthBeforeSpace;
+                layout.Lines.push_back(line);
+                line = Line{lastSpace + 1, 0, 0.0f};
+                x = 0.0f;
+                for (std::size_t k = line.First; k < i; ++k)
+                    x += advance(k);
+            }
+            else
+            {
+                // One word longer than the line: break inside it.
+                line.Count = i - line.First;
+                line.Width = x;
+                layout.Lines.push_back(line);
+                line = Line{i, 0, 0.0f};
+                x = 0.0f;
+            }
+            lastSpace = std::string::npos;
+        }
+        if (c == U' ')
+        {
+            lastSpace = i;
+            widthBeforeSpace = x;
+        }
+        x += a;
+    }
+    line.Count = text.size() - line.First;
+    line.Width = x;
+    layout.Lines.push_back(line);
+
+    for (Line& l : layout.Lines)
+    {
+        // Trailing spaces do not count for alignment.
+        std::size_t end = l.First + l.Count;
+        while (end > l.First && text[end - 1] == U' ')
+        {
+            --end;
+            l.Width -= font.Glyph(U' ', px).Advance * toUnits;
+        }
+        l.Width = std::max(0.0f, l.Width);
+        layout.MaxWidth = std::max(layout.MaxWidth, l.Width);
+    }
+    layout.Height = layout.LineHeight * static_cast<float>(layout.Lines.size());
+    return layout;
+}
+
+const Text::Layout& Text::CurrentLayout(float pixelScale)
+{
+    Render::IFont* font = Font();
+    const RectTransform* rect = GetRectTransform();
+    const Vector2 size = rect != nullptr ? rect->Size() : Vector2{};
+    const bool same = font == m_cachedFont && m_text == m_cachedText && size.x == m_cachedWidth &&
+                      size.y == m_cachedHeight && m_fontSize == m_cachedSize && pixelScale == m_cachedScale &&
+                      LineSpacing == m_cachedSpacing && Wrap == m_cachedWrap && BestFit == m_cachedBestFit &&
+                      BestFitMin == m_cachedFitMin && BestFitMax == m_cachedFitMax;
+    if (same)
+        return m_layout;
+    m_cachedFont = font;
+    m_cachedText = m_text;
+    m_cachedWidth = size.x;
+    m_cachedHeight = size.y;
+    m_cachedSize = m_fontSize;
+    m_cachedScale = pixelScale;
+    m_cachedSpacing = LineSpacing;
+    m_cachedWrap = Wrap;
+    m_cachedBestFit = BestFit;
+    m_cachedFitMin = BestFitMin;
+    m_cachedFitMax = BestFitMax;
+    if (font == nullptr)
+    {
+        m_layout = Layout{};
+        return m_layout;
+    }
+    const std::u32string codepoints = DecodeUtf8(m_text);
+    if (!BestFit)
+    {
+        m_layout = LayoutText(*font, codepoints, m_fontSize, LineSpacing, size.x, Wrap, pixelScale);
+        return m_layout;
+    }
+    // The largest whole size that fits, by bisection.
+    auto fits = [&](const Layout& l) {
+        return l.Height <= size.y + 0.01f && l.MaxWidth <= size.x + 0.01f;
+    };
+    int lo = static_cast<int>(std::floor(std::min(BestFitMin, BestFitMax)));
+    int hi = static_cast<int>(std::floor(std::max(BestFitMin, BestFitMax)));
+    Layout best = LayoutText(*font, codepoints, static_cast<float>(lo), LineSpacing, size.x, Wrap, pixelScale);
+    while (lo < hi)
+    {
+        const int mid = (lo + hi + 1) / 2;
+        Layout trial = LayoutText(*font, codepoints, static_cast<float>(mid), LineSpacing, size.x, Wrap, pixelScale);
+        if (fits(trial))
+        {
+            lo = mid;
+            best = std::move(trial);
+        }
+        else
+        {
+            hi = mid - 1;
+        }
+    }
+    m_layout = std::move(best);
+    return m_layout;
+}
+
+void Text::GetLayoutSizes(int axis, LayoutSizes& sizes)
+{
+    Render::IFont* font = Font();
+    if (font == nullptr)
+        return;
+    const std::u32string codepoints = DecodeUtf8(m_text);
+    if (axis == 0)
+    {
+        sizes.Preferred = LayoutText(*font, codepoints, m_fontSize, LineSpacing, 0.0f, false, 1.0f).MaxWidth;
+        return;
+    }
+    const RectTransform* rect = GetRectTransform();
+    const float width = rect != nullptr ? rect->Size().x : 0.0f;
+    sizes.Preferred = LayoutText(*font, codepoints, m_fontSize, LineSpacing, width, Wrap, 1.0f).Height;
+}
+
+void Text::Populate(UiBuildContext& context)
+{
+    Render::IFont* font = Font();
+    const RectTransform* rectTransform = GetRectTransform();
+    if (font == nullptr || rectTransform == nullptr || m_text.empty())
+        return;
+    const Color color = EffectiveColor(context.Alpha);
+    if (color.a <= 0.0f)
+        return;
+    const Layout& layout = CurrentLayout(context.PixelScale);
+    const Rect rect = rectTransform->GetRect();
+    const float px = layout.FontSize * context.PixelScale;
+    const float toUnits = context.PixelScale > 0 ? 1.0f / context.PixelScale : 1.0f;
+    const float ascender = font->Ascender(px) * toUnits;
+    const float vertical = AnchorFraction(Alignment, 1);
+    const float horizontal = AnchorFraction(Alignment, 0);
+    // Top of the text block, then the first baseline below it.
+    const float top = rect.yMax() - (rect.height - layout.Height) * vertical;
+    const float baselineShift = ascender + (layout.LineHeight - font->LineHeight(px) * toUnits) * 0.5f;
+    const Render::TextureId atlas = font->AtlasTexture();
+
+    for (std::size_t li = 0; li < layout.Lines.size(); ++li)
+    {
+        const Line& line = layout.Lines[li];
+        float x = rect.x + (rect.width - line.Width) * horizontal;
+        const float baseline = top - layout.LineHeight * static_cast<float>(li) - baselineShift;
+        for (std::size_t k = 0; k < line.Count; ++k)
+        {
+            const std::size_t i = line.First + k;
+            const char32_t c = layout.Codepoints[i];
+            if (k > 0)
+                x += font->Kerning(layout.Codepoints[i - 1], c, px) * toUnits;
+            const Render::GlyphMetrics glyph = font->Glyph(c, px);
+            if (glyph.Found && glyph.Bounds.width > 0 && glyph.Bounds.height > 0)
+            {
+                const Rect quad{x + glyph.Bounds.x * toUnits, baseline + glyph.Bounds.y * toUnits,
+                                glyph.Bounds.width * toUnits, glyph.Bounds.height * toUnits};
+                EmitRect(context, quad, glyph.Uv, color, atlas, true);
+            }
+            x += glyph.Advance * toUnits;
+        }
+    }
+}
+
+} // namespace Engine::UI
