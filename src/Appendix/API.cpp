@@ -37,7 +37,13 @@ std::string Dump(const Engine::OrderedJson& json)
 }
 } // namespace
 
-std::string API::EndpointBaseURL() { return Engine::Settings::Current().ApiUrl; }
+std::string API::EndpointBaseURL()
+{
+    std::string url = Engine::Settings::Current().ApiUrl;
+    while (!url.empty() && url.back() == '/')
+        url.pop_back();
+    return url;
+}
 
 std::string API::EndpointURL() { return EndpointBaseURL() + "/" + std::string(Version); }
 
@@ -245,7 +251,7 @@ void API::GetLevel(const GameParams& _params, bool _useFallback, ResultCallback<
                 _onError(500, std::string(CT_INVALID_LEVEL_DATA));
             }
         },
-        std::move(_onError));
+        _onError);
 }
 
 void API::Players_CreateOrUpdate(const Norva::Features::Localization::Locale& _locale, const std::string& _userID,
@@ -300,7 +306,7 @@ void API::Players_Get(const std::string& _userID, ResultCallback<PlayerResponse>
             Deliver<PlayerResponse>(uri, body, _onSuccess, _onError,
                                     [](const Engine::Json& json) { return PlayerResponse::FromJson(json); });
         },
-        std::move(_onError));
+        _onError);
 }
 
 void API::GetLeaderboard(const Norva::Features::Localization::Locale& _locale, LeaderboardType _type,
@@ -332,7 +338,7 @@ void API::GetLeaderboard(const Norva::Features::Localization::Locale& _locale, L
                 return Leaderboard::FromResponse(LeaderboardResponse::FromJson(json));
             });
         },
-        std::move(_onError));
+        _onError);
 }
 
 void API::PostScore(const Norva::Features::Localization::Locale& _locale, const std::string& _userID,
@@ -382,7 +388,7 @@ void API::Teams_Get(const std::string& _teamID, ResultCallback<Team> _onSuccess,
                 return Team::FromResponse(TeamResponse::FromJson(json));
             });
         },
-        std::move(_onError));
+        _onError);
 }
 
 void API::GetTeams(const std::string& uri, ResultCallback<std::vector<Team>> onSuccess, ErrorCallback onError)
@@ -397,7 +403,7 @@ void API::GetTeams(const std::string& uri, ResultCallback<std::vector<Team>> onS
                 return teams;
             });
         },
-        std::move(onError));
+        onError);
 }
 
 void API::Teams_List(std::int32_t maxCount, ResultCallback<std::vector<Team>> _onSuccess, ErrorCallback _onError)
