@@ -16,3 +16,12 @@ tumble_add_gtest(tumble_ledgers_tests
     Appendix/LevelEndBookingTest.cpp
   LIBS tumble_meta
 )
+
+# Runs the built tumble-profile on temporary save folders.
+tumble_add_gtest(tumble_profile_tests
+  SOURCES tools/profile/TumbleProfileTest.cpp
+  LIBS tumble_meta
+  LABELS integration
+)
+add_dependencies(tumble_profile_tests tumble-profile)
+target_compile_definitions(tumble_profile_tests PRIVATE TUMBLE_PROFILE_BINARY="$<TARGET_FILE:tumble-profile>")

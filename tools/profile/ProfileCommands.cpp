@@ -5,7 +5,6 @@
 #include "Appendix/LevelEndBooking.hpp"
 #include "Appendix/Player.hpp"
 #include "Engine/Core/Log.hpp"
-#include "Features/Economy/CurrencyExtensions.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
@@ -15,7 +14,6 @@ namespace Tumble::Profile
 {
 using Engine::OrderedJson;
 using Norva::Features::Economy::Currency;
-using Norva::Features::Economy::CurrencyExtensions;
 using Norva::Features::Economy::Wallet;
 using Norva::Features::Lives::LivesManager;
 using SW::Appendix::LedgerClaims;
@@ -28,17 +26,6 @@ namespace
 {
 constexpr std::string_view kItemType = "profile";
 
-Currency ParseCurrency(const std::string& name)
-{
-    std::optional<Currency> currency;
-    std::string error;
-    if (!CurrencyExtensions::TryParse(name, currency, &error))
-    {
-        throw UsageError(error.empty() ? "unknown currency '" + name + "'" : error);
-    }
-    return *currency;
-}
-
 OrderedJson Balance(Currency currency)
 {
     return OrderedJson{{"currency", Norva::Features::Economy::ToString(currency)},
@@ -47,7 +34,7 @@ OrderedJson Balance(Currency currency)
 
 void Credit(const ProfileOptions& options, std::ostream& out)
 {
-    const Currency currency = ParseCurrency(options.Currency);
+    const Currency currency = options.Currency;
     switch (currency)
     {
     case Currency::Lives:
@@ -68,7 +55,7 @@ void Credit(const ProfileOptions& options, std::ostream& out)
 
 void Debit(const ProfileOptions& options, std::ostream& out)
 {
-    const Currency currency = ParseCurrency(options.Currency);
+    const Currency currency = options.Currency;
     if (!Wallet::Debit(options.Amount, currency, true, kItemType, "debit"))
     {
         throw Refused(Engine::Format("the wallet holds {0} {1}, fewer than {2}: nothing was debited",

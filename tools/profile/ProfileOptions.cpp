@@ -4,6 +4,7 @@
 #include <charconv>
 #include <limits>
 
+#include "Features/Economy/CurrencyExtensions.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
 
 namespace Tumble::Profile
@@ -119,7 +120,13 @@ ProfileOptions ProfileOptions::Parse(const std::vector<std::string>& args)
     {
         expect(2, "credit|debit CURRENCY N");
         options.Command = command == "credit" ? CommandKind::Credit : CommandKind::Debit;
-        options.Currency = positional[1];
+        std::optional<Norva::Features::Economy::Currency> currency;
+        std::string error;
+        if (!Norva::Features::Economy::CurrencyExtensions::TryParse(positional[1], currency, &error))
+        {
+            throw UsageError(error.empty() ? "unknown currency '" + positional[1] + "'" : error);
+        }
+        options.Currency = *currency;
         options.Amount = ParseInteger<std::int32_t>(positional[2], "N", 0);
     }
     else if (command == "win")

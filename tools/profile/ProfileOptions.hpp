@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Features/Economy/Currency.hpp"
 #include "Models/Game/ItemType.hpp"
 
 namespace Tumble::Profile
@@ -36,8 +37,8 @@ struct ProfileOptions
     bool Help = false;
 
     CommandKind Command = CommandKind::Show;
-    // credit / debit: the currency as typed, checked against the wallet's names.
-    std::string Currency;
+    // credit / debit
+    Norva::Features::Economy::Currency Currency = Norva::Features::Economy::Currency::Coins;
     std::int32_t Amount = 0;
     // win / lose
     std::int32_t Rank = 0;
