@@ -12,6 +12,7 @@ if(TARGET tumble-server)
   tumble_add_gtest(tumble_online_tests
     SOURCES
       Appendix/APITest.cpp
+      Appendix/LevelProviderTest.cpp
     LIBS tumble_online tumble_server_support PkgConfig::TUMBLE_ONLINE_HTTPLIB
     LABELS integration
   )

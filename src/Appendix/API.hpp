@@ -56,6 +56,8 @@ public:
     static std::string EndpointBaseURL();
     // EndpointBaseURL + "/" + Version.
     static std::string EndpointURL();
+    // No backend address is set: the game plays without a backend.
+    static bool IsOffline() { return EndpointBaseURL().empty(); }
 
     // Created on first use; lives for the rest of the run.
     static API& Instance();

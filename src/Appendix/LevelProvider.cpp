@@ -74,7 +74,9 @@ void LevelProvider::GetLevel(const GameParams& params, bool cacheNext, bool useF
         [alive, params, useFallback, onComplete](std::int64_t code, const std::string& message) {
             if (alive.expired())
                 return;
-            if (code != 204)
+            // Without a backend at all the game plays local levels, as it does past the last backend level.
+            const bool playLocally = useFallback && code == 0 && API::IsOffline();
+            if (code != 204 && !playLocally)
             {
                 Engine::Log::Warning(Engine::LogTag::SW,
                                      Engine::Format("Level {0} not loaded: {1} {2}", params.Rank, code, message));

@@ -22,7 +22,8 @@ class API;
 //                                                             std::optional<LevelProvider::Error> error) { ... });
 //   LevelProvider::OnCacheUpdated.Subscribe(...);   // refresh what shows the next level
 //
-// Answers arrive through API::Pump (once per frame).
+// Answers arrive through API::Pump (once per frame). When no backend is set (offline), a request with
+// fallback gets the local fallback level, as a 204 from the backend would.
 class LevelProvider
 {
 public:
