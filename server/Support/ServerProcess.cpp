@@ -5,7 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -54,20 +54,33 @@ pid_t Spawn(const std::string& binary, std::vector<std::string> arguments, std::
     arguments.insert(arguments.begin(), binary);
     auto argv = Pointers(arguments);
     auto envp = Pointers(environment);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (stdoutFd >= 0)
+    const std::string errorPath = stderrPath.empty() ? "/dev/null" : stderrPath;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0)
     {
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+        throw std::runtime_error(std::string("cannot start ") + binary + ": " + std::strerror(errno));
     }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.empty() ? "/dev/null" : stderrPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0600);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0)
+    if (pid == 0)
     {
-        throw std::runtime_error("cannot start " + binary + ": " + std::strerror(rc));
+        // Only async-signal-safe calls until exec. The server goes when its parent dies, so that a
+        // crashed test leaves no server behind.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+        {
+            _exit(127);
+        }
+        if (stdoutFd >= 0)
+        {
+            dup2(stdoutFd, STDOUT_FILENO);
+        }
+        const int errorFd = open(errorPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (errorFd >= 0)
+        {
+            dup2(errorFd, STDERR_FILENO);
+        }
+        execve(binary.c_str(), argv.data(), envp.data());
+        _exit(127);
     }
     return pid;
 }
