@@ -41,6 +41,7 @@ App::App(AppSettings settings) : m_settings(settings)
     Time::Reset();
     Input::Reset();
     Screen::SetSize(settings.Width, settings.Height);
+    Screen::ClearSafeArea();
     m_eventSystem = std::make_unique<UI::EventSystem>();
 }
 

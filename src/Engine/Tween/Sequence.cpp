@@ -62,6 +62,7 @@ void SequenceCore::Apply(double loopTime, int loopIndex)
         fraction = 1.0 - fraction;
     const double target = Duration > 0.0 ? EasedFraction(static_cast<float>(fraction)) * Duration : 0.0;
 
+    const std::uint64_t generation = ++m_generation;
     if (target >= m_sequencePosition)
     {
         // Items can be added while it plays: walk by index and copy what is used.
@@ -70,13 +71,13 @@ void SequenceCore::Apply(double loopTime, int loopIndex)
             const double start = Items[i].Start;
             if (Items[i].Callback)
             {
-                if (m_sequencePosition < start && start <= target)
+                if (!Items[i].Fired && start <= target)
                 {
+                    Items[i].Fired = true;
                     std::function<void()> callback = Items[i].Callback;
-                    m_sequencePosition = start;
                     callback();
                     // The callback may have killed, completed or moved the sequence.
-                    if (Killed || m_sequencePosition != start)
+                    if (Killed || m_generation != generation)
                         return;
                 }
             }
@@ -86,7 +87,7 @@ void SequenceCore::Apply(double loopTime, int loopIndex)
                 if (target >= start)
                 {
                     tween->GotoPosition(target - start);
-                    if (Killed)
+                    if (Killed || m_generation != generation)
                         return;
                 }
             }
@@ -96,8 +97,14 @@ void SequenceCore::Apply(double loopTime, int loopIndex)
     {
         for (std::size_t i = Items.size(); i-- > 0;)
         {
+            if (Items[i].Callback)
+            {
+                if (Items[i].Start > target)
+                    Items[i].Fired = false;
+                continue;
+            }
             std::shared_ptr<TweenCore> tween = Items[i].Tween;
-            if (tween && tween->Started)
+            if (tween->Started)
                 tween->GotoPosition(std::max(0.0, target - Items[i].Start));
         }
     }
@@ -109,6 +116,7 @@ void SequenceCore::OnRewind()
     // Latest first, so that the earliest item's start values win.
     for (std::size_t i = Items.size(); i-- > 0;)
     {
+        Items[i].Fired = false;
         if (Items[i].Tween && Items[i].Tween->Started)
             Items[i].Tween->Rewind();
     }

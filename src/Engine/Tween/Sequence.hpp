@@ -19,6 +19,7 @@ public:
         std::shared_ptr<TweenCore> Tween; // or a callback
         std::function<void()> Callback;
         std::uint64_t Order = 0;
+        bool Fired = false; // a callback that has run since the last rewind
     };
 
     void Insert(double start, std::shared_ptr<TweenCore> tween);
@@ -36,6 +37,7 @@ protected:
 
 private:
     double m_sequencePosition = -1.0; // nothing has run yet
+    std::uint64_t m_generation = 0;   // detects a callback that moved the sequence itself
     std::uint64_t m_nextOrder = 0;
 };
 } // namespace Detail

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Engine/App/App.hpp"
+#include "Engine/Core/Time.hpp"
+#include "Engine/Scene/Camera.hpp"
+#include "Engine/Scene/MeshRenderer.hpp"
+#include "Engine/Scene/SceneManager.hpp"
+#include "Engine/Tween/Tweens.hpp"
+#include "Engine/UI/Canvas.hpp"
+#include "Engine/UI/Image.hpp"
+#include "Engine/UI/RectTransform.hpp"
+
+using namespace Engine;
+
+namespace
+{
+std::vector<std::string>* g_log = nullptr;
+
+struct Recorder : Component
+{
+protected:
+    void Update() override { g_log->push_back("update"); }
+    void LateUpdate() override { g_log->push_back("late update"); }
+};
+
+struct Stepper : IFixedStepper
+{
+    int steps = 0;
+    void FixedStep(float) override
+    {
+        ++steps;
+        g_log->push_back("fixed");
+    }
+};
+} // namespace
+
+TEST(AppTest, OneFrameRunsItsPhasesInTheDocumentedOrder)
+{
+    App app;
+    std::vector<std::string> log;
+    g_log = &log;
+    Stepper stepper;
+    app.SetFixedStepper(&stepper);
+    Node* node = SceneManager::ActiveScene()->CreateNode("recorder");
+    auto* recorder = node->AddComponent<Recorder>();
+    auto routine = [&]() -> Routine {
+        co_await NextFrame();
+        log.push_back("routine");
+        co_await EndOfFrame();
+        log.push_back("end of frame");
+    };
+    recorder->StartRoutine(routine());
+    Tweens::Delay(0.001f, [&] { log.push_back("tween"); });
+    auto token = app.OnBuildDrawList.Subscribe([&](Render::FrameDrawList&) { log.push_back("draw list"); });
+    app.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "routine", "tween", "fixed", "late update", "draw list",
+                                             "end of frame"}));
+    g_log = nullptr;
+}
+
+TEST(AppTest, FixedStepsFollowScaledTime)
+{
+    App app;
+    std::vector<std::string> log;
+    g_log = &log;
+    Stepper stepper;
+    app.SetFixedStepper(&stepper);
+    app.RunFrames(60);
+    EXPECT_EQ(stepper.steps, 60);
+    Time::SetTimeScale(0.5f);
+    app.RunFrames(60);
+    EXPECT_EQ(stepper.steps, 90);
+    Time::SetTimeScale(0.0f);
+    app.RunFrames(60);
+    EXPECT_EQ(stepper.steps, 90);
+    // A stalled frame runs a bounded number of steps.
+    Time::SetTimeScale(1.0f);
+    app.Step(5.0f);
+    EXPECT_EQ(stepper.steps, 95);
+    g_log = nullptr;
+}
+
+TEST(AppTest, TimeSeparatesScaledFromUnscaledAndCapsLongFrames)
+{
+    App app;
+    Time::SetTimeScale(2.0f);
+    app.Step(0.1f);
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.2f);
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.1f);
+    app.Step(10.0f); // a clock that jumped
+    EXPECT_FLOAT_EQ(Time::DeltaTime(), Time::MaximumDeltaTime() * 2.0f);
+    app.Step(-3.0f); // and one that went back
+    EXPECT_FLOAT_EQ(Time::UnscaledDeltaTime(), 0.0f);
+    EXPECT_EQ(Time::FrameCount(), 3);
+    EXPECT_NEAR(Time::UnscaledTime(), 10.1, 1e-5);
+}
+
+TEST(AppTest, TheDrawListCarriesCameraMeshesAndBatchedCanvases)
+{
+    App app;
+    Scene* scene = SceneManager::ActiveScene();
+    Node* cameraNode = scene->CreateNode("camera");
+    cameraNode->AddComponent<Camera>();
+    cameraNode->SetPosition({0, 5, -10});
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* renderer = scene->CreateNode("item")->AddComponent<MeshRenderer>();
+        renderer->Mesh = 7;
+    }
+    Node* canvasNode = scene->CreateNode("canvas");
+    canvasNode->AddComponent<UI::Canvas>();
+    for (int i = 0; i < 4; ++i)
+    {
+        Node* child = canvasNode->CreateChild("image");
+        child->AddComponent<UI::Image>();
+    }
+    app.Step();
+    const Render::FrameDrawList& frame = app.LastDrawList();
+    EXPECT_EQ(frame.Meshes.size(), 3u);
+    EXPECT_FLOAT_EQ(frame.Camera.Position.z, -10.0f);
+    ASSERT_EQ(frame.Canvases.size(), 1u);
+    EXPECT_EQ(frame.Canvases[0].Commands.size(), 1u) << "untextured quads share one command";
+    EXPECT_EQ(frame.Canvases[0].Indices.size(), 4u * 6u);
+}
