@@ -1,0 +1,176 @@
+#pragma once
+
+// The play field: a physical box on the game screen into which a level's items tumble, its camera
+// and light, the item props, picking and the return of items knocked out of the box.
+//
+//   PlaygroundManager* field = PlaygroundManager::Create(sceneRoot, &resources); // once per scene
+//   field->SetPickingArea(pickingAreaRect);  // the HUD rectangle the box must fit on screen
+//   auto token = PlaygroundManager::OnPickingDetectorUpdated.Subscribe(...);   // in OnEnable
+//   field->ResizeBoxContainer();             // at the start event, before spawning
+//   ItemProp* prop = field->CreateProp(*itemClass); prop->Setup(item); prop->Spawn(...);
+//   field->StartForGame();                   // picking and safety detection on
+//   field->StopForGame(); field->ClearAllItems();
+//
+// The field steps its own physics world in LateUpdate (after routines and tweens, before drawing),
+// so it needs no wiring into the App. The picking area must not be a hit-testable widget itself:
+// picks are refused while the press began over one.
+//
+// Positions in the heads-up display: the interface is drawn in screen pixels over the 3D scene, so
+// a prop sent "into the HUD" goes to ScreenToWorld(screenPoint), a point on a plane
+// CT_HUD_PLANE_DISTANCE in front of the camera: it is drawn under the canvas, so HUD art behind
+// such props must leave their place see-through.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "Engine/Core/Event.hpp"
+#include "Engine/Core/Math.hpp"
+#include "Engine/Core/Routine.hpp"
+#include "Engine/Scene/Component.hpp"
+#include "Controllers/Game/PickingDetector.hpp"
+#include "Models/Game/ItemClass.hpp"
+
+namespace Engine
+{
+class Camera;
+class Light;
+class Node;
+class NodeTemplate;
+namespace Physics
+{
+class Collider;
+class PhysicsWorld;
+class RigidBody;
+} // namespace Physics
+namespace Resources
+{
+class ResourceCache;
+}
+namespace UI
+{
+class RectTransform;
+}
+} // namespace Engine
+
+namespace SW::Controllers::Game
+{
+
+class ItemProp;
+
+class PlaygroundManager : public Engine::Component
+{
+public:
+    static constexpr int CT_WALL_LAYER = 0;
+    static constexpr int CT_ITEM_LAYER = 1;
+    static constexpr float CT_HUD_PLANE_DISTANCE = 6.0f;
+
+    // Tuning.
+    float m_spawnAreaRatio = 0.7f;
+    float m_safetyRadius = 20.0f;
+
+    // The scene's field (null when none is enabled).
+    static PlaygroundManager* Instance() { return s_instance; }
+
+    // Re-raises every pick of the detector while the manager is enabled.
+    static inline Engine::Event<PickingDetector::State, ItemProp*> OnPickingDetectorUpdated;
+
+    // Builds the field under `parent` (the active scene's root when null): camera (tagged
+    // "MainCamera"), light, ground, the six walls, spawn and tutorial origins, item container and
+    // picking detector. Meshes are loaded through `resources` (none: props get no mesh).
+    static PlaygroundManager* Create(Engine::Node* parent, Engine::Resources::ResourceCache* resources);
+
+    void StartForGame();
+    void StopForGame();
+    void ToggleSafetyDetection(bool enable);
+    bool IsSafetyDetectionOn() const { return m_safetyDetection; }
+
+    // Without a seed one is drawn from the shared generator; `constrainX` replaces the drawn x.
+    Engine::Vector3 GetRandomSpawnPosition(std::optional<std::int32_t> seed = std::nullopt,
+                                           std::optional<float> constrainX = std::nullopt) const;
+    Engine::Vector3 GetTutorialGridSpawnPosition(int col, int row, int totalCols, int totalRows, float yOffset) const;
+    Engine::Vector3 GetForegroundBorderRandomPosition(float ratio) const;
+    Engine::Vector3 GetBackgroundBorderRandomPosition(float ratio) const;
+
+    // A new prop of the class under the item container (null, with a warning, when the class has
+    // no mesh path).
+    ItemProp* CreateProp(const Models::Game::ItemClass& itemClass);
+    void ClearAllItems();
+    // Back to the spawn origin, keeping its velocities.
+    void Respawn(ItemProp* prop);
+    // Fits the box to the picking area (no area: the box keeps its size).
+    void ResizeBoxContainer();
+
+    Engine::Vector3 BoxBottomCenter() const;
+    // Inner footprint: width (x) and depth (z) of the box.
+    float BoxWidth() const;
+    float BoxDepth() const;
+
+    void SetPickingArea(Engine::UI::RectTransform* pickingArea) { m_pickingArea = pickingArea; }
+    // The area in screen pixels, used when no rectangle is set (tools, tests).
+    void SetPickingScreenRect(std::optional<Engine::Rect> screenRect) { m_pickingScreenRect = screenRect; }
+
+    PickingDetector* Detector() const { return m_pickingDetector; }
+    Engine::Camera* GetCamera() const { return m_camera; }
+    Engine::Light* GetLight() const { return m_light; }
+    Engine::Physics::PhysicsWorld& World() const { return *m_world; }
+    Engine::Node* ItemContainer() const { return m_itemContainer; }
+    Engine::Node* SpawnOrigin() const { return m_spawnOrigin; }
+    // Props under the item container, in creation order.
+    void GetProps(std::vector<ItemProp*>& out) const;
+
+    // HUD helpers: the point CT_HUD_PLANE_DISTANCE in front of the camera under a screen pixel, and
+    // the screen pixel of a world point.
+    Engine::Vector3 ScreenToWorld(Engine::Vector2 screen, float distance = CT_HUD_PLANE_DISTANCE) const;
+    Engine::Vector2 WorldToScreen(Engine::Vector3 world) const;
+
+    // One physics step and pose sync outside the frame loop (tools, benchmarks).
+    void StepPhysics(float deltaTime);
+
+    ~PlaygroundManager() override;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void LateUpdate() override;
+
+private:
+    struct PropTemplate;
+    Engine::Routine SafetyDetectionRoutine();
+    const PropTemplate* TemplateFor(const Models::Game::ItemClass& itemClass);
+    void RebuildWallBodies();
+
+    static inline PlaygroundManager* s_instance = nullptr;
+
+    Engine::Node* m_ground = nullptr;
+    Engine::Node* m_spawnOrigin = nullptr;
+    Engine::Node* m_tutorialGridOrigin = nullptr;
+    Engine::Node* m_itemContainer = nullptr;
+    Engine::Node* m_wallLeft = nullptr;
+    Engine::Node* m_wallRight = nullptr;
+    Engine::Node* m_wallTop = nullptr;
+    Engine::Node* m_wallBottom = nullptr;
+    Engine::Node* m_wallForeground = nullptr;
+    Engine::Node* m_wallBackground = nullptr;
+    Engine::UI::RectTransform* m_pickingArea = nullptr;
+    std::optional<Engine::Rect> m_pickingScreenRect;
+    PickingDetector* m_pickingDetector = nullptr;
+    Engine::Camera* m_camera = nullptr;
+    Engine::Light* m_light = nullptr;
+    Engine::Resources::ResourceCache* m_resources = nullptr;
+
+    std::unique_ptr<Engine::Physics::PhysicsWorld> m_world;
+    std::vector<std::shared_ptr<Engine::Physics::RigidBody>> m_wallBodies;
+    std::unordered_map<int, std::unique_ptr<PropTemplate>> m_templates;
+    bool m_safetyDetection = false;
+    Engine::RoutineHandle m_safetyRoutine;
+    Engine::EventToken m_detectorToken;
+    std::vector<ItemProp*> m_propScratch;
+};
+
+} // namespace SW::Controllers::Game
