@@ -8,14 +8,34 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(TINYGLTF REQUIRED IMPORTED_TARGET tinygltf)
 
 add_library(tumble_engine_backends STATIC
+  Engine/Audio/AudioClip.cpp
+  Engine/Audio/AudioDevice.cpp
+  Engine/Audio/AudioMixer.cpp
+  Engine/Audio/AudioSource.cpp
   Engine/Physics/Collider.cpp
-  Engine/Physics/RigidBody.cpp
   Engine/Physics/PhysicsWorld.cpp
   Engine/Physics/PileScene.cpp
+  Engine/Physics/RigidBody.cpp
+  Engine/Platform/Browser.cpp
+  Engine/Platform/Clipboard.cpp
+  Engine/Platform/Haptics.cpp
+  Engine/Platform/NativeLocale.cpp
+  Engine/Platform/ScreenSaver.cpp
+  Engine/Platform/SdlWindow.cpp
+  Engine/Render/GlRenderer.cpp
+  Engine/Render/MeshBuilder.cpp
+  Engine/Render/NullRenderer.cpp
+  Engine/Render/ParticleSystem.cpp
+  Engine/Render/RenderPlan.cpp
+  Engine/Resources/FontAtlas.cpp
+  Engine/Resources/GlbLoader.cpp
+  Engine/Resources/Image.cpp
+  Engine/Resources/ResourceCache.cpp
 )
 target_include_directories(tumble_engine_backends SYSTEM PUBLIC ${BULLET_INCLUDE_DIRS})
 target_link_libraries(tumble_engine_backends
-  PUBLIC tumble_core ${BULLET_LIBRARIES}
+  PUBLIC tumble_core ${BULLET_LIBRARIES} SDL2::SDL2
+  PRIVATE PkgConfig::EPOXY PkgConfig::SDL2_MIXER PkgConfig::STB PkgConfig::TINYGLTF Freetype::Freetype
 )
 if(TARGET tumble_engine)
   target_link_libraries(tumble_engine_backends PUBLIC tumble_engine)

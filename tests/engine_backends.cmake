@@ -6,3 +6,33 @@ tumble_add_gtest(tumble_backend_physics_tests
   LIBS tumble_engine_backends
   LABELS unit
 )
+
+tumble_add_gtest(tumble_backend_render_tests
+  SOURCES
+    Engine/Render/GlRendererTest.cpp
+  LIBS tumble_engine_backends
+  LABELS ui
+)
+
+tumble_add_gtest(tumble_backend_resources_tests
+  SOURCES
+    Engine/Resources/ResourceCacheTest.cpp
+    Engine/Resources/FontAtlasTest.cpp
+  LIBS tumble_engine_backends
+  LABELS unit
+)
+
+tumble_add_gtest(tumble_backend_audio_tests
+  SOURCES
+    Engine/Audio/AudioTest.cpp
+  LIBS tumble_engine_backends
+  LABELS unit
+)
+
+tumble_add_gtest(tumble_backend_platform_tests
+  SOURCES
+    Engine/Platform/PlatformTest.cpp
+    Engine/Platform/SdlWindowTest.cpp
+  LIBS tumble_engine_backends
+  LABELS unit
+)

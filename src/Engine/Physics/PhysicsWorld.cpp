@@ -76,9 +76,8 @@ std::shared_ptr<RigidBody> PhysicsWorld::CreateBody(const RigidBodyDesc& desc)
     return std::shared_ptr<RigidBody>(new RigidBody(m_core, desc));
 }
 
-void PhysicsWorld::FixedStep(std::optional<float> dt)
+void PhysicsWorld::FixedStep(float step)
 {
-    const float step = dt.value_or(m_settings.FixedStep);
     if (step <= 0.0f)
         return;
     // Zero sub-steps: exactly one internal step of `step` seconds.

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
+#include "Engine/App/IFixedStepper.hpp"
 #include "Engine/Core/Math.hpp"
 #include "Engine/Physics/RigidBody.hpp"
 
@@ -35,11 +35,11 @@ struct RaycastHit
 };
 
 // The rigid-body world. The frame loop calls FixedStep once per fixed step (60 Hz by default).
-class PhysicsWorld
+class PhysicsWorld final : public IFixedStepper
 {
 public:
     explicit PhysicsWorld(const PhysicsSettings& settings = {});
-    ~PhysicsWorld();
+    ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -48,8 +48,10 @@ public:
 
     std::shared_ptr<RigidBody> CreateBody(const RigidBodyDesc& desc);
 
-    // One step of `dt` seconds (the fixed step when not given).
-    void FixedStep(std::optional<float> dt = std::nullopt);
+    // One step of `deltaTime` seconds.
+    void FixedStep(float deltaTime) override;
+    // One step of the settings' fixed step.
+    void FixedStep() { FixedStep(m_settings.FixedStep); }
     // Runs as many fixed steps as `elapsed` seconds hold, carrying the rest; returns the steps taken.
     int Advance(float elapsed, int maxSteps = 5);
 

@@ -1,0 +1,151 @@
+#include "Engine/Audio/AudioDevice.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "Engine/Audio/AudioSource.hpp"
+#include "Engine/Core/Log.hpp"
+
+namespace Engine::Audio
+{
+
+namespace
+{
+
+constexpr std::string_view kTag = "[Audio]";
+constexpr int kFirstChannels = 32;
+constexpr int kMaxChannels = 256;
+
+struct DeviceState
+{
+    bool Open = false;
+    std::string Driver;
+    int Frequency = 0;
+    std::vector<AudioSource*> Owners;
+};
+
+DeviceState& State()
+{
+    static DeviceState state;
+    return state;
+}
+
+} // namespace
+
+bool AudioDevice::TryOpen(const char* forcedDriver)
+{
+    if (forcedDriver)
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, forcedDriver, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    {
+        Log::Warning(kTag, Format("audio driver unavailable: {0}", SDL_GetError()));
+        return false;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+    {
+        Log::Warning(kTag, Format("cannot open the audio device on \"{0}\": {1}",
+                                  SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", Mix_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+bool AudioDevice::Open()
+{
+    DeviceState& s = State();
+    if (s.Open)
+        return true;
+    Mix_Init(MIX_INIT_OGG);
+    if (!TryOpen(nullptr))
+    {
+        Log::Info(kTag, "falling back to the silent dummy audio driver");
+        if (!TryOpen("dummy"))
+        {
+            Log::Error(kTag, "no audio at all: sounds are off");
+            return false;
+        }
+    }
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    s.Open = true;
+    s.Driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
+    s.Frequency = frequency;
+    s.Owners.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), nullptr);
+    Log::Info(kTag, Format("audio on \"{0}\" at {1} Hz", s.Driver, frequency));
+    return true;
+}
+
+void AudioDevice::Close()
+{
+    DeviceState& s = State();
+    if (!s.Open)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    // The driver hint set for the fallback would otherwise outlive the device.
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    s = DeviceState{};
+}
+
+bool AudioDevice::IsOpen() { return State().Open; }
+
+std::string AudioDevice::DriverName() { return State().Driver; }
+
+int AudioDevice::Frequency() { return State().Frequency; }
+
+int AudioDevice::Acquire(AudioSource* source)
+{
+    DeviceState& s = State();
+    if (!s.Open && !Open())
+        return -1;
+    for (std::size_t i = 0; i < s.Owners.size(); ++i)
+    {
+        const int channel = static_cast<int>(i);
+        if (!Mix_Playing(channel))
+        {
+            s.Owners[i] = source;
+            return channel;
+        }
+    }
+    if (s.Owners.size() >= static_cast<std::size_t>(kMaxChannels))
+        return -1;
+    const std::size_t first = s.Owners.size();
+    const int total = Mix_AllocateChannels(static_cast<int>(std::min<std::size_t>(first * 2, kMaxChannels)));
+    s.Owners.resize(static_cast<std::size_t>(total), nullptr);
+    if (first >= s.Owners.size())
+        return -1;
+    s.Owners[first] = source;
+    return static_cast<int>(first);
+}
+
+void AudioDevice::Release(int channel, const AudioSource* source)
+{
+    DeviceState& s = State();
+    if (channel >= 0 && static_cast<std::size_t>(channel) < s.Owners.size() && s.Owners[channel] == source)
+    {
+        Mix_HaltChannel(channel);
+        s.Owners[channel] = nullptr;
+    }
+}
+
+bool AudioDevice::Owns(int channel, const AudioSource* source)
+{
+    const DeviceState& s = State();
+    return s.Open && channel >= 0 && static_cast<std::size_t>(channel) < s.Owners.size() && s.Owners[channel] == source;
+}
+
+void AudioDevice::RefreshVolumes()
+{
+    for (AudioSource* source : State().Owners)
+        if (source)
+            source->ApplyVolume();
+}
+
+} // namespace Engine::Audio

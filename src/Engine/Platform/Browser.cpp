@@ -1,0 +1,106 @@
+#include "Engine/Platform/Browser.hpp"
+
+#include <cctype>
+#include <mutex>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include "Engine/Core/Log.hpp"
+
+extern char** environ;
+
+namespace Engine::Platform
+{
+
+namespace
+{
+
+constexpr std::string_view kTag = "[Platform]";
+std::mutex s_mutex;
+std::string s_opener = "xdg-open";
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
+void Browser::SetOpener(std::string program)
+{
+    std::lock_guard lock(s_mutex);
+    s_opener = std::move(program);
+}
+
+std::string Browser::Opener()
+{
+    std::lock_guard lock(s_mutex);
+    return s_opener;
+}
+
+bool Browser::IsAllowedUrl(std::string_view url)
+{
+    for (char c : url)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            return false;
+    return StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "mailto:");
+}
+
+bool Browser::OpenUrl(std::string_view url)
+{
+    if (!IsAllowedUrl(url))
+    {
+        Log::Warning(kTag, Format("refusing to open \"{0}\": only http, https and mailto addresses", url));
+        return false;
+    }
+    const std::string program = Opener();
+    std::string argument(url);
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()), argument.data(), nullptr};
+    pid_t pid = 0;
+    const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (error != 0)
+    {
+        Log::Warning(kTag, Format("could not start {0} (error {1})", program, error));
+        return false;
+    }
+    // Reap the opener in the background so that it leaves no zombie behind.
+    std::thread([pid]() {
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+std::string Browser::EscapeUri(std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text)
+    {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~')
+        {
+            out.push_back(static_cast<char>(c));
+        }
+        else
+        {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 15]);
+        }
+    }
+    return out;
+}
+
+bool Browser::OpenMail(std::string_view to, std::string_view subject, std::string_view body)
+{
+    return OpenUrl(Format("mailto:{0}?subject={1}&body={2}", EscapeUri(to), EscapeUri(subject), EscapeUri(body)));
+}
+
+} // namespace Engine::Platform

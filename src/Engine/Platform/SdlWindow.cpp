@@ -1,0 +1,203 @@
+#include "Engine/Platform/SdlWindow.hpp"
+
+#include <SDL.h>
+
+#include "Engine/App/Screen.hpp"
+#include "Engine/Core/Log.hpp"
+#include "Engine/Input/Input.hpp"
+
+namespace Engine::Platform
+{
+
+namespace
+{
+
+constexpr std::string_view kTag = "[Platform]";
+
+} // namespace
+
+bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindow>& out)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        Log::Warning(kTag, Format("no video: {0}", SDL_GetError()));
+        return false;
+    }
+    // Loaded once for the process: SDL would otherwise unload the GL driver with every last window,
+    // and loading it again costs time and leaves the driver's start-up allocations behind.
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!glLoaded)
+        Log::Warning(kTag, Format("no OpenGL library: {0}", SDL_GetError()));
+    std::unique_ptr<SdlWindow> window(new SdlWindow());
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.Hidden)
+        flags |= SDL_WINDOW_HIDDEN;
+
+    // Desktop GL first; phones and some EGL set-ups only offer ES 3.0.
+    struct Attempt
+    {
+        int Profile, Major, Minor;
+    };
+    for (const Attempt a : {Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, Attempt{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}})
+    {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.Profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.Major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.Minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        window->m_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                            options.Width, options.Height, flags);
+        if (!window->m_window)
+            continue;
+        window->m_context = SDL_GL_CreateContext(window->m_window);
+        if (window->m_context)
+        {
+            window->m_es = a.Profile == SDL_GL_CONTEXT_PROFILE_ES;
+            break;
+        }
+        SDL_DestroyWindow(window->m_window);
+        window->m_window = nullptr;
+    }
+    if (!window->m_context)
+    {
+        Log::Warning(kTag, Format("no OpenGL context on the \"{0}\" video driver: {1}",
+                                  SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", SDL_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_GL_MakeCurrent(window->m_window, window->m_context);
+    window->m_vsync = options.VSync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!options.VSync)
+        SDL_GL_SetSwapInterval(0);
+    window->UpdateSize();
+    out = std::move(window);
+    return true;
+}
+
+SdlWindow::~SdlWindow()
+{
+    if (m_context)
+        SDL_GL_DeleteContext(m_context);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    // The video subsystem stays up for the rest of the process: quitting it unloads the GL driver,
+    // which frees nothing that matters at exit and turns the driver's own bookkeeping into leak reports.
+}
+
+std::string SdlWindow::VideoDriver() const
+{
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
+void SdlWindow::UpdateSize()
+{
+    SDL_GL_GetDrawableSize(m_window, &m_width, &m_height);
+    SDL_GetWindowSize(m_window, &m_windowWidth, &m_windowHeight);
+    if (m_width <= 0 || m_height <= 0)
+    {
+        m_width = m_windowWidth;
+        m_height = m_windowHeight;
+    }
+    Screen::SetSize(m_width, m_height);
+    SetSafeAreaInsets(m_insets);
+}
+
+void SdlWindow::SetSafeAreaInsets(const SafeAreaInsets& insets)
+{
+    m_insets = insets;
+    const float w = static_cast<float>(m_width), h = static_cast<float>(m_height);
+    if (insets.Top == 0 && insets.Bottom == 0 && insets.Left == 0 && insets.Right == 0)
+    {
+        Screen::ClearSafeArea();
+        return;
+    }
+    Screen::SetSafeArea({insets.Left, insets.Bottom, std::max(0.0f, w - insets.Left - insets.Right),
+                         std::max(0.0f, h - insets.Top - insets.Bottom)});
+}
+
+Vector2 SdlWindow::ToScreen(float windowX, float windowY) const
+{
+    const float sx = m_windowWidth > 0 ? static_cast<float>(m_width) / m_windowWidth : 1.0f;
+    const float sy = m_windowHeight > 0 ? static_cast<float>(m_height) / m_windowHeight : 1.0f;
+    // SDL counts from the top; the engine from the bottom.
+    return {windowX * sx, static_cast<float>(m_height) - windowY * sy};
+}
+
+void SdlWindow::PollEvents()
+{
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        HandleEvent(event);
+}
+
+double SdlWindow::NowSeconds() const
+{
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+bool SdlWindow::PacesFrames() const
+{
+    // The offscreen driver swaps at once whatever the interval says.
+    return m_vsync && VideoDriver() != "offscreen";
+}
+
+void SdlWindow::HandleEvent(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_QUIT:
+        m_quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
+            UpdateSize();
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        // Touches also arrive as synthetic mouse events; the finger events below handle them.
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && m_finger < 0)
+        {
+            m_mouseHeld = true;
+            Input::Enqueue({PointerEvent::Type::Down, ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.which != SDL_TOUCH_MOUSEID && m_mouseHeld)
+            Input::Enqueue({PointerEvent::Type::Move, ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && m_mouseHeld)
+        {
+            m_mouseHeld = false;
+            Input::Enqueue({PointerEvent::Type::Up, ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
+        }
+        break;
+    case SDL_FINGERDOWN:
+        // The first finger down is the pointer until it lifts; other fingers are ignored.
+        if (m_finger < 0 && !m_mouseHeld)
+        {
+            m_finger = static_cast<long long>(event.tfinger.fingerId);
+            Input::Enqueue({PointerEvent::Type::Down, ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight)});
+        }
+        break;
+    case SDL_FINGERMOTION:
+        if (static_cast<long long>(event.tfinger.fingerId) == m_finger)
+            Input::Enqueue({PointerEvent::Type::Move, ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight)});
+        break;
+    case SDL_FINGERUP:
+        if (static_cast<long long>(event.tfinger.fingerId) == m_finger)
+        {
+            m_finger = -1;
+            Input::Enqueue({PointerEvent::Type::Up, ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight)});
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlWindow::Present() { SDL_GL_SwapWindow(m_window); }
+
+} // namespace Engine::Platform

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Engine/App/IPlatform.hpp"
+#include "Engine/Core/Math.hpp"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace Engine::Platform
+{
+
+struct WindowOptions
+{
+    std::string Title = "Tumble";
+    int Width = 540;
+    int Height = 1170;
+    bool Hidden = false;
+    bool VSync = true;
+};
+
+// Insets of the screen's unsafe borders (notch, home bar, rounded corners) in pixels.
+struct SafeAreaInsets
+{
+    float Top = 0;
+    float Bottom = 0;
+    float Left = 0;
+    float Right = 0;
+};
+
+// The SDL window with its OpenGL context (3.3 core, or ES 3.0 when that is all there is). Without a
+// display SDL's "offscreen" video driver gives a real context through EGL. Feeds mouse and touch to
+// Engine::Input as one pointer and keeps Engine::Screen's size and safe area current.
+class SdlWindow final : public IPlatform
+{
+public:
+    static bool TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindow>& out);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    // Handles every pending event.
+    void PollEvents() override;
+    bool QuitRequested() const override { return m_quit; }
+    void Present() override;
+    double NowSeconds() const override;
+    bool PacesFrames() const override;
+    void RequestQuit() { m_quit = true; }
+
+    int DrawableWidth() const { return m_width; }
+    int DrawableHeight() const { return m_height; }
+    void SetSafeAreaInsets(const SafeAreaInsets& insets);
+    bool IsEs() const { return m_es; }
+    std::string VideoDriver() const;
+
+    // Translates one SDL event into pointer events and screen changes (public for tests).
+    void HandleEvent(const SDL_Event& event);
+
+private:
+    SdlWindow() = default;
+    void UpdateSize();
+    Vector2 ToScreen(float windowX, float windowY) const;
+
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_es = false;
+    bool m_vsync = false;
+    bool m_quit = false;
+    bool m_mouseHeld = false;
+    long long m_finger = -1; // the touch that drives the pointer, -1 when none
+    int m_width = 0, m_height = 0;             // drawable pixels
+    int m_windowWidth = 0, m_windowHeight = 0; // window units (differ on high-density screens)
+    SafeAreaInsets m_insets;
+};
+
+} // namespace Engine::Platform

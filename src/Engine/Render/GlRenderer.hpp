@@ -1,0 +1,108 @@
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "Engine/Render/RenderPlan.hpp"
+#include "Engine/Render/Renderer.hpp"
+
+namespace Engine::Render
+{
+
+struct GlRendererSettings
+{
+    int ShadowMapSize = 2048;
+};
+
+// Draws a FrameDrawList with OpenGL 3.3 core or OpenGL ES 3.0 (through libepoxy), in a frame buffer of
+// its own so that the last frame can always be read back, then copied to the window:
+//   1. shadow map: depth of every shadow caster from the light, one instanced call per mesh;
+//   2. colour: every mesh instance, one instanced call per mesh, lit with the shadow map;
+//   3. outline: per mesh with outlined instances, mark the silhouette in the stencil, then grow a
+//      ring around it along smoothed normals where the stencil is clear (a width in pixels);
+//   4. billboards: camera-facing quads, one instanced call per texture, blended;
+//   5. interface: each canvas in order, one call per UiDrawCommand, scissored when clipped.
+// Needs a current GL context on the calling thread for its whole life.
+class GlRenderer final : public Renderer
+{
+public:
+    static bool TryCreate(std::shared_ptr<GlRenderer>& out, const GlRendererSettings& settings = {});
+    ~GlRenderer() override;
+
+    MeshId CreateMesh(const MeshData& data) override;
+    void DestroyMesh(MeshId mesh) override;
+    TextureId CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels) override;
+    void UpdateTexture(TextureId texture, int x, int y, int width, int height, const std::uint8_t* pixels) override;
+    void DestroyTexture(TextureId texture) override;
+
+    void Render(const FrameDrawList& frame, int width, int height) override;
+    RenderStats LastFrameStats() const override { return m_stats; }
+    bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
+    std::string Name() const override;
+
+    // The texture bound when a mesh or quad has none: one white texel.
+    TextureId WhiteTexture() const { return m_white; }
+    // Copy the finished frame to the default frame buffer (off when there is no window to show it).
+    void SetPresentToWindow(bool present) { m_present = present; }
+
+private:
+    struct GpuMesh;
+    struct GpuTexture
+    {
+        unsigned Handle = 0;
+        int Width = 0;
+        int Height = 0;
+        TextureFormat Format = TextureFormat::Rgba8;
+    };
+    struct Program
+    {
+        unsigned Handle = 0;
+        int ViewProjection = -1, LightViewProjection = -1, Viewport = -1, OutlineScale = -1, Texture = -1,
+            ShadowMap = -1, LightDirection = -1, LightColor = -1, Ambient = -1, Shadows = -1, ShadowTexel = -1,
+            CameraRight = -1, CameraUp = -1, Projection = -1, AlphaTexture = -1;
+    };
+
+    explicit GlRenderer(const GlRendererSettings& settings);
+    bool Initialise();
+    bool BuildProgram(Program& program, const char* vertex, const char* fragment, const char* defines);
+    void EnsureTarget(int width, int height);
+    void UploadInstances(const FrameDrawList& frame);
+    void DrawMeshBatch(const GpuMesh& mesh, std::uint32_t firstInstance, std::uint32_t count);
+    void DrawBillboards(const FrameDrawList& frame);
+    void DrawCanvases(const FrameDrawList& frame, int width, int height);
+    Matrix4 LightViewProjection(const FrameDrawList& frame) const;
+    unsigned TextureHandle(TextureId id) const;
+    const GpuTexture* FindTexture(TextureId id) const;
+
+    GlRendererSettings m_settings;
+    bool m_es = false;
+    bool m_present = true;
+    std::unordered_map<MeshId, std::unique_ptr<GpuMesh>> m_meshes;
+    std::unordered_map<TextureId, GpuTexture> m_textures;
+    std::uint32_t m_nextMesh = 1;
+    std::uint32_t m_nextTexture = 1;
+    TextureId m_white = kInvalidId;
+    TextureId m_particle = kInvalidId;
+
+    Program m_meshProgram, m_shadowProgram, m_outlineProgram, m_billboardProgram, m_uiProgram;
+    unsigned m_instanceBuffer = 0;
+    std::size_t m_instanceCapacity = 0;
+    unsigned m_billboardVao = 0, m_billboardCorners = 0, m_billboardInstances = 0;
+    std::size_t m_billboardCapacity = 0;
+    unsigned m_uiVao = 0, m_uiVertices = 0, m_uiIndices = 0;
+    std::size_t m_uiVertexCapacity = 0, m_uiIndexCapacity = 0;
+    unsigned m_shadowFbo = 0, m_shadowMap = 0;
+    unsigned m_fbo = 0, m_colorBuffer = 0, m_depthStencil = 0;
+    int m_targetWidth = 0, m_targetHeight = 0;
+
+    RenderPlan m_plan;
+    std::vector<float> m_instanceData;
+    std::vector<float> m_billboardData;
+    // Where each instance of the plan landed in the instance buffer.
+    std::uint32_t m_outlineBase = 0;
+    RenderStats m_stats;
+    bool m_hasFrame = false;
+};
+
+} // namespace Engine::Render

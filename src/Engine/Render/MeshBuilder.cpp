@@ -1,0 +1,179 @@
+#include "Engine/Render/MeshBuilder.hpp"
+
+#include <array>
+#include <cmath>
+#include <unordered_map>
+
+namespace Engine::Render
+{
+
+MeshData MeshBuilder::Cube(Vector3 size, Color color)
+{
+    MeshData m;
+    const Vector3 h = size * 0.5f;
+    // Each face: normal, and two axes spanning it.
+    const Vector3 faces[6][3] = {
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
+        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+    };
+    for (const auto& f : faces)
+    {
+        const Vector3 n = f[0], u = f[1], v = f[2];
+        const auto base = static_cast<std::uint32_t>(m.Positions.size());
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& c : corners)
+        {
+            const Vector3 p = n + u * c[0] + v * c[1];
+            m.Positions.push_back({p.x * h.x, p.y * h.y, p.z * h.z});
+            m.Normals.push_back(n);
+            m.Uvs.push_back({(c[0] + 1) * 0.5f, (c[1] + 1) * 0.5f});
+            m.Colors.push_back(color);
+        }
+        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u})
+            m.Indices.push_back(base + i);
+    }
+    return m;
+}
+
+namespace
+{
+
+// A ring-by-ring surface of revolution about Y: `profile` gives (radius, y, normal radius, normal y).
+template <typename Profile> MeshData Revolve(int segments, int rings, Color color, Profile profile)
+{
+    MeshData m;
+    for (int r = 0; r <= rings; ++r)
+    {
+        float radius, y, nr, ny;
+        profile(r, radius, y, nr, ny);
+        for (int s = 0; s <= segments; ++s)
+        {
+            const float a = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
+            const float c = std::cos(a), sn = std::sin(a);
+            m.Positions.push_back({radius * c, y, radius * sn});
+            m.Normals.push_back(Vector3{nr * c, ny, nr * sn}.Normalized());
+            m.Uvs.push_back({static_cast<float>(s) / segments, static_cast<float>(r) / rings});
+            m.Colors.push_back(color);
+        }
+    }
+    const int stride = segments + 1;
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s)
+        {
+            const auto a = static_cast<std::uint32_t>(r * stride + s), b = a + 1;
+            const auto c = static_cast<std::uint32_t>(a + stride), d = c + 1;
+            // Counter-clockwise seen from outside.
+            for (std::uint32_t i : {a, b, c, b, d, c})
+                m.Indices.push_back(i);
+        }
+    return m;
+}
+
+} // namespace
+
+MeshData MeshBuilder::Sphere(float radius, int segments, int rings, Color color)
+{
+    return Revolve(segments, rings, color, [&](int r, float& rad, float& y, float& nr, float& ny) {
+        const float phi = kPi * static_cast<float>(r) / static_cast<float>(rings); // 0 at the top
+        rad = radius * std::sin(phi);
+        y = radius * std::cos(phi);
+        nr = std::sin(phi);
+        ny = std::cos(phi);
+    });
+}
+
+MeshData MeshBuilder::Capsule(float radius, float height, int segments, int capRings, Color color)
+{
+    const float half = std::max(0.0f, height * 0.5f - radius);
+    // Top cap rings 0..capRings, then the bottom cap starting again at the equator.
+    const int rings = capRings * 2 + 1;
+    return Revolve(segments, rings, color, [&](int r, float& rad, float& y, float& nr, float& ny) {
+        // Rings 0..capRings: pole to equator at +half; the rest: equator at -half down to the pole.
+        const bool top = r <= capRings;
+        const float phi = top ? kPi * 0.5f * static_cast<float>(r) / static_cast<float>(capRings)
+                              : kPi * 0.5f * (1.0f + static_cast<float>(r - capRings - 1) / static_cast<float>(capRings));
+        rad = radius * std::sin(phi);
+        nr = std::sin(phi);
+        ny = std::cos(phi);
+        y = radius * std::cos(phi) + (top ? half : -half);
+    });
+}
+
+MeshData MeshBuilder::Plane(float width, float depth, Color color)
+{
+    MeshData m;
+    const float w = width * 0.5f, d = depth * 0.5f;
+    m.Positions = {{-w, 0, d}, {w, 0, d}, {w, 0, -d}, {-w, 0, -d}};
+    m.Normals.assign(4, {0, 1, 0});
+    m.Uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    m.Colors.assign(4, color);
+    m.Indices = {0, 1, 2, 0, 2, 3};
+    return m;
+}
+
+void MeshBuilder::ComputeFlatNormals(MeshData& mesh)
+{
+    if (!mesh.Normals.empty() && mesh.Normals.size() == mesh.Positions.size())
+        return;
+    std::vector<std::uint32_t> indices = mesh.Indices;
+    if (indices.empty())
+        for (std::uint32_t i = 0; i < mesh.Positions.size(); ++i)
+            indices.push_back(i);
+    MeshData flat;
+    flat.Texture = mesh.Texture;
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
+    {
+        const std::uint32_t tri[3] = {indices[t], indices[t + 1], indices[t + 2]};
+        if (tri[0] >= mesh.Positions.size() || tri[1] >= mesh.Positions.size() || tri[2] >= mesh.Positions.size())
+            continue;
+        const Vector3 a = mesh.Positions[tri[0]], b = mesh.Positions[tri[1]], c = mesh.Positions[tri[2]];
+        const Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
+        for (std::uint32_t v : tri)
+        {
+            flat.Indices.push_back(static_cast<std::uint32_t>(flat.Positions.size()));
+            flat.Positions.push_back(mesh.Positions[v]);
+            flat.Normals.push_back(n);
+            if (v < mesh.Colors.size())
+                flat.Colors.push_back(mesh.Colors[v]);
+            if (v < mesh.Uvs.size())
+                flat.Uvs.push_back(mesh.Uvs[v]);
+        }
+    }
+    if (flat.Colors.size() != flat.Positions.size())
+        flat.Colors.clear();
+    if (flat.Uvs.size() != flat.Positions.size())
+        flat.Uvs.clear();
+    mesh = std::move(flat);
+}
+
+std::vector<Vector3> MeshBuilder::SmoothNormals(const MeshData& mesh)
+{
+    struct KeyHash
+    {
+        std::size_t operator()(const std::array<int, 3>& k) const
+        {
+            return static_cast<std::size_t>(k[0]) * 73856093u ^ static_cast<std::size_t>(k[1]) * 19349663u ^
+                   static_cast<std::size_t>(k[2]) * 83492791u;
+        }
+    };
+    std::unordered_map<std::array<int, 3>, Vector3, KeyHash> sums;
+    auto key = [](Vector3 p) {
+        return std::array<int, 3>{static_cast<int>(std::lround(p.x * 1e4f)), static_cast<int>(std::lround(p.y * 1e4f)),
+                                  static_cast<int>(std::lround(p.z * 1e4f))};
+    };
+    for (std::size_t i = 0; i < mesh.Positions.size(); ++i)
+    {
+        const Vector3 n = i < mesh.Normals.size() ? mesh.Normals[i] : Vector3{};
+        sums[key(mesh.Positions[i])] += n;
+    }
+    std::vector<Vector3> result(mesh.Positions.size());
+    for (std::size_t i = 0; i < mesh.Positions.size(); ++i)
+    {
+        const Vector3 s = sums[key(mesh.Positions[i])];
+        result[i] = s.SqrMagnitude() > 1e-12f ? s.Normalized()
+                                              : (i < mesh.Normals.size() ? mesh.Normals[i] : Vector3{0, 1, 0});
+    }
+    return result;
+}
+
+} // namespace Engine::Render

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Engine/Render/DrawList.hpp"
+
+namespace Engine::Render
+{
+
+// Simple solids with normals, uvs and one vertex colour, centred on the origin.
+class MeshBuilder
+{
+public:
+    static MeshData Cube(Vector3 size = {1, 1, 1}, Color color = Color::White());
+    static MeshData Sphere(float radius = 0.5f, int segments = 16, int rings = 10, Color color = Color::White());
+    // Along Y; `height` includes both caps.
+    static MeshData Capsule(float radius = 0.25f, float height = 1.0f, int segments = 16, int capRings = 4,
+                            Color color = Color::White());
+    // A square in the XZ plane facing up.
+    static MeshData Plane(float width = 1, float depth = 1, Color color = Color::White());
+
+    // Fills in flat normals for a mesh without them (each triangle gets its own three vertices).
+    static void ComputeFlatNormals(MeshData& mesh);
+    // Per-vertex normals averaged over every vertex at the same place: the direction an outline
+    // grows along without cracking at hard edges.
+    static std::vector<Vector3> SmoothNormals(const MeshData& mesh);
+};
+
+} // namespace Engine::Render

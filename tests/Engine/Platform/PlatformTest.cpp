@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "Engine/Core/Log.hpp"
+#include "Engine/Platform/Browser.hpp"
+#include "Engine/Platform/Clipboard.hpp"
+#include "Engine/Platform/Haptics.hpp"
+#include "Engine/Platform/NativeLocale.hpp"
+#include "Engine/Platform/ScreenSaver.hpp"
+
+using namespace Engine;
+using namespace Engine::Platform;
+
+namespace
+{
+
+std::string ReadWhenThere(const std::filesystem::path& path)
+{
+    for (int i = 0; i < 300; ++i)
+    {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (text.str().find("END") != std::string::npos)
+            return text.str();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(NativeLocaleTest, SplitsPosixLocaleNames)
+{
+    struct Case
+    {
+        const char* Name;
+        std::optional<std::string> Language, Country;
+    };
+    const Case cases[] = {
+        {"fr_CA.UTF-8", "fr", "CA"}, {"de_DE@euro", "de", "DE"}, {"pt-BR", "pt", "BR"}, {"ja", "ja", std::nullopt},
+        {"en_US", "en", "US"},       {"C", std::nullopt, std::nullopt}, {"POSIX", std::nullopt, std::nullopt},
+        {"C.UTF-8", std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt}, {"x_", std::nullopt, std::nullopt},
+        {"sr_RS@latin", "sr", "RS"}, {"zh_Hant", "zh", std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        std::optional<std::string> language, country;
+        NativeLocale::Parse(c.Name, language, country);
+        EXPECT_EQ(language, c.Language) << c.Name;
+        EXPECT_EQ(country, c.Country) << c.Name;
+    }
+}
+
+TEST(NativeLocaleTest, ReadsTheEnvironmentInTheCLibrarysOrder)
+{
+    const char* saved[3] = {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")};
+    const std::string keep[3] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : ""};
+    setenv("LANG", "it_IT.UTF-8", 1);
+    setenv("LC_MESSAGES", "", 1);
+    unsetenv("LC_ALL");
+    EXPECT_EQ(NativeLocale::GetDeviceLanguageCode(), "it");
+    EXPECT_EQ(NativeLocale::GetDeviceCountryCode(), "IT");
+    setenv("LC_ALL", "es_MX", 1);
+    EXPECT_EQ(NativeLocale::GetLanguageCode(), "es");
+    EXPECT_EQ(NativeLocale::GetCountryCode(), "MX");
+    setenv("LC_ALL", "C", 1);
+    EXPECT_EQ(NativeLocale::GetDeviceLanguageCode(), std::nullopt) << "the caller falls back to en/US";
+    const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    for (int i = 0; i < 3; ++i)
+        saved[i] ? (void)setenv(names[i], keep[i].c_str(), 1) : (void)unsetenv(names[i]);
+}
+
+TEST(BrowserTest, HandsTheAddressToTheOpenerAsOneArgumentWithoutAShell)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "tumble-browser-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto script = dir / "opener.sh";
+    const auto out = dir / "args.txt";
+    {
+        std::ofstream s(script);
+        s << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << out.string() << "'\necho END >> '"
+          << out.string() << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const std::string previous = Browser::Opener();
+    Browser::SetOpener(script.string());
+
+    const std::string url = "https://example.org/a b?x=1&y=$(touch pwned);rm";
+    ASSERT_TRUE(Browser::OpenUrl(url));
+    EXPECT_EQ(ReadWhenThere(out), "[" + url + "]\nEND\n");
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "pwned"));
+
+    std::filesystem::remove(out);
+    ASSERT_TRUE(Browser::OpenMail("help@example.org", "Hi & bye", "line 1\nline 2"));
+    EXPECT_EQ(ReadWhenThere(out), "[mailto:help%40example.org?subject=Hi%20%26%20bye&body=line%201%0Aline%202]\nEND\n");
+
+    Log::Capture capture;
+    std::filesystem::remove(out);
+    EXPECT_FALSE(Browser::OpenUrl("file:///etc/passwd"));
+    EXPECT_FALSE(Browser::OpenUrl("javascript:alert(1)"));
+    EXPECT_FALSE(Browser::OpenUrl("https://example.org/\nsecond"));
+    EXPECT_FALSE(Browser::OpenUrl("--help"));
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "refusing"), 4u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(std::filesystem::exists(out)) << "nothing was started";
+
+    Browser::SetOpener("/no/such/opener");
+    EXPECT_FALSE(Browser::OpenUrl("https://example.org"));
+    Browser::SetOpener(previous);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(BrowserTest, EscapesForUris)
+{
+    EXPECT_EQ(Browser::EscapeUri("a-Z_0.~"), "a-Z_0.~");
+    EXPECT_EQ(Browser::EscapeUri("é /?&="), "%C3%A9%20%2F%3F%26%3D");
+    EXPECT_EQ(Browser::EscapeUri(""), "");
+}
+
+TEST(ClipboardTest, CopyThenPasteWorksWithoutAWindow)
+{
+    Clipboard::SetText("player-1234");
+    EXPECT_EQ(Clipboard::GetText(), "player-1234");
+    Clipboard::SetText("");
+    EXPECT_EQ(Clipboard::GetText(), "");
+}
+
+TEST(HapticsTest, PatternsAreLoggedByNameUnlessSwitchedOff)
+{
+    Log::Capture capture;
+    Haptics::SetEnabled(true);
+    Haptics::Play(HapticPattern::Selection);
+    Haptics::Play(HapticPattern::HeavyImpact);
+    Haptics::StartContinuous(0.5f, 0.2f, 1.0f);
+    EXPECT_TRUE(Haptics::IsContinuousPlaying());
+    Haptics::StopContinuous();
+    EXPECT_FALSE(Haptics::IsContinuousPlaying());
+    EXPECT_TRUE(capture.Contains("[Haptic Manager] play Selection"));
+    EXPECT_TRUE(capture.Contains("[Haptic Manager] play HeavyImpact"));
+    Haptics::SetEnabled(false);
+    capture.Clear();
+    Haptics::Play(HapticPattern::Success);
+    Haptics::StartContinuous(1, 1, 1);
+    EXPECT_EQ(capture.Entries().size(), 0u);
+    EXPECT_FALSE(Haptics::IsContinuousPlaying());
+    Haptics::SetEnabled(true);
+}
+
+TEST(ScreenSaverTest, RemembersTheWishWithoutVideo)
+{
+    ScreenSaver::SetKeepAwake(true);
+    EXPECT_TRUE(ScreenSaver::IsKeptAwake());
+    ScreenSaver::SetKeepAwake(false);
+    EXPECT_FALSE(ScreenSaver::IsKeptAwake());
+}

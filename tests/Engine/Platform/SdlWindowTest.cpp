@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "Engine/App/Screen.hpp"
+#include "Engine/Input/Input.hpp"
+#include "Engine/Platform/SdlWindow.hpp"
+
+using namespace Engine;
+using namespace Engine::Platform;
+
+namespace
+{
+
+class SdlWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        WindowOptions options;
+        options.Width = 200;
+        options.Height = 400;
+        options.Hidden = true;
+        ASSERT_TRUE(SdlWindow::TryCreate(options, m_window));
+        Input::Reset();
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        Input::Reset();
+        Screen::ClearSafeArea();
+    }
+
+    static SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0)
+    {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION)
+        {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.which = which;
+        }
+        else
+        {
+            e.button.x = x;
+            e.button.y = y;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.which = which;
+        }
+        return e;
+    }
+    static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y)
+    {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+
+    std::unique_ptr<SdlWindow> m_window;
+};
+
+} // namespace
+
+TEST_F(SdlWindowTest, TheWindowSetsTheScreenSizeAndSafeArea)
+{
+    EXPECT_EQ(Screen::Width(), m_window->DrawableWidth());
+    EXPECT_EQ(Screen::Height(), m_window->DrawableHeight());
+    EXPECT_EQ(m_window->DrawableWidth(), 200);
+    m_window->SetSafeAreaInsets({40, 20, 0, 0});
+    EXPECT_EQ(Screen::SafeArea(), (Rect{0, 20, 200, 340}));
+    m_window->SetSafeAreaInsets({});
+    EXPECT_EQ(Screen::SafeArea(), (Rect{0, 0, 200, 400}));
+}
+
+TEST_F(SdlWindowTest, MouseBecomesThePointerWithTheOriginAtTheBottom)
+{
+    m_window->HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 10, 30));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetPointerDown());
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{10, 370}));
+    m_window->HandleEvent(Mouse(SDL_MOUSEMOTION, 50, 100));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetPointer());
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{50, 300}));
+    m_window->HandleEvent(Mouse(SDL_MOUSEBUTTONUP, 50, 100));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetPointerUp());
+    // Moving without a button held is no drag.
+    m_window->HandleEvent(Mouse(SDL_MOUSEMOTION, 70, 100));
+    Input::BeginFrame();
+    EXPECT_FALSE(Input::GetPointer());
+}
+
+TEST_F(SdlWindowTest, TheFirstFingerIsThePointerAndSyntheticMouseEventsAreIgnored)
+{
+    m_window->HandleEvent(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    m_window->HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_TOUCH_MOUSEID)); // SDL's echo of the touch
+    m_window->HandleEvent(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));                  // a second finger
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetPointerDown());
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{100, 300}));
+    m_window->HandleEvent(Finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetPointer()) << "the other finger lifting does not end the press";
+    m_window->HandleEvent(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{100, 200}));
+}
+
+TEST_F(SdlWindowTest, AQuitEventIsReported)
+{
+    EXPECT_FALSE(m_window->QuitRequested());
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    m_window->PollEvents();
+    EXPECT_TRUE(m_window->QuitRequested());
+}

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "Engine/Platform/SdlWindow.hpp"
+#include "Engine/Render/GlRenderer.hpp"
+#include "Engine/Render/MeshBuilder.hpp"
+#include "Engine/Render/NullRenderer.hpp"
+#include "Engine/Resources/Image.hpp"
+
+using namespace Engine;
+using namespace Engine::Render;
+
+namespace
+{
+
+constexpr int kWidth = 160, kHeight = 240;
+
+struct Pixel
+{
+    int r, g, b, a;
+};
+
+class GlRendererTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // No display here: SDL's offscreen driver gives a real GL context through EGL.
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        Platform::WindowOptions options;
+        options.Width = kWidth;
+        options.Height = kHeight;
+        options.Hidden = true;
+        ASSERT_TRUE(Platform::SdlWindow::TryCreate(options, s_window)) << "no GL context";
+        ASSERT_TRUE(GlRenderer::TryCreate(s_renderer)) << "renderer did not start";
+        s_cube = s_renderer->CreateMesh(MeshBuilder::Cube());
+        s_sphere = s_renderer->CreateMesh(MeshBuilder::Sphere());
+    }
+    static void TearDownTestSuite()
+    {
+        s_renderer.reset();
+        s_window.reset();
+    }
+
+    static FrameDrawList Scene()
+    {
+        FrameDrawList frame;
+        frame.Camera.View = Matrix4::LookAt({0, 4, 6}, {0, 0, 0}, {0, 1, 0});
+        frame.Camera.Projection = Matrix4::Perspective(40, float(kWidth) / kHeight, 0.1f, 50);
+        frame.Camera.ClearColor = {0, 0, 1, 1};
+        MeshInstance floor;
+        floor.Mesh = s_cube;
+        floor.Model = Matrix4::TRS({0, -0.55f, 0}, {}, {8, 0.1f, 8});
+        floor.Tint = {0.5f, 0.5f, 0.5f, 1};
+        frame.Meshes.push_back(floor);
+        MeshInstance cube;
+        cube.Mesh = s_cube;
+        cube.Model = Matrix4::TRS({0, 0, 0}, Quaternion::AngleAxis(30, {0, 1, 0}), {1, 1, 1});
+        cube.Tint = {1, 0, 0, 1};
+        frame.Meshes.push_back(cube);
+        return frame;
+    }
+
+    // Projects a world point to pixel coordinates of the read-back image (top row first).
+    static void ToPixel(const FrameDrawList& frame, Vector3 world, int& x, int& y)
+    {
+        const Vector3 ndc = (frame.Camera.Projection * frame.Camera.View).TransformPoint(world);
+        x = static_cast<int>((ndc.x + 1) * 0.5f * kWidth);
+        y = kHeight - 1 - static_cast<int>((ndc.y + 1) * 0.5f * kHeight);
+    }
+
+    static std::vector<std::uint8_t> RenderAndRead(const FrameDrawList& frame)
+    {
+        s_renderer->Render(frame, kWidth, kHeight);
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(s_renderer->ReadPixels(rgba, w, h));
+        EXPECT_EQ(w, kWidth);
+        EXPECT_EQ(h, kHeight);
+        return rgba;
+    }
+
+    static Pixel At(const std::vector<std::uint8_t>& rgba, int x, int y)
+    {
+        const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    static inline std::unique_ptr<Platform::SdlWindow> s_window;
+    static inline std::shared_ptr<GlRenderer> s_renderer;
+    static inline MeshId s_cube = kInvalidId, s_sphere = kInvalidId;
+};
+
+} // namespace
+
+TEST_F(GlRendererTest, DrawsTheSceneAndReadsItBack)
+{
+    const FrameDrawList frame = Scene();
+    const auto rgba = RenderAndRead(frame);
+    int x, y;
+    ToPixel(frame, {0, 0.5f, 0}, x, y); // top face of the red cube
+    const Pixel top = At(rgba, x, y);
+    EXPECT_GT(top.r, 120);
+    EXPECT_LT(top.g, 40);
+    EXPECT_LT(top.b, 40);
+    const Pixel sky = At(rgba, 2, 2);
+    EXPECT_EQ(sky.b, 255) << "clear colour in the corner above the floor";
+    EXPECT_EQ(sky.r, 0);
+    ToPixel(frame, {-3, -0.5f, 2}, x, y); // the floor, off to the side
+    const Pixel floor = At(rgba, x, y);
+    EXPECT_NEAR(floor.r, floor.g, 3) << "grey";
+    EXPECT_GT(floor.r, 40);
+    EXPECT_EQ(s_renderer->LastFrameStats().MeshInstances, 2);
+}
+
+TEST_F(GlRendererTest, TheCubeCastsAShadowOnTheFloor)
+{
+    FrameDrawList frame = Scene();
+    frame.Light.Direction = {0, -1, 0}; // straight down: the shadow lies under the cube
+    frame.Meshes[1].Model = Matrix4::Translate({0, 1.5f, 0});
+    int x, y;
+    // A floor point beside the cube, visible from the camera both times.
+    ToPixel(frame, {0, -0.5f, 1.2f}, x, y);
+    const Pixel lit = At(RenderAndRead(frame), x, y);
+    frame.Meshes[1].Model = Matrix4::TRS({0, 1.5f, 1.2f}, {}, {1, 1, 1});
+    const Pixel shadowed = At(RenderAndRead(frame), x, y);
+    EXPECT_LT(shadowed.r + 30, lit.r) << "lit " << lit.r << " shadowed " << shadowed.r;
+
+    frame.Light.Shadows = false;
+    const Pixel unshadowed = At(RenderAndRead(frame), x, y);
+    EXPECT_NEAR(unshadowed.r, lit.r, 4);
+}
+
+TEST_F(GlRendererTest, OutlineDrawsARingOfItsWidthAroundTheSilhouette)
+{
+    FrameDrawList frame = Scene();
+    frame.Meshes.resize(1); // the floor only
+    MeshInstance ball;
+    ball.Mesh = s_sphere;
+    ball.Model = Matrix4::Translate({0, 0.5f, 0});
+    ball.Tint = {1, 0, 0, 1};
+    frame.Meshes.push_back(ball);
+    int cx, cy;
+    ToPixel(frame, {0, 0.5f, 0}, cx, cy);
+    auto plain = RenderAndRead(frame);
+    // Walk right from the centre to the sphere's edge.
+    int edge = cx;
+    while (edge < kWidth - 1 && At(plain, edge, cy).r > 100 && At(plain, edge, cy).g < 60)
+        ++edge;
+    frame.Meshes[1].OutlineWidth = 6;
+    frame.Meshes[1].OutlineColor = {1, 1, 0, 1};
+    auto outlined = RenderAndRead(frame);
+    const Pixel ring = At(outlined, edge + 2, cy);
+    EXPECT_GT(ring.r, 200);
+    EXPECT_GT(ring.g, 200);
+    EXPECT_LT(ring.b, 60);
+    const Pixel inside = At(outlined, cx, cy);
+    EXPECT_LT(inside.g, 60) << "the item itself keeps its colour";
+    const Pixel beyond = At(outlined, edge + 12, cy);
+    EXPECT_FALSE(beyond.r > 200 && beyond.g > 200) << "the ring is about 6 pixels wide";
+    EXPECT_EQ(s_renderer->LastFrameStats().DrawCalls, 2 + 2 + 2) << "colour, shadow, outline mark and ring";
+}
+
+TEST_F(GlRendererTest, InterfaceQuadsBlendAndClip)
+{
+    FrameDrawList frame;
+    frame.Camera.ClearColor = {0, 0, 0, 1};
+    UiDrawList canvas;
+    canvas.AddRect({10, 10, 60, 60}, {0, 1, 0, 1});
+    const Rect clip{100, 100, 20, 20};
+    canvas.AddRect({90, 90, 60, 60}, {1, 1, 1, 1}, kInvalidId, {0, 0, 1, 1}, false, &clip);
+    canvas.AddRect({10, 150, 40, 40}, {1, 0, 0, 0.5f});
+    frame.Canvases.push_back(canvas);
+    const auto rgba = RenderAndRead(frame);
+    // Canvas y counts from the bottom; the image's rows from the top.
+    auto atCanvas = [&](int x, int y) { return At(rgba, x, kHeight - 1 - y); };
+    EXPECT_EQ(atCanvas(40, 40).g, 255);
+    EXPECT_EQ(atCanvas(110, 110).r, 255) << "inside the clip";
+    EXPECT_EQ(atCanvas(95, 95).r, 0) << "outside the clip";
+    EXPECT_EQ(atCanvas(140, 140).r, 0) << "outside the clip";
+    EXPECT_NEAR(atCanvas(30, 170).r, 128, 2) << "half transparent";
+    EXPECT_EQ(s_renderer->LastFrameStats().DrawCalls, 3);
+}
+
+TEST_F(GlRendererTest, AlphaTexturesTintWhiteAndUpdateInPlace)
+{
+    std::vector<std::uint8_t> alpha(8 * 8, 0);
+    const TextureId atlas = s_renderer->CreateTexture(8, 8, TextureFormat::Alpha8, alpha.data());
+    std::vector<std::uint8_t> full(4 * 8, 255);
+    s_renderer->UpdateTexture(atlas, 4, 0, 4, 8, full.data()); // right half opaque
+    FrameDrawList frame;
+    frame.Camera.ClearColor = {0, 0, 0, 1};
+    UiDrawList canvas;
+    canvas.AddRect({0, 0, 80, 80}, {0, 0, 1, 1}, atlas, {0, 0, 1, 1}, true);
+    frame.Canvases.push_back(canvas);
+    const auto rgba = RenderAndRead(frame);
+    EXPECT_EQ(At(rgba, 70, kHeight - 40).b, 255);
+    EXPECT_EQ(At(rgba, 10, kHeight - 40).b, 0);
+    s_renderer->DestroyTexture(atlas);
+}
+
+TEST_F(GlRendererTest, InstancesOfOneMeshShareADrawCallAndMatchTheHeadlessCount)
+{
+    FrameDrawList frame = Scene();
+    for (int i = 0; i < 300; ++i)
+    {
+        MeshInstance m;
+        m.Mesh = i % 2 ? s_cube : s_sphere;
+        m.Model = Matrix4::TRS({(i % 20) * 0.3f - 3, 0.2f, (i / 20) * 0.3f - 2}, {}, {0.2f, 0.2f, 0.2f});
+        m.CastsShadow = i % 3 != 0;
+        frame.Meshes.push_back(m);
+    }
+    frame.Meshes[5].OutlineWidth = 3;
+    BillboardInstance spark;
+    spark.Position = {0, 1, 0};
+    frame.Billboards.push_back(spark);
+    frame.Billboards.push_back(spark);
+    UiDrawList canvas;
+    canvas.AddRect({0, 0, 10, 10}, Color::White());
+    frame.Canvases.push_back(canvas);
+    s_renderer->Render(frame, kWidth, kHeight);
+    const RenderStats gl = s_renderer->LastFrameStats();
+    // Two meshes: colour + shadow each, one outline (two calls), one billboard batch, one interface command.
+    EXPECT_EQ(gl.DrawCalls, 4 + 2 + 1 + 1);
+    EXPECT_EQ(gl.MeshInstances, 302);
+
+    NullRenderer null;
+    FrameDrawList same = frame;
+    const MeshId cube = null.CreateMesh(MeshBuilder::Cube()), sphere = null.CreateMesh(MeshBuilder::Sphere());
+    for (MeshInstance& m : same.Meshes)
+        m.Mesh = m.Mesh == s_cube ? cube : sphere;
+    null.Render(same, kWidth, kHeight);
+    EXPECT_EQ(null.LastFrameStats().DrawCalls, gl.DrawCalls);
+    EXPECT_EQ(null.LastFrameStats().MeshInstances, gl.MeshInstances);
+}
+
+TEST_F(GlRendererTest, UnknownMeshesAreSkipped)
+{
+    FrameDrawList frame = Scene();
+    MeshInstance ghost;
+    ghost.Mesh = 9999;
+    frame.Meshes.push_back(ghost);
+    s_renderer->Render(frame, kWidth, kHeight);
+    EXPECT_EQ(s_renderer->LastFrameStats().MeshInstances, 2);
+}
+
+TEST_F(GlRendererTest, ScreenshotRoundTripsThroughPng)
+{
+    const auto rgba = RenderAndRead(Scene());
+    const auto path = std::filesystem::temp_directory_path() / "tumble-gl-test" / "shot.png";
+    ASSERT_TRUE(Resources::Image::WritePng(path, kWidth, kHeight, rgba));
+    std::optional<Resources::Image> back;
+    ASSERT_TRUE(Resources::Image::TryLoad(path, back));
+    EXPECT_EQ(back->Width, kWidth);
+    EXPECT_EQ(back->Height, kHeight);
+    EXPECT_EQ(back->Pixels, rgba);
+    std::filesystem::remove_all(path.parent_path());
+}
