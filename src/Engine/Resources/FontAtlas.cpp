@@ -165,7 +165,9 @@ const FontAtlas::CachedGlyph& FontAtlas::Rasterise(char32_t codepoint, int size)
             {
                 if (m_height >= kMaxAtlasHeight || glyph.Width + 2 * kPadding > m_width)
                 {
-                    Log::Warning(kTag, Format("font atlas of \"{0}\" is full", m_name));
+                    if (!m_warnedFull)
+                        Log::Warning(kTag, Format("font atlas of \"{0}\" is full", m_name));
+                    m_warnedFull = true;
                     glyph.Width = glyph.Height = 0;
                     break;
                 }

@@ -61,6 +61,7 @@ private:
     Render::TextureId m_texture = Render::kInvalidId;
     int m_width = 512, m_height = 512;
     std::vector<std::uint8_t> m_pixels; // row 0 at the bottom, as the texture
+    bool m_warnedFull = false;
     int m_shelfX = 1, m_shelfY = 1, m_shelfHeight = 0;
     std::unordered_map<std::uint64_t, CachedGlyph> m_glyphs;
 };

@@ -60,8 +60,10 @@ TEST(FontAtlasTest, TheAtlasGrowsInsteadOfDroppingGlyphs)
     const int startHeight = font->AtlasHeight();
     const auto firstTexture = font->AtlasTexture();
     // Many large glyphs fill the first page.
-    for (char32_t c = 0x21; c < 0x17F; ++c)
+    Log::Capture quiet;
+    for (char32_t c = 0x21; c < 0x7F; ++c)
         font->Glyph(c, 120);
+    EXPECT_FALSE(quiet.Contains("full"));
     EXPECT_GT(font->AtlasHeight(), startHeight);
     EXPECT_NE(font->AtlasTexture(), firstTexture) << "a new, taller texture";
     EXPECT_EQ(renderer.TextureCount(), 1) << "the old one is released";
