@@ -1,11 +1,31 @@
 #pragma once
 
+#include <cstdint>
+
 #include "Engine/Core/RoutineScheduler.hpp"
 
 namespace Engine
 {
 
 class Node;
+namespace UI
+{
+class ILayoutElement;
+}
+
+// Bits that let hot loops (layout, drawing) find components of a few kinds without dynamic_cast.
+namespace ComponentKind
+{
+inline constexpr std::uint32_t RectTransform = 1u << 0;
+inline constexpr std::uint32_t Widget = 1u << 1;
+inline constexpr std::uint32_t CanvasGroup = 1u << 2;
+inline constexpr std::uint32_t RectMask = 1u << 3;
+inline constexpr std::uint32_t LayoutGroup = 1u << 4;
+inline constexpr std::uint32_t LayoutElement = 1u << 5; // implements UI::ILayoutElement
+inline constexpr std::uint32_t ContentSizeFitter = 1u << 6;
+inline constexpr std::uint32_t Canvas = 1u << 7;
+inline constexpr std::uint32_t LayoutOverride = 1u << 8; // UI::LayoutElement itself
+} // namespace ComponentKind
 
 // Behaviour attached to a Node. Override the lifecycle hooks you need:
 //   Awake      once, the first time the node is active in the hierarchy
@@ -29,6 +49,9 @@ public:
     // The node is active in the hierarchy and the component enabled.
     bool IsActiveAndEnabled() const;
     bool IsDestroyed() const { return m_destroyed; }
+    std::uint32_t Kinds() const { return m_kinds; }
+    // Components with a natural interface size answer themselves (saves a cross-cast per layout).
+    virtual UI::ILayoutElement* AsLayoutElement() { return nullptr; }
 
     // Runs `routine` until its first wait; it then belongs to this component and stops when the
     // component is disabled or destroyed. On an inactive component nothing starts (a warning says so).
@@ -40,6 +63,9 @@ public:
     static void Destroy(Component* component);
 
 protected:
+    // Set in constructors; see ComponentKind.
+    void AddKinds(std::uint32_t kinds) { m_kinds |= kinds; }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -60,6 +86,7 @@ private:
     bool m_started = false;
     bool m_enabledState = false; // OnEnable has run without a matching OnDisable
     bool m_destroyed = false;
+    std::uint32_t m_kinds = 0;
     RoutineRunner m_routines;
 };
 

@@ -231,6 +231,7 @@ void Node::RefreshActiveInHierarchy()
 void Node::AttachComponent(std::unique_ptr<Component> component)
 {
     component->m_node = this;
+    m_kinds |= component->Kinds();
     Component* raw = component.get();
     m_components.push_back(std::move(component));
     if (m_activeInHierarchy)
@@ -330,6 +331,9 @@ void Node::ReleaseComponent(Component* component)
                       [component](const std::unique_ptr<Component>& c) { return c.get() == component; });
     if (it != m_components.end())
         m_components.erase(it);
+    m_kinds = 0;
+    for (const auto& c : m_components)
+        m_kinds |= c->Kinds();
 }
 
 // --- transform ------------------------------------------------------------------------------------

@@ -168,6 +168,17 @@ public:
         for (const auto& child : m_children)
             child->GetComponentsInChildren<T>(out, includeInactive);
     }
+    // The first live component with all of `kinds` (see ComponentKind); null when none.
+    Component* FirstOfKind(std::uint32_t kinds) const
+    {
+        if ((m_kinds & kinds) != kinds)
+            return nullptr;
+        for (const auto& c : m_components)
+            if ((c->Kinds() & kinds) == kinds && !c->IsDestroyed())
+                return c.get();
+        return nullptr;
+    }
+    bool HasKind(std::uint32_t kinds) const { return (m_kinds & kinds) != 0; }
     std::size_t ComponentCount() const { return m_components.size(); }
     Component* ComponentAt(std::size_t index) const
     {
@@ -198,6 +209,7 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;
     bool m_destroyed = false;
+    std::uint32_t m_kinds = 0; // union of the components' kinds
 
     Vector3 m_localPosition;
     Quaternion m_localRotation;

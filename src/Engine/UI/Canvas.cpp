@@ -29,21 +29,24 @@ void CalcSizes(Node* node, RectTransform* rect, int axis)
         Node* child = node->Child(i);
         if (!Visible(child))
             continue;
-        if (RectTransform* childRect = child->GetComponent<RectTransform>())
+        if (RectTransform* childRect = RectTransform::Of(child))
             CalcSizes(child, childRect, axis);
     }
     LayoutSizes sizes;
     ILayoutElement* elements[8];
     int count = 0;
-    for (std::size_t i = 0; i < node->ComponentCount() && count < 8; ++i)
+    if (node->HasKind(ComponentKind::LayoutElement))
     {
-        Component* c = node->ComponentAt(i);
-        if (!c->IsActiveAndEnabled())
-            continue;
-        if (auto* group = dynamic_cast<LayoutGroup*>(c))
-            group->CalculateLayout(axis);
-        if (auto* element = dynamic_cast<ILayoutElement*>(c))
-            elements[count++] = element;
+        for (std::size_t i = 0; i < node->ComponentCount() && count < 8; ++i)
+        {
+            Component* c = node->ComponentAt(i);
+            if (!c->IsActiveAndEnabled() || (c->Kinds() & ComponentKind::LayoutElement) == 0)
+                continue;
+            if ((c->Kinds() & ComponentKind::LayoutGroup) != 0)
+                static_cast<LayoutGroup*>(c)->CalculateLayout(axis);
+            if (ILayoutElement* element = c->AsLayoutElement())
+                elements[count++] = element;
+        }
     }
     std::stable_sort(elements, elements + count,
                      [](ILayoutElement* a, ILayoutElement* b) { return a->LayoutPriority() < b->LayoutPriority(); });
@@ -55,7 +58,8 @@ void CalcSizes(Node* node, RectTransform* rect, int axis)
 
 void SetSizes(Node* node, RectTransform* rect, int axis)
 {
-    if (auto* fitter = node->GetComponent<ContentSizeFitter>(); fitter != nullptr && fitter->IsActiveAndEnabled())
+    if (auto* fitter = static_cast<ContentSizeFitter*>(node->FirstOfKind(ComponentKind::ContentSizeFitter));
+        fitter != nullptr && fitter->IsActiveAndEnabled())
     {
         const auto mode = axis == 0 ? fitter->HorizontalFit : fitter->VerticalFit;
         if (mode != ContentSizeFitter::FitMode::Unconstrained)
@@ -64,14 +68,15 @@ void SetSizes(Node* node, RectTransform* rect, int axis)
             rect->SetSizeWithCurrentAnchors(axis, mode == ContentSizeFitter::FitMode::MinSize ? s.Min : s.Preferred);
         }
     }
-    if (auto* group = node->GetComponent<LayoutGroup>(); group != nullptr && group->IsActiveAndEnabled())
+    if (auto* group = static_cast<LayoutGroup*>(node->FirstOfKind(ComponentKind::LayoutGroup));
+        group != nullptr && group->IsActiveAndEnabled())
         group->SetLayout(axis);
     for (std::size_t i = 0; i < node->ChildCount(); ++i)
     {
         Node* child = node->Child(i);
         if (!Visible(child))
             continue;
-        if (RectTransform* childRect = child->GetComponent<RectTransform>())
+        if (RectTransform* childRect = RectTransform::Of(child))
             SetSizes(child, childRect, axis);
     }
 }
@@ -83,7 +88,7 @@ void SyncTree(Node* node, const Rect& rect)
         Node* child = node->Child(i);
         if (!Visible(child))
             continue;
-        RectTransform* childRect = child->GetComponent<RectTransform>();
+        RectTransform* childRect = RectTransform::Of(child);
         if (childRect == nullptr)
             continue;
         const Vector2 p = RectTransform::ComputePivotPosition(rect, childRect->AnchorMin(), childRect->AnchorMax(),
@@ -115,15 +120,18 @@ template <typename F> void ForEachActive(const Node* node, F&& f)
 
 void ApplyGroupsAndMasks(const Node* node, DrawState& state)
 {
+    if (!node->HasKind(ComponentKind::CanvasGroup | ComponentKind::RectMask))
+        return;
     ForEachActive(node, [&](Component* c) {
-        if (auto* group = dynamic_cast<CanvasGroup*>(c))
+        if ((c->Kinds() & ComponentKind::CanvasGroup) != 0)
         {
+            auto* group = static_cast<CanvasGroup*>(c);
             state.Alpha = group->IgnoreParentGroups ? group->Alpha : state.Alpha * group->Alpha;
             state.Blocks = group->IgnoreParentGroups ? group->BlocksRaycasts : (state.Blocks && group->BlocksRaycasts);
         }
-        else if (dynamic_cast<RectMask*>(c) != nullptr)
+        else if ((c->Kinds() & ComponentKind::RectMask) != 0)
         {
-            if (const RectTransform* rect = node->GetComponent<RectTransform>())
+            if (const RectTransform* rect = RectTransform::Of(node))
             {
                 const Rect r = rect->ScreenRect();
                 state.Clip = state.Clipped ? Rect::Intersect(state.Clip, r) : r;
@@ -141,9 +149,9 @@ void DrawNode(Node* node, DrawState state, UiBuildContext& context, int& depth)
     if (state.Alpha > 0.0f && !(state.Clipped && (state.Clip.width <= 0.0f || state.Clip.height <= 0.0f)))
     {
         ForEachActive(node, [&](Component* c) {
-            auto* widget = dynamic_cast<Widget*>(c);
-            if (widget == nullptr)
+            if ((c->Kinds() & ComponentKind::Widget) == 0)
                 return;
+            auto* widget = static_cast<Widget*>(c);
             if (state.Clipped)
             {
                 const RectTransform* rect = widget->GetRectTransform();
@@ -171,7 +179,7 @@ void CollectNode(const Node* node, DrawState state, std::vector<RaycastTarget>& 
     if (state.Blocks)
     {
         ForEachActive(node, [&](Component* c) {
-            auto* widget = dynamic_cast<Widget*>(c);
+            auto* widget = (c->Kinds() & ComponentKind::Widget) != 0 ? static_cast<Widget*>(c) : nullptr;
             if (widget != nullptr && widget->RaycastTarget)
                 out.push_back({widget, state.Clipped, state.Clip});
         });
@@ -183,7 +191,7 @@ void CollectNode(const Node* node, DrawState state, std::vector<RaycastTarget>& 
 
 void Canvas::Awake()
 {
-    if (GetNode()->GetComponent<RectTransform>() == nullptr)
+    if (RectTransform::Of(GetNode()) == nullptr)
         GetNode()->AddComponent<RectTransform>();
 }
 
@@ -207,7 +215,8 @@ float Canvas::CurrentScaleFactor() const
 bool Canvas::IsRootCanvas() const
 {
     for (const Node* n = GetNode()->Parent(); n != nullptr; n = n->Parent())
-        if (const Canvas* c = n->GetComponent<Canvas>(); c != nullptr && c->IsActiveAndEnabled())
+        if (const auto* c = static_cast<const Canvas*>(n->FirstOfKind(ComponentKind::Canvas));
+            c != nullptr && c->IsActiveAndEnabled())
             return false;
     return true;
 }
@@ -215,7 +224,7 @@ bool Canvas::IsRootCanvas() const
 void Canvas::UpdateLayout()
 {
     Node* node = GetNode();
-    RectTransform* rect = node->GetComponent<RectTransform>();
+    RectTransform* rect = RectTransform::Of(node);
     if (rect == nullptr)
         return;
     const float scale = CurrentScaleFactor();
@@ -225,11 +234,13 @@ void Canvas::UpdateLayout()
     node->SetLocalPosition({width * 0.5f, height * 0.5f, 0.0f});
     node->SetLocalRotation(Quaternion::Identity());
     node->SetLocalScale({scale, scale, 1.0f});
+    RectTransform::DeferNodeSync(true);
     for (int axis = 0; axis < 2; ++axis)
     {
         CalcSizes(node, rect, axis);
         SetSizes(node, rect, axis);
     }
+    RectTransform::DeferNodeSync(false);
     SyncTree(node, rect->GetRect());
 }
 

@@ -25,6 +25,8 @@ struct RaycastTarget
 class Canvas : public Component
 {
 public:
+    Canvas() { AddKinds(ComponentKind::Canvas); }
+
     int SortingOrder = 0;
     float ScaleFactor = 1.0f; // used when there is no CanvasScaler
 

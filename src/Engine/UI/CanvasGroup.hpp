@@ -14,6 +14,8 @@ namespace Engine::UI
 class CanvasGroup : public Component
 {
 public:
+    CanvasGroup() { AddKinds(ComponentKind::CanvasGroup); }
+
     float Alpha = 1.0f;
     bool Interactable = true;
     // False lets pointer presses through to whatever lies below (other widgets or the 3D scene).

@@ -9,6 +9,8 @@ namespace Engine::UI
 class ContentSizeFitter : public Component
 {
 public:
+    ContentSizeFitter() { AddKinds(ComponentKind::ContentSizeFitter); }
+
     enum class FitMode
     {
         Unconstrained,

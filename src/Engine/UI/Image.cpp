@@ -182,7 +182,9 @@ void Image::PopulateRadial(UiBuildContext& context, Rect rect, Color color)
         if (p > 0.0f && p < sweep)
             params[count++] = p;
     }
-    std::sort(params + 1, params + count);
+    for (int i = 2; i < count; ++i) // at most four corners: a plain insertion sort
+        for (int j = i; j > 1 && params[j] < params[j - 1]; --j)
+            std::swap(params[j], params[j - 1]);
     params[count++] = sweep;
 
     auto boundary = [&](float param) {

@@ -25,6 +25,9 @@ public:
         Radial360,  // origin 0 bottom, 1 right, 2 top, 3 left
     };
 
+    Image() { AddKinds(ComponentKind::LayoutElement); }
+    ILayoutElement* AsLayoutElement() override { return this; }
+
     ImageType Type = ImageType::Simple;
     FillMethod Method = FillMethod::Horizontal;
     int FillOrigin = 0;

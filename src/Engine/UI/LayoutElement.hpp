@@ -10,6 +10,9 @@ namespace Engine::UI
 class LayoutElement : public Component, public ILayoutElement
 {
 public:
+    LayoutElement() { AddKinds(ComponentKind::LayoutElement | ComponentKind::LayoutOverride); }
+    ILayoutElement* AsLayoutElement() override { return this; }
+
     bool IgnoreLayout = false;
     float MinWidth = -1, MinHeight = -1;
     float PreferredWidth = -1, PreferredHeight = -1;

@@ -16,7 +16,7 @@ float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
 
 RectTransform* LayoutGroup::Self() const
 {
-    return GetNode()->GetComponent<RectTransform>();
+    return RectTransform::Of(GetNode());
 }
 
 void LayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const
@@ -28,10 +28,10 @@ void LayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const
         const Node* child = node->Child(i);
         if (!child->ActiveInHierarchy() || child->IsDestroyed())
             continue;
-        RectTransform* rect = child->GetComponent<RectTransform>();
+        RectTransform* rect = RectTransform::Of(child);
         if (rect == nullptr)
             continue;
-        const LayoutElement* element = child->GetComponent<LayoutElement>();
+        const auto* element = static_cast<const LayoutElement*>(child->FirstOfKind(ComponentKind::LayoutOverride));
         if (element != nullptr && element->IsActiveAndEnabled() && element->IgnoreLayout)
             continue;
         out.push_back(rect);

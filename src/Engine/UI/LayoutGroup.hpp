@@ -24,6 +24,9 @@ struct Padding
 class LayoutGroup : public Component, public ILayoutElement
 {
 public:
+    LayoutGroup() { AddKinds(ComponentKind::LayoutGroup | ComponentKind::LayoutElement); }
+    ILayoutElement* AsLayoutElement() override { return this; }
+
     Padding Pad;
     TextAnchor ChildAlignment = TextAnchor::UpperLeft;
 

@@ -106,12 +106,17 @@ Vector2 RectTransform::ComputePivotPosition(Rect parentRect, Vector2 anchorMin, 
             parentRect.y + parentRect.height * reference.y + anchoredPosition.y};
 }
 
+RectTransform* RectTransform::Of(const Node* node)
+{
+    return node != nullptr ? static_cast<RectTransform*>(node->FirstOfKind(ComponentKind::RectTransform)) : nullptr;
+}
+
 RectTransform* RectTransform::ParentRect() const
 {
     const Node* node = GetNode();
     if (node == nullptr || node->Parent() == nullptr)
         return nullptr;
-    return node->Parent()->GetComponent<RectTransform>();
+    return Of(node->Parent());
 }
 
 Rect RectTransform::GetRect() const
@@ -196,7 +201,7 @@ bool RectTransform::ContainsScreenPoint(Vector2 screen) const
 void RectTransform::SyncNode()
 {
     Node* node = GetNode();
-    if (node == nullptr || ParentRect() == nullptr)
+    if (s_deferSync || node == nullptr || ParentRect() == nullptr)
         return;
     const Vector2 p = PivotPositionInParent();
     node->SetLocalPosition({p.x, p.y, node->LocalPosition().z});

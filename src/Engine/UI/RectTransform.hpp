@@ -26,6 +26,9 @@ enum class RectEdge
 class RectTransform : public Component
 {
 public:
+    RectTransform() { AddKinds(ComponentKind::RectTransform); }
+    static RectTransform* Of(const Node* node);
+
     Vector2 AnchorMin() const { return m_anchorMin; }
     Vector2 AnchorMax() const { return m_anchorMax; }
     Vector2 Pivot() const { return m_pivot; }
@@ -70,11 +73,15 @@ public:
     RectTransform* ParentRect() const;
     // Puts the node's local position at the pivot.
     void SyncNode();
+    // While a canvas lays out, setters leave node positions alone: the pass places every node once
+    // at its end.
+    static void DeferNodeSync(bool defer) { s_deferSync = defer; }
 
     // Filled by the layout pass.
     LayoutSizes ComputedLayout[2];
 
 private:
+    static inline bool s_deferSync = false;
     Vector2 m_anchorMin{0.5f, 0.5f};
     Vector2 m_anchorMax{0.5f, 0.5f};
     Vector2 m_pivot{0.5f, 0.5f};

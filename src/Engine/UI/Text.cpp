@@ -223,15 +223,27 @@ void Text::GetLayoutSizes(int axis, LayoutSizes& sizes)
     Render::IFont* font = Font();
     if (font == nullptr)
         return;
-    const std::u32string codepoints = DecodeUtf8(m_text);
-    if (axis == 0)
-    {
-        sizes.Preferred = LayoutText(*font, codepoints, m_fontSize, LineSpacing, 0.0f, false, 1.0f).MaxWidth;
-        return;
-    }
     const RectTransform* rect = GetRectTransform();
     const float width = rect != nullptr ? rect->Size().x : 0.0f;
-    sizes.Preferred = LayoutText(*font, codepoints, m_fontSize, LineSpacing, width, Wrap, 1.0f).Height;
+    if (font != m_sizedFontPtr || m_text != m_sizedText || m_fontSize != m_sizedFont || LineSpacing != m_sizedSpacing ||
+        Wrap != m_sizedWrap)
+    {
+        const std::u32string codepoints = DecodeUtf8(m_text);
+        m_preferredWidth = LayoutText(*font, codepoints, m_fontSize, LineSpacing, 0.0f, false, 1.0f).MaxWidth;
+        m_sizedWidth = -1.0f;
+    }
+    if (axis == 1 && width != m_sizedWidth)
+    {
+        const std::u32string codepoints = DecodeUtf8(m_text);
+        m_preferredHeight = LayoutText(*font, codepoints, m_fontSize, LineSpacing, width, Wrap, 1.0f).Height;
+        m_sizedWidth = width;
+    }
+    m_sizedFontPtr = font;
+    m_sizedText = m_text;
+    m_sizedFont = m_fontSize;
+    m_sizedSpacing = LineSpacing;
+    m_sizedWrap = Wrap;
+    sizes.Preferred = axis == 0 ? m_preferredWidth : m_preferredHeight;
 }
 
 void Text::Populate(UiBuildContext& context)

@@ -33,6 +33,9 @@ public:
         float MaxWidth = 0.0f; // widest line
     };
 
+    Text() { AddKinds(ComponentKind::LayoutElement); }
+    ILayoutElement* AsLayoutElement() override { return this; }
+
     TextAnchor Alignment = TextAnchor::UpperLeft;
     bool Wrap = true;
     bool BestFit = false;
@@ -70,6 +73,13 @@ private:
     std::string m_text;
     float m_fontSize = 36.0f;
     Render::IFont* m_font = nullptr;
+
+    // Natural size, cached by text, size and width.
+    std::string m_sizedText;
+    float m_sizedFont = -1.0f, m_sizedWidth = -1.0f, m_sizedSpacing = -1.0f;
+    bool m_sizedWrap = false;
+    Render::IFont* m_sizedFontPtr = nullptr;
+    float m_preferredWidth = 0.0f, m_preferredHeight = 0.0f;
 
     // Cache key and result.
     Layout m_layout;

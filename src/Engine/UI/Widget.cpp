@@ -21,7 +21,7 @@ Color Widget::EffectiveColor(float groupAlpha) const
 
 RectTransform* Widget::GetRectTransform() const
 {
-    return GetNode()->GetComponent<RectTransform>();
+    return RectTransform::Of(GetNode());
 }
 
 bool Widget::IsRaycastHit(Vector2 local) const

@@ -23,6 +23,8 @@ struct UiBuildContext
 class Widget : public Component
 {
 public:
+    Widget() { AddKinds(ComponentKind::Widget); }
+
     bool RaycastTarget = true;
 
     Color GetColor() const { return m_color; }
