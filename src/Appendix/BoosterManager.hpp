@@ -28,6 +28,8 @@ public:
     static constexpr std::string_view CT_ItemType_Boosters = "boosters";
     static constexpr std::string_view CT_InfiniteModeTimerID_A = "timers.boosters.A.infinite.mode";
     static constexpr std::string_view CT_InfiniteModeTimerID_B = "timers.boosters.B.infinite.mode";
+    // Seconds of the currency flight that goes with a credit.
+    static constexpr float CT_CreditFlightDuration = 0.5f;
 
     BoosterManager();
     ~BoosterManager();
@@ -45,6 +47,7 @@ public:
     // answer. A value without a wallet currency is ignored (false).
     static bool Debit(std::int32_t count, Booster booster, bool notify, std::string_view itemType,
                       std::string_view itemID);
+    // A wallet credit and a request for the currency flight of `count` units.
     static void Credit(std::int32_t count, Booster booster, bool notify, std::string_view itemType,
                        std::string_view itemID);
     static bool IsInfiniteMode(Booster booster);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Appendix/AnimationBroadcaster.hpp"
 #include "Features/Economy/PayoutProvider.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
@@ -57,6 +58,20 @@ TEST_F(BoosterManagerTest, StockComesFromTheWallet)
     EXPECT_FALSE(BoosterManager::Debit(1, unknown, true, "booster", "x"));
     BoosterManager::Credit(1, unknown, true, "booster", "x");
     EXPECT_EQ(m_balances.size(), 2u) << "values without a currency touch nothing";
+}
+
+TEST_F(BoosterManagerTest, ACreditAsksForItsFlight)
+{
+    std::vector<std::tuple<int, Currency, std::optional<float>>> flights;
+    auto token = SW::Appendix::AnimationBroadcaster::OnCurrencyAnimationRequested.Subscribe(
+        [&](int count, Currency currency, std::optional<float> duration, auto, auto, auto, auto) {
+            flights.emplace_back(count, currency, duration);
+        });
+    BoosterManager::Credit(3, Booster::A, true, "booster", "booster_A");
+    ASSERT_EQ(flights.size(), 1u);
+    EXPECT_EQ(flights[0], std::make_tuple(3, Currency::Boosters_A, std::optional<float>(0.5f)));
+    BoosterManager::Debit(1, Booster::A, true, "booster", "booster_A");
+    EXPECT_EQ(flights.size(), 1u) << "debits fly nothing";
 }
 
 TEST_F(BoosterManagerTest, InfiniteModeTakesNothingAndGrantsAddUp)
