@@ -1,12 +1,6 @@
 # The engine framework: frame loop, scene graph, tweens, animation clips, input and the UI toolkit.
 # Pure C++ on tumble_core; the backends (GL, Bullet, SDL, FreeType) live in tumble_engine_backends.
 
-# Frame timing and routines belong to the core layer, which every layer may use.
-target_sources(tumble_core PRIVATE
-  Engine/Core/Routine.cpp
-  Engine/Core/Time.cpp
-)
-
 add_library(tumble_engine STATIC
   Engine/App/App.cpp
   Engine/Animation/Animation.cpp
