@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
 #include "Engine/Core/Clock.hpp"
 
 namespace
@@ -65,6 +69,34 @@ TEST_F(LocalCalendarTest, SpansAreNeverNegative)
     EXPECT_EQ(LocalCalendar::SecondsUntilNextMidnight(), 86'400 - 1'766'400'000 % 86'400);
     Engine::Clock::SetUtcOffset(3600);
     EXPECT_EQ(LocalCalendar::SecondsUntilNextMidnight(), 86'400 - (1'766'400'000 + 3600) % 86'400);
+}
+
+// Across a change to summer time the day that ends is 23 hours long, and the wait for midnight is
+// measured in real seconds.
+TEST_F(LocalCalendarTest, MidnightAcrossASummerTimeChange)
+{
+    if (!std::filesystem::exists("/usr/share/zoneinfo/Europe/Paris"))
+    {
+        GTEST_SKIP() << "no time-zone data";
+    }
+    const char* previous = std::getenv("TZ");
+    const std::string saved = previous ? previous : "";
+    ::setenv("TZ", "Europe/Paris", 1);
+    ::tzset();
+    Engine::Clock::UseSystemTimeZone();
+    // 2026-03-29 00:30 in Paris (UTC+1); at 02:00 the clocks jump to 03:00 (UTC+2).
+    const std::int64_t unix = 1'774'740'600;
+    Engine::Clock::SetNow(static_cast<double>(unix));
+    EXPECT_EQ(LocalCalendar::ToDate(LocalCalendar::NowTicks()).Day, 29);
+    EXPECT_EQ(LocalCalendar::SecondsUntilNextMidnight(), 22 * 3600 + 1800);
+    const std::int64_t midnight = LocalCalendar::FromDate(2026, 3, 30);
+    EXPECT_EQ(LocalCalendar::UnixFromLocal(midnight), unix + 22 * 3600 + 1800);
+    EXPECT_EQ(LocalCalendar::LocalFromUnix(LocalCalendar::UnixFromLocal(midnight)), midnight);
+    if (previous)
+        ::setenv("TZ", saved.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 } // namespace
