@@ -1,10 +1,12 @@
 # Tests of the network layer and the online services. Those that start servers are `integration`.
 pkg_check_modules(TUMBLE_ONLINE_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+find_package(Boost 1.74 REQUIRED)
 
 tumble_add_gtest(tumble_net_tests
   SOURCES
     Engine/Platform/HttpClientTest.cpp
-  LIBS tumble_net PkgConfig::TUMBLE_ONLINE_HTTPLIB
+    Engine/Platform/WebSocketTest.cpp
+  LIBS tumble_net PkgConfig::TUMBLE_ONLINE_HTTPLIB Boost::boost OpenSSL::SSL
   LABELS integration
 )
 
@@ -13,7 +15,8 @@ if(TARGET tumble-server)
     SOURCES
       Appendix/APITest.cpp
       Appendix/LevelProviderTest.cpp
-    LIBS tumble_online tumble_server_support PkgConfig::TUMBLE_ONLINE_HTTPLIB
+      Appendix/SocketManagerTest.cpp
+    LIBS tumble_online tumble_server_support PkgConfig::TUMBLE_ONLINE_HTTPLIB Boost::boost OpenSSL::SSL
     LABELS integration
   )
   target_compile_definitions(tumble_online_tests PRIVATE TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>")

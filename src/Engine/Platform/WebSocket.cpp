@@ -54,7 +54,6 @@ struct WebSocket::Impl
     std::condition_variable Signal;
     std::deque<QueuedEvent> Events;
     bool ClosedReported = false;
-    bool Finished = false;
 
     // Set on the connection thread only.
     std::function<void(std::string)> SendText;
@@ -113,10 +112,17 @@ public:
         m_closeSent = true;
         m_impl.State = WebSocketState::Closing;
         auto self = this->shared_from_this();
-        m_ws.async_close(websocket::close_reason(code), [self](beast::error_code ec) {
-            // The read loop sees the server's close frame and reports it; report a close that failed.
-            if (ec && ec != asio::error::operation_aborted)
+        m_ws.async_close(websocket::close_reason(code), [self, code](beast::error_code ec) {
+            if (self->m_aborted)
+                return;
+            if (ec)
+            {
                 self->Fail(ec);
+                return;
+            }
+            // async_close read the peer's answer; the pending read ends aborted and reports nothing.
+            const auto answered = static_cast<std::uint16_t>(self->m_ws.reason().code);
+            self->ReportClose(answered != 0 ? answered : code);
         });
     }
 
@@ -152,11 +158,18 @@ private:
 
     void Fail(beast::error_code ec)
     {
-        if (m_impl.State == WebSocketState::Closed)
+        if (m_closeReported)
             return;
-        m_impl.State = WebSocketState::Closed;
         m_impl.Push(QueuedEvent{QueuedEvent::Kind::Error, 0, ec.message(), {}});
-        std::uint16_t code = 1006; // abnormal: no close frame
+        ReportClose(1006); // abnormal: no close frame
+    }
+
+    void ReportClose(std::uint16_t code)
+    {
+        if (m_closeReported)
+            return;
+        m_closeReported = true;
+        m_impl.State = WebSocketState::Closed;
         m_impl.Push(QueuedEvent{QueuedEvent::Kind::Close, code, {}, {}});
     }
 
@@ -225,10 +238,11 @@ private:
             return;
         if (ec == websocket::error::closed)
         {
-            m_impl.State = WebSocketState::Closed;
-            m_impl.Push(QueuedEvent{QueuedEvent::Kind::Close, static_cast<std::uint16_t>(m_ws.reason().code), {}, {}});
+            ReportClose(static_cast<std::uint16_t>(m_ws.reason().code));
             return;
         }
+        if (ec && m_closeSent)
+            return; // the close operation reports
         if (Stop(ec))
             return;
         const auto data = m_buffer.cdata();
@@ -259,6 +273,7 @@ private:
     std::deque<std::string> m_writes;
     bool m_aborted = false;
     bool m_closeSent = false;
+    bool m_closeReported = false;
 };
 } // namespace
 
@@ -325,17 +340,12 @@ WebSocket::~WebSocket()
     if (!m_impl || !m_impl->Thread.joinable())
         return;
     auto impl = m_impl;
+    // Stops right after the abort: timers of the protocol would otherwise keep the thread for their full time.
     asio::post(impl->Io, [impl] {
         if (impl->Abort)
             impl->Abort();
+        impl->Io.stop();
     });
-    impl->Work.reset();
-    {
-        // Aborted operations finish at once; never hang the game on a stuck peer.
-        std::unique_lock lock(impl->Mutex);
-        if (!impl->Signal.wait_for(lock, std::chrono::seconds(2), [&] { return impl->Finished; }))
-            impl->Io.stop();
-    }
     if (impl->Thread.joinable())
         impl->Thread.join();
 }
@@ -397,11 +407,6 @@ void WebSocket::Connect()
         impl->SendText = nullptr;
         impl->CloseWith = nullptr;
         impl->Abort = nullptr;
-        {
-            std::lock_guard lock(impl->Mutex);
-            impl->Finished = true;
-        }
-        impl->Signal.notify_all();
     });
 }
 

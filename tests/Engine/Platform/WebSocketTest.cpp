@@ -1,0 +1,106 @@
+#include "Engine/Platform/WebSocket.hpp"
+
+#include <gtest/gtest.h>
+
+#include "Engine/Platform/WebSocketTestServer.hpp"
+
+namespace
+{
+using Engine::WebSocket;
+
+TEST(WebSocketAddressTest, ParsesWsAndWssAddresses)
+{
+    struct Case
+    {
+        std::string Url;
+        bool Ok;
+        bool Secure = false;
+        std::string Host = {};
+        std::string Port = {};
+        std::string Target = {};
+    };
+    const std::vector<Case> cases = {
+        {"ws://127.0.0.1:9000/echo?x=1", true, false, "127.0.0.1", "9000", "/echo?x=1"},
+        {"wss://example.org", true, true, "example.org", "443", "/"},
+        {"ws://host", true, false, "host", "80", "/"},
+        {"ws://[::1]:81/a", true, false, "::1", "81", "/a"},
+        {"http://host/", false},
+        {"ws://", false},
+        {"ws://:80/", false},
+        {"ws://user@host/", false},
+        {"ws://host:99999/", false},
+        {"ws://host:8x/", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Url);
+        std::optional<WebSocket::Address> a;
+        ASSERT_EQ(WebSocket::Address::TryParse(c.Url, a), c.Ok);
+        if (!c.Ok)
+            continue;
+        EXPECT_EQ(a->Secure, c.Secure);
+        EXPECT_EQ(a->Host, c.Host);
+        EXPECT_EQ(a->Port, c.Port);
+        EXPECT_EQ(a->Target, c.Target);
+    }
+}
+
+// Runs one connection until `done`; answers what happened, in order.
+std::vector<std::string> Converse(WebSocket& socket, const std::vector<std::string>& send,
+                                  const std::function<bool(const std::vector<std::string>&)>& done)
+{
+    std::vector<std::string> log;
+    socket.Handlers.OnOpen = [&] {
+        log.push_back("open");
+        for (const auto& s : send)
+            socket.Send(s);
+    };
+    socket.Handlers.OnMessage = [&](const std::vector<std::uint8_t>& d) { log.push_back(std::string(d.begin(), d.end())); };
+    socket.Handlers.OnError = [&](const std::string& e) { log.push_back("error " + e); };
+    socket.Handlers.OnClose = [&](std::uint16_t code) { log.push_back("close " + std::to_string(code)); };
+    socket.Connect();
+    TumbleTest::PumpUntil([&] { socket.WaitForEvent(0.05); socket.DispatchEvents(); }, [&] { return done(log); });
+    return log;
+}
+
+TEST(WebSocketTest, SecureEchoWithThePrivateCaAndOrderedMessages)
+{
+    TumbleTest::TempDir dir;
+    const auto certs = TumbleTest::Certificates::Make(dir.Path());
+    TumbleTest::EchoServer server(&certs);
+    WebSocket socket(server.Url(), certs.CaCert.string());
+    auto log = Converse(socket, {"one", "two", "three"}, [](const auto& l) { return l.size() >= 4; });
+    EXPECT_EQ(log, (std::vector<std::string>{"open", "one", "two", "three"}));
+    EXPECT_EQ(socket.State(), Engine::WebSocketState::Open);
+    EXPECT_TRUE(socket.CloseAndWait(5.0));
+    socket.DispatchEvents();
+    EXPECT_EQ(log.back(), "close 1000");
+    EXPECT_EQ(socket.State(), Engine::WebSocketState::Closed);
+}
+
+TEST(WebSocketTest, AnUntrustedCertificateIsRefused)
+{
+    TumbleTest::TempDir dir;
+    const auto certs = TumbleTest::Certificates::Make(dir.Path());
+    TumbleTest::EchoServer server(&certs);
+    WebSocket socket(server.Url());
+    auto log = Converse(socket, {}, [](const auto& l) { return !l.empty(); });
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front().rfind("error ", 0), 0u) << log.front();
+    EXPECT_NE(socket.State(), Engine::WebSocketState::Open);
+}
+
+TEST(WebSocketTest, DestroyingAnOpenSocketIsQuickAndSilent)
+{
+    TumbleTest::EchoServer server;
+    const auto start = std::chrono::steady_clock::now();
+    {
+        WebSocket socket(server.Url());
+        auto log = Converse(socket, {}, [](const auto& l) { return !l.empty(); });
+        ASSERT_EQ(log, std::vector<std::string>{"open"});
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+} // namespace
