@@ -1,4 +1,17 @@
 # Tests of the network layer and the online services. Those that start servers are `integration`.
+tumble_add_gtest(tumble_net_unit_tests
+  SOURCES
+    Engine/Platform/ReachabilityTest.cpp
+    Engine/Platform/SettingsTest.cpp
+  LIBS tumble_net
+)
+
+tumble_add_gtest(tumble_online_unit_tests
+  SOURCES
+    Appendix/ConnectivityCheckerTest.cpp
+  LIBS tumble_online
+)
+
 pkg_check_modules(TUMBLE_ONLINE_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 find_package(Boost 1.74 REQUIRED)
 

@@ -1,0 +1,101 @@
+#include "Engine/Platform/Settings.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "Engine/Core/Log.hpp"
+#include "Engine/Platform/HttpClientTestSupport.hpp"
+
+namespace
+{
+
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name : CT_VARIABLES)
+            ::unsetenv(name);
+    }
+    void TearDown() override { SetUp(); }
+    static constexpr const char* CT_VARIABLES[] = {"TUMBLE_API_URL",    "TUMBLE_API_TOKEN", "TUMBLE_CHECKSUM_KEY",
+                                                   "TUMBLE_SOCKET_URL", "TUMBLE_CA_FILE",   "TUMBLE_HTTP_TIMEOUT"};
+    TumbleTest::TempDir m_dir;
+};
+
+TEST_F(SettingsTest, ReadsEveryKeyOfTheFile)
+{
+    Engine::Settings s;
+    std::string error;
+    ASSERT_TRUE(Engine::Settings::TryLoadText(R"({
+        "api_url": "https://api.example.org//",
+        "api_token": ["a", "b", "c", "d", "e"],
+        "checksum_key": "00ff",
+        "socket_url": "wss://ws.example.org/",
+        "ca_file": "/etc/tumble/ca.pem",
+        "http_timeout": 2.5,
+        "something_else": 1
+    })", s, &error)) << error;
+    EXPECT_EQ(s.ApiUrl, "https://api.example.org");
+    EXPECT_EQ(s.ApiTokenPieces, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_EQ(s.ChecksumKeyPieces, std::vector<std::string>{"00ff"});
+    EXPECT_EQ(s.SocketUrl, "wss://ws.example.org/");
+    EXPECT_EQ(s.CaFile, "/etc/tumble/ca.pem");
+    EXPECT_EQ(s.HttpTimeoutSeconds, 2.5);
+    EXPECT_TRUE(s.IsOnline());
+}
+
+TEST_F(SettingsTest, RefusesBadFilesAsAWholeWithAReason)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{\"api_url\": ", "not JSON"},
+        {"[]", "not a JSON object"},
+        {R"({"api_url": 5})", "api_url"},
+        {R"({"api_token": ["1","2","3","4","5","6"]})", "api_token"},
+        {R"({"checksum_key": [1]})", "checksum_key"},
+        {R"({"http_timeout": -1})", "http_timeout"},
+    };
+    for (const auto& [text, reason] : cases)
+    {
+        Engine::Settings s;
+        s.ApiUrl = "kept";
+        std::string error;
+        EXPECT_FALSE(Engine::Settings::TryLoadText(text, s, &error)) << text;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        EXPECT_EQ(s.ApiUrl, "kept");
+    }
+}
+
+TEST_F(SettingsTest, TheEnvironmentWinsOverTheFileGivenOnTheCommandLine)
+{
+    const auto file = m_dir / "custom.json";
+    TumbleTest::WriteFile(file, R"({"api_url": "http://file", "api_token": "from-file", "socket_url": "ws://file"})");
+    ::setenv("TUMBLE_API_TOKEN", "from-env", 1);
+    ::setenv("TUMBLE_HTTP_TIMEOUT", "0.5", 1);
+    const std::string path = file.string();
+    const char* argv[] = {"tumble", "--headless", "--settings", path.c_str()};
+    const auto s = Engine::Settings::Load(4, argv);
+    EXPECT_EQ(s.ApiUrl, "http://file");
+    EXPECT_EQ(s.ApiTokenPieces, std::vector<std::string>{"from-env"});
+    EXPECT_EQ(s.SocketUrl, "ws://file");
+    EXPECT_EQ(s.HttpTimeoutSeconds, 0.5);
+
+    const std::string inline_ = "--settings=" + path;
+    const char* argv2[] = {"tumble", inline_.c_str()};
+    EXPECT_EQ(Engine::Settings::SettingsPathFromArguments(2, argv2), file);
+}
+
+TEST_F(SettingsTest, AMissingOrBrokenFileMeansOfflineWithAWarning)
+{
+    Engine::Log::Capture capture;
+    EXPECT_FALSE(Engine::Settings::Load(m_dir / "absent.json").IsOnline());
+    const auto broken = m_dir / "broken.json";
+    TumbleTest::WriteFile(broken, R"({"api_url": "http://x", "api_token": "secret-value")");
+    EXPECT_FALSE(Engine::Settings::Load(broken).IsOnline());
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "[Settings]"), 2u);
+    for (const auto& e : capture.Entries())
+        EXPECT_EQ(e.Message.find("secret-value"), std::string::npos);
+}
+
+} // namespace
