@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "Engine/Core/Log.hpp"
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
 
@@ -172,14 +169,11 @@ TEST_F(DailyGiftLedgerTest, WithoutAScaleNothingCanBeClaimed)
 
 TEST_F(DailyGiftLedgerTest, AMissingTableIsLoggedOnce)
 {
-    const std::filesystem::path empty = m_store.Folder() / "no-assets";
-    std::filesystem::create_directories(empty);
-    ::setenv("TUMBLE_ASSETS_DIR", empty.c_str(), 1);
+    LedgerTest::ScopedAssetsDir assets(m_store.Folder() / "no-assets");
     DailyGiftLedger::SetScale(nullptr);
     Engine::Log::Capture capture;
     EXPECT_FALSE(DailyGiftLedger::Scale());
     EXPECT_FALSE(DailyGiftLedger::GetReward(1));
-    ::unsetenv("TUMBLE_ASSETS_DIR");
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "[Norva] DailyGift has no available progress scale."), 1u);
 }
 

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "Appendix/Player.hpp"
 #include "Engine/Core/Clock.hpp"
@@ -30,6 +34,31 @@ inline std::int64_t LocalTicks(int year, int month, int day, int hour = 0, int m
     return LocalCalendar::FromDate(year, month, day) + hour * LocalCalendar::TicksPerHour +
            minute * LocalCalendar::TicksPerMinute;
 }
+
+// Points the asset lookup at another folder for a scope (an empty one: every table is missing).
+class ScopedAssetsDir
+{
+public:
+    explicit ScopedAssetsDir(const std::filesystem::path& folder)
+    {
+        if (const char* previous = std::getenv("TUMBLE_ASSETS_DIR"))
+            m_previous = previous;
+        std::filesystem::create_directories(folder);
+        ::setenv("TUMBLE_ASSETS_DIR", folder.c_str(), 1);
+    }
+    ~ScopedAssetsDir()
+    {
+        if (m_previous)
+            ::setenv("TUMBLE_ASSETS_DIR", m_previous->c_str(), 1);
+        else
+            ::unsetenv("TUMBLE_ASSETS_DIR");
+    }
+    ScopedAssetsDir(const ScopedAssetsDir&) = delete;
+    ScopedAssetsDir& operator=(const ScopedAssetsDir&) = delete;
+
+private:
+    std::optional<std::string> m_previous;
+};
 
 // A fresh save, a fixed clock in UTC, a timer service and a seeded shared generator. December 2026:
 // the 18th and the 25th are Fridays, the 22nd is a Tuesday.

@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
 #include "Appendix/MetagameServices.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Features/Economy/PayoutProvider.hpp"
@@ -222,9 +219,7 @@ TEST_F(WeeklyChallengeLedgerTest, TheComboPayoutReachesTheLedger)
 
 TEST_F(WeeklyChallengeLedgerTest, MissingTablesAreLoggedAndNothingIsAsked)
 {
-    const std::filesystem::path empty = m_store.Folder() / "no-assets";
-    std::filesystem::create_directories(empty);
-    ::setenv("TUMBLE_ASSETS_DIR", empty.c_str(), 1);
+    LedgerTest::ScopedAssetsDir assets(m_store.Folder() / "no-assets");
     WeeklyChallengeLedger::SetRewards(nullptr);
     WeeklyChallengeLedger::SetItemTypes(nullptr);
     Engine::Log::Capture capture;
@@ -232,7 +227,6 @@ TEST_F(WeeklyChallengeLedgerTest, MissingTablesAreLoggedAndNothingIsAsked)
     EXPECT_TRUE(WeeklyChallengeLedger::HasCompleteAllSteps());
     EXPECT_FALSE(WeeklyChallengeLedger::GetCurrentChallengeItemType());
     EXPECT_FALSE(WeeklyChallengeLedger::CreditItems(3, ItemType::Special_Weekly_1, false));
-    ::unsetenv("TUMBLE_ASSETS_DIR");
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "[Norva] WeeklyChallenge has no available rewards."), 1u);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "[Norva] WeeklyChallenge has no available item types mapping."),
               1u);
