@@ -1,13 +1,5 @@
 // How long `tumble-profile show` takes on a full profile: the report alone on running services, and
 // the whole program as a tester runs it (process start, store open, start-up sync, report, save).
-#include <benchmark/benchmark.h>
-
-#include <fcntl.h>
-#include <filesystem>
-#include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "Appendix/Player.hpp"
 #include "Appendix/Timeline.hpp"
 #include "Engine/Core/Clock.hpp"
@@ -16,6 +8,13 @@
 #include "ProfileReport.hpp"
 #include "ProfileSession.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -75,8 +74,8 @@ void BM_ShowProgram(benchmark::State& state)
         {
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 1);
-            ::execl(TUMBLE_PROFILE_BINARY, TUMBLE_PROFILE_BINARY, "--data-dir", folder.c_str(), "--now", now.c_str(),
-                    "show", static_cast<char*>(nullptr));
+            ::execl(TUMBLE_PROFILE_BINARY, TUMBLE_PROFILE_BINARY, "--data-dir", folder.c_str(), "--now",
+                    now.c_str(), "show", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         int status = 0;

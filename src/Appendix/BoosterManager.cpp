@@ -39,7 +39,10 @@ BoosterManager::~BoosterManager()
     }
 }
 
-BoosterManager* BoosterManager::Instance() { return g_instance; }
+BoosterManager* BoosterManager::Instance()
+{
+    return g_instance;
+}
 
 void BoosterManager::OnEnable()
 {
@@ -48,44 +51,53 @@ void BoosterManager::OnEnable()
         return;
     }
     m_enabled = true;
-    m_balanceToken = Wallet::OnCurrencyBalanceChanged.Subscribe([](std::int32_t previous, std::int32_t balance, Currency currency) {
-        if (const std::optional<Booster> booster = BoosterOfCurrency(currency))
+    m_balanceToken = Wallet::OnCurrencyBalanceChanged.Subscribe(
+        [](std::int32_t previous, std::int32_t balance, Currency currency)
         {
-            OnBalanceChanged.Invoke(*booster, previous, balance);
-        }
-    });
+            if (const std::optional<Booster> booster = BoosterOfCurrency(currency))
+            {
+                OnBalanceChanged.Invoke(*booster, previous, balance);
+            }
+        });
     if (TimerManager* timers = TimerManager::Instance())
     {
-        m_scheduledToken = timers->OnTimerScheduled.Subscribe([](const Timer& timer) {
-            if (const std::optional<Booster> booster = BoosterOfTimer(timer.ID))
+        m_scheduledToken = timers->OnTimerScheduled.Subscribe(
+            [](const Timer& timer)
             {
-                OnInfiniteModeBegan.Invoke(*booster, timer.GetRemainingSpan());
-            }
-        });
-        m_tickedToken = timers->OnTimerTicked.Subscribe([](const Timer& timer, std::chrono::seconds remaining) {
-            if (const std::optional<Booster> booster = BoosterOfTimer(timer.ID))
+                if (const std::optional<Booster> booster = BoosterOfTimer(timer.ID))
+                {
+                    OnInfiniteModeBegan.Invoke(*booster, timer.GetRemainingSpan());
+                }
+            });
+        m_tickedToken = timers->OnTimerTicked.Subscribe(
+            [](const Timer& timer, std::chrono::seconds remaining)
             {
-                OnInfiniteModeTimerTicked.Invoke(*booster, remaining);
-            }
-        });
-        m_endedToken = timers->OnTimerEnded.Subscribe([](const Timer& timer) {
-            if (const std::optional<Booster> booster = BoosterOfTimer(timer.ID))
+                if (const std::optional<Booster> booster = BoosterOfTimer(timer.ID))
+                {
+                    OnInfiniteModeTimerTicked.Invoke(*booster, remaining);
+                }
+            });
+        m_endedToken = timers->OnTimerEnded.Subscribe(
+            [](const Timer& timer)
             {
-                OnInfiniteModeEnded.Invoke(*booster);
-            }
-        });
+                if (const std::optional<Booster> booster = BoosterOfTimer(timer.ID))
+                {
+                    OnInfiniteModeEnded.Invoke(*booster);
+                }
+            });
     }
     // Booster payouts go through this service so they get its credit and its timers.
     PayoutProvider& payouts = PayoutProvider::Instance();
-    auto credit = [](Booster booster) {
-        return [booster](const Payout& payout, bool notify, std::string_view itemType, std::string_view itemID) {
-            Credit(payout.Count, booster, notify, itemType, itemID);
-        };
+    auto credit = [](Booster booster)
+    {
+        return
+            [booster](const Payout& payout, bool notify, std::string_view itemType, std::string_view itemID)
+        { Credit(payout.Count, booster, notify, itemType, itemID); };
     };
-    auto infinite = [](Booster booster) {
-        return [booster](const Payout& payout, bool, std::string_view, std::string_view) {
-            EnableInfiniteMode(payout.Duration(), booster);
-        };
+    auto infinite = [](Booster booster)
+    {
+        return [booster](const Payout& payout, bool, std::string_view, std::string_view)
+        { EnableInfiniteMode(payout.Duration(), booster); };
     };
     payouts.SetHandler(PayoutType::Boosters_A, credit(Booster::A));
     payouts.SetHandler(PayoutType::Boosters_B, credit(Booster::B));
@@ -105,8 +117,9 @@ void BoosterManager::OnDisable()
     m_tickedToken.Reset();
     m_endedToken.Reset();
     PayoutProvider& payouts = PayoutProvider::Instance();
-    for (PayoutType type : {PayoutType::Boosters_A, PayoutType::Boosters_B, PayoutType::LimitedTimeInfiniteBoosters_A,
-                            PayoutType::LimitedTimeInfiniteBoosters_B})
+    for (PayoutType type :
+         {PayoutType::Boosters_A, PayoutType::Boosters_B, PayoutType::LimitedTimeInfiniteBoosters_A,
+          PayoutType::LimitedTimeInfiniteBoosters_B})
     {
         payouts.SetHandler(type, nullptr);
     }
@@ -118,7 +131,10 @@ std::int32_t BoosterManager::GetBalance(Booster booster)
     return currency ? Wallet::GetBalance(*currency) : 0;
 }
 
-bool BoosterManager::HasBoosters(Booster booster) { return IsInfiniteMode(booster) || GetBalance(booster) > 0; }
+bool BoosterManager::HasBoosters(Booster booster)
+{
+    return IsInfiniteMode(booster) || GetBalance(booster) > 0;
+}
 
 bool BoosterManager::Debit(std::int32_t count, Booster booster, bool notify, std::string_view itemType,
                            std::string_view itemID)
@@ -145,8 +161,8 @@ void BoosterManager::Credit(std::int32_t count, Booster booster, bool notify, st
     }
     Wallet::Credit(count, *currency, notify, itemType, itemID);
     // The request itself, as AnimateCurrency makes it: the flight layer lives above this library.
-    AnimationBroadcaster::OnCurrencyAnimationRequested.Invoke(count, *currency, CT_CreditFlightDuration, std::nullopt,
-                                                              std::nullopt, std::nullopt, {});
+    AnimationBroadcaster::OnCurrencyAnimationRequested.Invoke(count, *currency, CT_CreditFlightDuration,
+                                                              std::nullopt, std::nullopt, std::nullopt, {});
 }
 
 bool BoosterManager::IsInfiniteMode(Booster booster)

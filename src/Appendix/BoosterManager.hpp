@@ -1,14 +1,14 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-#include <optional>
-#include <string_view>
-
 #include "Engine/Core/Event.hpp"
 #include "Features/Economy/Currency.hpp"
 #include "Features/Timers/Timer.hpp"
 #include "Models/Game/Booster.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace SW::Appendix
 {
@@ -18,8 +18,8 @@ namespace SW::Appendix
 // events as booster events while it is enabled, and takes over the booster payouts.
 //
 //   BoosterManager boosters; boosters.OnEnable();     // after the TimerManager exists
-//   if (BoosterManager::HasBoosters(Booster::A)) BoosterManager::Debit(1, Booster::A, true, "booster", "booster_A");
-//   BoosterManager::EnableInfiniteMode(std::chrono::minutes(30), Booster::B);
+//   if (BoosterManager::HasBoosters(Booster::A)) BoosterManager::Debit(1, Booster::A, true, "booster",
+//   "booster_A"); BoosterManager::EnableInfiniteMode(std::chrono::minutes(30), Booster::B);
 class BoosterManager
 {
 public:

@@ -71,8 +71,9 @@ std::optional<LedgerClaims::Claim> LedgerClaims::ClaimStarChest()
 std::optional<LedgerClaims::Claim> LedgerClaims::ClaimCoinChallenge()
 {
     std::shared_ptr<Reward> reward;
-    if (!Timeline::CanUseFeature(Timeline::Feature::CoinChallenge) || !CoinChallengeLedger::ActiveChallenge() ||
-        !CoinChallengeLedger::Claimable() || !CoinChallengeLedger::TryGetNextReward(reward))
+    if (!Timeline::CanUseFeature(Timeline::Feature::CoinChallenge) ||
+        !CoinChallengeLedger::ActiveChallenge() || !CoinChallengeLedger::Claimable() ||
+        !CoinChallengeLedger::TryGetNextReward(reward))
     {
         return std::nullopt;
     }

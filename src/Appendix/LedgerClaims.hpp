@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Features/Economy/Reward.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-
-#include "Features/Economy/Reward.hpp"
 
 namespace SW::Appendix
 {

@@ -77,7 +77,8 @@ LevelEndBooking::AppliedResults LevelEndBooking::ApplyGameResults(const GameResu
             applied.CoinChallengeUnits = coins;
         }
     }
-    if (Timeline::CanUseFeature(Timeline::Feature::WeeklyChallenge) && !WeeklyChallengeLedger::HasCompleteAllSteps())
+    if (Timeline::CanUseFeature(Timeline::Feature::WeeklyChallenge) &&
+        !WeeklyChallengeLedger::HasCompleteAllSteps())
     {
         const std::optional<ItemType> type = WeeklyChallengeLedger::GetCurrentChallengeItemType();
         std::int32_t count = type ? CountOf(result, *type) : 0;

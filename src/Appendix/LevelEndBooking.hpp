@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Features/Economy/Reward.hpp"
+#include "Models/Game/GameResult.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-#include "Features/Economy/Reward.hpp"
-#include "Models/Game/GameResult.hpp"
 
 namespace SW::Appendix
 {
@@ -24,11 +24,12 @@ public:
     // What the home screen fed into the ledgers after a level.
     struct AppliedResults
     {
-        std::int32_t StarChestStars = 0;          // stars credited to the star chest
+        std::int32_t StarChestStars = 0;             // stars credited to the star chest
         std::optional<std::int32_t> LevelChestLevel; // reached level reported to the level chest
-        std::int32_t CoinChallengeUnits = 0;      // coin items credited
-        std::int32_t WeeklyChallengeItems = 0;    // weekly items credited (after the combo)
-        std::shared_ptr<Norva::Features::Economy::Reward> WeeklyReward; // a completed step's reward, delivered
+        std::int32_t CoinChallengeUnits = 0;         // coin items credited
+        std::int32_t WeeklyChallengeItems = 0;       // weekly items credited (after the combo)
+        std::shared_ptr<Norva::Features::Economy::Reward>
+            WeeklyReward; // a completed step's reward, delivered
         std::int32_t WeeklyRewardRank = 0;
     };
 

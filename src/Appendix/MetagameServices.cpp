@@ -16,9 +16,8 @@ void MetagameServices::Install()
     SpecialItemGeneration::Install();
     PayoutProvider::Instance().SetHandler(
         PayoutType::LimitedTimeSpecialItemCombo,
-        [](const Payout& payout, bool, std::string_view, std::string_view) {
-            WeeklyChallengeLedger::EnableSpecialItemCombo(payout.Duration());
-        });
+        [](const Payout& payout, bool, std::string_view, std::string_view)
+        { WeeklyChallengeLedger::EnableSpecialItemCombo(payout.Duration()); });
 }
 
 void MetagameServices::Uninstall()

@@ -17,7 +17,8 @@ using Norva::Features::Metagameplay::WeeklyChallengeLedger;
 std::vector<ItemType> SpecialItemGeneration::GenerateSpecialItems()
 {
     std::vector<ItemType> items;
-    auto add = [&items](ItemType type, std::int32_t count) {
+    auto add = [&items](ItemType type, std::int32_t count)
+    {
         for (std::int32_t i = 0; i < count; ++i)
         {
             items.push_back(type);
@@ -40,7 +41,8 @@ std::vector<ItemType> SpecialItemGeneration::GenerateSpecialItems()
     {
         add(ItemType::Special_Coin, CoinChallengeLedger::GetSpawnableItemCount());
     }
-    if (Timeline::CanUseFeature(Timeline::Feature::WeeklyChallenge) && !WeeklyChallengeLedger::HasCompleteAllSteps())
+    if (Timeline::CanUseFeature(Timeline::Feature::WeeklyChallenge) &&
+        !WeeklyChallengeLedger::HasCompleteAllSteps())
     {
         if (const std::optional<ItemType> type = WeeklyChallengeLedger::GetCurrentChallengeItemType())
         {
@@ -50,8 +52,14 @@ std::vector<ItemType> SpecialItemGeneration::GenerateSpecialItems()
     return items;
 }
 
-void SpecialItemGeneration::Install() { Controllers::Game::LevelGenerator::SetSpecialItemsSource(&GenerateSpecialItems); }
+void SpecialItemGeneration::Install()
+{
+    Controllers::Game::LevelGenerator::SetSpecialItemsSource(&GenerateSpecialItems);
+}
 
-void SpecialItemGeneration::Uninstall() { Controllers::Game::LevelGenerator::SetSpecialItemsSource(nullptr); }
+void SpecialItemGeneration::Uninstall()
+{
+    Controllers::Game::LevelGenerator::SetSpecialItemsSource(nullptr);
+}
 
 } // namespace SW::Appendix

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "Models/Game/ItemType.hpp"
+
+#include <vector>
 
 namespace SW::Appendix
 {

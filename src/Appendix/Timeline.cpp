@@ -16,14 +16,17 @@ using Models::Game::Powerball;
 namespace
 {
 constexpr std::array<std::string_view, 14> kFeatureNames{
-    "Joker_A",   "Joker_B",   "Joker_C",         "Joker_D",     "Booster_A",     "Booster_B",   "StarChest",
+    "Joker_A",    "Joker_B",   "Joker_C",         "Joker_D",     "Booster_A",     "Booster_B",   "StarChest",
     "LevelChest", "DailyGift", "WeeklyChallenge", "CrownAssist", "CoinChallenge", "Leaderboard", "Teams"};
 constexpr std::array<std::string_view, 10> kEventNames{
-    "Tutorial_Joker_A",     "Tutorial_Joker_B",   "Tutorial_Joker_C",   "Tutorial_Joker_D",
-    "Discover_CrownAssist", "AppRating_PrePopup", "Tutorial_Booster_A", "Tutorial_Booster_B",
+    "Tutorial_Joker_A",     "Tutorial_Joker_B",    "Tutorial_Joker_C",   "Tutorial_Joker_D",
+    "Discover_CrownAssist", "AppRating_PrePopup",  "Tutorial_Booster_A", "Tutorial_Booster_B",
     "Tutorial_Powerball_A", "Tutorial_Powerball_B"};
 
-std::int32_t ReachedLevel() { return Player::GetReachedLevel(); }
+std::int32_t ReachedLevel()
+{
+    return Player::GetReachedLevel();
+}
 
 template <std::size_t N> std::string NameOf(const std::array<std::string_view, N>& names, std::int32_t value)
 {
@@ -50,7 +53,10 @@ bool ParseName(const std::array<std::string_view, N>& names, std::string_view na
 }
 } // namespace
 
-bool Timeline::ShouldSkipTimeline() { return PrefStorage::GetBool(m_PF_DEBUGGER_TIMELINE_SKIP); }
+bool Timeline::ShouldSkipTimeline()
+{
+    return PrefStorage::GetBool(m_PF_DEBUGGER_TIMELINE_SKIP);
+}
 
 bool Timeline::CanUseFeature(Feature _feature)
 {
@@ -212,12 +218,21 @@ bool Timeline::MustTriggerEvent_Tutorial_Powerball_B()
            AppStats::GetPerkUsage(Powerball::B) <= 0;
 }
 
-std::string Timeline::ToString(Feature _feature) { return NameOf(kFeatureNames, static_cast<std::int32_t>(_feature)); }
-std::string Timeline::ToString(Event evt) { return NameOf(kEventNames, static_cast<std::int32_t>(evt)); }
+std::string Timeline::ToString(Feature _feature)
+{
+    return NameOf(kFeatureNames, static_cast<std::int32_t>(_feature));
+}
+std::string Timeline::ToString(Event evt)
+{
+    return NameOf(kEventNames, static_cast<std::int32_t>(evt));
+}
 bool Timeline::TryParseFeature(std::string_view name, std::optional<Feature>& out)
 {
     return ParseName(kFeatureNames, name, out);
 }
-bool Timeline::TryParseEvent(std::string_view name, std::optional<Event>& out) { return ParseName(kEventNames, name, out); }
+bool Timeline::TryParseEvent(std::string_view name, std::optional<Event>& out)
+{
+    return ParseName(kEventNames, name, out);
+}
 
 } // namespace SW::Appendix

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Storage/PrefStorageKey.hpp"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Storage/PrefStorageKey.hpp"
 
 namespace SW::Appendix
 {
@@ -15,7 +15,8 @@ namespace SW::Appendix
 // are due. The one place for the feature and event ids.
 //
 //   if (Timeline::CanUseFeature(Timeline::Feature::Joker_A)) ...
-//   if (Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Joker_A)) { show(); Timeline::MarkTriggeredEvent(...); }
+//   if (Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Joker_A)) { show();
+//   Timeline::MarkTriggeredEvent(...); }
 class Timeline
 {
 public:
@@ -52,13 +53,16 @@ public:
     };
 
     static constexpr std::array<Feature, 14> CT_ALL_FEATURES{
-        Feature::Joker_A,   Feature::Joker_B,    Feature::Joker_C,         Feature::Joker_D,     Feature::Booster_A,
-        Feature::Booster_B, Feature::StarChest,  Feature::LevelChest,      Feature::DailyGift,   Feature::WeeklyChallenge,
-        Feature::CrownAssist, Feature::CoinChallenge, Feature::Leaderboard, Feature::Teams};
+        Feature::Joker_A,         Feature::Joker_B,     Feature::Joker_C,
+        Feature::Joker_D,         Feature::Booster_A,   Feature::Booster_B,
+        Feature::StarChest,       Feature::LevelChest,  Feature::DailyGift,
+        Feature::WeeklyChallenge, Feature::CrownAssist, Feature::CoinChallenge,
+        Feature::Leaderboard,     Feature::Teams};
     static constexpr std::array<Event, 10> CT_ALL_EVENTS{
-        Event::Tutorial_Joker_A,    Event::Tutorial_Joker_B,     Event::Tutorial_Joker_C,   Event::Tutorial_Joker_D,
-        Event::Discover_CrownAssist, Event::AppRating_PrePopup,  Event::Tutorial_Booster_A, Event::Tutorial_Booster_B,
-        Event::Tutorial_Powerball_A, Event::Tutorial_Powerball_B};
+        Event::Tutorial_Joker_A,    Event::Tutorial_Joker_B,     Event::Tutorial_Joker_C,
+        Event::Tutorial_Joker_D,    Event::Discover_CrownAssist, Event::AppRating_PrePopup,
+        Event::Tutorial_Booster_A,  Event::Tutorial_Booster_B,   Event::Tutorial_Powerball_A,
+        Event::Tutorial_Powerball_B};
 
     using DateKey = Keel::Storage::PrefStorageKey<std::string>;
     static inline const DateKey m_PF_TIMELINE_EVENT_TUTORIAL_JOKER_A_TRIGGER_DATE{
@@ -83,9 +87,10 @@ public:
         "norva.timeline.event.tutorial.powerball.B.trigger.date"};
 
     // Read here, written by the launch-day tracker and the debug popup.
-    static inline const Keel::Storage::PrefStorageKey<std::int32_t> m_PF_APP_LAUNCH_DAYS{"app.launch.days", 0};
-    static inline const Keel::Storage::PrefStorageKey<bool> m_PF_DEBUGGER_TIMELINE_SKIP{"norva.debugger.timeline.skip",
-                                                                                       false};
+    static inline const Keel::Storage::PrefStorageKey<std::int32_t> m_PF_APP_LAUNCH_DAYS{"app.launch.days",
+                                                                                         0};
+    static inline const Keel::Storage::PrefStorageKey<bool> m_PF_DEBUGGER_TIMELINE_SKIP{
+        "norva.debugger.timeline.skip", false};
 
     static constexpr std::string_view CT_APPRATING_LEVEL_THRESHOLD_KEY = "misc_apprating_level_threshold";
 

@@ -1,22 +1,22 @@
 #include "Appendix/BoosterManager.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Features/Economy/PayoutProvider.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
 
+#include <gtest/gtest.h>
+
 namespace
 {
 using namespace std::chrono_literals;
-using SW::Appendix::BoosterManager;
-using SW::Models::Game::Booster;
 using Norva::Features::Economy::Currency;
 using Norva::Features::Economy::Payout;
 using Norva::Features::Economy::PayoutProvider;
 using Norva::Features::Economy::PayoutType;
 using Norva::Features::Economy::Wallet;
+using SW::Appendix::BoosterManager;
+using SW::Models::Game::Booster;
 
 class BoosterManagerTest : public LedgerTest::LedgerFixture
 {
@@ -32,7 +32,8 @@ protected:
             [this](Booster b, std::chrono::seconds s) { m_began.emplace_back(b, s); }));
         m_tokens.push_back(BoosterManager::OnInfiniteModeTimerTicked.Subscribe(
             [this](Booster b, std::chrono::seconds s) { m_ticked.emplace_back(b, s); }));
-        m_tokens.push_back(BoosterManager::OnInfiniteModeEnded.Subscribe([this](Booster b) { m_ended.push_back(b); }));
+        m_tokens.push_back(
+            BoosterManager::OnInfiniteModeEnded.Subscribe([this](Booster b) { m_ended.push_back(b); }));
     }
 
     BoosterManager m_boosters;
@@ -51,7 +52,8 @@ TEST_F(BoosterManagerTest, StockComesFromTheWallet)
     EXPECT_FALSE(BoosterManager::Debit(1, Booster::A, true, "booster", "booster_A")) << "the wallet refuses";
     BoosterManager::Credit(3, Booster::B, true, "boosters", "pack");
     EXPECT_EQ(Wallet::GetBalance(Currency::Boosters_B), 4);
-    EXPECT_EQ(m_balances, (std::vector<std::tuple<Booster, int, int>>{{Booster::A, 1, 0}, {Booster::B, 1, 4}}));
+    EXPECT_EQ(m_balances,
+              (std::vector<std::tuple<Booster, int, int>>{{Booster::A, 1, 0}, {Booster::B, 1, 4}}));
 
     const auto unknown = static_cast<Booster>(5);
     EXPECT_EQ(BoosterManager::GetBalance(unknown), 0);
@@ -64,9 +66,8 @@ TEST_F(BoosterManagerTest, ACreditAsksForItsFlight)
 {
     std::vector<std::tuple<int, Currency, std::optional<float>>> flights;
     auto token = SW::Appendix::AnimationBroadcaster::OnCurrencyAnimationRequested.Subscribe(
-        [&](int count, Currency currency, std::optional<float> duration, auto, auto, auto, auto) {
-            flights.emplace_back(count, currency, duration);
-        });
+        [&](int count, Currency currency, std::optional<float> duration, auto, auto, auto, auto)
+        { flights.emplace_back(count, currency, duration); });
     BoosterManager::Credit(3, Booster::A, true, "booster", "booster_A");
     ASSERT_EQ(flights.size(), 1u);
     EXPECT_EQ(flights[0], std::make_tuple(3, Currency::Boosters_A, std::optional<float>(0.5f)));
@@ -103,14 +104,15 @@ TEST_F(BoosterManagerTest, TimerIds)
 {
     EXPECT_EQ(BoosterManager::GetInfiniteModeTimerID(Booster::A), "timers.boosters.A.infinite.mode");
     EXPECT_EQ(BoosterManager::GetInfiniteModeTimerID(Booster::B), "timers.boosters.B.infinite.mode");
-    EXPECT_EQ(BoosterManager::GetInfiniteModeTimerID(static_cast<Booster>(9)), "timers.boosters.B.infinite.mode");
+    EXPECT_EQ(BoosterManager::GetInfiniteModeTimerID(static_cast<Booster>(9)),
+              "timers.boosters.B.infinite.mode");
 }
 
 TEST_F(BoosterManagerTest, BoosterPayoutsGoThroughTheService)
 {
-    PayoutProvider::Instance().Deliver(std::vector<Payout>{{PayoutType::Boosters_A, 2},
-                                                           {PayoutType::LimitedTimeInfiniteBoosters_B, 30}},
-                                       true, "reward", "levelchest");
+    PayoutProvider::Instance().Deliver(
+        std::vector<Payout>{{PayoutType::Boosters_A, 2}, {PayoutType::LimitedTimeInfiniteBoosters_B, 30}},
+        true, "reward", "levelchest");
     EXPECT_EQ(BoosterManager::GetBalance(Booster::A), 3);
     EXPECT_EQ(BoosterManager::GetRemainingTimeUntilEndOfInfiniteMode(Booster::B), 30min);
     EXPECT_EQ(m_balances.size(), 1u);

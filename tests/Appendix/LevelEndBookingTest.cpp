@@ -1,7 +1,5 @@
 #include "Appendix/LevelEndBooking.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Appendix/MetagameServices.hpp"
 #include "Appendix/Player.hpp"
 #include "Features/Chests/LevelChestLedger.hpp"
@@ -12,6 +10,8 @@
 #include "Features/Lives/LivesManager.hpp"
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,7 +1,5 @@
 #include "Appendix/SpecialItemGeneration.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Appendix/Timeline.hpp"
 #include "Controllers/Game/LevelGenerator.hpp"
 #include "Controllers/Game/MainGameplayController.hpp"
@@ -10,6 +8,8 @@
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -46,7 +46,8 @@ TEST_F(SpecialItemGenerationTest, NothingWithoutFeaturesOrTutorials)
     MarkPowerballTutorials();
     EXPECT_EQ(SpecialItemGeneration::GenerateSpecialItems(), Items{});
     SetTier(3);
-    EXPECT_EQ(SpecialItemGeneration::GenerateSpecialItems(), Items{}) << "a tier without the feature gives nothing";
+    EXPECT_EQ(SpecialItemGeneration::GenerateSpecialItems(), Items{})
+        << "a tier without the feature gives nothing";
 }
 
 TEST_F(SpecialItemGenerationTest, CrownTierTwoGivesTwoOfEach)
@@ -55,21 +56,24 @@ TEST_F(SpecialItemGenerationTest, CrownTierTwoGivesTwoOfEach)
     MarkPowerballTutorials();
     CompleteTheWeek();
     SetTier(2);
-    EXPECT_EQ(SpecialItemGeneration::GenerateSpecialItems(),
-              (Items{ItemType::Powerball_A, ItemType::Powerball_A, ItemType::Powerball_B, ItemType::Powerball_B}));
+    EXPECT_EQ(
+        SpecialItemGeneration::GenerateSpecialItems(),
+        (Items{ItemType::Powerball_A, ItemType::Powerball_A, ItemType::Powerball_B, ItemType::Powerball_B}));
 }
 
 TEST_F(SpecialItemGenerationTest, DuePowerballTutorialsComeFirst)
 {
     SetLevel(25);
     CompleteTheWeek();
-    EXPECT_EQ(SpecialItemGeneration::GenerateSpecialItems(), (Items{ItemType::Powerball_A, ItemType::Powerball_B}));
+    EXPECT_EQ(SpecialItemGeneration::GenerateSpecialItems(),
+              (Items{ItemType::Powerball_A, ItemType::Powerball_B}));
     SetLevel(24);
     EXPECT_EQ(SpecialItemGeneration::GenerateSpecialItems(), (Items{ItemType::Powerball_A}));
     SetLevel(27);
     SetTier(1);
-    EXPECT_EQ(SpecialItemGeneration::GenerateSpecialItems(),
-              (Items{ItemType::Powerball_A, ItemType::Powerball_B, ItemType::Powerball_A, ItemType::Powerball_B}));
+    EXPECT_EQ(
+        SpecialItemGeneration::GenerateSpecialItems(),
+        (Items{ItemType::Powerball_A, ItemType::Powerball_B, ItemType::Powerball_A, ItemType::Powerball_B}));
 }
 
 TEST_F(SpecialItemGenerationTest, ChallengesAddTheirItemsAfterThePowerballs)
@@ -109,7 +113,8 @@ TEST_F(SpecialItemGenerationTest, ChallengesAddTheirItemsAfterThePowerballs)
     SetNow(At(2026, 12, 29, 10)); // Tuesday: the weekend is over
     for (int i = 0; i < 20; ++i)
     {
-        EXPECT_EQ(SpecialItemGeneration::GenerateSpecialItems(), (Items{ItemType::Powerball_A, ItemType::Powerball_B}));
+        EXPECT_EQ(SpecialItemGeneration::GenerateSpecialItems(),
+                  (Items{ItemType::Powerball_A, ItemType::Powerball_B}));
     }
 }
 

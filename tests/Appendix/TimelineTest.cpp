@@ -1,13 +1,12 @@
 #include "Appendix/Timeline.hpp"
 
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "Appendix/AppStats.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
 #include "Storage/BinaryDate.hpp"
+
+#include <gtest/gtest.h>
+#include <set>
 
 namespace
 {
@@ -30,11 +29,11 @@ TEST_F(TimelineTest, EachFeatureOpensAtItsLevel)
         std::int32_t firstOpen;
     };
     const Row rows[] = {
-        {Feature::Joker_A, 2, 3},          {Feature::Joker_C, 4, 5},      {Feature::Joker_B, 6, 7},
-        {Feature::Joker_D, 8, 9},          {Feature::Booster_A, 9, 10},   {Feature::Booster_B, 13, 14},
-        {Feature::StarChest, 0, 1},        {Feature::LevelChest, 0, 1},   {Feature::DailyGift, 11, 12},
+        {Feature::Joker_A, 2, 3},           {Feature::Joker_C, 4, 5},       {Feature::Joker_B, 6, 7},
+        {Feature::Joker_D, 8, 9},           {Feature::Booster_A, 9, 10},    {Feature::Booster_B, 13, 14},
+        {Feature::StarChest, 0, 1},         {Feature::LevelChest, 0, 1},    {Feature::DailyGift, 11, 12},
         {Feature::WeeklyChallenge, 10, 11}, {Feature::CrownAssist, 25, 26}, {Feature::CoinChallenge, 27, 28},
-        {Feature::Leaderboard, 21, 22},    {Feature::Teams, 49, 50},
+        {Feature::Leaderboard, 21, 22},     {Feature::Teams, 49, 50},
     };
     for (const Row& row : rows)
     {
@@ -81,7 +80,8 @@ TEST_F(TimelineTest, AJokerTutorialIsDueUntilMarked)
     EXPECT_FALSE(Timeline::MustTriggerEvent(Event::Tutorial_Joker_A));
 
     // The mark is the local moment as a binary date of the local kind.
-    const auto stored = Keel::Storage::BinaryDate::Read(Timeline::m_PF_TIMELINE_EVENT_TUTORIAL_JOKER_A_TRIGGER_DATE);
+    const auto stored =
+        Keel::Storage::BinaryDate::Read(Timeline::m_PF_TIMELINE_EVENT_TUTORIAL_JOKER_A_TRIGGER_DATE);
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->Kind, Keel::Storage::DateKind::Local);
     EXPECT_EQ(stored->ToUnix(), Engine::Clock::NowUnix());
@@ -124,8 +124,9 @@ TEST_F(TimelineTest, TheDebugSwitchOpensEveryGateButNotTheLevelRules)
     {
         EXPECT_TRUE(Timeline::CanUseFeature(feature)) << Timeline::ToString(feature);
     }
-    for (Event evt : {Event::Tutorial_Joker_A, Event::Tutorial_Joker_B, Event::Tutorial_Joker_C, Event::Tutorial_Joker_D,
-                      Event::Tutorial_Booster_A, Event::Tutorial_Booster_B, Event::Discover_CrownAssist})
+    for (Event evt :
+         {Event::Tutorial_Joker_A, Event::Tutorial_Joker_B, Event::Tutorial_Joker_C, Event::Tutorial_Joker_D,
+          Event::Tutorial_Booster_A, Event::Tutorial_Booster_B, Event::Discover_CrownAssist})
     {
         EXPECT_TRUE(Timeline::MustTriggerEvent(evt)) << Timeline::ToString(evt);
     }

@@ -1,13 +1,13 @@
 // tumble-profile: the save on the command line, for testers and support. It runs the game's own
 // services on the save, so what it books is what the game would book.
 // Exit status: 0 done, 1 refused (nothing changed), 2 bad arguments, 3 the save could not be used.
-#include <exception>
-#include <iostream>
-#include <sstream>
-
 #include "Engine/Core/Log.hpp"
 #include "ProfileCommands.hpp"
 #include "ProfileSession.hpp"
+
+#include <exception>
+#include <iostream>
+#include <sstream>
 
 int main(int argc, char** argv)
 {

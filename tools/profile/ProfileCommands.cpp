@@ -41,10 +41,12 @@ void Credit(const ProfileOptions& options, std::ostream& out)
         LivesManager::Credit(options.Amount, kItemType, "credit");
         break;
     case Currency::Boosters_A:
-        SW::Appendix::BoosterManager::Credit(options.Amount, SW::Models::Game::Booster::A, true, kItemType, "credit");
+        SW::Appendix::BoosterManager::Credit(options.Amount, SW::Models::Game::Booster::A, true, kItemType,
+                                             "credit");
         break;
     case Currency::Boosters_B:
-        SW::Appendix::BoosterManager::Credit(options.Amount, SW::Models::Game::Booster::B, true, kItemType, "credit");
+        SW::Appendix::BoosterManager::Credit(options.Amount, SW::Models::Game::Booster::B, true, kItemType,
+                                             "credit");
         break;
     default:
         Wallet::Credit(options.Amount, currency, true, kItemType, "credit");
@@ -59,8 +61,8 @@ void Debit(const ProfileOptions& options, std::ostream& out)
     if (!Wallet::Debit(options.Amount, currency, true, kItemType, "debit"))
     {
         throw Refused(Engine::Format("the wallet holds {0} {1}, fewer than {2}: nothing was debited",
-                                     Wallet::GetBalance(currency), Norva::Features::Economy::ToString(currency),
-                                     options.Amount));
+                                     Wallet::GetBalance(currency),
+                                     Norva::Features::Economy::ToString(currency), options.Amount));
     }
     if (currency == Currency::Lives)
     {
@@ -79,7 +81,8 @@ GameResult MakeResult(const ProfileOptions& options, GameplayStopReason reason)
     std::string failure;
     if (!SW::Models::Game::Level::TryCreateFallback(params, level, &failure))
     {
-        throw std::runtime_error("no level could be made for rank " + std::to_string(options.Rank) + ": " + failure);
+        throw std::runtime_error("no level could be made for rank " + std::to_string(options.Rank) + ": " +
+                                 failure);
     }
     SW::Models::Game::GameOutcome outcome;
     outcome.Stars = options.Stars;
@@ -97,7 +100,8 @@ void StartLevel(const ProfileOptions& options)
     const std::int32_t current = Player::GetReachedLevel();
     if (options.Rank != current)
     {
-        throw Refused(Engine::Format("level {0} cannot be played: the player is at level {1}", options.Rank, current));
+        throw Refused(
+            Engine::Format("level {0} cannot be played: the player is at level {1}", options.Rank, current));
     }
     if (!LevelEndBooking::StartLevel())
     {
@@ -126,13 +130,14 @@ void Win(const ProfileOptions& options, std::ostream& out)
     report["lives"] = LivesManager::GetLivesBalance();
     OrderedJson booked;
     booked["star-chest"] = applied.StarChestStars;
-    booked["level-chest"] = applied.LevelChestLevel ? OrderedJson(*applied.LevelChestLevel) : OrderedJson(nullptr);
+    booked["level-chest"] =
+        applied.LevelChestLevel ? OrderedJson(*applied.LevelChestLevel) : OrderedJson(nullptr);
     booked["coin-challenge"] = applied.CoinChallengeUnits;
     booked["weekly-challenge"] = applied.WeeklyChallengeItems;
-    booked["weekly-reward"] =
-        applied.WeeklyReward
-            ? OrderedJson{{"rank", applied.WeeklyRewardRank}, {"payouts", ProfileReport::Payouts(applied.WeeklyReward)}}
-            : OrderedJson(nullptr);
+    booked["weekly-reward"] = applied.WeeklyReward
+                                  ? OrderedJson{{"rank", applied.WeeklyRewardRank},
+                                                {"payouts", ProfileReport::Payouts(applied.WeeklyReward)}}
+                                  : OrderedJson(nullptr);
     report["booked"] = booked;
     report["ledgers"] = ProfileReport::Ledgers();
     out << report.dump(2) << "\n";

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "ProfileOptions.hpp"
+
 #include <ostream>
 #include <stdexcept>
-
-#include "ProfileOptions.hpp"
 
 namespace Tumble::Profile
 {

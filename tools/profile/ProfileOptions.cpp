@@ -1,11 +1,11 @@
 #include "ProfileOptions.hpp"
 
+#include "Features/Economy/CurrencyExtensions.hpp"
+#include "Models/Game/ItemTypeExtensions.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
-
-#include "Features/Economy/CurrencyExtensions.hpp"
-#include "Models/Game/ItemTypeExtensions.hpp"
 
 namespace Tumble::Profile
 {
@@ -41,9 +41,12 @@ void ParseSpecial(const std::string& text, std::map<SW::Models::Game::ItemType, 
     }
     const std::string name = text.substr(0, eq);
     SW::Models::Game::ItemType type{};
-    if (!ItemTypeExtensions::TryParse(name, type) || ItemTypeExtensions::GetCategory(type) != ItemCategory::Special)
+    if (!ItemTypeExtensions::TryParse(name, type) ||
+        ItemTypeExtensions::GetCategory(type) != ItemCategory::Special)
     {
-        throw UsageError("'" + name + "' is not a special item type (Special_Coin, Special_Weekly_1 ... Special_Weekly_20)");
+        throw UsageError(
+            "'" + name +
+            "' is not a special item type (Special_Coin, Special_Weekly_1 ... Special_Weekly_20)");
     }
     const auto count = ParseInteger<std::int32_t>(text.substr(eq + 1), "the count of " + name, 0);
     out[type] += count;
@@ -58,7 +61,8 @@ ProfileOptions ProfileOptions::Parse(const std::vector<std::string>& args)
     for (std::size_t i = 0; i < args.size(); ++i)
     {
         const std::string& arg = args[i];
-        auto value = [&](const std::string& name) -> const std::string& {
+        auto value = [&](const std::string& name) -> const std::string&
+        {
             if (i + 1 >= args.size())
             {
                 throw UsageError(name + " needs a value");
@@ -101,7 +105,8 @@ ProfileOptions ProfileOptions::Parse(const std::vector<std::string>& args)
     }
     const std::string command = positional.front();
     const std::size_t operands = positional.size() - 1;
-    auto expect = [&](std::size_t count, const char* form) {
+    auto expect = [&](std::size_t count, const char* form)
+    {
         if (operands != count)
         {
             throw UsageError(std::string("usage: ") + form);
@@ -153,8 +158,9 @@ ProfileOptions ProfileOptions::Parse(const std::vector<std::string>& args)
         options.Ledger = positional[1];
         if (std::find(kLedgers.begin(), kLedgers.end(), options.Ledger) == kLedgers.end())
         {
-            throw UsageError("nothing named '" + options.Ledger +
-                             "' can be claimed (daily-gift, level-chest, star-chest, coin-challenge, weekly-challenge)");
+            throw UsageError(
+                "nothing named '" + options.Ledger +
+                "' can be claimed (daily-gift, level-chest, star-chest, coin-challenge, weekly-challenge)");
         }
     }
     else
@@ -178,12 +184,14 @@ std::string ProfileOptions::Usage()
            "  credit CURRENCY N            add N to a wallet balance (Coins, Jokers_A ... FreeLives)\n"
            "  debit CURRENCY N             take N; a debit the wallet refuses changes nothing (exit 1)\n"
            "  win RANK STARS [--special TYPE=N ...]\n"
-           "                               book a won level as the game does (TYPE: Special_Coin, Special_Weekly_1 ...)\n"
+           "                               book a won level as the game does (TYPE: Special_Coin, "
+           "Special_Weekly_1 ...)\n"
            "  lose RANK                    book a lost level as the game does\n"
            "  claim LEDGER                 claim what is due: daily-gift, level-chest, star-chest,\n"
            "                               coin-challenge or weekly-challenge (nothing due: exit 1)\n"
            "\n"
-           "Exit status: 0 done, 1 refused (nothing changed), 2 bad arguments, 3 the save could not be used.\n";
+           "Exit status: 0 done, 1 refused (nothing changed), 2 bad arguments, 3 the save could not be "
+           "used.\n";
 }
 
 } // namespace Tumble::Profile

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Features/Economy/Currency.hpp"
+#include "Models/Game/ItemType.hpp"
+
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "Features/Economy/Currency.hpp"
-#include "Models/Game/ItemType.hpp"
 
 namespace Tumble::Profile
 {

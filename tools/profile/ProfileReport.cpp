@@ -22,14 +22,20 @@ using namespace Norva::Features::Metagameplay;
 
 namespace
 {
-template <typename T> OrderedJson Record(const T& state) { return OrderedJson::parse(Engine::Json(state).dump()); }
+template <typename T> OrderedJson Record(const T& state)
+{
+    return OrderedJson::parse(Engine::Json(state).dump());
+}
 
 template <typename T> OrderedJson OrNull(const std::optional<T>& value)
 {
     return value ? OrderedJson(*value) : OrderedJson(nullptr);
 }
 
-OrderedJson Seconds(std::chrono::seconds span) { return span.count(); }
+OrderedJson Seconds(std::chrono::seconds span)
+{
+    return span.count();
+}
 } // namespace
 
 OrderedJson ProfileReport::Payouts(const std::shared_ptr<Norva::Features::Economy::Reward>& reward)
@@ -41,7 +47,8 @@ OrderedJson ProfileReport::Payouts(const std::shared_ptr<Norva::Features::Econom
     OrderedJson list = OrderedJson::array();
     for (const auto& payout : reward->Payouts)
     {
-        list.push_back(OrderedJson{{"Type", Norva::Features::Economy::ToString(payout.Type)}, {"Count", payout.Count}});
+        list.push_back(
+            OrderedJson{{"Type", Norva::Features::Economy::ToString(payout.Type)}, {"Count", payout.Count}});
     }
     return list;
 }
@@ -149,8 +156,9 @@ OrderedJson ProfileReport::Ledgers()
         OrderedJson crown;
         crown["state"] = Record(CrownAssistLedger::GetCurrentState());
         crown["tier"] = CrownAssistLedger::CurrentTier();
-        crown["next_level_powerballs"] = OrderedJson{{"Powerball_A", CrownAssistLedger::GetPerkCount(Powerball::A)},
-                                                     {"Powerball_B", CrownAssistLedger::GetPerkCount(Powerball::B)}};
+        crown["next_level_powerballs"] =
+            OrderedJson{{"Powerball_A", CrownAssistLedger::GetPerkCount(Powerball::A)},
+                        {"Powerball_B", CrownAssistLedger::GetPerkCount(Powerball::B)}};
         out["crown-assist"] = crown;
     }
     {

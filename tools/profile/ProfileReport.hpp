@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "Engine/Core/Json.hpp"
 #include "Features/Economy/Reward.hpp"
+
+#include <memory>
 
 namespace Tumble::Profile
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-
 #include "Appendix/BoosterManager.hpp"
 #include "Features/Lives/LivesManager.hpp"
 #include "Features/Timers/TimerManager.hpp"
 #include "ProfileOptions.hpp"
+
+#include <optional>
 
 namespace Tumble::Profile
 {

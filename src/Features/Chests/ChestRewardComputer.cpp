@@ -1,9 +1,9 @@
 #include "Features/Chests/ChestRewardComputer.hpp"
 
-#include <optional>
-
 #include "Appendix/Timeline.hpp"
 #include "Engine/Core/Random.hpp"
+
+#include <optional>
 
 namespace Norva::Features::Metagameplay
 {
@@ -13,9 +13,15 @@ using SW::Appendix::Timeline;
 
 namespace
 {
-std::int32_t Draw() { return Engine::Random::Range(1, 101); }
+std::int32_t Draw()
+{
+    return Engine::Random::Range(1, 101);
+}
 
-bool Usable(Timeline::Feature feature) { return Timeline::CanUseFeature(feature); }
+bool Usable(Timeline::Feature feature)
+{
+    return Timeline::CanUseFeature(feature);
+}
 
 std::optional<PayoutType> DrawJoker()
 {

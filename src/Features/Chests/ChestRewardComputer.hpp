@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "Features/Economy/Reward.hpp"
+
+#include <memory>
 
 namespace Norva::Features::Metagameplay
 {

@@ -1,10 +1,10 @@
 #include "Features/Chests/LevelChestLedger.hpp"
 
-#include <algorithm>
-
 #include "Features/Chests/LevelChestProgressComputer.hpp"
 #include "Features/ProgressScales/InfiniteProgressScale.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <algorithm>
 
 namespace Norva::Features::Metagameplay
 {
@@ -74,9 +74,15 @@ bool LevelChestLedger::Claim()
     return true;
 }
 
-void LevelChestLedger::ResetLedger() { PrefStorage::Delete(PF_STATE); }
+void LevelChestLedger::ResetLedger()
+{
+    PrefStorage::Delete(PF_STATE);
+}
 
-LevelChestState LevelChestLedger::GetCurrentState() { return PrefStorage::GetObject(PF_STATE).value_or(LevelChestState{}); }
+LevelChestState LevelChestLedger::GetCurrentState()
+{
+    return PrefStorage::GetObject(PF_STATE).value_or(LevelChestState{});
+}
 
 void LevelChestLedger::SaveState(const LevelChestState& _state, bool _notify)
 {

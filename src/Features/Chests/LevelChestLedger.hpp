@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "Engine/Core/Event.hpp"
 #include "Features/Chests/LevelChestState.hpp"
 #include "Features/Economy/Reward.hpp"
 #include "Features/ProgressScales/IProgressScale.hpp"
 #include "Storage/PrefStorageKey.hpp"
+
+#include <cstdint>
+#include <memory>
 
 namespace Norva::Features::Metagameplay
 {
@@ -17,11 +17,13 @@ namespace Norva::Features::Metagameplay
 //
 //   LevelChestLedger::ReachLevel(Player::GetReachedLevel(), false);
 //   std::shared_ptr<Reward> r;
-//   if (LevelChestLedger::Claimable() && LevelChestLedger::TryGetNextReward(r)) { deliver(*r); LevelChestLedger::Claim(); }
+//   if (LevelChestLedger::Claimable() && LevelChestLedger::TryGetNextReward(r)) { deliver(*r);
+//   LevelChestLedger::Claim(); }
 class LevelChestLedger
 {
 public:
-    static inline const Keel::Storage::PrefStorageKey<LevelChestState> PF_STATE{"norva.ledgers.levelchest.state"};
+    static inline const Keel::Storage::PrefStorageKey<LevelChestState> PF_STATE{
+        "norva.ledgers.levelchest.state"};
 
     static inline Engine::Event<> OnStateChanged;
 

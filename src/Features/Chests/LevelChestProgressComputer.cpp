@@ -1,9 +1,9 @@
 #include "Features/Chests/LevelChestProgressComputer.hpp"
 
+#include "Features/Chests/ChestRewardComputer.hpp"
+
 #include <algorithm>
 #include <limits>
-
-#include "Features/Chests/ChestRewardComputer.hpp"
 
 namespace Norva::Features::Metagameplay
 {
@@ -25,7 +25,8 @@ std::int32_t LevelChestProgressComputer::GetThreshold(std::int32_t _rank)
 {
     // Saturates rather than wrapping for an absurd stored rank.
     const std::int64_t threshold = std::int64_t{CT_LEVELS_PER_CHEST} * std::max(0, _rank);
-    return static_cast<std::int32_t>(std::min<std::int64_t>(threshold, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(threshold, std::numeric_limits<std::int32_t>::max()));
 }
 
 std::shared_ptr<Economy::Reward> LevelChestProgressComputer::GetReward(std::int32_t _rank)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Features/ProgressScales/IProgressComputer.hpp"
+
 #include <cstdint>
 #include <memory>
-
-#include "Features/ProgressScales/IProgressComputer.hpp"
 
 namespace Norva::Features::Metagameplay
 {

@@ -1,10 +1,10 @@
 #include "Features/Chests/StarChestLedger.hpp"
 
-#include <algorithm>
-
 #include "Features/Chests/StarChestProgressComputer.hpp"
 #include "Features/ProgressScales/InfiniteProgressScale.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <algorithm>
 
 namespace Norva::Features::Metagameplay
 {
@@ -16,7 +16,10 @@ const IProgressScale& StarChestLedger::Scale()
     return scale;
 }
 
-std::int32_t StarChestLedger::CurrentUnits() { return GetCurrentState().Progress; }
+std::int32_t StarChestLedger::CurrentUnits()
+{
+    return GetCurrentState().Progress;
+}
 
 std::int32_t StarChestLedger::CurrentThreshold()
 {
@@ -73,9 +76,15 @@ bool StarChestLedger::Claim()
     return true;
 }
 
-void StarChestLedger::ResetLedger() { PrefStorage::Delete(PF_STATE); }
+void StarChestLedger::ResetLedger()
+{
+    PrefStorage::Delete(PF_STATE);
+}
 
-StarChestState StarChestLedger::GetCurrentState() { return PrefStorage::GetObject(PF_STATE).value_or(StarChestState{}); }
+StarChestState StarChestLedger::GetCurrentState()
+{
+    return PrefStorage::GetObject(PF_STATE).value_or(StarChestState{});
+}
 
 void StarChestLedger::SaveState(const StarChestState& _state, bool _notify)
 {

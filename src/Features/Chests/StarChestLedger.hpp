@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "Engine/Core/Event.hpp"
 #include "Features/Chests/StarChestState.hpp"
 #include "Features/Economy/Reward.hpp"
 #include "Features/ProgressScales/IProgressScale.hpp"
 #include "Storage/PrefStorageKey.hpp"
+
+#include <cstdint>
+#include <memory>
 
 namespace Norva::Features::Metagameplay
 {
@@ -17,7 +17,8 @@ namespace Norva::Features::Metagameplay
 class StarChestLedger
 {
 public:
-    static inline const Keel::Storage::PrefStorageKey<StarChestState> PF_STATE{"norva.ledgers.starchest.state"};
+    static inline const Keel::Storage::PrefStorageKey<StarChestState> PF_STATE{
+        "norva.ledgers.starchest.state"};
 
     static inline Engine::Event<> OnStateChanged;
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Features/ProgressScales/IProgressComputer.hpp"
+
 #include <array>
 #include <cstdint>
 #include <memory>
-
-#include "Features/ProgressScales/IProgressComputer.hpp"
 
 namespace Norva::Features::Metagameplay
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Engine/Core/Json.hpp"
+
+#include <cstdint>
 
 namespace Norva::Features::Metagameplay
 {

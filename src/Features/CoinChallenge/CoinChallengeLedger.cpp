@@ -1,13 +1,13 @@
 #include "Features/CoinChallenge/CoinChallengeLedger.hpp"
 
-#include <algorithm>
-
 #include "Engine/Core/Random.hpp"
 #include "Features/CoinChallenge/CoinChallengeProgressComputer.hpp"
 #include "Features/Metagameplay/LocalCalendar.hpp"
 #include "Features/ProgressScales/InfiniteProgressScale.hpp"
 #include "Features/Timers/TimerManager.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <algorithm>
 
 namespace Norva::Features::Metagameplay
 {
@@ -38,9 +38,15 @@ CoinChallengeState CoinChallengeLedger::GetCurrentState()
     return state;
 }
 
-bool CoinChallengeLedger::ActiveChallenge() { return GetCurrentState().IsActive(); }
+bool CoinChallengeLedger::ActiveChallenge()
+{
+    return GetCurrentState().IsActive();
+}
 
-std::chrono::seconds CoinChallengeLedger::GetRemainingTime() { return GetCurrentState().RemainingTime(); }
+std::chrono::seconds CoinChallengeLedger::GetRemainingTime()
+{
+    return GetCurrentState().RemainingTime();
+}
 
 void CoinChallengeLedger::Sync()
 {
@@ -57,7 +63,10 @@ void CoinChallengeLedger::Sync()
     }
 }
 
-std::int32_t CoinChallengeLedger::CurrentUnits() { return GetCurrentState().Progress; }
+std::int32_t CoinChallengeLedger::CurrentUnits()
+{
+    return GetCurrentState().Progress;
+}
 
 std::int32_t CoinChallengeLedger::CurrentThreshold()
 {
@@ -81,13 +90,17 @@ bool CoinChallengeLedger::Claimable()
     return state.Progress >= CoinChallengeProgressComputer::GetThreshold(state.NextRank());
 }
 
-std::int32_t CoinChallengeLedger::GetSpawnableItemCount() { return Engine::Random::Range(0, CT_MaxSpawnableItems + 1); }
+std::int32_t CoinChallengeLedger::GetSpawnableItemCount()
+{
+    return Engine::Random::Range(0, CT_MaxSpawnableItems + 1);
+}
 
 bool CoinChallengeLedger::CreditUnits(std::int32_t _count, bool _notify)
 {
     CoinChallengeState state = GetCurrentState();
     const std::int32_t threshold = CoinChallengeProgressComputer::GetThreshold(state.NextRank());
-    state.SetProgress(static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{state.Progress} + _count, 0, threshold)));
+    state.SetProgress(static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{state.Progress} + _count, 0, threshold)));
     SaveState(state, _notify);
     return true;
 }
@@ -115,7 +128,10 @@ bool CoinChallengeLedger::Claim()
     return true;
 }
 
-void CoinChallengeLedger::ResetLedger() { PrefStorage::Delete(PF_STATE); }
+void CoinChallengeLedger::ResetLedger()
+{
+    PrefStorage::Delete(PF_STATE);
+}
 
 void CoinChallengeLedger::SaveState(const CoinChallengeState& _state, bool _notify)
 {

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-#include <memory>
-#include <string_view>
-
 #include "Engine/Core/Event.hpp"
 #include "Features/CoinChallenge/CoinChallengeState.hpp"
 #include "Features/Economy/Reward.hpp"
 #include "Features/ProgressScales/IProgressScale.hpp"
 #include "Storage/PrefStorageKey.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string_view>
 
 namespace Norva::Features::Metagameplay
 {
@@ -22,7 +22,8 @@ namespace Norva::Features::Metagameplay
 class CoinChallengeLedger
 {
 public:
-    static inline const Keel::Storage::PrefStorageKey<CoinChallengeState> PF_STATE{"norva.ledgers.coinchallenge.state"};
+    static inline const Keel::Storage::PrefStorageKey<CoinChallengeState> PF_STATE{
+        "norva.ledgers.coinchallenge.state"};
     static constexpr std::string_view CT_ChallengeTimerID = "timers.coin.challenge.active";
     static constexpr std::int32_t CT_DurationDays = 3;
     static constexpr std::int32_t CT_MaxSpawnableItems = 4;

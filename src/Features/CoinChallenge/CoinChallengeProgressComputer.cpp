@@ -35,7 +35,8 @@ std::int32_t CoinChallengeProgressComputer::GetThreshold(std::int32_t _rank)
         return 0;
     }
     const std::int64_t threshold = std::int64_t{100} * _rank - 100;
-    return static_cast<std::int32_t>(std::min<std::int64_t>(threshold, std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::min<std::int64_t>(threshold, std::numeric_limits<std::int32_t>::max()));
 }
 
 std::shared_ptr<Economy::Reward> CoinChallengeProgressComputer::GetReward(std::int32_t _rank)

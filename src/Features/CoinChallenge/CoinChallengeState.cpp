@@ -7,9 +7,15 @@ namespace Norva::Features::Metagameplay
 {
 using Keel::Storage::RecordJson;
 
-std::int64_t CoinChallengeState::EndDate() const { return LocalCalendar::AddDays(m_startDateTicks, m_duration); }
+std::int64_t CoinChallengeState::EndDate() const
+{
+    return LocalCalendar::AddDays(m_startDateTicks, m_duration);
+}
 
-bool CoinChallengeState::IsOutdated() const { return EndDate() <= LocalCalendar::NowTicks(); }
+bool CoinChallengeState::IsOutdated() const
+{
+    return EndDate() <= LocalCalendar::NowTicks();
+}
 
 bool CoinChallengeState::IsActive() const
 {

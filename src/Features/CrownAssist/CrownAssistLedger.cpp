@@ -1,15 +1,18 @@
 #include "Features/CrownAssist/CrownAssistLedger.hpp"
 
-#include <algorithm>
-
 #include "Storage/PrefStorage.hpp"
+
+#include <algorithm>
 
 namespace Norva::Features::Metagameplay
 {
 using Keel::Storage::PrefStorage;
 using SW::Models::Game::Powerball;
 
-std::int32_t CrownAssistLedger::CurrentTier() { return std::clamp(GetCurrentState().Tier, 0, MaxTier); }
+std::int32_t CrownAssistLedger::CurrentTier()
+{
+    return std::clamp(GetCurrentState().Tier, 0, MaxTier);
+}
 
 void CrownAssistLedger::TrackPlayedLevel(bool _win, bool _notify)
 {
@@ -37,9 +40,15 @@ std::int32_t CrownAssistLedger::GetPerkCount(Powerball _type)
     }
 }
 
-void CrownAssistLedger::ResetLedger() { PrefStorage::Delete(PF_STATE); }
+void CrownAssistLedger::ResetLedger()
+{
+    PrefStorage::Delete(PF_STATE);
+}
 
-CrownAssistState CrownAssistLedger::GetCurrentState() { return PrefStorage::GetObject(PF_STATE).value_or(CrownAssistState{}); }
+CrownAssistState CrownAssistLedger::GetCurrentState()
+{
+    return PrefStorage::GetObject(PF_STATE).value_or(CrownAssistState{});
+}
 
 void CrownAssistLedger::SaveState(const CrownAssistState& _state, bool _notify)
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Engine/Core/Event.hpp"
 #include "Features/CrownAssist/CrownAssistState.hpp"
 #include "Models/Game/Powerball.hpp"
 #include "Storage/PrefStorageKey.hpp"
+
+#include <cstdint>
 
 namespace Norva::Features::Metagameplay
 {
@@ -15,7 +15,8 @@ namespace Norva::Features::Metagameplay
 class CrownAssistLedger
 {
 public:
-    static inline const Keel::Storage::PrefStorageKey<CrownAssistState> PF_STATE{"norva.ledgers.crownassist.state"};
+    static inline const Keel::Storage::PrefStorageKey<CrownAssistState> PF_STATE{
+        "norva.ledgers.crownassist.state"};
     static constexpr std::int32_t MaxTier = 3;
 
     static inline Engine::Event<> OnStateChanged;

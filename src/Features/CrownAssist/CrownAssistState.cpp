@@ -5,7 +5,10 @@
 namespace Norva::Features::Metagameplay
 {
 
-void to_json(Engine::Json& j, const CrownAssistState& state) { j = Engine::Json{{"Tier", state.Tier}}; }
+void to_json(Engine::Json& j, const CrownAssistState& state)
+{
+    j = Engine::Json{{"Tier", state.Tier}};
+}
 
 void from_json(const Engine::Json& j, CrownAssistState& state)
 {

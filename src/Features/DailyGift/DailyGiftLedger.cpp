@@ -1,11 +1,11 @@
 #include "Features/DailyGift/DailyGiftLedger.hpp"
 
-#include <algorithm>
-
 #include "Engine/Core/Log.hpp"
 #include "Features/Metagameplay/LocalCalendar.hpp"
 #include "Features/Timers/TimerManager.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <algorithm>
 
 namespace Norva::Features::Metagameplay
 {
@@ -126,7 +126,10 @@ std::int32_t DailyGiftLedger::GetWeekCycle()
     return std::max(0, day) / CT_DaysPerWeek;
 }
 
-std::int32_t DailyGiftLedger::GetWeekCycleBasedDay(std::int32_t day) { return day + CT_DaysPerWeek * GetWeekCycle(); }
+std::int32_t DailyGiftLedger::GetWeekCycleBasedDay(std::int32_t day)
+{
+    return day + CT_DaysPerWeek * GetWeekCycle();
+}
 
 std::shared_ptr<Economy::Reward> DailyGiftLedger::GetReward(std::int32_t day)
 {
@@ -214,9 +217,15 @@ void DailyGiftLedger::Sync()
     }
 }
 
-void DailyGiftLedger::ResetLedger() { PrefStorage::Delete(PF_STATE); }
+void DailyGiftLedger::ResetLedger()
+{
+    PrefStorage::Delete(PF_STATE);
+}
 
-DailyGiftState DailyGiftLedger::GetCurrentState() { return PrefStorage::GetObject(PF_STATE).value_or(DailyGiftState{}); }
+DailyGiftState DailyGiftLedger::GetCurrentState()
+{
+    return PrefStorage::GetObject(PF_STATE).value_or(DailyGiftState{});
+}
 
 void DailyGiftLedger::SaveState(const DailyGiftState& _state, bool _notify)
 {

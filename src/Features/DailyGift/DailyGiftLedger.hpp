@@ -1,16 +1,16 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <string_view>
-
 #include "Engine/Core/Event.hpp"
 #include "Features/DailyGift/DailyGiftState.hpp"
 #include "Features/Economy/Reward.hpp"
 #include "Features/ProgressScales/FiniteProgressScale.hpp"
 #include "Storage/PrefStorageKey.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 namespace Norva::Features::Metagameplay
 {
@@ -20,7 +20,8 @@ namespace Norva::Features::Metagameplay
 //
 //   DailyGiftLedger::Sync();
 //   std::shared_ptr<Reward> reward;
-//   if (auto day = DailyGiftLedger::GetClaimableDay(); day && DailyGiftLedger::TryClaim(*day, reward)) deliver(*reward);
+//   if (auto day = DailyGiftLedger::GetClaimableDay(); day && DailyGiftLedger::TryClaim(*day, reward))
+//   deliver(*reward);
 //
 // A clock set back before the last claim's day gives no gift until the calendar passes that day again,
 // so moving the date back and forth never pays twice for one day.
@@ -34,7 +35,8 @@ public:
         Claimed = 2,
     };
 
-    static inline const Keel::Storage::PrefStorageKey<DailyGiftState> PF_STATE{"norva.ledgers.dailygift.state"};
+    static inline const Keel::Storage::PrefStorageKey<DailyGiftState> PF_STATE{
+        "norva.ledgers.dailygift.state"};
     static constexpr std::int32_t CT_DaysPerWeek = 7;
     static constexpr std::string_view CT_NextGiftTimerID = "timers.daily.gift";
     static constexpr std::string_view CT_ProgressScaleResource = "Norva/Ledgers/DailyGift_ProgressScale";

@@ -8,7 +8,8 @@ using Keel::Storage::RecordJson;
 
 void to_json(Engine::Json& j, const DailyGiftState& state)
 {
-    j = Engine::Json{{"ClaimedDays", state.ClaimedDays}, {"m_lastClaimedDateTicks", state.m_lastClaimedDateTicks}};
+    j = Engine::Json{{"ClaimedDays", state.ClaimedDays},
+                     {"m_lastClaimedDateTicks", state.m_lastClaimedDateTicks}};
 }
 
 void from_json(const Engine::Json& j, DailyGiftState& state)

@@ -1,8 +1,8 @@
 #include "Features/Metagameplay/LocalCalendar.hpp"
 
-#include <algorithm>
-
 #include "Engine/Core/Clock.hpp"
+
+#include <algorithm>
 
 namespace Norva::Features::Metagameplay
 {
@@ -38,14 +38,26 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d)
     y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
 }
 
-std::int64_t Offset(std::int64_t unixSeconds) { return Engine::Clock::ToLocal(unixSeconds).UtcOffsetSeconds; }
+std::int64_t Offset(std::int64_t unixSeconds)
+{
+    return Engine::Clock::ToLocal(unixSeconds).UtcOffsetSeconds;
+}
 } // namespace
 
-std::int64_t LocalCalendar::NowTicks() { return LocalFromUnix(Engine::Clock::NowUnix()); }
+std::int64_t LocalCalendar::NowTicks()
+{
+    return LocalFromUnix(Engine::Clock::NowUnix());
+}
 
-std::int64_t LocalCalendar::UtcNowTicks() { return FromUnixUtc(Engine::Clock::NowUnix()); }
+std::int64_t LocalCalendar::UtcNowTicks()
+{
+    return FromUnixUtc(Engine::Clock::NowUnix());
+}
 
-std::int64_t LocalCalendar::FromUnixUtc(std::int64_t unixSeconds) { return UnixEpochTicks + unixSeconds * TicksPerSecond; }
+std::int64_t LocalCalendar::FromUnixUtc(std::int64_t unixSeconds)
+{
+    return UnixEpochTicks + unixSeconds * TicksPerSecond;
+}
 
 std::int64_t LocalCalendar::LocalFromUnix(std::int64_t unixSeconds)
 {
@@ -61,7 +73,10 @@ std::int64_t LocalCalendar::UnixFromLocal(std::int64_t localTicks)
     return guess;
 }
 
-std::int64_t LocalCalendar::DateOf(std::int64_t ticks) { return FloorDiv(ticks, TicksPerDay) * TicksPerDay; }
+std::int64_t LocalCalendar::DateOf(std::int64_t ticks)
+{
+    return FloorDiv(ticks, TicksPerDay) * TicksPerDay;
+}
 
 LocalCalendar::Date LocalCalendar::ToDate(std::int64_t ticks)
 {

@@ -1,10 +1,10 @@
 #include "Features/ProgressScales/FiniteProgressScale.hpp"
 
-#include <algorithm>
-#include <exception>
-
 #include "Features/Economy/LedgerTables.hpp"
 #include "Storage/RecordJson.hpp"
+
+#include <algorithm>
+#include <exception>
 
 namespace Norva::Features::Metagameplay
 {
@@ -12,7 +12,8 @@ namespace Norva::Features::Metagameplay
 FiniteProgressScale::FiniteProgressScale(std::vector<ProgressScaleStep> _steps) : m_steps(std::move(_steps))
 {
     std::stable_sort(m_steps.begin(), m_steps.end(),
-                     [](const ProgressScaleStep& a, const ProgressScaleStep& b) { return a.Threshold < b.Threshold; });
+                     [](const ProgressScaleStep& a, const ProgressScaleStep& b)
+                     { return a.Threshold < b.Threshold; });
 }
 
 bool FiniteProgressScale::TryGetStep(std::int32_t _rank, std::optional<ProgressScaleStep>& _step) const

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+#include "Features/ProgressScales/IProgressScale.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Core/Json.hpp"
-#include "Features/ProgressScales/IProgressScale.hpp"
 
 namespace Norva::Features::Metagameplay
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Features/ProgressScales/ProgressScaleStep.hpp"
+
 #include <cstdint>
 #include <optional>
-
-#include "Features/ProgressScales/ProgressScaleStep.hpp"
 
 namespace Norva::Features::Metagameplay
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "Features/ProgressScales/IProgressComputer.hpp"
 #include "Features/ProgressScales/IProgressScale.hpp"
+
+#include <memory>
 
 namespace Norva::Features::Metagameplay
 {

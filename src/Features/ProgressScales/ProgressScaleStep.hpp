@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "Engine/Core/Json.hpp"
 #include "Features/Economy/Reward.hpp"
+
+#include <cstdint>
+#include <memory>
 
 namespace Norva::Features::Metagameplay
 {

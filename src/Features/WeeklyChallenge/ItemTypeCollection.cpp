@@ -1,10 +1,10 @@
 #include "Features/WeeklyChallenge/ItemTypeCollection.hpp"
 
-#include <stdexcept>
-
 #include "Features/Economy/LedgerTables.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
 #include "Storage/RecordJson.hpp"
+
+#include <stdexcept>
 
 namespace Norva::Features::Metagameplay
 {

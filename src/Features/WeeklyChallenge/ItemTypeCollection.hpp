@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+#include "Models/Game/ItemType.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Core/Json.hpp"
-#include "Models/Game/ItemType.hpp"
 
 namespace Norva::Features::Metagameplay
 {

@@ -1,12 +1,12 @@
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
 
-#include <algorithm>
-
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Features/Metagameplay/LocalCalendar.hpp"
 #include "Features/Timers/TimerManager.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <algorithm>
 
 namespace Norva::Features::Metagameplay
 {
@@ -160,7 +160,10 @@ std::chrono::seconds WeeklyChallengeLedger::GetRemainingTime()
     return std::chrono::seconds(LocalCalendar::SecondsBetween(now, LocalCalendar::AddDays(today, ahead)));
 }
 
-bool WeeklyChallengeLedger::HasCompleteAllSteps() { return GetCurrentState().Rank >= StepCount(); }
+bool WeeklyChallengeLedger::HasCompleteAllSteps()
+{
+    return GetCurrentState().Rank >= StepCount();
+}
 
 WeeklyChallengeStep WeeklyChallengeLedger::BuildStep(std::int32_t index, const WeeklyChallengeState& state,
                                                      std::int32_t total)
@@ -225,7 +228,10 @@ std::optional<ItemType> WeeklyChallengeLedger::GetCurrentChallengeItemType()
     return types->GetItemType(GetCurrentChallengeItemIndex());
 }
 
-std::int32_t WeeklyChallengeLedger::GetSpawnableItemCount() { return Engine::Random::Range(0, CT_MaxSpawnableItems + 1); }
+std::int32_t WeeklyChallengeLedger::GetSpawnableItemCount()
+{
+    return Engine::Random::Range(0, CT_MaxSpawnableItems + 1);
+}
 
 bool WeeklyChallengeLedger::CreditItems(std::int32_t _count, ItemType _itemType, bool _notify)
 {
@@ -236,7 +242,8 @@ bool WeeklyChallengeLedger::CreditItems(std::int32_t _count, ItemType _itemType,
     }
     WeeklyChallengeState state = GetCurrentState();
     const std::int64_t sum = std::int64_t{state.Progress} + _count;
-    state.SetProgress(static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, GetThreshold(state.NextRank()))));
+    state.SetProgress(
+        static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, 0, GetThreshold(state.NextRank()))));
     SaveState(state, _notify);
     return true;
 }
@@ -259,9 +266,15 @@ bool WeeklyChallengeLedger::LevelUp()
     return true;
 }
 
-bool WeeklyChallengeLedger::IsComboActive() { return GetCurrentState().IsComboActive(); }
+bool WeeklyChallengeLedger::IsComboActive()
+{
+    return GetCurrentState().IsComboActive();
+}
 
-std::chrono::seconds WeeklyChallengeLedger::GetComboRemainingTime() { return GetCurrentState().ComboRemainingTime(); }
+std::chrono::seconds WeeklyChallengeLedger::GetComboRemainingTime()
+{
+    return GetCurrentState().ComboRemainingTime();
+}
 
 void WeeklyChallengeLedger::EnableSpecialItemCombo(std::chrono::seconds _duration)
 {
@@ -291,7 +304,10 @@ void WeeklyChallengeLedger::EnableSpecialItemCombo(std::chrono::seconds _duratio
     }
 }
 
-bool WeeklyChallengeLedger::HasDisplayedIntroduction() { return GetCurrentState().HasDisplayedIntroduction(); }
+bool WeeklyChallengeLedger::HasDisplayedIntroduction()
+{
+    return GetCurrentState().HasDisplayedIntroduction();
+}
 
 void WeeklyChallengeLedger::MarkIntroductionAsDisplayed()
 {

@@ -1,13 +1,5 @@
 #pragma once
 
-#include <array>
-#include <chrono>
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <string_view>
-#include <vector>
-
 #include "Engine/Core/Event.hpp"
 #include "Features/Economy/RewardCollection.hpp"
 #include "Features/WeeklyChallenge/ItemTypeCollection.hpp"
@@ -15,6 +7,14 @@
 #include "Features/WeeklyChallenge/WeeklyChallengeStep.hpp"
 #include "Models/Game/ItemType.hpp"
 #include "Storage/PrefStorageKey.hpp"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace Norva::Features::Metagameplay
 {
@@ -25,7 +25,8 @@ namespace Norva::Features::Metagameplay
 //   WeeklyChallengeLedger::Sync();
 //   auto type = WeeklyChallengeLedger::GetCurrentChallengeItemType();
 //   WeeklyChallengeLedger::CreditItems(count, *type, false);
-//   if (WeeklyChallengeLedger::CanLevelUp()) { deliver(GetCurrentStep()->Reward); WeeklyChallengeLedger::LevelUp(); }
+//   if (WeeklyChallengeLedger::CanLevelUp()) { deliver(GetCurrentStep()->Reward);
+//   WeeklyChallengeLedger::LevelUp(); }
 class WeeklyChallengeLedger
 {
 public:
@@ -38,9 +39,9 @@ public:
     static constexpr std::string_view CT_RewardsResource = "Norva/Ledgers/WeeklyChallenge_Rewards";
     static constexpr std::string_view CT_ItemTypesResource = "Norva/Ledgers/WeeklyChallenge_ItemTypes";
     static constexpr std::int32_t CT_MaxSpawnableItems = 4;
-    static constexpr std::array<std::int32_t, 30> CT_THRESHOLDS{3,   18,  30,  25,  35,  50,  40,  55,  50,  60,
-                                                                70,  65,  75,  90,  70,  80,  90,  75,  85,  80,
-                                                                100, 110, 120, 105, 115, 130, 150, 135, 145, 160};
+    static constexpr std::array<std::int32_t, 30> CT_THRESHOLDS{
+        3,  18, 30, 25, 35, 50,  40,  55,  50,  60,  70,  65,  75,  90,  70,
+        80, 90, 75, 85, 80, 100, 110, 120, 105, 115, 130, 150, 135, 145, 160};
 
     static inline Engine::Event<> OnStateChanged;
 
@@ -83,7 +84,8 @@ public:
     static void SetItemTypes(std::shared_ptr<const ItemTypeCollection> itemTypes);
 
 private:
-    static WeeklyChallengeStep BuildStep(std::int32_t index, const WeeklyChallengeState& state, std::int32_t total);
+    static WeeklyChallengeStep BuildStep(std::int32_t index, const WeeklyChallengeState& state,
+                                         std::int32_t total);
 };
 
 } // namespace Norva::Features::Metagameplay

@@ -7,7 +7,10 @@ namespace Norva::Features::Metagameplay
 {
 using Keel::Storage::RecordJson;
 
-bool WeeklyChallengeState::IsComboOutdated() const { return ComboEndDate() <= LocalCalendar::UtcNowTicks(); }
+bool WeeklyChallengeState::IsComboOutdated() const
+{
+    return ComboEndDate() <= LocalCalendar::UtcNowTicks();
+}
 
 bool WeeklyChallengeState::IsComboActive() const
 {
@@ -21,7 +24,8 @@ std::chrono::seconds WeeklyChallengeState::ComboRemainingTime() const
     {
         return std::chrono::seconds(0);
     }
-    return std::chrono::seconds((ComboEndDate() - LocalCalendar::UtcNowTicks()) / LocalCalendar::TicksPerSecond);
+    return std::chrono::seconds((ComboEndDate() - LocalCalendar::UtcNowTicks()) /
+                                LocalCalendar::TicksPerSecond);
 }
 
 void WeeklyChallengeState::ActivateCombo(std::chrono::seconds _duration)

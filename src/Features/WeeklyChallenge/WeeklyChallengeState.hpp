@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+
 #include <chrono>
 #include <cstdint>
-
-#include "Engine/Core/Json.hpp"
 
 namespace Norva::Features::Metagameplay
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Features/Economy/Reward.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
-
-#include "Features/Economy/Reward.hpp"
 
 namespace Norva::Features::Metagameplay
 {

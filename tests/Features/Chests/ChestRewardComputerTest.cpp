@@ -1,11 +1,10 @@
 #include "Features/Chests/ChestRewardComputer.hpp"
 
-#include <gtest/gtest.h>
-
-#include <map>
-
 #include "Appendix/Timeline.hpp"
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
+
+#include <gtest/gtest.h>
+#include <map>
 
 namespace
 {

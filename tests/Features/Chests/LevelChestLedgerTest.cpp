@@ -1,9 +1,9 @@
 #include "Features/Chests/LevelChestLedger.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Core/Log.hpp"
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,11 +1,10 @@
 #include "Features/Chests/StarChestLedger.hpp"
 
-#include <gtest/gtest.h>
-
-#include <limits>
-
 #include "Features/Chests/StarChestProgressComputer.hpp"
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
+
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {

@@ -1,11 +1,10 @@
 #include "Features/CoinChallenge/CoinChallengeLedger.hpp"
 
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "Features/CoinChallenge/CoinChallengeProgressComputer.hpp"
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
+
+#include <gtest/gtest.h>
+#include <set>
 
 namespace
 {
@@ -109,7 +108,7 @@ TEST_F(CoinChallengeLedgerTest, CoinItemsFillTheLadder)
 
 TEST_F(CoinChallengeLedgerTest, StepThresholdsAndRewards)
 {
-    const std::pair<std::int32_t, std::int32_t> rows[] = {{0, 0}, {1, 50}, {2, 100}, {3, 200},
+    const std::pair<std::int32_t, std::int32_t> rows[] = {{0, 0},   {1, 50},  {2, 100}, {3, 200},
                                                           {4, 300}, {5, 400}, {10, 900}};
     for (const auto& [rank, threshold] : rows)
     {

@@ -1,8 +1,8 @@
 #include "Features/CrownAssist/CrownAssistLedger.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "Features/DailyGift/DailyGiftLedger.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Core/Log.hpp"
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -174,7 +174,8 @@ TEST_F(DailyGiftLedgerTest, AMissingTableIsLoggedOnce)
     Engine::Log::Capture capture;
     EXPECT_FALSE(DailyGiftLedger::Scale());
     EXPECT_FALSE(DailyGiftLedger::GetReward(1));
-    EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "[Norva] DailyGift has no available progress scale."), 1u);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "[Norva] DailyGift has no available progress scale."),
+              1u);
 }
 
 TEST_F(DailyGiftLedgerTest, TheAuthoredWeekHasSevenRewards)

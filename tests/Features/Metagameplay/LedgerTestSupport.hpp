@@ -1,13 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <optional>
-#include <string>
-
 #include "Appendix/Player.hpp"
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Core/Random.hpp"
@@ -16,6 +8,13 @@
 #include "Features/Timers/TimerManager.hpp"
 #include "Storage/PrefStorage.hpp"
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+
 namespace LedgerTest
 {
 
@@ -23,8 +22,9 @@ namespace LedgerTest
 inline double At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {
     using Norva::Features::Metagameplay::LocalCalendar;
-    const std::int64_t local = LocalCalendar::FromDate(year, month, day) + hour * LocalCalendar::TicksPerHour +
-                               minute * LocalCalendar::TicksPerMinute + second * LocalCalendar::TicksPerSecond;
+    const std::int64_t local = LocalCalendar::FromDate(year, month, day) +
+                               hour * LocalCalendar::TicksPerHour + minute * LocalCalendar::TicksPerMinute +
+                               second * LocalCalendar::TicksPerSecond;
     return static_cast<double>(LocalCalendar::UnixFromLocal(local));
 }
 

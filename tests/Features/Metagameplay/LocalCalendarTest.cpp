@@ -1,12 +1,11 @@
 #include "Features/Metagameplay/LocalCalendar.hpp"
 
-#include <gtest/gtest.h>
+#include "Engine/Core/Clock.hpp"
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-
-#include "Engine/Core/Clock.hpp"
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -26,11 +25,11 @@ TEST_F(LocalCalendarTest, DatesRoundTripWithTheirWeekdayAndDayOfYear)
         int year, month, day, dayOfWeek, dayOfYear;
     };
     const Row rows[] = {
-        {1, 1, 1, 1, 1},         // the epoch of the ticks was a Monday
-        {1970, 1, 1, 4, 1},      // a Thursday
-        {2026, 1, 2, 5, 2},      // the first Friday of 2026
-        {2026, 12, 25, 5, 359},  // a Friday
-        {2024, 12, 31, 2, 366},  // leap year
+        {1, 1, 1, 1, 1},        // the epoch of the ticks was a Monday
+        {1970, 1, 1, 4, 1},     // a Thursday
+        {2026, 1, 2, 5, 2},     // the first Friday of 2026
+        {2026, 12, 25, 5, 359}, // a Friday
+        {2024, 12, 31, 2, 366}, // leap year
         {2000, 2, 29, 2, 60},
     };
     for (const Row& r : rows)

@@ -1,8 +1,7 @@
 #include "Features/ProgressScales/FiniteProgressScale.hpp"
+#include "Features/ProgressScales/InfiniteProgressScale.hpp"
 
 #include <gtest/gtest.h>
-
-#include "Features/ProgressScales/InfiniteProgressScale.hpp"
 
 namespace
 {
@@ -38,8 +37,9 @@ TEST(FiniteProgressScaleTest, StepsAreReadInThresholdOrder)
 
 TEST(FiniteProgressScaleTest, MalformedTablesAreRefused)
 {
-    for (const char* text : {R"([])", R"({"steps": []})", R"({"Steps": [{"Threshold": "one"}]})",
-                             R"({"Steps": [{"Threshold": 1, "Reward": {"Payouts": [{"Type": "Gold", "Count": 1}]}}]})"})
+    for (const char* text :
+         {R"([])", R"({"steps": []})", R"({"Steps": [{"Threshold": "one"}]})",
+          R"({"Steps": [{"Threshold": 1, "Reward": {"Payouts": [{"Type": "Gold", "Count": 1}]}}]})"})
     {
         EXPECT_ANY_THROW(Engine::Json::parse(text).get<FiniteProgressScale>()) << text;
     }

@@ -1,11 +1,11 @@
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Appendix/MetagameServices.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Features/Economy/PayoutProvider.hpp"
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -83,9 +83,9 @@ TEST_F(WeeklyChallengeLedgerTest, AWeekEndsSevenDaysAfterItsStart)
 TEST_F(WeeklyChallengeLedgerTest, RemainingTimeRunsToTheNextFridayAfterToday)
 {
     const std::pair<double, std::chrono::seconds> rows[] = {
-        {At(2026, 12, 25, 0), 7 * 24h},   // Friday
-        {At(2026, 12, 26, 0), 6 * 24h},   // Saturday
-        {At(2026, 12, 24, 18), 6h},       // Thursday evening
+        {At(2026, 12, 25, 0), 7 * 24h}, // Friday
+        {At(2026, 12, 26, 0), 6 * 24h}, // Saturday
+        {At(2026, 12, 24, 18), 6h},     // Thursday evening
     };
     for (const auto& [now, left] : rows)
     {
@@ -98,7 +98,8 @@ TEST_F(WeeklyChallengeLedgerTest, ItemsFillTheStepsAndOnlyThisWeeksTypeCounts)
 {
     WeeklyChallengeLedger::Sync();
     const ItemType type = ThisWeek();
-    const ItemType other = type == ItemType::Special_Weekly_1 ? ItemType::Special_Weekly_2 : ItemType::Special_Weekly_1;
+    const ItemType other =
+        type == ItemType::Special_Weekly_1 ? ItemType::Special_Weekly_2 : ItemType::Special_Weekly_1;
     EXPECT_FALSE(WeeklyChallengeLedger::CreditItems(5, other, false));
     EXPECT_FALSE(WeeklyChallengeLedger::CreditItems(5, ItemType::Special_Coin, false));
     EXPECT_EQ(WeeklyChallengeLedger::GetCurrentState().Progress, 0);
@@ -127,7 +128,8 @@ TEST_F(WeeklyChallengeLedgerTest, TheStepListOfAWeek)
 
     const auto steps = WeeklyChallengeLedger::GetSteps();
     ASSERT_EQ(steps.size(), 5u);
-    const Status expected[] = {Status::Completed, Status::Completed, Status::InProgress, Status::Locked, Status::Locked};
+    const Status expected[] = {Status::Completed, Status::Completed, Status::InProgress, Status::Locked,
+                               Status::Locked};
     const std::int32_t collected[] = {3, 18, 7, 0, 0};
     for (std::size_t i = 0; i < steps.size(); ++i)
     {
@@ -166,14 +168,12 @@ TEST_F(WeeklyChallengeLedgerTest, TheWeekNumberPicksTheItemType)
         std::int32_t index;
     };
     const Row rows[] = {
-        {LocalTicks(2026, 1, 2), 0},   // the first Friday of 2026
-        {LocalTicks(2026, 1, 8), 0},   // the Thursday after it
-        {LocalTicks(2026, 1, 9), 1},
-        {LocalTicks(2026, 12, 25), 51},
-        {LocalTicks(2027, 1, 1), 0},   // the first Friday of 2027 is the 1st
-        {LocalTicks(2021, 1, 1), 0},
-        {LocalTicks(2021, 12, 31), 52}, // a 53rd Friday
-        {LocalTicks(2026, 1, 1), 51},  // before the first Friday of 2026: the last week of 2025
+        {LocalTicks(2026, 1, 2), 0}, // the first Friday of 2026
+        {LocalTicks(2026, 1, 8), 0}, // the Thursday after it
+        {LocalTicks(2026, 1, 9), 1},  {LocalTicks(2026, 12, 25), 51},
+        {LocalTicks(2027, 1, 1), 0},                                  // the first Friday of 2027 is the 1st
+        {LocalTicks(2021, 1, 1), 0},  {LocalTicks(2021, 12, 31), 52}, // a 53rd Friday
+        {LocalTicks(2026, 1, 1), 51}, // before the first Friday of 2026: the last week of 2025
     };
     for (const Row& row : rows)
     {
@@ -211,8 +211,8 @@ TEST_F(WeeklyChallengeLedgerTest, TheComboPayoutReachesTheLedger)
 {
     SW::Appendix::MetagameServices::Install();
     WeeklyChallengeLedger::Sync();
-    Norva::Features::Economy::PayoutProvider::Instance().Deliver(Payout{PayoutType::LimitedTimeSpecialItemCombo, 15},
-                                                                 false, "reward", "weekly_R2");
+    Norva::Features::Economy::PayoutProvider::Instance().Deliver(
+        Payout{PayoutType::LimitedTimeSpecialItemCombo, 15}, false, "reward", "weekly_R2");
     EXPECT_EQ(WeeklyChallengeLedger::GetComboRemainingTime(), 15min);
     SW::Appendix::MetagameServices::Uninstall();
 }
@@ -227,8 +227,10 @@ TEST_F(WeeklyChallengeLedgerTest, MissingTablesAreLoggedAndNothingIsAsked)
     EXPECT_TRUE(WeeklyChallengeLedger::HasCompleteAllSteps());
     EXPECT_FALSE(WeeklyChallengeLedger::GetCurrentChallengeItemType());
     EXPECT_FALSE(WeeklyChallengeLedger::CreditItems(3, ItemType::Special_Weekly_1, false));
-    EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "[Norva] WeeklyChallenge has no available rewards."), 1u);
-    EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "[Norva] WeeklyChallenge has no available item types mapping."),
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "[Norva] WeeklyChallenge has no available rewards."),
+              1u);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error,
+                            "[Norva] WeeklyChallenge has no available item types mapping."),
               1u);
 }
 

@@ -1,18 +1,17 @@
 // Runs the built tumble-profile on a temporary save folder as a tester would, and checks its contract:
 // the JSON it prints, what it books, and its exit statuses.
-#include <gtest/gtest.h>
+#include "Engine/Core/Json.hpp"
+#include "Engine/Platform/PreferenceStore.hpp"
 
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-#include "Engine/Core/Json.hpp"
-#include "Engine/Platform/PreferenceStore.hpp"
 
 namespace
 {
@@ -49,9 +48,8 @@ class TumbleProfileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("tumble-profile-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("tumble-profile-test-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir / "save");
     }
@@ -119,20 +117,23 @@ TEST_F(TumbleProfileTest, ShowPrintsTheWholeProfile)
         EXPECT_TRUE(show["player"].contains(member)) << member;
     }
     EXPECT_EQ(show["player"]["CurrentReachedLevel"], 1);
-    EXPECT_EQ(show["wallet"], Engine::Json::parse(R"({"Coins": 100, "Jokers_A": 4, "Jokers_B": 4, "Jokers_C": 4,
+    EXPECT_EQ(show["wallet"],
+              Engine::Json::parse(R"({"Coins": 100, "Jokers_A": 4, "Jokers_B": 4, "Jokers_C": 4,
         "Jokers_D": 4, "Boosters_A": 1, "Boosters_B": 1, "Lives": 5, "FreeLives": 1})"));
-    EXPECT_EQ(show["lives"], Engine::Json::parse(R"({"Count": 5, "SecondsToNextLife": 0, "InfiniteSecondsLeft": 0})"));
+    EXPECT_EQ(show["lives"],
+              Engine::Json::parse(R"({"Count": 5, "SecondsToNextLife": 0, "InfiniteSecondsLeft": 0})"));
     EXPECT_TRUE(show["timers"].is_object());
     EXPECT_EQ(show["features"].size(), 14u);
     EXPECT_EQ(show["features"]["StarChest"], true);
     EXPECT_EQ(show["features"]["Joker_A"], false);
-    for (const char* ledger : {"daily-gift", "level-chest", "star-chest", "crown-assist", "coin-challenge",
-                               "weekly-challenge"})
+    for (const char* ledger :
+         {"daily-gift", "level-chest", "star-chest", "crown-assist", "coin-challenge", "weekly-challenge"})
     {
         ASSERT_TRUE(show["ledgers"].contains(ledger)) << ledger;
         EXPECT_TRUE(show["ledgers"][ledger]["state"].is_object()) << ledger;
     }
-    EXPECT_EQ(show["ledgers"]["coin-challenge"]["next_reward"], Engine::Json::parse(R"([{"Type":"Coins","Count":50}])"));
+    EXPECT_EQ(show["ledgers"]["coin-challenge"]["next_reward"],
+              Engine::Json::parse(R"([{"Type":"Coins","Count":50}])"));
 
     // The same player on the next run.
     const Engine::Json again = Profile({"show"}).Json();
@@ -235,7 +236,8 @@ TEST_F(TumbleProfileTest, OneDailyGiftPerDayWhateverTheClockSays)
 
 TEST_F(TumbleProfileTest, NothingDueIsRefused)
 {
-    for (const char* ledger : {"daily-gift", "level-chest", "star-chest", "coin-challenge", "weekly-challenge"})
+    for (const char* ledger :
+         {"daily-gift", "level-chest", "star-chest", "coin-challenge", "weekly-challenge"})
     {
         const RunResult run = Profile({"claim", ledger});
         EXPECT_EQ(run.status, 1) << ledger;
@@ -259,7 +261,8 @@ TEST_F(TumbleProfileTest, WeekendCoinsAndTheWeeklyLadder)
     EXPECT_EQ(show["ledgers"]["coin-challenge"]["active"], false);
 
     const std::int64_t nextFriday = kTuesday + 10 * kDay;
-    RunResult run = Profile({"win", "28", "5", "--special", "Special_Coin=60", "--special", weekly + "=2"}, nextFriday);
+    RunResult run =
+        Profile({"win", "28", "5", "--special", "Special_Coin=60", "--special", weekly + "=2"}, nextFriday);
     ASSERT_EQ(run.status, 0) << run.err;
     Engine::Json won = run.Json();
     EXPECT_EQ(won["booked"]["coin-challenge"], 60);
