@@ -25,8 +25,10 @@ add_library(tumble_engine_backends STATIC
   Engine/Render/GlRenderer.cpp
   Engine/Render/MeshBuilder.cpp
   Engine/Render/NullRenderer.cpp
+  Engine/Render/ParticleEmitter.cpp
   Engine/Render/ParticleSystem.cpp
   Engine/Render/RenderPlan.cpp
+  Engine/Render/UiParticleEmitter.cpp
   Engine/Resources/FontAtlas.cpp
   Engine/Resources/GlbLoader.cpp
   Engine/Resources/Image.cpp

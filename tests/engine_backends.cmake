@@ -36,3 +36,11 @@ tumble_add_gtest(tumble_backend_platform_tests
   LIBS tumble_engine_backends
   LABELS unit
 )
+
+tumble_add_gtest(tumble_backend_demo_tests
+  SOURCES
+    Engine/Render/EngineDemoTest.cpp
+  LIBS tumble_engine_backends
+  LABELS ui
+)
+add_dependencies(tumble_backend_demo_tests tumble)

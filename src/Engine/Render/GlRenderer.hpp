@@ -12,7 +12,7 @@ namespace Engine::Render
 
 struct GlRendererSettings
 {
-    int ShadowMapSize = 2048;
+    int ShadowMapSize = 1024;
 };
 
 // Draws a FrameDrawList with OpenGL 3.3 core or OpenGL ES 3.0 (through libepoxy), in a frame buffer of

@@ -1,0 +1,769 @@
+// The tumble program: options, the platform (window or headless), the frame loop, and the entries it
+// can run. Each entry ("engine" demo now; widgets, items and the game later) builds its scene into a
+// running App and the shared services below; the loop, screenshots and --bench are the same for all.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Engine/App/App.hpp"
+#include "Engine/App/Screen.hpp"
+#include "Engine/Audio/AudioDevice.hpp"
+#include "Engine/Audio/AudioSource.hpp"
+#include "Engine/Core/Log.hpp"
+#include "Engine/Core/Time.hpp"
+#include "Engine/Input/Input.hpp"
+#include "Engine/Physics/PileScene.hpp"
+#include "Engine/Platform/DataFolder.hpp"
+#include "Engine/Platform/SdlWindow.hpp"
+#include "Engine/Render/GlRenderer.hpp"
+#include "Engine/Render/MeshBuilder.hpp"
+#include "Engine/Render/NullRenderer.hpp"
+#include "Engine/Render/ParticleEmitter.hpp"
+#include "Engine/Render/UiParticleEmitter.hpp"
+#include "Engine/Resources/Image.hpp"
+#include "Engine/Resources/ResourceCache.hpp"
+#include "Engine/Scene/Camera.hpp"
+#include "Engine/Scene/Light.hpp"
+#include "Engine/Scene/MeshRenderer.hpp"
+#include "Engine/Scene/Node.hpp"
+#include "Engine/Scene/SceneManager.hpp"
+#include "Engine/Tween/Tweens.hpp"
+#include "Engine/UI/Button.hpp"
+#include "Engine/UI/Canvas.hpp"
+#include "Engine/UI/CanvasScaler.hpp"
+#include "Engine/UI/EventSystem.hpp"
+#include "Engine/UI/HorizontalOrVerticalLayoutGroup.hpp"
+#include "Engine/UI/Image.hpp"
+#include "Engine/UI/RectMask.hpp"
+#include "Engine/UI/RectTransform.hpp"
+#include "Engine/UI/ScrollRect.hpp"
+#include "Engine/UI/Text.hpp"
+#include "Engine/UI/UiTweens.hpp"
+
+using namespace Engine;
+
+namespace
+{
+
+constexpr std::string_view kTag = "[Tumble]";
+
+// ------------------------------------------------------------------------------------------------
+// Options
+
+struct Options
+{
+    bool Headless = false;
+    int Width = 540;
+    int Height = 1170;
+    std::optional<long> Frames;
+    std::optional<double> Seconds;
+    std::string ScreenshotPath;
+    double ScreenshotAt = 0.0;
+    std::string DataDir;
+    std::string Demo;
+    bool Bench = false;
+    bool Stats = false;
+    Platform::SafeAreaInsets SafeArea;
+    struct Tap
+    {
+        Vector2 Position; // pixels from the top-left corner, as screenshots are read
+        double At = 0.0;
+    };
+    std::vector<Tap> Taps;
+};
+
+// Items outlined by a tap so far (reported by --stats).
+int g_picks = 0;
+
+void PrintUsage(std::FILE* out)
+{
+    std::fprintf(out,
+                 "usage: tumble [options]\n"
+                 "  --headless            no window; a virtual clock that runs as fast as it can\n"
+                 "  --size WxH            screen size in pixels (default 540x1170)\n"
+                 "  --frames N            stop after N frames\n"
+                 "  --seconds S           stop after S seconds\n"
+                 "  --screenshot PATH     write a PNG of the frame at --at seconds and go on\n"
+                 "  --at SECONDS          when to take the screenshot (default 0: the first frame)\n"
+                 "  --data-dir DIR        where the game keeps what it saves\n"
+                 "  --demo NAME           run a demo instead of the game (engine)\n"
+                 "  --safe-area T[,B[,L,R]]  unsafe screen borders in pixels (a notch, a home bar)\n"
+                 "  --tap X,Y[@SECONDS]   tap the screen there (pixels from the top-left) at that time\n"
+                 "  --bench               print per-frame CPU medians at the end\n"
+                 "  --stats               print frame statistics at the end\n");
+}
+
+template <typename T> bool ParseNumber(std::string_view text, T& out)
+{
+    if constexpr (std::is_floating_point_v<T>)
+    {
+        char* end = nullptr;
+        const std::string copy(text);
+        out = static_cast<T>(std::strtod(copy.c_str(), &end));
+        return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
+    }
+    else
+    {
+        const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+        return result.ec == std::errc() && result.ptr == text.data() + text.size();
+    }
+}
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc)
+            {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "--headless")
+            o.Headless = true;
+        else if (arg == "--bench")
+            o.Bench = true;
+        else if (arg == "--stats")
+            o.Stats = true;
+        else if (arg == "--size")
+        {
+            if (!value(v))
+                return false;
+            const auto x = v.find('x');
+            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.Width) ||
+                !ParseNumber(v.substr(x + 1), o.Height) || o.Width < 16 || o.Height < 16 || o.Width > 8192 ||
+                o.Height > 8192)
+            {
+                error = "--size wants WxH, such as 540x1170";
+                return false;
+            }
+        }
+        else if (arg == "--frames")
+        {
+            long frames = 0;
+            if (!value(v) || !ParseNumber(v, frames) || frames < 1)
+            {
+                error = error.empty() ? "--frames wants a positive whole number" : error;
+                return false;
+            }
+            o.Frames = frames;
+        }
+        else if (arg == "--seconds" || arg == "--at")
+        {
+            double seconds = 0;
+            if (!value(v) || !ParseNumber(v, seconds) || seconds < 0)
+            {
+                error = error.empty() ? std::string(arg) + " wants a number of seconds" : error;
+                return false;
+            }
+            (arg == "--at" ? o.ScreenshotAt : o.Seconds.emplace()) = seconds;
+        }
+        else if (arg == "--screenshot")
+        {
+            if (!value(v))
+                return false;
+            o.ScreenshotPath = v;
+        }
+        else if (arg == "--data-dir")
+        {
+            if (!value(v))
+                return false;
+            o.DataDir = v;
+        }
+        else if (arg == "--demo")
+        {
+            if (!value(v))
+                return false;
+            o.Demo = v;
+        }
+        else if (arg == "--safe-area")
+        {
+            if (!value(v))
+                return false;
+            float parts[4] = {0, 0, 0, 0};
+            int count = 0;
+            std::string_view rest = v;
+            while (!rest.empty() && count < 4)
+            {
+                const auto comma = rest.find(',');
+                if (!ParseNumber(rest.substr(0, comma), parts[count]) || parts[count] < 0)
+                {
+                    error = "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
+                    return false;
+                }
+                ++count;
+                rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+            }
+            o.SafeArea = {parts[0], parts[1], parts[2], parts[3]};
+        }
+        else if (arg == "--tap")
+        {
+            if (!value(v))
+                return false;
+            Options::Tap tap;
+            const auto at = v.find('@');
+            const std::string_view where = v.substr(0, at);
+            const auto comma = where.find(',');
+            if (comma == std::string_view::npos || !ParseNumber(where.substr(0, comma), tap.Position.x) ||
+                !ParseNumber(where.substr(comma + 1), tap.Position.y) ||
+                (at != std::string_view::npos && !ParseNumber(v.substr(at + 1), tap.At)))
+            {
+                error = "--tap wants X,Y or X,Y@SECONDS";
+                return false;
+            }
+            o.Taps.push_back(tap);
+        }
+        else if (arg == "--help" || arg == "-h")
+        {
+            PrintUsage(stdout);
+            std::exit(0);
+        }
+        else
+        {
+            error = "unknown option " + std::string(arg);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// What every entry gets
+
+struct Services
+{
+    App& Application;
+    Render::Renderer& Renderer;
+    Resources::ResourceCache& Resources;
+    Physics::PhysicsWorld& Physics;
+    const Options& Settings;
+};
+
+using Entry = std::function<bool(Services&)>;
+
+// ------------------------------------------------------------------------------------------------
+// --demo engine: a box of 510 items falling into a pile, a camera over it, a panel of text, buttons,
+// a scrolling list and a running tween sequence; tapping an item outlines it.
+
+constexpr int kItemLayer = 1;
+constexpr float kItemSize = 0.7f;
+constexpr float kOutlineWidth = 5.0f;
+constexpr float kRimHeight = 1.2f;
+
+// Copies the bodies' poses to their nodes once the frame's physics steps have run.
+class PileView : public Component
+{
+public:
+    struct Entry
+    {
+        Node* Visual;
+        Physics::RigidBody* Body;
+    };
+    std::vector<Entry> Items;
+
+protected:
+    void LateUpdate() override
+    {
+        for (const Entry& e : Items)
+        {
+            e.Visual->SetLocalPosition(e.Body->Position());
+            e.Visual->SetLocalRotation(e.Body->Rotation());
+        }
+    }
+};
+
+// Picks an item under the pointer and outlines it: a press that starts on the interface picks
+// nothing, even when the finger slides onto the box.
+class Picker : public Component
+{
+public:
+    Physics::PhysicsWorld* World = nullptr;
+    Node* Effects = nullptr;
+    Audio::AudioSource* Click = nullptr;
+    MeshRenderer* Focused = nullptr;
+
+protected:
+    void Update() override
+    {
+        if (Input::GetPointerDown())
+            m_onUi = UI::EventSystem::IsPointerOverUI();
+        if (!Input::GetPointerUp())
+            return;
+        const bool onUi = m_onUi;
+        m_onUi = false;
+        const Camera* camera = Camera::Main();
+        if (onUi || !camera || !World)
+            return;
+        const Ray ray = camera->ScreenPointToRay(Input::PointerPosition());
+        Physics::RaycastHit hit;
+        if (!World->Raycast(ray.Origin, ray.Direction, -1, 1u << kItemLayer, hit))
+            return;
+        auto* renderer = static_cast<MeshRenderer*>(hit.Body->UserData());
+        if (Focused)
+            Focused->OutlineWidth = 0;
+        Focused = renderer;
+        Focused->OutlineWidth = kOutlineWidth;
+        Focused->OutlineColor = {1.0f, 0.92f, 0.25f, 1};
+        ++g_picks;
+        hit.Body->AddImpulse({0, 3.0f, 0});
+        if (Click)
+            Click->Play();
+        // A burst of sparks where the item was hit.
+        Node* sparks = Effects->CreateChild("sparks");
+        sparks->SetPosition(hit.Point);
+        auto* emitter = sparks->AddComponent<Render::ParticleEmitter>();
+        emitter->SelfDestruct = true;
+        auto& s = emitter->System.Settings;
+        s.Burst = 40;
+        s.Duration = 0.1f;
+        s.SpeedMin = 2;
+        s.SpeedMax = 5;
+        s.SpreadDegrees = 70;
+        s.LifetimeMin = 0.4f;
+        s.LifetimeMax = 0.8f;
+        s.StartSize = 0.25f;
+        s.EndSize = 0.02f;
+        s.StartColor = {1, 0.9f, 0.4f, 1};
+        s.EndColor = {1, 0.4f, 0.1f, 0};
+        emitter->System.Position = hit.Point;
+    }
+
+private:
+    bool m_onUi = false;
+};
+
+// Keeps the statistics line current, twice a second.
+class StatsLine : public Component
+{
+public:
+    UI::Text* Label = nullptr;
+    Render::Renderer* Renderer = nullptr;
+    Physics::PhysicsWorld* World = nullptr;
+
+protected:
+    void Update() override
+    {
+        m_frames++;
+        m_elapsed += Time::UnscaledDeltaTime();
+        if (m_elapsed < 0.5f && Time::FrameCount() > 2)
+            return;
+        const App* app = App::Current();
+        const double cpu = app ? app->LastTimings().Total - app->LastTimings().Render : 0.0;
+        const auto stats = Renderer ? Renderer->LastFrameStats() : Render::RenderStats{};
+        char line[160];
+        std::snprintf(line, sizeof(line), "%.0f fps  %.2f ms cpu  %d draw calls  %d awake", m_frames / std::max(m_elapsed, 1e-3f),
+                      cpu, stats.DrawCalls, World ? World->AwakeBodyCount() : 0);
+        Label->SetText(line);
+        m_frames = 0;
+        m_elapsed = 0;
+    }
+
+private:
+    int m_frames = 0;
+    float m_elapsed = 0;
+};
+
+Color ItemColor(int i)
+{
+    static const Color palette[] = {Color::FromHex(0xFF6B6B), Color::FromHex(0xFFD93D), Color::FromHex(0x6BCB77),
+                                    Color::FromHex(0x4D96FF), Color::FromHex(0xC77DFF), Color::FromHex(0xFF9F45),
+                                    Color::FromHex(0x2EC4B6), Color::FromHex(0xF15BB5)};
+    return palette[(i * 7 + i / 3) % 8];
+}
+
+UI::RectTransform* MakeRect(Node* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
+                            Vector2 position, Vector2 size)
+{
+    Node* node = parent->CreateChild(name);
+    auto* rect = node->AddComponent<UI::RectTransform>();
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+UI::Text* MakeText(Node* parent, const char* name, const std::string& text, float size, Vector2 anchorMin,
+                   Vector2 anchorMax, Vector2 position, Vector2 rectSize, UI::TextAnchor alignment, Color color)
+{
+    auto* rect = MakeRect(parent, name, anchorMin, anchorMax, {0.5f, 0.5f}, position, rectSize);
+    auto* label = rect->GetNode()->AddComponent<UI::Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->Alignment = alignment;
+    label->SetColor(color);
+    label->RaycastTarget = false;
+    return label;
+}
+
+bool BuildEngineDemo(Services& services)
+{
+    Render::Renderer& renderer = services.Renderer;
+    Scene* scene = SceneManager::ActiveScene();
+
+    // Shared meshes: one per kind, so each kind is one instanced draw call.
+    const Render::MeshId cube = renderer.CreateMesh(Render::MeshBuilder::Cube());
+    const Render::MeshId sphere = renderer.CreateMesh(Render::MeshBuilder::Sphere(0.5f, 14, 9));
+    const Render::MeshId capsule = renderer.CreateMesh(Render::MeshBuilder::Capsule(0.3f, 1.2f, 12, 3));
+
+    // Camera and light.
+    Node* cameraNode = scene->CreateNode("Main Camera");
+    cameraNode->SetTag("MainCamera");
+    cameraNode->SetPosition({0, 21.0f, 8.0f});
+    cameraNode->LookAt({0, 0, -0.6f});
+    auto* camera = cameraNode->AddComponent<Camera>();
+    camera->FieldOfView = 52;
+    camera->ClearColor = Color::FromHex(0x1B2440);
+    Node* lightNode = scene->CreateNode("Light");
+    lightNode->LookAt(Vector3{-0.35f, -1.0f, -0.45f});
+    auto* light = lightNode->AddComponent<Light>();
+    light->Ambient = 0.42f;
+
+    // The box and the pile.
+    auto pile = std::make_shared<Physics::PileScene>(services.Physics, [] {
+        Physics::PileOptions o;
+        o.ItemSize = kItemSize;
+        o.ItemLayer = kItemLayer;
+        return o;
+    }());
+    Node* box = scene->CreateNode("Box");
+    for (std::size_t i = 0; i < pile->Walls().size(); ++i)
+    {
+        const auto& wall = pile->Walls()[i];
+        Node* node = box->CreateChild(i == 0 ? "Floor" : "Wall");
+        // The walls stand tall to hold the pile, but only a low rim is drawn so the pile stays in view.
+        const float height = i == 0 ? wall.HalfExtents.y * 2.0f : kRimHeight;
+        node->SetPosition(i == 0 ? wall.Body->Position() : Vector3{wall.Body->Position().x, height * 0.5f, wall.Body->Position().z});
+        node->SetLocalScale({wall.HalfExtents.x * 2.0f, height, wall.HalfExtents.z * 2.0f});
+        auto* r = node->AddComponent<MeshRenderer>();
+        r->Mesh = cube;
+        r->Tint = i == 0 ? Color::FromHex(0xE8DCC8) : Color::FromHex(0xB9A98F);
+        r->CastsShadow = i != 0;
+    }
+    Node* items = scene->CreateNode("Items");
+    auto* view = items->AddComponent<PileView>();
+    for (std::size_t i = 0; i < pile->Items().size(); ++i)
+    {
+        const auto& item = pile->Items()[i];
+        Node* node = items->CreateChild("Item");
+        node->SetLayer(kItemLayer);
+        node->SetLocalScale(kItemSize);
+        auto* r = node->AddComponent<MeshRenderer>();
+        r->Mesh = item.Shape == Physics::PileScene::Kind::Box ? cube
+                  : item.Shape == Physics::PileScene::Kind::Sphere ? sphere
+                                                                     : capsule;
+        r->Tint = ItemColor(static_cast<int>(i));
+        item.Body->SetUserData(r);
+        view->Items.push_back({node, item.Body.get()});
+    }
+    // The pile lives as long as the scene's box does.
+    struct PileOwner : Component
+    {
+        std::shared_ptr<Physics::PileScene> Pile;
+    };
+    box->AddComponent<PileOwner>()->Pile = pile;
+
+    // Click sound, when the content ships one.
+    struct ClickSound : Component
+    {
+        Audio::AudioSource Source;
+    };
+    auto* sound = box->AddComponent<ClickSound>();
+    if (!services.Resources.Resolve("sounds/sfx_click", {".ogg", ".wav"}).empty())
+        services.Resources.TryGetClip("sounds/sfx_click", sound->Source.Clip);
+
+    Node* effects = scene->CreateNode("Effects");
+    auto* picker = scene->CreateNode("Picker")->AddComponent<Picker>();
+    picker->World = &services.Physics;
+    picker->Effects = effects;
+    picker->Click = &sound->Source;
+
+    // Interface: a canvas scaled from 1080 x 1920, a panel at the top inside the safe area.
+    Node* canvasNode = scene->CreateNode("Canvas");
+    canvasNode->AddComponent<UI::Canvas>();
+    canvasNode->AddComponent<UI::CanvasScaler>()->MatchWidthOrHeight = 0.0f;
+    Node* safe = MakeRect(canvasNode, "Safe", {0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {})->GetNode();
+    auto* panelRect = MakeRect(safe, "Panel", {0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-48, 600});
+    auto* panel = panelRect->GetNode()->AddComponent<UI::Image>();
+    panel->SetColor({0.06f, 0.08f, 0.16f, 0.82f});
+
+    // Backgrounds first, then every label: consecutive quads of one texture batch into one call.
+    Node* panelNode = panelRect->GetNode();
+    const Color buttonColor = Color::FromHex(0x4D96FF), listColor{0, 0, 0, 0.35f};
+    UI::Button* buttons[2] = {};
+    const char* buttonNames[2] = {"Shake", "Reset"};
+    for (int b = 0; b < 2; ++b)
+    {
+        auto* rect = MakeRect(panelNode, buttonNames[b], {0, 1}, {0, 1}, {0, 1}, {36.0f + b * 330.0f, -190}, {300, 110});
+        rect->GetNode()->AddComponent<UI::Image>()->SetColor(buttonColor);
+        buttons[b] = rect->GetNode()->AddComponent<UI::Button>();
+    }
+    auto* listRect = MakeRect(panelNode, "List", {0, 1}, {1, 1}, {0.5f, 1}, {0, -330}, {-72, 240});
+    listRect->GetNode()->AddComponent<UI::Image>()->SetColor(listColor);
+    listRect->GetNode()->AddComponent<UI::RectMask>();
+    auto* scroll = listRect->GetNode()->AddComponent<UI::ScrollRect>();
+    scroll->Horizontal = false;
+    auto* content = MakeRect(listRect->GetNode(), "Content", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 0});
+    auto* layout = content->GetNode()->AddComponent<UI::VerticalLayoutGroup>();
+    layout->Spacing = 4;
+    layout->ChildForceExpandHeight = false;
+    layout->ChildControlHeight = false;
+    scroll->Content = content;
+    constexpr int kRows = 30;
+    for (int row = 0; row < kRows; ++row)
+    {
+        auto* rowRect = MakeRect(content->GetNode(), "Row", {0, 1}, {1, 1}, {0.5f, 1}, {}, {0, 56});
+        (void)rowRect;
+    }
+    content->SetSizeDelta({0, kRows * 60.0f});
+    // A badge that runs a looping tween sequence along the panel's bottom edge.
+    auto* badgeRect = MakeRect(panelNode, "Badge", {0, 0}, {0, 0}, {0.5f, 0.5f}, {80, 22}, {44, 44});
+    auto* badge = badgeRect->GetNode()->AddComponent<UI::Image>();
+    badge->SetColor(Color::FromHex(0xFFD93D));
+    badge->RaycastTarget = false;
+    auto* sparkle = MakeRect(badgeRect->GetNode(), "Sparkle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10})
+                        ->GetNode()
+                        ->AddComponent<Render::UiParticleEmitter>();
+    {
+        auto& s = sparkle->System.Settings;
+        s.Rate = 30;
+        s.Loop = true;
+        s.SpeedMin = 30;
+        s.SpeedMax = 90;
+        s.SpreadDegrees = 180;
+        s.Gravity = {0, -120, 0};
+        s.StartSize = 12;
+        s.EndSize = 2;
+        s.StartColor = {1, 0.95f, 0.6f, 1};
+        s.EndColor = {1, 0.6f, 0.2f, 0};
+    }
+
+    // Labels.
+    const Color white{1, 1, 1, 1}, dim{0.75f, 0.8f, 0.9f, 1};
+    MakeText(panelNode, "Title", "Tumble engine", 64, {0, 1}, {1, 1}, {0, -60}, {-72, 80}, UI::TextAnchor::MiddleLeft, white);
+    auto* statsLabel = MakeText(panelNode, "Stats", "", 34, {0, 1}, {1, 1}, {0, -122}, {-72, 44},
+                                UI::TextAnchor::MiddleLeft, dim);
+    for (int b = 0; b < 2; ++b)
+        MakeText(panelNode, "Label", buttonNames[b], 44, {0, 1}, {0, 1}, {36.0f + b * 330.0f + 150, -245}, {300, 110},
+                 UI::TextAnchor::MiddleCenter, white);
+    for (int row = 0; row < kRows; ++row)
+    {
+        Node* rowNode = content->GetNode()->Child(static_cast<std::size_t>(row));
+        const std::string text = "Item " + std::to_string(row + 1) + "   " +
+                                 (row % 3 == 0 ? "box" : row % 3 == 1 ? "sphere" : "capsule");
+        MakeText(rowNode, "Text", text, 36, {0, 0}, {1, 1}, {}, {-32, 0}, UI::TextAnchor::MiddleLeft,
+                 row % 2 ? dim : white);
+    }
+    auto* stats = panelNode->AddComponent<StatsLine>();
+    stats->Label = statsLabel;
+    stats->Renderer = &renderer;
+    stats->World = &services.Physics;
+
+    // Buttons: shake the pile up; throw it back in from above.
+    buttons[0]->OnClick.Subscribe([pile] {
+        for (const auto& item : pile->Items())
+            item.Body->AddImpulse({0, 4.0f, 0});
+    }).Release();
+    buttons[1]->OnClick.Subscribe([pile] {
+        const Physics::PileOptions& o = pile->Options();
+        int i = 0;
+        for (const auto& item : pile->Items())
+        {
+            const float x = static_cast<float>(i % 9) - 4.0f, z = static_cast<float>((i / 9) % 12) - 5.5f;
+            item.Body->SetPose({x * 0.8f, o.WallHeight + 1.0f + static_cast<float>(i / 108) * 0.9f, z * 0.85f},
+                               Quaternion::Euler({i * 37.0f, i * 11.0f, 0}));
+            item.Body->SetLinearVelocity({0, -1, 0});
+            ++i;
+        }
+    }).Release();
+
+    // The running sequence: the badge slides across, spins, changes colour and comes back, for ever.
+    Node* badgeNode = badgeRect->GetNode();
+    Sequence::Create()
+        .Append(UI::UiTweens::AnchorPosX(badgeRect, 900, 1.6f).SetEase(Ease::InOutBack))
+        .Join(Tweens::LocalRotate(badgeNode, Vector3{0, 0, 180}, 1.6f))
+        .Append(UI::UiTweens::Color(badge, Color::FromHex(0x6BCB77), 0.4f))
+        .Append(Tweens::PunchScale(badgeNode, {0.5f, 0.5f, 0}, 0.5f))
+        .Append(UI::UiTweens::AnchorPosX(badgeRect, 80, 1.6f).SetEase(Ease::InOutBack))
+        .Join(Tweens::LocalRotate(badgeNode, Vector3{0, 0, 0}, 1.6f))
+        .Append(UI::UiTweens::Color(badge, Color::FromHex(0xFFD93D), 0.4f))
+        .SetLoops(-1)
+        .SetLink(badgeNode);
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------------
+// Entries
+
+const std::map<std::string, Entry>& Entries()
+{
+    static const std::map<std::string, Entry> entries = {
+        {"engine", BuildEngineDemo},
+    };
+    return entries;
+}
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+long PeakResidentKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    std::string error;
+    if (!ParseOptions(argc, argv, options, error))
+    {
+        std::fprintf(stderr, "tumble: %s\n", error.c_str());
+        PrintUsage(stderr);
+        return 2;
+    }
+    std::string entryName = options.Demo.empty() ? "game" : options.Demo;
+    if (!Entries().contains(entryName))
+    {
+        if (!options.Demo.empty())
+        {
+            std::fprintf(stderr, "tumble: no demo named \"%s\"\n", options.Demo.c_str());
+            return 2;
+        }
+        Log::Info(kTag, "the game is not built yet: running the engine demo");
+        entryName = "engine";
+    }
+    if (!options.DataDir.empty())
+        DataFolder::SetOverride(options.DataDir);
+
+    // The platform: a window (or an offscreen GL surface for screenshots), or nothing at all.
+    const bool wantGl = !options.Headless || !options.ScreenshotPath.empty();
+    if (options.Headless && wantGl)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::unique_ptr<Platform::SdlWindow> window;
+    std::shared_ptr<Render::GlRenderer> gl;
+    std::unique_ptr<Render::NullRenderer> null;
+    Render::Renderer* renderer = nullptr;
+    if (wantGl)
+    {
+        Platform::WindowOptions w;
+        w.Width = options.Width;
+        w.Height = options.Height;
+        w.Hidden = options.Headless;
+        if (!Platform::SdlWindow::TryCreate(w, window) || !Render::GlRenderer::TryCreate(gl))
+        {
+            std::fprintf(stderr, "tumble: no OpenGL window (without a display, set SDL_VIDEODRIVER=offscreen)\n");
+            return 1;
+        }
+        gl->SetPresentToWindow(!options.Headless);
+        renderer = gl.get();
+        window->SetSafeAreaInsets(options.SafeArea);
+    }
+    else
+    {
+        null = std::make_unique<Render::NullRenderer>();
+        renderer = null.get();
+        Screen::SetSize(options.Width, options.Height);
+        const auto& s = options.SafeArea;
+        if (s.Top > 0 || s.Bottom > 0 || s.Left > 0 || s.Right > 0)
+            Screen::SetSafeArea({s.Left, s.Bottom, options.Width - s.Left - s.Right, options.Height - s.Top - s.Bottom});
+    }
+
+    AppSettings appSettings;
+    appSettings.Width = Screen::Width();
+    appSettings.Height = Screen::Height();
+    App app(appSettings);
+    // Headless runs keep the virtual clock even when they draw with GL for a screenshot.
+    if (window && !options.Headless)
+        app.SetPlatform(window.get());
+    app.SetRenderer(renderer);
+    Physics::PhysicsWorld physics(Physics::PhysicsWorld::PileSettings());
+    app.SetFixedStepper(&physics);
+
+    Resources::ResourceCache resources(renderer);
+    std::shared_ptr<Resources::FontAtlas> font;
+    if (resources.TryGetFont("default", font))
+        UI::Text::SetDefaultFont(font.get());
+    Audio::AudioDevice::Open();
+
+    Services services{app, *renderer, resources, physics, options};
+    if (!Entries().at(entryName)(services))
+        return 1;
+    Log::Info(kTag, Format("running \"{0}\" {1}x{2} on {3}", entryName, Screen::Width(), Screen::Height(), renderer->Name()));
+
+    std::vector<double> update, physicsMs, drawList, render, total, cpu, drawCalls;
+    bool screenshotTaken = options.ScreenshotPath.empty();
+    long frame = 0;
+    const double start = Time::UnscaledTime();
+    std::size_t nextTap = 0;
+    std::sort(options.Taps.begin(), options.Taps.end(), [](const auto& a, const auto& b) { return a.At < b.At; });
+    while (!app.QuitRequested())
+    {
+        if (nextTap < options.Taps.size() && Time::UnscaledTime() - start + 1e-6 >= options.Taps[nextTap].At)
+        {
+            const Vector2 p = options.Taps[nextTap++].Position;
+            Input::Scripted().Tap({p.x, static_cast<float>(Screen::Height()) - p.y});
+        }
+        app.Step();
+        ++frame;
+        const FrameTimings& t = app.LastTimings();
+        update.push_back(t.Update);
+        physicsMs.push_back(t.Physics);
+        drawList.push_back(t.DrawList);
+        render.push_back(t.Render);
+        total.push_back(t.Total);
+        cpu.push_back(t.Total - t.Render);
+        drawCalls.push_back(renderer->LastFrameStats().DrawCalls);
+        if (!screenshotTaken && Time::UnscaledTime() - start + 1e-6 >= options.ScreenshotAt)
+        {
+            std::vector<std::uint8_t> rgba;
+            int w = 0, h = 0;
+            screenshotTaken = true;
+            if (renderer->ReadPixels(rgba, w, h) && Resources::Image::WritePng(options.ScreenshotPath, w, h, rgba))
+                Log::Info(kTag, Format("screenshot {0} ({1}x{2}) at {3} s", options.ScreenshotPath, w, h,
+                                       Time::UnscaledTime() - start));
+            else
+                Log::Error(kTag, Format("could not write the screenshot {0}", options.ScreenshotPath));
+        }
+        if (options.Frames && frame >= *options.Frames)
+            break;
+        if (options.Seconds && Time::UnscaledTime() - start + 1e-6 >= *options.Seconds)
+            break;
+    }
+
+    if (options.Stats || options.Bench)
+        std::printf("frames %ld  draw calls median %.0f max %.0f  mesh instances %d  picks %d  peak RSS %.1f MB\n", frame,
+                    Median(drawCalls), drawCalls.empty() ? 0.0 : *std::max_element(drawCalls.begin(), drawCalls.end()),
+                    renderer->LastFrameStats().MeshInstances, g_picks, PeakResidentKilobytes() / 1024.0);
+    if (options.Bench)
+        std::printf("per-frame CPU medians (ms): update %.3f  physics %.3f  draw list %.3f  render %.3f  "
+                    "total %.3f  total without render %.3f\n",
+                    Median(update), Median(physicsMs), Median(drawList), Median(render), Median(total), Median(cpu));
+    Audio::AudioDevice::Close();
+    SceneManager::Reset();
+    return 0;
+}

@@ -1,0 +1,115 @@
+// Runs the tumble program's engine demo as a player would start it and checks what it reports.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "Engine/Resources/Image.hpp"
+
+namespace
+{
+
+const std::string kProgram = std::string(TUMBLE_BINARY_DIR) + "/src/tumble";
+
+std::string RunTumble(const std::string& arguments, int& status)
+{
+    const std::string command = "SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} '" +
+                                kProgram + "' " + arguments + " 2>&1";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+    {
+        status = -1;
+        return output;
+    }
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof(buffer), pipe))
+        output += buffer;
+    status = pclose(pipe);
+    return output;
+}
+
+struct Stats
+{
+    int MedianDrawCalls = -1;
+    int MaxDrawCalls = -1;
+    int Picks = -1;
+};
+
+Stats ParseStats(const std::string& output)
+{
+    Stats s;
+    const auto at = output.find("draw calls median");
+    if (at != std::string::npos)
+        std::sscanf(output.c_str() + at, "draw calls median %d max %d mesh instances %*d picks %d", &s.MedianDrawCalls,
+                    &s.MaxDrawCalls, &s.Picks);
+    return s;
+}
+
+} // namespace
+
+TEST(EngineDemoTest, TheDemoSceneStaysWithinTwentyDrawCallsWithAnItemOutlined)
+{
+    int status = 0;
+    // The tap lands in the middle of the pile once it has come down.
+    const std::string output = RunTumble("--demo engine --headless --frames 200 --stats --tap 270,700@2.5", status);
+    ASSERT_EQ(status, 0) << output;
+    const Stats s = ParseStats(output);
+    ASSERT_GE(s.MaxDrawCalls, 0) << output;
+    EXPECT_EQ(s.Picks, 1) << output;
+    EXPECT_LE(s.MaxDrawCalls, 20) << output;
+    EXPECT_GE(s.MedianDrawCalls, 8) << "the pile, its shadows and the panel are all drawn";
+}
+
+TEST(EngineDemoTest, APressOnTheInterfacePicksNothing)
+{
+    int status = 0;
+    // (100, 140) is the Shake button.
+    const std::string output = RunTumble("--demo engine --headless --frames 200 --stats --tap 100,140@2.5", status);
+    ASSERT_EQ(status, 0) << output;
+    EXPECT_EQ(ParseStats(output).Picks, 0) << output;
+}
+
+TEST(EngineDemoTest, TheOffscreenScreenshotShowsTheScene)
+{
+    const auto path = std::filesystem::temp_directory_path() / "tumble-demo-test" / "engine.png";
+    std::filesystem::remove_all(path.parent_path());
+    int status = 0;
+    const std::string output =
+        RunTumble("--demo engine --headless --size 270x585 --screenshot '" + path.string() + "' --at 1 --seconds 1", status);
+    ASSERT_EQ(status, 0) << output;
+    std::optional<Engine::Resources::Image> image;
+    ASSERT_TRUE(Engine::Resources::Image::TryLoad(path, image)) << output;
+    EXPECT_EQ(image->Width, 270);
+    EXPECT_EQ(image->Height, 585);
+    // Not blank: many colours, and the middle of the screen (the box) differs from the clear colour
+    // in the bottom corner.
+    std::set<std::uint32_t> colours;
+    for (std::size_t i = 0; i + 3 < image->Pixels.size(); i += 4)
+        colours.insert(image->Pixels[i] | image->Pixels[i + 1] << 8 | image->Pixels[i + 2] << 16);
+    EXPECT_GT(colours.size(), 200u);
+    auto at = [&](int x, int y) {
+        const std::uint8_t* p = &image->Pixels[(static_cast<std::size_t>(y) * image->Width + x) * 4];
+        return std::uint32_t(p[0]) | p[1] << 8 | p[2] << 16;
+    };
+    const std::uint32_t clear = at(2, image->Height - 3);
+    int different = 0;
+    for (int y = 200; y < 400; y += 10)
+        for (int x = 20; x < 250; x += 10)
+            different += at(x, y) != clear ? 1 : 0;
+    EXPECT_GT(different, 400) << "the pile fills the middle of the screen";
+    std::filesystem::remove_all(path.parent_path());
+}
+
+TEST(EngineDemoTest, BadOptionsAreRefusedWithUsage)
+{
+    for (const char* bad : {"--size 12", "--frames -3", "--demo nope", "--bogus", "--tap 1"})
+    {
+        int status = 0;
+        const std::string output = RunTumble(bad, status);
+        EXPECT_NE(status, 0) << bad;
+        EXPECT_NE(output.find("tumble:"), std::string::npos) << bad << ": " << output;
+    }
+}
