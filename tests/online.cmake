@@ -35,3 +35,17 @@ if(TARGET tumble-server)
   target_compile_definitions(tumble_online_tests PRIVATE TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>")
   add_dependencies(tumble_online_tests tumble-server)
 endif()
+
+# The kept fuzz corpus, replayed through the answer parsers in every run.
+tumble_add_gtest(tumble_online_corpus_tests
+  SOURCES fuzz/AnswerCorpusTest.cpp
+  LIBS tumble_online
+)
+target_compile_definitions(tumble_online_corpus_tests PRIVATE
+  TUMBLE_FUZZ_CORPUS_DIR="${CMAKE_CURRENT_SOURCE_DIR}/fuzz/corpus")
+
+# libFuzzer targets (clang only): tests/fuzz/run
+option(TUMBLE_FUZZ "Build the libFuzzer targets of the answer parsers (clang)" OFF)
+if(TUMBLE_FUZZ)
+  include(${CMAKE_CURRENT_SOURCE_DIR}/fuzz/fuzz.cmake)
+endif()

@@ -225,21 +225,22 @@ void API::GetLevel(const GameParams& _params, bool _useFallback, ResultCallback<
                     _onError(204, std::string());
                 return;
             }
-            std::optional<SW::Models::Game::API::LevelResponse> response;
+            std::optional<Level> level;
             std::string error;
-            if (!SW::Models::Game::API::LevelResponse::TryParse(body, response, &error))
+            bool parsed = false;
+            try
+            {
+                parsed = TryParseLevelAnswer(body, _params, _useFallback, level, error);
+            }
+            catch (const std::exception& ex)
+            {
+                error = ex.what();
+            }
+            if (!parsed)
             {
                 if (_onError)
-                    _onError(500, GetErrorMessage(uri, std::runtime_error("[API] " + error)));
+                    _onError(500, GetErrorMessage(uri, std::runtime_error(error)));
                 return;
-            }
-            std::optional<Level> level;
-            std::string failure;
-            if (!Level::TryCreate(response, _params, level, &failure))
-            {
-                Engine::Log::Warning(CT_TAG, Engine::Format("Level of rank {0} not usable: {1}", _params.Rank, failure));
-                if (_useFallback)
-                    Level::TryCreateFallback(_params, level);
             }
             if (level)
             {
@@ -252,6 +253,47 @@ void API::GetLevel(const GameParams& _params, bool _useFallback, ResultCallback<
             }
         },
         _onError);
+}
+
+bool API::TryParseLevelAnswer(std::string_view _body, const GameParams& _params, bool _useFallback,
+                              std::optional<Level>& _level, std::string& _error)
+{
+    _level.reset();
+    std::optional<SW::Models::Game::API::LevelResponse> response;
+    if (!SW::Models::Game::API::LevelResponse::TryParse(_body, response, &_error))
+    {
+        _error = "[API] " + _error;
+        return false;
+    }
+    std::string failure;
+    if (!Level::TryCreate(response, _params, _level, &failure))
+    {
+        Engine::Log::Warning(CT_TAG, Engine::Format("Level of rank {0} not usable: {1}", _params.Rank, failure));
+        _level.reset();
+        if (_useFallback)
+            Level::TryCreateFallback(_params, _level);
+    }
+    return true;
+}
+
+PlayerResponse API::ParsePlayerAnswer(std::string_view _body)
+{
+    return PlayerResponse::FromJson(ResponseReader::Parse(_body));
+}
+
+Leaderboard API::ParseLeaderboardAnswer(std::string_view _body)
+{
+    return Leaderboard::FromResponse(LeaderboardResponse::FromJson(ResponseReader::Parse(_body)));
+}
+
+Team API::ParseTeamAnswer(std::string_view _body) { return Team::FromResponse(TeamResponse::FromJson(ResponseReader::Parse(_body))); }
+
+std::vector<Team> API::ParseTeamListAnswer(std::string_view _body)
+{
+    std::vector<Team> teams;
+    for (const auto& row : TeamListResponse::FromJson(ResponseReader::Parse(_body)).rows)
+        teams.push_back(Team::FromResponse(row));
+    return teams;
 }
 
 void API::Players_CreateOrUpdate(const Norva::Features::Localization::Locale& _locale, const std::string& _userID,
@@ -283,7 +325,7 @@ void Deliver(const std::string& uri, const std::string& body, const API::ResultC
     std::optional<T> result;
     try
     {
-        result = convert(ResponseReader::Parse(body));
+        result = convert(body);
     }
     catch (const std::exception& ex)
     {
@@ -304,7 +346,7 @@ void API::Players_Get(const std::string& _userID, ResultCallback<PlayerResponse>
         uri, Kiwi::GetFruit(),
         [uri, _onSuccess, _onError](std::int64_t, const std::string& body) {
             Deliver<PlayerResponse>(uri, body, _onSuccess, _onError,
-                                    [](const Engine::Json& json) { return PlayerResponse::FromJson(json); });
+                                    &API::ParsePlayerAnswer);
         },
         _onError);
 }
@@ -334,9 +376,7 @@ void API::GetLeaderboard(const Norva::Features::Localization::Locale& _locale, L
     HandleGETRequest(
         uri, Kiwi::GetFruit(),
         [uri, _onSuccess, _onError](std::int64_t, const std::string& body) {
-            Deliver<Leaderboard>(uri, body, _onSuccess, _onError, [](const Engine::Json& json) {
-                return Leaderboard::FromResponse(LeaderboardResponse::FromJson(json));
-            });
+            Deliver<Leaderboard>(uri, body, _onSuccess, _onError, &API::ParseLeaderboardAnswer);
         },
         _onError);
 }
@@ -384,9 +424,7 @@ void API::Teams_Get(const std::string& _teamID, ResultCallback<Team> _onSuccess,
     HandleGETRequest(
         uri, Kiwi::GetFruit(),
         [uri, _onSuccess, _onError](std::int64_t, const std::string& body) {
-            Deliver<Team>(uri, body, _onSuccess, _onError, [](const Engine::Json& json) {
-                return Team::FromResponse(TeamResponse::FromJson(json));
-            });
+            Deliver<Team>(uri, body, _onSuccess, _onError, &API::ParseTeamAnswer);
         },
         _onError);
 }
@@ -396,12 +434,7 @@ void API::GetTeams(const std::string& uri, ResultCallback<std::vector<Team>> onS
     HandleGETRequest(
         uri, Kiwi::GetFruit(),
         [uri, onSuccess, onError](std::int64_t, const std::string& body) {
-            Deliver<std::vector<Team>>(uri, body, onSuccess, onError, [](const Engine::Json& json) {
-                std::vector<Team> teams;
-                for (const auto& row : TeamListResponse::FromJson(json).rows)
-                    teams.push_back(Team::FromResponse(row));
-                return teams;
-            });
+            Deliver<std::vector<Team>>(uri, body, onSuccess, onError, &API::ParseTeamListAnswer);
         },
         onError);
 }

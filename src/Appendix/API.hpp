@@ -114,6 +114,17 @@ public:
     // The URL's path without scheme, host or query, for log lines.
     static std::string PathForLog(std::string_view _uri);
 
+    // The answer parsers behind the operations. Each throws std::exception for an answer it cannot read.
+    static PlayerResponse ParsePlayerAnswer(std::string_view _body);
+    static Leaderboard ParseLeaderboardAnswer(std::string_view _body);
+    static Team ParseTeamAnswer(std::string_view _body);
+    static std::vector<Team> ParseTeamListAnswer(std::string_view _body);
+    // False with `_error` for an answer that is not a level record; otherwise `_level` holds the level,
+    // the fallback (when the record is unusable and `_useFallback`), or nothing.
+    static bool TryParseLevelAnswer(std::string_view _body, const SW::Models::Game::GameParams& _params,
+                                    bool _useFallback, std::optional<SW::Models::Game::Level>& _level,
+                                    std::string& _error);
+
     // Lets Player create and update its backend record through this client (the player layer sits
     // below this one and cannot call it directly). Call once at start-up.
     static void InstallPlayerBackend();

@@ -1,0 +1,13 @@
+# libFuzzer targets for the backend answer parsers; clang only, configured with TUMBLE_FUZZ=ON:
+#   tests/fuzz/run [seconds]      (configures build/online-fuzz with clang and runs each target)
+foreach(pair Level:level Player:player Leaderboard:leaderboard Team:team TeamList:team_list)
+  string(REPLACE ":" ";" pair ${pair})
+  list(GET pair 0 parser)
+  list(GET pair 1 name)
+  add_executable(fuzz_answer_${name} fuzz/AnswerFuzzer.cpp)
+  target_include_directories(fuzz_answer_${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_compile_definitions(fuzz_answer_${name} PRIVATE TUMBLE_FUZZ_PARSER=${parser})
+  target_compile_options(fuzz_answer_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(fuzz_answer_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(fuzz_answer_${name} PRIVATE tumble_online)
+endforeach()
