@@ -5,6 +5,7 @@ set(TUMBLE_PLAYFIELD_SOURCES
   Controllers/Game/PlaygroundManager.cpp
   Appendix/AnimationBroadcaster.cpp
   Appendix/Feedbacks.cpp
+  Controllers/Game/PlayfieldDemo.cpp
 )
 
 if(TARGET tumble_game)
@@ -16,3 +17,8 @@ else()
   target_link_libraries(tumble_playfield PUBLIC tumble_engine_backends tumble_engine tumble_meta tumble_rules)
   tumble_target_defaults(tumble_playfield)
 endif()
+
+# Looking at the field: the contact sheet of every item and the field with a level's pile.
+add_executable(tumble-playfield Controllers/Game/PlayfieldDemoMain.cpp)
+target_link_libraries(tumble-playfield PRIVATE tumble_playfield)
+tumble_target_defaults(tumble-playfield)

@@ -92,6 +92,12 @@ bool TryReadColliderHalfExtents(const Engine::Json& entry, Vector3& out)
     return false;
 }
 
+float LinearToDisplay(float v)
+{
+    v = std::clamp(v, 0.0f, 1.0f);
+    return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
+}
+
 std::string WithoutExtension(const std::string& path)
 {
     const auto dot = path.find_last_of('.');
@@ -339,8 +345,16 @@ const PlaygroundManager::PropTemplate* PlaygroundManager::TemplateFor(const Mode
     made->Name = Models::Game::ItemTypeExtensions::ToString(itemClass.Type);
     if (m_resources != nullptr && m_resources->GetRenderer() != nullptr)
     {
-        if (!m_resources->TryGetMesh(WithoutExtension(*itemClass.Prop), made->Mesh))
-            made->Mesh = Engine::Render::kInvalidId;
+        // Item meshes carry linear vertex colours and the renderer shows colours as they are:
+        // encode them for display once per type, as they are uploaded.
+        std::shared_ptr<const Engine::Render::MeshData> data;
+        if (m_resources->TryGetMeshData(WithoutExtension(*itemClass.Prop), data))
+        {
+            Engine::Render::MeshData display = *data;
+            for (Engine::Color& c : display.Colors)
+                c = {LinearToDisplay(c.r), LinearToDisplay(c.g), LinearToDisplay(c.b), c.a};
+            made->Mesh = m_resources->GetRenderer()->CreateMesh(display);
+        }
     }
     Vector3 half;
     if (!TryReadColliderHalfExtents(itemClass.Entry, half))
@@ -349,6 +363,9 @@ const PlaygroundManager::PropTemplate* PlaygroundManager::TemplateFor(const Mode
                                                   made->Name));
         half = {0.5f, 0.5f, 0.12f};
     }
+    // Thinner and a little narrower than the drawing: a slab standing on its edge tips over and the
+    // pile lies flat, overlapping like a heap of stickers.
+    half = {half.x * 0.92f, half.y * 0.92f, std::max(0.035f, half.z * 0.55f)};
     made->Shape = Collider::Box(half * made->Scale);
     const PropTemplate* result = made.get();
     m_templates.emplace(key, std::move(made));

@@ -1,0 +1,31 @@
+#pragma once
+
+// Scenes for looking at the play field's content:
+//   BuildItemsSheet   every item of the catalogue rendered with its name (the contact sheet)
+//   BuildField        the play field with a level's items tumbling in (170 tuples by default)
+// Both build into the active scene of a running App. The `tumble-playfield` program runs them
+// (`--demo items|field`, `--screenshot PATH --at SECONDS`); `tumble --demo items` can register
+// BuildItemsSheet as its entry.
+
+#include <cstdint>
+
+namespace Engine::Resources
+{
+class ResourceCache;
+}
+
+namespace SW::Controllers::Game
+{
+
+class PlaygroundManager;
+
+class PlayfieldDemo
+{
+public:
+    static bool BuildItemsSheet(Engine::Resources::ResourceCache& resources);
+    // `tuples` items of three; `collectEvery` > 0 flies every n-th item into a storage row once
+    // the pile has settled, for a mid-level look.
+    static PlaygroundManager* BuildField(Engine::Resources::ResourceCache& resources, int tuples, int collected);
+};
+
+} // namespace SW::Controllers::Game
