@@ -1,0 +1,128 @@
+#include "Controllers/Views/BoosterPopup.hpp"
+
+#include "Appendix/Feedbacks.hpp"
+#include "Appendix/Player.hpp"
+#include "Appendix/Timeline.hpp"
+#include "Controllers/Views/CrownAssistFragment.hpp"
+#include "Controllers/Views/PopupKit.hpp"
+#include "Engine/Scene/Node.hpp"
+#include "Engine/Tween/Tweens.hpp"
+#include "UI/BoosterFragment.hpp"
+#include "UI/GameTexts.hpp"
+#include "UI/HudKit.hpp"
+
+namespace SW::Controllers::Views
+{
+using namespace Models::Game;
+using Appendix::Feedbacks;
+using Appendix::Timeline;
+using SW::UI::GameTexts;
+using SW::UI::HudKit;
+
+bool BoosterPopup::ShouldOpen(const std::any&, std::function<void()>& onOpenCallback)
+{
+    onOpenCallback = nullptr;
+    m_params = Appendix::Player::GetNextGameParams();
+    if (m_titleLabel != nullptr)
+        m_titleLabel->SetText(GameTexts::Format("level.format", m_params.Rank));
+    if (m_boostersFragment != nullptr)
+        m_boostersFragment->Setup(Appendix::Player::GetPreselection(Booster::A),
+                                  Appendix::Player::GetPreselection(Booster::B));
+    if (m_crownAssistFragment != nullptr)
+    {
+        m_crownAssistFragment->GetNode()->SetActive(Timeline::CanUseFeature(Timeline::Feature::CrownAssist));
+        m_crownAssistFragment->Setup();
+    }
+    return true;
+}
+
+void BoosterPopup::OpenAnimated(std::function<void()> _onComplete)
+{
+    BasePopupView::OpenAnimated([this, _onComplete = std::move(_onComplete)] {
+        if (_onComplete)
+            _onComplete();
+        m_eventsDelay.Kill();
+        m_eventsDelay = Engine::Tweens::Delay(0.5f, [this] { DisplayEventsIfNeeded(); }, true).SetLink(GetNode());
+    });
+}
+
+void BoosterPopup::CloseAnimated(std::function<void()> _onComplete)
+{
+    m_eventsDelay.Kill();
+    ClosePendingTutorialIfNeeded();
+    BasePopupView::CloseAnimated(std::move(_onComplete));
+}
+
+void BoosterPopup::DisplayEventsIfNeeded()
+{
+    if (!IsActiveAndEnabled())
+        return;
+    // The booster tutorials need the tutorial overlay; the crown assist discovery is marked when its
+    // panel is first on screen.
+    if (Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Booster_A) ||
+        Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Booster_B))
+        return;
+    if (Timeline::MustTriggerEvent(Timeline::Event::Discover_CrownAssist) && m_crownAssistFragment != nullptr)
+    {
+        m_crownAssistFragment->DisplayInfoBubble();
+        Timeline::MarkTriggeredEvent(Timeline::Event::Discover_CrownAssist);
+    }
+}
+
+void BoosterPopup::ClosePendingTutorialIfNeeded()
+{
+}
+
+void BoosterPopup::OnBoosterButtonClicked(Booster)
+{
+    ClosePendingTutorialIfNeeded();
+}
+
+void BoosterPopup::OnPlayButtonClicked()
+{
+    Feedbacks::Click();
+    const std::vector<Booster> boosters =
+        m_boostersFragment != nullptr ? m_boostersFragment->ApplySelectedBoosters() : std::vector<Booster>{};
+    const GameParams params(m_params.Gameplay, m_params.Locale, m_params.Rank, m_params.ExtraStorage, boosters);
+    CloseAnimated([params] { OnPlayRequested(params); });
+}
+
+void BoosterPopup::OnEnable()
+{
+    BasePopupView::OnEnable();
+    m_tokens.clear();
+    m_tokens.push_back(SW::UI::BoosterFragment::OnBoosterClicked.Subscribe(
+        [this](Booster booster) { OnBoosterButtonClicked(booster); }));
+    if (m_playButton != nullptr)
+        m_tokens.push_back(m_playButton->OnClick.Subscribe([this] { OnPlayButtonClicked(); }));
+    if (m_closeButton != nullptr)
+        m_tokens.push_back(m_closeButton->OnClick.Subscribe([this] { OnCloseButtonClicked(); }));
+}
+
+void BoosterPopup::OnDisable()
+{
+    m_tokens.clear();
+    m_eventsDelay.Kill();
+    BasePopupView::OnDisable();
+}
+
+BoosterPopup* BoosterPopup::Build(Engine::Node* parent)
+{
+    using Engine::Node;
+    PopupKit::Frame frame = PopupKit::BuildFrame(parent, "BoosterPopup", {900, 1080});
+    auto* popup = frame.Root->AddComponent<BoosterPopup>();
+    popup->m_titleLabel = frame.Title;
+    popup->m_closeButton = frame.CloseButton;
+    Node* subtitle = HudKit::Rect(frame.Content, "Subtitle", {0, 1}, {1, 1}, {0, -50}, {0, 80});
+    HudKit::Label(subtitle, "Label", GameTexts::Get("boosters.title"), 46, HudKit::CT_INK);
+    Node* boosters = HudKit::Rect(frame.Content, "BoostersArea", {0, 1}, {1, 1}, {0, -260}, {0, 280});
+    popup->m_boostersFragment = SW::UI::BoosterFragment::Build(boosters);
+    Node* crown = HudKit::Rect(frame.Content, "CrownArea", {0, 1}, {1, 1}, {0, -560}, {0, 220});
+    popup->m_crownAssistFragment = CrownAssistFragment::Build(crown);
+    popup->m_playButton = PopupKit::PillButton(frame.Content, "PlayButton", GameTexts::Get("btn.play"),
+                                               HudKit::CT_ACCENT, {0, 110}, {600, 160});
+    PopupKit::Attach(*popup, frame, popup->m_playButton);
+    return popup;
+}
+
+} // namespace SW::Controllers::Views

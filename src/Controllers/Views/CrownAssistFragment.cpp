@@ -1,0 +1,86 @@
+#include "Controllers/Views/CrownAssistFragment.hpp"
+
+#include <string>
+
+#include "Appendix/Feedbacks.hpp"
+#include "Engine/Scene/Node.hpp"
+#include "Features/CrownAssist/CrownAssistLedger.hpp"
+#include "Models/Game/Powerball.hpp"
+#include "UI/GameTexts.hpp"
+#include "UI/HudKit.hpp"
+
+namespace SW::Controllers::Views
+{
+using Norva::Features::Metagameplay::CrownAssistLedger;
+using SW::UI::GameTexts;
+using SW::UI::HudKit;
+
+void CrownAssistFragment::Setup()
+{
+    const int tier = CrownAssistLedger::CurrentTier();
+    const int max = CrownAssistLedger::MaxTier;
+    if (m_icon != nullptr)
+        m_icon->SetText(tier == 3 ? "III" : tier == 2 ? "II" : "I");
+    const int a = CrownAssistLedger::GetPerkCount(Models::Game::Powerball::A);
+    const int b = CrownAssistLedger::GetPerkCount(Models::Game::Powerball::B);
+    if (m_powerballAPerk != nullptr)
+        m_powerballAPerk->SetActive(a > 0);
+    if (m_powerballALabel != nullptr)
+        m_powerballALabel->SetText(GameTexts::Format("counter.multiplicative.format", a));
+    if (m_powerballBPerk != nullptr)
+        m_powerballBPerk->SetActive(b > 0);
+    if (m_powerballBLabel != nullptr)
+        m_powerballBLabel->SetText(GameTexts::Format("counter.multiplicative.format", b));
+    if (m_progressLabel != nullptr)
+        m_progressLabel->SetText(GameTexts::Format("counter.ratio.format", tier, max));
+    for (std::size_t i = 0; i < m_progressSegments.size(); ++i)
+        m_progressSegments[i]->SetActive(static_cast<int>(i) < tier);
+}
+
+void CrownAssistFragment::DisplayInfoBubble()
+{
+    // The bubble needs the overlay manager; until then the panel's own texts tell the story.
+}
+
+void CrownAssistFragment::OnInfoButtonClicked()
+{
+    Appendix::Feedbacks::ClickLight();
+    DisplayInfoBubble();
+}
+
+CrownAssistFragment* CrownAssistFragment::Build(Engine::Node* parent)
+{
+    using Engine::Node;
+    Node* root = HudKit::Rect(parent, "CrownAssist", {0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 200});
+    HudKit::Panel(root, Engine::Color{1.0f, 0.93f, 0.7f, 1}, 40)->RaycastTarget = false;
+    auto* fragment = root->AddComponent<CrownAssistFragment>();
+    fragment->m_fragmentRect = root;
+    Node* crown = HudKit::Rect(root, "Crown", {0, 0.5f}, {0, 0.5f}, {100, 0}, {140, 140});
+    HudKit::Panel(crown, HudKit::CT_GOLD, 70)->RaycastTarget = false;
+    fragment->m_icon = HudKit::Label(crown, "Tier", "I", 60, HudKit::CT_INK);
+    Node* title = HudKit::Rect(root, "Title", {0, 1}, {1, 1}, {100, -45}, {-260, 70});
+    HudKit::Label(title, "Label", GameTexts::Get("crownassist.infos.title"), 44, HudKit::CT_INK,
+                  Engine::UI::TextAnchor::MiddleLeft);
+    for (int i = 0; i < 3; ++i)
+    {
+        Node* track = HudKit::Rect(root, "Track" + std::to_string(i), {0, 0}, {0, 0}, {220 + i * 110.0f, 50},
+                                   {96, 26}, {0, 0.5f});
+        HudKit::Panel(track, Engine::Color{0, 0, 0, 0.15f}, 13)->RaycastTarget = false;
+        Node* segment = HudKit::Stretch(track, "Segment");
+        HudKit::Panel(segment, HudKit::CT_ACCENT, 13)->RaycastTarget = false;
+        fragment->m_progressSegments.push_back(segment);
+    }
+    Node* progress = HudKit::Rect(root, "Progress", {0, 0}, {0, 0}, {560, 50}, {120, 60}, {0, 0.5f});
+    fragment->m_progressLabel = HudKit::Label(progress, "Label", "", 40, HudKit::CT_INK);
+    Node* a = HudKit::Rect(root, "PowerballA", {1, 0.5f}, {1, 0.5f}, {-190, 0}, {110, 70});
+    HudKit::Panel(a, HudKit::CT_RED, 35)->RaycastTarget = false;
+    fragment->m_powerballALabel = HudKit::Label(a, "Label", "", 40, HudKit::CT_WHITE);
+    fragment->m_powerballAPerk = a;
+    Node* b = HudKit::Rect(root, "PowerballB", {1, 0.5f}, {1, 0.5f}, {-70, 0}, {110, 70});
+    HudKit::Panel(b, HudKit::CT_BLUE, 35)->RaycastTarget = false;
+    fragment->m_powerballBLabel = HudKit::Label(b, "Label", "", 40, HudKit::CT_WHITE);
+    fragment->m_powerballBPerk = b;
+    return fragment;
+}
+
+} // namespace SW::Controllers::Views

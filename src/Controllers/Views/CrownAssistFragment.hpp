@@ -1,0 +1,33 @@
+#pragma once
+
+#include <vector>
+
+#include "Engine/Scene/Component.hpp"
+#include "Engine/UI/Text.hpp"
+
+namespace SW::Controllers::Views
+{
+
+// The crown assist panel of the booster popup: the streak's crown, the powerballs it gives at the
+// start of a level and the progress towards the top tier.
+class CrownAssistFragment : public Engine::Component
+{
+public:
+    Engine::UI::Text* m_icon = nullptr;
+    Engine::Node* m_powerballAPerk = nullptr;
+    Engine::UI::Text* m_powerballALabel = nullptr;
+    Engine::Node* m_powerballBPerk = nullptr;
+    Engine::UI::Text* m_powerballBLabel = nullptr;
+    Engine::UI::Text* m_progressLabel = nullptr;
+    std::vector<Engine::Node*> m_progressSegments;
+    Engine::Node* m_fragmentRect = nullptr;
+
+    void Setup();
+    // The explanation bubble (shown through the overlay manager once it exists).
+    void DisplayInfoBubble();
+    void OnInfoButtonClicked();
+
+    static CrownAssistFragment* Build(Engine::Node* parent);
+};
+
+} // namespace SW::Controllers::Views

@@ -1,0 +1,266 @@
+#include "Controllers/Views/GameLosePopup.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "Appendix/Feedbacks.hpp"
+#include "Appendix/Player.hpp"
+#include "Appendix/Timeline.hpp"
+#include "Controllers/Views/PopupKit.hpp"
+#include "Engine/Scene/Node.hpp"
+#include "Engine/UI/HorizontalOrVerticalLayoutGroup.hpp"
+#include "Engine/UI/RectTransform.hpp"
+#include "Features/CrownAssist/CrownAssistLedger.hpp"
+#include "Features/Economy/Wallet.hpp"
+#include "Features/Lives/LivesManager.hpp"
+#include "Framework/UI/UIManager.hpp"
+#include "Models/Game/WalletCurrency.hpp"
+#include "UI/BoosterFragment.hpp"
+#include "UI/GameTexts.hpp"
+#include "UI/HudKit.hpp"
+#include "UI/ItemCounter.hpp"
+
+namespace SW::Controllers::Views
+{
+using namespace Models::Game;
+using Appendix::Feedbacks;
+using Norva::Features::Economy::Wallet;
+using SW::UI::GameTexts;
+using SW::UI::HudKit;
+
+int GameLosePopup::CatchupPrice(const GameResult& results)
+{
+    if (results.Reason != GameplayStopReason::LevelFailure_FullStorage)
+        return 100;
+    const auto used = std::count(results.Outcome.Catchups.begin(), results.Outcome.Catchups.end(), Catchup::FullStorage);
+    return used <= 2 ? 100 + 50 * static_cast<int>(used) : 200;
+}
+
+bool GameLosePopup::IsTimeUp() const
+{
+    return m_results && m_results->Reason == GameplayStopReason::LevelFailure_Timeup;
+}
+
+bool GameLosePopup::ShouldOpen(const std::any& parameters, std::function<void()>& onOpenCallback)
+{
+    onOpenCallback = nullptr;
+    const auto* results = std::any_cast<GameResult>(&parameters);
+    if (results == nullptr)
+        return false;
+    m_results = *results;
+    m_currentState = State::CatchUp;
+    m_catchupPrice = CatchupPrice(*m_results);
+
+    if (m_starsLabel != nullptr)
+        m_starsLabel->SetText(GameTexts::Format("counter.additive.format", m_results->Outcome.Stars));
+    if (m_starsFragment != nullptr)
+        m_starsFragment->SetActive(m_results->Outcome.Stars > 0);
+    if (m_specialCountersFragment != nullptr)
+    {
+        for (std::size_t i = m_specialCountersFragment->ChildCount(); i > 0; --i)
+            Engine::Node::DestroyImmediate(m_specialCountersFragment->Child(i - 1));
+        for (const auto& [type, count] : m_results->Outcome.SpecialItems)
+        {
+            SW::UI::ItemCounter* counter = SW::UI::ItemCounter::Create(m_specialCountersFragment, 110, true);
+            counter->SetCount(count, type);
+            counter->ToggleOptionalCross(true);
+        }
+        m_specialCountersFragment->SetActive(!m_results->Outcome.SpecialItems.empty());
+    }
+    if (m_crownFragment != nullptr)
+    {
+        using Norva::Features::Metagameplay::CrownAssistLedger;
+        const int tier = CrownAssistLedger::CurrentTier();
+        const bool show = Appendix::Timeline::CanUseFeature(Appendix::Timeline::Feature::CrownAssist) && tier > 0;
+        m_crownFragment->SetActive(show);
+        if (m_crownImage != nullptr)
+            m_crownImage->SetText(Engine::Format("{0}", tier == 3 ? 3 : tier == 2 ? 2 : 1));
+    }
+    RefreshUI(State::CatchUp);
+    return true;
+}
+
+void GameLosePopup::RefreshUI(State state)
+{
+    m_currentState = state;
+    const bool timeUp = IsTimeUp();
+    if (m_titleLabel != nullptr)
+        m_titleLabel->SetText(GameTexts::Get(state == State::GameOver ? "game.lose.over.title"
+                                             : timeUp                 ? "game.lose.timeup.title"
+                                                                      : "game.lose.full.title"));
+    if (m_actionButtonLabel != nullptr)
+        m_actionButtonLabel->SetText(GameTexts::Get(state == State::GameOver ? "game.lose.over.btn"
+                                                    : timeUp                 ? "game.lose.timeup.btn"
+                                                                             : "game.lose.full.btn"));
+    if (m_actionButtonQualifier != nullptr)
+        m_actionButtonQualifier->SetActive(state != State::GameOver);
+    if (m_actionButtonQualifierLabel != nullptr)
+        m_actionButtonQualifierLabel->SetText(std::to_string(m_catchupPrice));
+    if (m_lossesFragment != nullptr)
+        m_lossesFragment->SetActive(state == State::Losses);
+    if (m_boostersFragment != nullptr)
+    {
+        m_boostersFragment->GetNode()->Parent()->SetActive(state == State::GameOver);
+        if (state == State::GameOver)
+            m_boostersFragment->Setup(Appendix::Player::GetPreselection(Booster::A),
+                                      Appendix::Player::GetPreselection(Booster::B));
+    }
+    if (m_catchupTimeupFragment != nullptr)
+        m_catchupTimeupFragment->SetActive(state == State::CatchUp && timeUp);
+    if (m_catchupTimeupLabel != nullptr)
+        m_catchupTimeupLabel->SetText(GameTexts::Format("time.S.additive.format", CT_TIMEUP_EXTRA_SECONDS));
+    if (m_catchupFullStorageFragment != nullptr)
+        m_catchupFullStorageFragment->SetActive(state == State::CatchUp && !timeUp);
+    if (m_lossesDisclaimer != nullptr)
+        m_lossesDisclaimer->SetActive(state == State::Losses);
+    m_layoutTopPadding = state == State::Losses ? 116.0f : 70.0f;
+    if (m_popupLayout != nullptr)
+        m_popupLayout->SetOffsetMax({m_popupLayout->OffsetMax().x, -m_layoutTopPadding});
+}
+
+void GameLosePopup::OnCloseButtonClicked()
+{
+    Feedbacks::Click();
+    if (!m_results)
+        return;
+    switch (m_currentState)
+    {
+    case State::CatchUp:
+        RefreshUI(State::Losses);
+        break;
+    case State::Losses:
+        RefreshUI(State::GameOver);
+        break;
+    case State::GameOver:
+        CloseAnimated([results = *m_results] { OnExitRequested(results); });
+        break;
+    }
+}
+
+void GameLosePopup::OnActionButtonClicked()
+{
+    Feedbacks::Click();
+    if (!m_results)
+        return;
+    if (m_currentState != State::GameOver)
+    {
+        if (!Wallet::HasEnough(m_catchupPrice, WalletCurrency::Coins))
+            return;
+        const bool timeUp = IsTimeUp();
+        if (!Wallet::Debit(m_catchupPrice, WalletCurrency::Coins, true, "catchup", timeUp ? "timeup" : "fullstorage",
+                           true))
+            return;
+        const Catchup catchup = timeUp ? Catchup::TimeUp : Catchup::FullStorage;
+        CloseAnimated([catchup] { OnCatchupRequested(catchup); });
+        return;
+    }
+    if (!Norva::Features::Lives::LivesManager::HasLives())
+    {
+        if (auto* ui = Norva::UI::UIManager::Instance())
+            ui->OpenViewAdditive("p_outoflife", true);
+        return;
+    }
+    const std::vector<Booster> boosters =
+        m_boostersFragment != nullptr ? m_boostersFragment->ApplySelectedBoosters() : std::vector<Booster>{};
+    const GameParams params(m_results->Params.Gameplay, m_results->Params.Locale, m_results->Params.Rank,
+                            m_results->Params.ExtraStorage, boosters);
+    CloseAnimated([results = *m_results, params] { OnReplayRequested(results, params); });
+}
+
+void GameLosePopup::OnEnable()
+{
+    BasePopupView::OnEnable();
+    m_tokens.clear();
+    if (m_actionButton != nullptr)
+        m_tokens.push_back(m_actionButton->OnClick.Subscribe([this] { OnActionButtonClicked(); }));
+    if (m_closeButton != nullptr)
+        m_tokens.push_back(m_closeButton->OnClick.Subscribe([this] { OnCloseButtonClicked(); }));
+}
+
+void GameLosePopup::OnDisable()
+{
+    m_tokens.clear();
+    BasePopupView::OnDisable();
+}
+
+GameLosePopup* GameLosePopup::Build(Engine::Node* parent)
+{
+    using Engine::Node;
+    PopupKit::Frame frame = PopupKit::BuildFrame(parent, "GameLosePopup", {900, 1160});
+    auto* popup = frame.Root->AddComponent<GameLosePopup>();
+    popup->m_titleLabel = frame.Title;
+    popup->m_closeButton = frame.CloseButton;
+    popup->m_popupLayout = HudKit::RectOf(frame.Content);
+    Node* content = frame.Content;
+
+    // Catch-up after a time-up: a big "+60s" on a clock badge.
+    Node* timeup = HudKit::Rect(content, "CatchupTimeup", {0, 1}, {1, 1}, {0, -330}, {0, 520});
+    Node* clock = HudKit::Rect(timeup, "Badge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {320, 320});
+    HudKit::Panel(clock, HudKit::CT_BLUE, 160)->RaycastTarget = false;
+    popup->m_catchupTimeupLabel = HudKit::Label(clock, "Seconds", "", 110, HudKit::CT_WHITE);
+    Node* timeupText = HudKit::Rect(timeup, "Text", {0, 0}, {1, 0}, {0, 40}, {0, 110});
+    HudKit::Label(timeupText, "Label", GameTexts::Get("game.lose.timeup.description"), 44, HudKit::CT_INK);
+    popup->m_catchupTimeupFragment = timeup;
+
+    // Catch-up after a full bar.
+    Node* full = HudKit::Rect(content, "CatchupFullStorage", {0, 1}, {1, 1}, {0, -330}, {0, 520});
+    Node* bar = HudKit::Rect(full, "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {700, 150});
+    HudKit::Panel(bar, HudKit::CT_RED, 40)->RaycastTarget = false;
+    HudKit::Label(bar, "Label", "7/7", 90, HudKit::CT_WHITE);
+    Node* fullText = HudKit::Rect(full, "Text", {0, 0}, {1, 0}, {0, 40}, {0, 110});
+    HudKit::Label(fullText, "Label", GameTexts::Get("game.lose.full.description"), 44, HudKit::CT_INK);
+    popup->m_catchupFullStorageFragment = full;
+
+    // What is lost.
+    Node* disclaimer = HudKit::Rect(content, "LossesDisclaimer", {0, 1}, {1, 1}, {0, -60}, {0, 110});
+    HudKit::Label(disclaimer, "Label", GameTexts::Get("game.lose.losses.disclaimer"), 46, HudKit::CT_INK);
+    popup->m_lossesDisclaimer = disclaimer;
+    Node* losses = HudKit::Rect(content, "Losses", {0, 1}, {1, 1}, {0, -380}, {0, 480});
+    auto* row = losses->AddComponent<Engine::UI::VerticalLayoutGroup>();
+    row->Spacing = 16;
+    row->ChildAlignment = Engine::UI::TextAnchor::UpperCenter;
+    row->ChildForceExpandHeight = false;
+    row->ChildControlHeight = false;
+    Node* life = HudKit::Rect(losses, "Life", {0, 1}, {1, 1}, {0, 0}, {0, 110});
+    HudKit::Panel(life, Engine::Color{0.95f, 0.88f, 0.86f, 1}, 36)->RaycastTarget = false;
+    HudKit::Label(life, "Label", "\xE2\x99\xA5 " + GameTexts::Get("game.lose.losses.life"), 50, HudKit::CT_RED);
+    Node* stars = HudKit::Rect(losses, "Stars", {0, 1}, {1, 1}, {0, 0}, {0, 110});
+    HudKit::Panel(stars, Engine::Color{1.0f, 0.95f, 0.8f, 1}, 36)->RaycastTarget = false;
+    popup->m_starsLabel = HudKit::Label(stars, "Label", "", 56, HudKit::CT_INK);
+    popup->m_starsFragment = stars;
+    Node* specials = HudKit::Rect(losses, "Specials", {0, 1}, {1, 1}, {0, 0}, {0, 150});
+    auto* specialRow = specials->AddComponent<Engine::UI::HorizontalLayoutGroup>();
+    specialRow->Spacing = 20;
+    specialRow->ChildAlignment = Engine::UI::TextAnchor::MiddleCenter;
+    specialRow->ChildControlWidth = false;
+    specialRow->ChildControlHeight = false;
+    specialRow->ChildForceExpandWidth = false;
+    popup->m_specialCountersFragment = specials;
+    Node* crown = HudKit::Rect(losses, "Crown", {0, 1}, {1, 1}, {0, 0}, {0, 110});
+    HudKit::Panel(crown, Engine::Color{1.0f, 0.92f, 0.6f, 1}, 36)->RaycastTarget = false;
+    popup->m_crownImage = HudKit::Label(crown, "Tier", "", 56, HudKit::CT_INK);
+    popup->m_crownFragment = crown;
+    popup->m_lossesFragment = losses;
+
+    // Replay with boosters.
+    Node* boostersArea = HudKit::Rect(content, "BoostersArea", {0, 1}, {1, 1}, {0, -330}, {0, 420});
+    Node* boostersTitle = HudKit::Rect(boostersArea, "Title", {0, 1}, {1, 1}, {0, -40}, {0, 80});
+    HudKit::Label(boostersTitle, "Label", GameTexts::Get("game.lose.boosters.title"), 46, HudKit::CT_INK);
+    popup->m_boostersFragment = SW::UI::BoosterFragment::Build(boostersArea);
+    popup->m_boostersFragment->GetNode()->GetComponent<Engine::UI::RectTransform>()->SetAnchoredPosition({0, -40});
+
+    popup->m_actionButton = PopupKit::PillButton(content, "ActionButton", "", HudKit::CT_ACCENT, {0, 110}, {640, 160});
+    popup->m_actionButtonLabel = PopupKit::ButtonLabel(popup->m_actionButton);
+    if (auto* rect = popup->m_actionButtonLabel->GetNode()->GetComponent<Engine::UI::RectTransform>())
+        rect->Stretch(0, 0, 180, 0);
+    Node* chip = HudKit::Rect(popup->m_actionButton->GetNode()->Find("Face"), "Price", {1, 0.5f}, {1, 0.5f},
+                              {-110, 0}, {190, 110});
+    HudKit::Panel(chip, HudKit::CT_GOLD, 55)->RaycastTarget = false;
+    popup->m_actionButtonQualifierLabel = HudKit::Label(chip, "Label", "", 56, HudKit::CT_INK);
+    popup->m_actionButtonQualifier = chip;
+
+    PopupKit::Attach(*popup, frame, popup->m_actionButton);
+    return popup;
+}
+
+} // namespace SW::Controllers::Views

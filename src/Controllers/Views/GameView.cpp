@@ -1,0 +1,1216 @@
+#include "Controllers/Views/GameView.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "Appendix/API.hpp"
+#include "Appendix/AppStats.hpp"
+#include "Appendix/BoosterManager.hpp"
+#include "Appendix/Feedbacks.hpp"
+#include "Appendix/LevelEndBooking.hpp"
+#include "Appendix/LevelProvider.hpp"
+#include "Appendix/Player.hpp"
+#include "Appendix/Timeline.hpp"
+#include "Controllers/Game/GameAnimator.hpp"
+#include "Controllers/Game/ItemProp.hpp"
+#include "Controllers/Game/PlaygroundManager.hpp"
+#include "Controllers/Views/GameAnalytics.hpp"
+#include "Controllers/Views/GameLosePopup.hpp"
+#include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/PausePopup.hpp"
+#include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Engine/Core/Log.hpp"
+#include "Engine/Core/Random.hpp"
+#include "Engine/Core/Time.hpp"
+#include "Engine/Platform/ScreenSaver.hpp"
+#include "Engine/Scene/Camera.hpp"
+#include "Engine/Scene/Node.hpp"
+#include "Engine/Tween/Tweens.hpp"
+#include "Engine/UI/Button.hpp"
+#include "Engine/UI/Canvas.hpp"
+#include "Engine/UI/RectTransform.hpp"
+#include "Features/Economy/Wallet.hpp"
+#include "Features/Lives/LivesManager.hpp"
+#if __has_include("Framework/UI/ActionPopup.hpp")
+#include "Framework/UI/ActionPopup.hpp"
+#define TUMBLE_HAS_ACTION_POPUP 1
+#endif
+#include "Framework/UI/PopupOptions.hpp"
+#include "Framework/UI/UIManager.hpp"
+#include "Models/Game/ItemManager.hpp"
+#include "Models/Game/JokerExtensions.hpp"
+#include "UI/ComboBar.hpp"
+#include "UI/GameTexts.hpp"
+#include "UI/ItemCounterPanel.hpp"
+#include "UI/JokerButton.hpp"
+#include "UI/StarCounter.hpp"
+#include "UI/StorageBar.hpp"
+#include "UI/StorageSlot.hpp"
+#include "UI/TimeLabel.hpp"
+
+namespace SW::Controllers::Views
+{
+using namespace Models::Game;
+using Appendix::Feedbacks;
+using Appendix::Timeline;
+using Controllers::Game::MainGameplayController;
+using Controllers::Game::PickingDetector;
+using Controllers::Game::PlaygroundManager;
+using Engine::Log;
+using Engine::Sequence;
+using Engine::Vector3;
+using Norva::Features::Economy::Wallet;
+using Norva::Features::Lives::LivesManager;
+using Norva::UI::UIManager;
+
+namespace
+{
+constexpr Timeline::Feature CT_JOKER_FEATURES[4] = {Timeline::Feature::Joker_A, Timeline::Feature::Joker_B,
+                                                    Timeline::Feature::Joker_C, Timeline::Feature::Joker_D};
+constexpr int CT_JOKER_UNLOCK_LEVELS[4] = {3, 7, 5, 9};
+constexpr Joker CT_JOKERS[4] = {Joker::A, Joker::B, Joker::C, Joker::D};
+
+bool IsValidJoker(int raw)
+{
+    return raw >= 0 && raw < 4;
+}
+
+bool OpenedView(const char* id)
+{
+    UIManager* ui = UIManager::Instance();
+    const Norva::UI::UIView* view = ui != nullptr ? ui->GetView(id) : nullptr;
+    return view != nullptr && view->IsOpened();
+}
+
+void OpenAdditive(const std::string& id, std::any parameters = {})
+{
+    if (UIManager* ui = UIManager::Instance())
+        ui->OpenViewAdditive(id, std::move(parameters));
+}
+} // namespace
+
+GameView::GameView()
+{
+    m_viewId = CT_VIEW_ID;
+    // A combo lasts long at first and shortens as it grows, so that high factors take quick hands.
+    m_comboFactorTimeCurve.AddKey(1.0f, 6.0f);
+    m_comboFactorTimeCurve.AddKey(2.0f, 5.0f);
+    m_comboFactorTimeCurve.AddKey(4.0f, 4.0f);
+    m_comboFactorTimeCurve.AddKey(8.0f, 3.0f);
+    m_comboFactorTimeCurve.AddKey(16.0f, 2.5f);
+}
+
+GameView::~GameView() = default;
+
+bool GameView::IsTutorialMode() const
+{
+    return m_gameplay != nullptr && m_gameplay->IsTutorial();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening, starting and cleaning up
+
+void GameView::Open(std::any parameters)
+{
+    BaseView::Open(parameters);
+    Cleanup();
+    const auto* params = std::any_cast<GameParams>(&parameters);
+    if (params == nullptr || params->Gameplay != Gameplay::Main)
+    {
+        Log::Error("[QT4] Valid game parameters must be provided.");
+        if (UIManager* ui = UIManager::Instance())
+            ui->OpenView("main");
+        return;
+    }
+    if (m_storageBar != nullptr)
+        m_storageBar->Setup(params->ExtraStorage);
+    ResizePickingArea();
+    OpenAnimated([this, p = *params] {
+        Engine::Platform::ScreenSaver::SetKeepAwake(true);
+        StartGame(p);
+    });
+}
+
+void GameView::ResizePickingArea()
+{
+    if (m_pickingArea == nullptr || m_storageBar == nullptr)
+        return;
+    Engine::UI::Canvas::ForceUpdateCanvases();
+    const auto* barRect = m_storageBar->GetNode()->GetComponent<Engine::UI::RectTransform>();
+    if (barRect == nullptr)
+        return;
+    // The picking area's bottom follows the storage bar's top edge, a little lower.
+    m_pickingArea->SetOffsetMin({0.0f, barRect->OffsetMax().y - CT_PICKING_BOTTOM_MARGIN});
+    m_pickingArea->SetOffsetMax({0.0f, CT_PICKING_TOP_OFFSET});
+    Engine::UI::Canvas::ForceUpdateCanvases();
+}
+
+void GameView::CloseComplete()
+{
+    Cleanup();
+    ShowLoading(false);
+    Engine::Platform::ScreenSaver::SetKeepAwake(false);
+    BaseView::CloseComplete();
+}
+
+void GameView::ShowLoading(bool show)
+{
+    if (m_loadingOverlay != nullptr)
+        m_loadingOverlay->SetActive(show);
+}
+
+void GameView::StartGame(GameParams params)
+{
+    Cleanup();
+    m_gameParams = params;
+    ShowLoading(true);
+    const std::uint64_t generation = m_gameGeneration;
+    std::weak_ptr<Engine::Node> self = GetNode()->WeakFromThis();
+    Appendix::LevelProvider::Instance().GetLevel(
+        params, true, true,
+        [this, self, generation, params](const std::optional<Level>& level,
+                                         std::optional<Appendix::LevelProvider::Error> error) {
+            const auto node = self.lock();
+            if (!node || node->IsDestroyed() || !IsActiveAndEnabled() || generation != m_gameGeneration)
+                return;
+            if (!level)
+            {
+                Log::Warning(
+                    "[QT4] An error occured during start game. Level params cannot be generated for this generation.");
+                Cleanup();
+                if (error)
+                    DisplayErrorPopup();
+                return;
+            }
+            ShowLoading(false);
+            m_level = *level;
+            m_gameplay = std::make_unique<MainGameplayController>(params, *level);
+            m_gameplayToken = m_gameplay->OnGameplayEventEnqueued.Subscribe(
+                [this](const IGameplayEvent& event) { OnGameplayEventEnqueued(event); });
+            m_gameplay->StartGame();
+            LivesManager::StartPledge();
+            OnGameStarted(*this);
+        });
+}
+
+void GameView::Cleanup()
+{
+    ++m_gameGeneration;
+    StopTimer(true);
+    StopEventLoop();
+    m_eventQueue.clear();
+    ToggleFreezeEffect(false);
+    if (m_timer != nullptr)
+        m_timer->Clear();
+    if (m_comboBar != nullptr)
+        m_comboBar->Clear();
+    if (m_storageBar != nullptr)
+        m_storageBar->Clear();
+    if (m_starCounter != nullptr)
+        m_starCounter->SetCount(0, false);
+    if (m_specialCounters != nullptr)
+        m_specialCounters->Clear();
+    SetupJokerButtons();
+    if (PlaygroundManager* field = PlaygroundManager::Instance())
+    {
+        field->StopForGame();
+        field->ClearAllItems();
+    }
+    m_propsByItem.clear();
+    m_gameplayTutorialMoves.clear();
+    m_focusedItemProp = nullptr;
+    if (m_gameplay != nullptr)
+    {
+        m_gameplayToken.Reset();
+        m_gameplay.reset();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enable / disable
+
+void GameView::OnEnable()
+{
+    BaseView::OnEnable();
+    m_tokens.clear();
+    m_tokens.push_back(PlaygroundManager::OnPickingDetectorUpdated.Subscribe(
+        [this](PickingDetector::State state, ItemProp* prop) { OnPickingDetectorUpdated(state, prop); }));
+    m_tokens.push_back(PerkBuyPopup::OnPopupClosed.Subscribe([this] { OnPerkBuyPopupClosed(); }));
+    m_tokens.push_back(PausePopup::OnActionRequested.Subscribe(
+        [this](PausePopup::ActionType action) { OnPausePopupActionRequested(static_cast<int>(action)); }));
+    m_tokens.push_back(GameLosePopup::OnExitRequested.Subscribe(
+        [this](const GameResult& results) { OnGameLosePopupExitRequested(results); }));
+    m_tokens.push_back(GameLosePopup::OnReplayRequested.Subscribe(
+        [this](const GameResult& results, const GameParams& params) { OnGameLosePopupReplayRequested(results, params); }));
+    m_tokens.push_back(
+        GameLosePopup::OnCatchupRequested.Subscribe([this](Catchup catchup) { OnGameLosePopupCatchupRequested(catchup); }));
+#ifdef TUMBLE_HAS_ACTION_POPUP
+    m_tokens.push_back(Norva::UI::ActionPopup::OnActionTriggered.Subscribe(
+        [this](const std::string& viewID, const std::string& actionID) { OnActionPopupActionTriggered(viewID, actionID); }));
+    m_tokens.push_back(Norva::UI::ActionPopup::OnCloseTriggered.Subscribe(
+        [this](const std::string& viewID, const std::string& actionID) { OnActionPopupCloseTriggered(viewID, actionID); }));
+#endif
+
+    m_buttonTokens.clear();
+    for (int i = 0; i < 4; ++i)
+        if (SW::UI::JokerButton* button = JokerButtonOf(CT_JOKERS[i]); button != nullptr && button->m_button != nullptr)
+            m_buttonTokens.push_back(button->m_button->OnClick.Subscribe([this, i] { OnJokerButtonClicked(i); }));
+    if (m_pauseButton != nullptr)
+        m_buttonTokens.push_back(m_pauseButton->OnClick.Subscribe([this] { OnPauseButtonClicked(); }));
+    if (m_perks == nullptr && m_gameAnimator != nullptr && PlaygroundManager::Instance() != nullptr)
+        m_perks = std::make_unique<Controllers::Game::PerkPresenter>(*this, *m_gameAnimator,
+                                                                     *PlaygroundManager::Instance());
+}
+
+void GameView::OnDisable()
+{
+    m_tokens.clear();
+    m_buttonTokens.clear();
+    BaseView::OnDisable();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The event queue and its loop
+
+void GameView::OnGameplayEventEnqueued(const IGameplayEvent& event)
+{
+    m_eventQueue.push_back(event);
+    StartEventLoopIfNeeded();
+}
+
+void GameView::StartEventLoopIfNeeded()
+{
+    if (m_eventRoutine && m_eventRoutine->IsRunning())
+        return;
+    if (!IsActiveAndEnabled())
+        return;
+    m_eventLoopRunning = true;
+    m_eventRoutine = StartRoutine(HandleEventLoop());
+}
+
+void GameView::StopEventLoop()
+{
+    m_eventLoopRunning = false;
+    if (m_eventRoutine)
+        m_eventRoutine->Stop();
+    m_eventRoutine.reset();
+    m_processing = false;
+}
+
+Engine::Routine GameView::HandleEventLoop()
+{
+    while (m_eventLoopRunning)
+    {
+        co_await Engine::Until([this] { return !m_eventQueue.empty(); });
+        IGameplayEvent event = std::move(m_eventQueue.front());
+        m_eventQueue.pop_front();
+        m_processing = true;
+        co_await ProcessEvent(std::move(event));
+        m_processing = false;
+    }
+}
+
+Engine::Routine GameView::ProcessEvent(IGameplayEvent event)
+{
+    if (auto* start = std::get_if<GameplayStartEvent>(&event))
+        co_await ProcessStartEvent(std::move(*start));
+    else if (auto* stop = std::get_if<GameplayStopEvent>(&event))
+        co_await ProcessStopEvent(std::move(*stop));
+    else if (auto* resume = std::get_if<GameplayResumeEvent>(&event))
+        co_await ProcessResumeEvent(std::move(*resume));
+    else if (auto* standard = std::get_if<GameplayStandardItemCollectEvent>(&event))
+        co_await ProcessStandardItemCollectEvent(std::move(*standard));
+    else if (auto* special = std::get_if<GameplaySpecialItemCollectEvent>(&event))
+        co_await ProcessSpecialItemCollectEvent(std::move(*special));
+    else if (auto* merge = std::get_if<GameplayMergeEvent>(&event))
+        co_await ProcessMergeEvent(std::move(*merge));
+    else if (auto* combo = std::get_if<GameplayComboFactorEvent>(&event))
+        co_await ProcessComboFactorEvent(*combo);
+    else if (std::holds_alternative<GameplayJokerEvent>(event) || std::holds_alternative<GameplayBoosterEvent>(event) ||
+             std::holds_alternative<GameplayPowerballEvent>(event))
+        co_await ProcessPerkEvent(std::move(event));
+    else
+    {
+        Log::Error("[SW] Unrecognized gameplay event.");
+        co_await Engine::NextFrame();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start
+
+Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
+{
+    if (m_gameplay == nullptr)
+        co_return;
+    if (m_timer != nullptr)
+        m_timer->SetTime(m_gameplay->RemainingTime());
+    if (m_starCounter != nullptr)
+        m_starCounter->SetCount(m_gameplay->Stars(), false);
+    if (m_comboBar != nullptr)
+        m_comboBar->SetComboFactor(m_gameplay->ComboFactor());
+    if (m_storageBar != nullptr)
+        m_storageBar->Setup(m_gameParams.ExtraStorage);
+    SetupJokerButtons();
+    RefreshJokerButtons();
+    PlaygroundManager* field = PlaygroundManager::Instance();
+    if (field != nullptr)
+        field->ResizeBoxContainer();
+
+    ItemProp* hiddenPowerball = nullptr;
+    const auto& items = event.PlaygroundItems;
+    if (!event.TutorialMode)
+    {
+        for (std::size_t i = 0; i < items.size() && field != nullptr; ++i)
+        {
+            const ItemPtr& item = items[i];
+            ItemManager::ClassPtr itemClass;
+            if (!ItemManager::Instance().TryGetClass(item->Type, itemClass) || !itemClass)
+            {
+                Log::Error(Engine::Format("[QT4] Item prop unexisting for type: {0}", ToString(item->Type)));
+                continue;
+            }
+            ItemProp* prop = field->CreateProp(*itemClass);
+            if (prop == nullptr)
+                continue;
+            prop->Setup(item);
+            const std::int32_t seed = Engine::Random::Range(0, std::numeric_limits<std::int32_t>::max());
+            const auto index = static_cast<std::int32_t>(i);
+            // The spawn draw wraps like the 32-bit sum it is.
+            const auto spawnSeed = static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + static_cast<std::uint32_t>(index));
+            prop->Spawn(field->GetRandomSpawnPosition(spawnSeed), seed, index);
+            RecordProp(item, prop);
+        }
+        const bool tutorialA = Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Powerball_A);
+        const bool tutorialB = Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Powerball_B);
+        if (tutorialA || tutorialB)
+        {
+            const ItemType type = tutorialA ? ItemType::Powerball_A : ItemType::Powerball_B;
+            for (const ItemPtr& item : items)
+            {
+                ItemProp* prop = nullptr;
+                if (item->Type == type && TryGetProp(item, prop))
+                {
+                    prop->GetNode()->SetActive(false);
+                    hiddenPowerball = prop;
+                    break;
+                }
+            }
+        }
+    }
+    else if (field != nullptr)
+    {
+        const int rows = static_cast<int>(event.LevelParameters.Tuples.size());
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            const ItemPtr& item = items[i];
+            ItemManager::ClassPtr itemClass;
+            if (!ItemManager::Instance().TryGetClass(item->Type, itemClass) || !itemClass)
+            {
+                Log::Error(Engine::Format("[QT4] Item prop unexisting for type: {0}", ToString(item->Type)));
+                continue;
+            }
+            ItemProp* prop = field->CreateProp(*itemClass);
+            if (prop == nullptr)
+                continue;
+            prop->Setup(item);
+            const int col = static_cast<int>(i % 3);
+            const int row = static_cast<int>(i / 3);
+            prop->SpawnAsTutorial(field->GetTutorialGridSpawnPosition(col, row, 3, rows, 1.0f), true,
+                                  0.05f * static_cast<float>(i));
+            RecordProp(item, prop);
+        }
+        // The first-level hand-held guide opens here once in-game tutorials exist.
+        if (IsTutorialMode())
+            m_gameplayTutorialMoves = items;
+    }
+
+    const std::uint64_t generation = m_gameGeneration;
+    co_await Engine::Seconds(1.0f);
+    if (generation != m_gameGeneration || m_gameplay == nullptr)
+        co_return;
+    if (hiddenPowerball != nullptr && field != nullptr)
+    {
+        hiddenPowerball->GetNode()->SetActive(true);
+        hiddenPowerball->SpawnAsTutorial(field->GetTutorialGridSpawnPosition(0, 0, 1, 1, 2.0f), true, 0.0f,
+                                         Vector3{-130.0f, 60.0f, 110.0f});
+    }
+
+    TrackGameStart();
+
+    for (Booster booster : m_gameParams.Boosters)
+    {
+        m_gameplay->UseBooster(booster);
+        co_await Engine::Seconds(0.5f);
+        if (generation != m_gameGeneration || m_gameplay == nullptr)
+            co_return;
+    }
+
+    if (field != nullptr)
+        field->StartForGame();
+    StartTimer();
+    co_await Engine::NextFrame();
+}
+
+void GameView::RecordProp(const ItemPtr& item, ItemProp* prop)
+{
+    m_propsByItem[item] = PropRef{prop, prop->GetNode()->WeakFromThis()};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Resume
+
+Engine::Routine GameView::ProcessResumeEvent(GameplayResumeEvent event)
+{
+    PlaygroundManager* field = PlaygroundManager::Instance();
+    auto restart = [this, field] {
+        StartTimer();
+        if (field != nullptr)
+            field->StartForGame();
+    };
+    if (event.Catchup == Catchup::None)
+    {
+        m_timerPause = false;
+    }
+    else if (event.Catchup == Catchup::TimeUp && std::holds_alternative<CatchupInfo_TimeUp>(event.Infos))
+    {
+        co_await Sequence::Create();
+        restart();
+    }
+    else if (event.Catchup == Catchup::FullStorage && std::holds_alternative<CatchupInfo_FullStorage>(event.Infos))
+    {
+        const auto& info = std::get<CatchupInfo_FullStorage>(event.Infos);
+        Sequence sequence = Sequence::Create();
+        for (const ItemPtr& item : info.DiscardedItems)
+        {
+            ItemProp* prop = nullptr;
+            if (TryGetProp(item, prop) && field != nullptr)
+                sequence.Join(prop->Tween_MoveToPlayground(field->GetRandomSpawnPosition(), 0.1f));
+        }
+        if (m_gameplay != nullptr)
+            sequence.Join(Tween_RefreshStorageBar(m_gameplay->StorageBarItems(), 0.1f));
+        const std::uint64_t generation = m_gameGeneration;
+        co_await sequence;
+        if (generation != m_gameGeneration || m_gameplay == nullptr)
+            co_return;
+        for (int i = 0; i < info.Booster_A_Amount; ++i)
+            m_gameplay->UseBooster(Booster::A);
+        restart();
+    }
+    else
+    {
+        restart();
+    }
+    RefreshJokerButtons();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Items
+
+Engine::Routine GameView::ProcessStandardItemCollectEvent(GameplayStandardItemCollectEvent event)
+{
+    RefreshJokerButtons();
+    Sequence sequence = Sequence::Create();
+    sequence.Join(Tween_RefreshStorageBar(event.StorageBarItems, 0.1f, {event.CollectedItem}));
+    ItemProp* prop = nullptr;
+    Vector3 slot;
+    if (TryGetProp(event.CollectedItem, prop) && TryGetSlotPosition(event.SlotIndex, slot))
+    {
+        const Vector3 forward = m_storageBar != nullptr ? m_storageBar->GetNode()->Forward() : Vector3{0, 0, 1};
+        sequence.Join(prop->Tween_MoveToStorage(slot, forward * -1.0f, 0.1f));
+        sequence.AppendCallback([slot] { Feedbacks::CollectItem(false, slot); });
+    }
+    co_await sequence;
+}
+
+Engine::Routine GameView::ProcessSpecialItemCollectEvent(GameplaySpecialItemCollectEvent event)
+{
+    RefreshJokerButtons();
+    ItemProp* prop = nullptr;
+    if (m_specialCounters != nullptr && TryGetProp(event.CollectedItem, prop))
+    {
+        PlaygroundManager* field = PlaygroundManager::Instance();
+        const Engine::Vector3 screen = m_specialCounters->GetNode()->Position();
+        const Vector3 target = field != nullptr ? field->ScreenToWorld({screen.x, screen.y}) : screen;
+        Sequence sequence = Sequence::Create();
+        sequence.Join(prop->Tween_MoveToPos(target, true, 0.2f));
+        SW::UI::ItemCounterPanel* counters = m_specialCounters;
+        const ItemType type = event.CollectedItem->Type;
+        const std::int32_t total = event.TotalCount;
+        sequence.AppendCallback([counters, target, type, total] {
+            Feedbacks::CollectItem(true, target);
+            counters->SetCount(total, type);
+        });
+        sequence.Append(Engine::Tweens::Scale(prop->GetNode(), 0.0f, 0.2f));
+        sequence.AppendCallback([this, prop] { DeleteItem(prop); });
+        sequence.SetLink(GetNode());
+    }
+    co_await Engine::NextFrame();
+}
+
+Engine::Routine GameView::ProcessMergeEvent(GameplayMergeEvent event)
+{
+    RefreshJokerButtons();
+    co_await AnimateMerges(event.Merges, event.StoredItems);
+}
+
+Sequence GameView::AnimateMerges(const std::vector<MergeInfo>& merges, const std::vector<ItemPtr>& storedItems)
+{
+    Sequence sequence = Sequence::Create();
+    for (const MergeInfo& merge : merges)
+        sequence.Join(Tween_AnimateMerge(merge, 0.1f));
+    const bool any = !merges.empty();
+    sequence.AppendCallback([this, any] {
+        if (any)
+            Feedbacks::CollectStars();
+        UpdateStarCounter(true);
+    });
+    sequence.Append(Tween_RefreshStorageBar(storedItems, 0.1f));
+    return sequence;
+}
+
+Sequence GameView::Tween_AnimateMerge(const MergeInfo& merge, float duration)
+{
+    Sequence sequence = Sequence::Create();
+    std::vector<ItemProp*> props;
+    for (const ItemPtr& item : merge.Items)
+    {
+        ItemProp* prop = nullptr;
+        if (TryGetProp(item, prop))
+            props.push_back(prop);
+    }
+    if (props.empty())
+    {
+        sequence.AppendCallback([] { Log::Warning("[SW] Sequence must not be empty."); });
+        return sequence;
+    }
+    Vector3 middle;
+    for (ItemProp* prop : props)
+        middle = middle + prop->GetNode()->Position();
+    middle = middle * (1.0f / static_cast<float>(props.size()));
+    for (ItemProp* prop : props)
+        sequence.Join(prop->Tween_Merge(middle, duration));
+    const std::int32_t stars = merge.Stars;
+    sequence.AppendCallback([this, props, middle, stars] {
+        Feedbacks::MergeItems(middle, stars);
+        for (ItemProp* prop : props)
+            DeleteItem(prop);
+    });
+    return sequence;
+}
+
+Sequence GameView::Tween_RefreshStorageBar(float duration)
+{
+    return m_gameplay != nullptr ? Tween_RefreshStorageBar(m_gameplay->StorageBarItems(), duration)
+                                 : Sequence::Create();
+}
+
+Sequence GameView::Tween_RefreshStorageBar(const std::vector<ItemPtr>& items, float duration,
+                                           const std::vector<ItemPtr>& itemsToSkip)
+{
+    Sequence sequence = Sequence::Create();
+    for (std::size_t i = 0; i < items.size(); ++i)
+    {
+        if (std::find(itemsToSkip.begin(), itemsToSkip.end(), items[i]) != itemsToSkip.end())
+            continue;
+        ItemProp* prop = nullptr;
+        Vector3 slot;
+        if (!TryGetProp(items[i], prop) || !TryGetSlotPosition(static_cast<int>(i), slot))
+            continue;
+        sequence.Join(prop->Tween_MoveToPos(slot, true, duration));
+    }
+    sequence.AppendCallback([this] {
+        if (m_storageBar != nullptr && m_gameplay != nullptr)
+            m_storageBar->ToggleWarning(m_gameplay->HasStorageBarWarning(), true, 0.1f);
+    });
+    return sequence;
+}
+
+bool GameView::TryGetSlotPosition(int index, Vector3& out) const
+{
+    out = {};
+    if (m_storageBar == nullptr)
+        return false;
+    const auto slots = m_storageBar->ActiveSlots();
+    if (index < 0 || index >= static_cast<int>(slots.size()))
+        return false;
+    out = SlotWorldPosition(index);
+    return true;
+}
+
+Vector3 GameView::SlotWorldPosition(int index) const
+{
+    const auto slots = m_storageBar != nullptr ? m_storageBar->ActiveSlots() : std::vector<SW::UI::StorageSlot*>{};
+    if (index < 0 || index >= static_cast<int>(slots.size()))
+        return {};
+    const Vector3 screen = slots[index]->GetNode()->Position();
+    PlaygroundManager* field = PlaygroundManager::Instance();
+    if (field == nullptr || field->GetCamera() == nullptr)
+        return screen;
+    // A stored item sits over its slot, as far from the camera as makes it fill the slot, and one
+    // unit nearer than the bar so that it is never hidden by its neighbours.
+    const auto* rect = slots[index]->GetNode()->GetComponent<Engine::UI::RectTransform>();
+    const float slotPixels = rect != nullptr ? rect->ScreenRect().width : 100.0f;
+    const Engine::Vector2 centre{screen.x, screen.y};
+    const Vector3 a = field->ScreenToWorld(centre, 1.0f);
+    const Vector3 b = field->ScreenToWorld({centre.x + std::max(1.0f, slotPixels), centre.y}, 1.0f);
+    const float worldPerUnitDistance = std::max(1e-4f, (b - a).Magnitude());
+    constexpr float CT_STORED_ITEM_SIZE = 0.95f;
+    const float distance = std::clamp(CT_STORED_ITEM_SIZE / worldPerUnitDistance, 2.0f, 60.0f);
+    return field->ScreenToWorld(centre, distance - 1.0f);
+}
+
+bool GameView::TryGetProp(const ItemPtr& item, ItemProp*& out) const
+{
+    out = nullptr;
+    if (!item)
+        return false;
+    const auto it = m_propsByItem.find(item);
+    if (it == m_propsByItem.end())
+        return false;
+    const auto node = it->second.Node.lock();
+    if (!node || node->IsDestroyed() || it->second.Prop->IsDestroyed())
+        return false;
+    out = it->second.Prop;
+    return true;
+}
+
+void GameView::DeleteItem(ItemProp* prop)
+{
+    if (prop == nullptr)
+        return;
+    if (m_focusedItemProp == prop)
+        m_focusedItemProp = nullptr;
+    for (auto it = m_propsByItem.begin(); it != m_propsByItem.end(); ++it)
+        if (it->second.Prop == prop)
+        {
+            m_propsByItem.erase(it);
+            break;
+        }
+    if (!prop->GetNode()->IsDestroyed())
+        Engine::Node::Destroy(prop->GetNode());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Perks and combos
+
+Engine::Routine GameView::ProcessPerkEvent(IGameplayEvent event)
+{
+    if (m_perks == nullptr)
+    {
+        // Without the presentation the rules still hold: the freeze must reach the countdown.
+        RefreshJokerButtons();
+        if (auto* joker = std::get_if<GameplayJokerEvent>(&event))
+            if (auto* info = std::get_if<JokerInfo_D>(&joker->Infos))
+                FreezeTimer(info->FreezeTime);
+        co_await Tween_RefreshStorageBar(0.1f);
+        co_return;
+    }
+    if (auto* joker = std::get_if<GameplayJokerEvent>(&event))
+        co_await m_perks->ProcessJokerEvent(std::move(*joker));
+    else if (auto* booster = std::get_if<GameplayBoosterEvent>(&event))
+        co_await m_perks->ProcessBoosterEvent(std::move(*booster));
+    else if (auto* powerball = std::get_if<GameplayPowerballEvent>(&event))
+        co_await m_perks->ProcessPowerballEvent(std::move(*powerball));
+}
+
+Engine::Routine GameView::ProcessComboFactorEvent(GameplayComboFactorEvent event)
+{
+    RefreshJokerButtons();
+    if (m_comboBar != nullptr)
+    {
+        std::optional<float> duration;
+        if (event.ComboFactor > 1)
+            duration = m_comboFactorTimeCurve.Evaluate(static_cast<float>(event.ComboFactor));
+        m_comboBar->SetComboFactor(event.ComboFactor, duration, [this] {
+            if (m_gameplay != nullptr)
+                m_gameplay->ResetComboFactor();
+        });
+    }
+    co_await Engine::NextFrame();
+}
+
+void GameView::TrackPerkUse(Joker joker)
+{
+    Appendix::AppStats::TrackPerkUsage(joker);
+    if (m_level)
+        GameAnalytics::LogEvent(Controllers::Game::PerkPresenter::MakeJokerUseReport(
+            joker, m_level->ID, m_level->Rank, Appendix::Player::GetContentVersion()));
+}
+
+void GameView::TrackPerkUse(Booster booster)
+{
+    Appendix::AppStats::TrackPerkUsage(booster);
+    if (m_level)
+        GameAnalytics::LogEvent(Controllers::Game::PerkPresenter::MakeBoosterUseReport(
+            booster, m_level->ID, m_level->Rank, Appendix::Player::GetContentVersion(),
+            Appendix::BoosterManager::IsInfiniteMode(booster)));
+}
+
+void GameView::TrackPerkUse(Powerball powerball)
+{
+    Appendix::AppStats::TrackPerkUsage(powerball);
+    if (m_level)
+        GameAnalytics::LogEvent(Controllers::Game::PerkPresenter::MakePowerballUseReport(
+            powerball, m_level->ID, m_level->Rank, Appendix::Player::GetContentVersion()));
+}
+
+void GameView::UpdateStarCounter(bool bounce)
+{
+    if (m_starCounter != nullptr && m_gameplay != nullptr)
+        m_starCounter->SetCount(m_gameplay->Stars(), bounce);
+}
+
+Engine::Node* GameView::StarCounter() const
+{
+    return m_starCounter != nullptr ? m_starCounter->GetNode() : nullptr;
+}
+
+std::vector<ItemPtr> GameView::PlaygroundItems() const
+{
+    return m_gameplay != nullptr ? m_gameplay->PlaygroundItems() : std::vector<ItemPtr>{};
+}
+
+Vector3 GameView::ViewPosition() const
+{
+    PlaygroundManager* field = PlaygroundManager::Instance();
+    const Vector3 centre = GetNode()->Position();
+    return field != nullptr ? field->ScreenToWorld({centre.x, centre.y}) : centre;
+}
+
+Vector3 GameView::TimeLabelReceiverPosition() const
+{
+    PlaygroundManager* field = PlaygroundManager::Instance();
+    const Vector3 screen = m_timer != nullptr ? m_timer->ParticleReceiverPosition() : Vector3{};
+    return field != nullptr ? field->ScreenToWorld({screen.x, screen.y}) : screen;
+}
+
+Vector3 GameView::StorageBarReceiverPosition() const
+{
+    PlaygroundManager* field = PlaygroundManager::Instance();
+    const Vector3 screen = m_storageBar != nullptr ? m_storageBar->ParticleReceiverPosition() : Vector3{};
+    return field != nullptr ? field->ScreenToWorld({screen.x, screen.y}) : screen;
+}
+
+Engine::Node* GameView::PresentationParent() const
+{
+    PlaygroundManager* field = PlaygroundManager::Instance();
+    return field != nullptr && field->ItemContainer() != nullptr ? field->ItemContainer()->Parent() : GetNode();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Picking
+
+void GameView::OnPickingDetectorUpdated(PickingDetector::State state, ItemProp* prop)
+{
+    if (m_gameplay == nullptr)
+        return;
+    switch (state)
+    {
+    case PickingDetector::State::Down:
+        if (prop != nullptr && m_gameplay->CanInteractWithItem(prop->Item()))
+            Focus(prop);
+        break;
+    case PickingDetector::State::Move:
+        if (prop == m_focusedItemProp)
+            break;
+        Unfocus();
+        if (prop != nullptr && m_gameplay->CanInteractWithItem(prop->Item()))
+            Focus(prop);
+        break;
+    case PickingDetector::State::Up:
+        Unfocus();
+        if (prop != nullptr && m_gameplay->CanInteractWithItem(prop->Item()))
+            Collect(prop);
+        break;
+    }
+}
+
+void GameView::Focus(ItemProp* prop)
+{
+    Feedbacks::PickItem();
+    prop->ToggleFocus(true, true, 0.2f);
+    m_focusedItemProp = prop;
+}
+
+void GameView::Unfocus()
+{
+    if (m_focusedItemProp != nullptr && !m_focusedItemProp->IsDestroyed())
+        m_focusedItemProp->ToggleFocus(false, true, 0.2f);
+    m_focusedItemProp = nullptr;
+}
+
+void GameView::Collect(ItemProp* prop)
+{
+    Feedbacks::DropItem();
+    m_gameplay->CollectItem(prop->Item());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Jokers
+
+SW::UI::JokerButton* GameView::JokerButtonOf(Joker joker) const
+{
+    switch (joker)
+    {
+    case Joker::A:
+        return m_joker_A_Button;
+    case Joker::B:
+        return m_joker_B_Button;
+    case Joker::C:
+        return m_joker_C_Button;
+    case Joker::D:
+        return m_joker_D_Button;
+    }
+    return nullptr;
+}
+
+void GameView::SetupJokerButtons()
+{
+    for (int i = 0; i < 4; ++i)
+        if (SW::UI::JokerButton* button = JokerButtonOf(CT_JOKERS[i]))
+            button->ToggleAvailability(Timeline::CanUseFeature(CT_JOKER_FEATURES[i]), CT_JOKER_UNLOCK_LEVELS[i]);
+}
+
+void GameView::RefreshJokerButtons()
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        SW::UI::JokerButton* button = JokerButtonOf(CT_JOKERS[i]);
+        if (button == nullptr || !button->IsActiveAndEnabled())
+            continue;
+        button->Refresh();
+        button->SetInteractable(m_gameplay != nullptr && m_gameplay->CanUseJoker(CT_JOKERS[i]));
+    }
+}
+
+void GameView::OnJokerButtonClicked(int rawJoker)
+{
+    if (!IsValidJoker(rawJoker))
+        return;
+    const Joker joker = CT_JOKERS[rawJoker];
+    if (!Timeline::CanUseFeature(CT_JOKER_FEATURES[rawJoker]) || m_gameplay == nullptr ||
+        !m_gameplay->CanUseJoker(joker))
+    {
+        Feedbacks::ClickUnavailable();
+        return;
+    }
+    Feedbacks::Click();
+    const auto currency = JokerExtensions::GetCurrency(joker);
+    if (currency && Wallet::HasEnough(1, *currency))
+    {
+        if (Wallet::Debit(1, *currency, true, JokerExtensions::GetItemType(joker), JokerExtensions::GetItemID(joker),
+                          true))
+            UseJoker(joker);
+    }
+    else
+    {
+        m_timerPause = true;
+        m_gameplay->PauseGame();
+        OpenAdditive("p_perkbuy", joker);
+    }
+}
+
+void GameView::UseJoker(Joker joker)
+{
+    if (m_gameplay == nullptr)
+        return;
+    m_gameplay->UseJoker(joker);
+    RefreshJokerButtons();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Timer
+
+void GameView::StartTimer()
+{
+    StopTimer(true);
+    m_timerPause = false;
+    if (IsActiveAndEnabled())
+        m_timerRoutine = StartRoutine(HandleTimerTick());
+}
+
+void GameView::StopTimer(bool reset)
+{
+    m_timerRoutine.Stop();
+    m_timerRoutine = {};
+    m_timerPause = false;
+    if (reset)
+        m_timerFreezingTime = 0;
+    if (m_timer != nullptr)
+        m_timer->ToggleClockAnimation(false);
+}
+
+void GameView::FreezeTimer(std::int32_t seconds)
+{
+    m_timerFreezingTime += seconds;
+    ToggleFreezeEffect(true);
+}
+
+void GameView::ToggleFreezeEffect(bool enable)
+{
+    const bool wasOn = m_freezeOn;
+    m_freezeOn = enable;
+    if (m_timer != nullptr && (enable || wasOn))
+        m_timer->ToggleFreeze(enable, true, 0.2f);
+    if (m_freezeOverlay != nullptr)
+        m_freezeOverlay->SetActive(enable);
+    if (m_freezeSnowVFX != nullptr)
+        m_freezeSnowVFX->SetActive(enable);
+    if (enable)
+        Feedbacks::IceFreezing();
+}
+
+void GameView::ToggleFreezePause(bool pause)
+{
+    if (m_freezeSnowVFX != nullptr)
+        m_freezeSnowVFX->SetActive(!pause && m_freezeOn);
+    if (m_timer != nullptr)
+        m_timer->ToggleVFXPause(pause);
+}
+
+Engine::Routine GameView::HandleTimerTick()
+{
+    if (m_gameplay == nullptr || m_timer == nullptr)
+        co_return;
+    m_timer->SetTime(m_gameplay->RemainingTime());
+    m_timer->ToggleClockAnimation(true);
+    while (true)
+    {
+        if (m_gameplay == nullptr)
+            co_return;
+        if (m_gameplay->RemainingTime() <= 0)
+        {
+            m_timer->SetTime(0);
+            StopTimer(true);
+            m_gameplay->CheckGoals();
+            co_return;
+        }
+        m_timer->ToggleClockAnimation(!m_timerPause);
+        co_await Engine::While([this] { return m_timerPause; });
+        m_timer->ToggleClockAnimation(true);
+        m_timer->SetTime(m_gameplay->RemainingTime());
+        co_await Engine::Seconds(1.0f);
+        if (m_gameplay == nullptr)
+            co_return;
+        m_gameplay->ConsumeRemainingTimeTick();
+        bool froze = false;
+        while (m_timerFreezingTime > 0)
+        {
+            froze = true;
+            m_timer->ToggleClockAnimation(false);
+            const bool paused = m_timerPause;
+            if (paused)
+                ToggleFreezePause(true);
+            co_await Engine::While([this] { return m_timerPause; });
+            if (paused)
+                ToggleFreezePause(false);
+            co_await Engine::Seconds(1.0f);
+            --m_timerFreezingTime;
+        }
+        if (froze)
+        {
+            ToggleFreezeEffect(false);
+            RefreshJokerButtons();
+        }
+    }
+}
+
+void GameView::PauseGame()
+{
+    m_timerPause = true;
+    if (m_gameplay != nullptr)
+        m_gameplay->PauseGame();
+}
+
+void GameView::ResumeGame(Catchup catchup)
+{
+    if (m_gameplay != nullptr)
+        m_gameplay->ResumeGame(catchup);
+}
+
+void GameView::OnPauseButtonClicked()
+{
+    Feedbacks::Click();
+    PauseGame();
+    OpenAdditive(PausePopup::CT_VIEW_ID);
+}
+
+void GameView::OnApplicationPause(bool pause)
+{
+    if (!pause || !IsOpened())
+        return;
+    if (OpenedView("p_perkbuy") || OpenedView("p_gamewin") || OpenedView("p_gamelose"))
+        return;
+    PauseGame();
+    OpenAdditive(PausePopup::CT_VIEW_ID);
+}
+
+void GameView::OnPausePopupActionRequested(int action)
+{
+    if (m_gameplay == nullptr)
+        return;
+    if (action == static_cast<int>(PausePopup::ActionType::Exit))
+        m_gameplay->CancelGame();
+    else
+        m_gameplay->ResumeGame(Catchup::None);
+}
+
+void GameView::OnPerkBuyPopupClosed()
+{
+    if (m_gameplay != nullptr)
+        m_gameplay->ResumeGame(Catchup::None);
+}
+
+// ---------------------------------------------------------------------------------------------
+// End of level
+
+Engine::Routine GameView::ProcessStopEvent(GameplayStopEvent event)
+{
+    if (PlaygroundManager* field = PlaygroundManager::Instance())
+        field->StopForGame();
+    StopTimer(false);
+    const std::uint64_t generation = m_gameGeneration;
+    const GameResult& results = event.Results;
+    switch (event.Reason)
+    {
+    case GameplayStopReason::LevelFailure_Timeup:
+    case GameplayStopReason::LevelFailure_FullStorage:
+        Feedbacks::GameOver(false);
+        OpenAdditive(GameLosePopup::CT_VIEW_ID, results);
+        co_await Engine::NextFrame();
+        break;
+    case GameplayStopReason::LevelSuccess:
+    {
+        std::vector<ItemProp*> leftovers;
+        if (m_gameplay != nullptr)
+            for (const ItemPtr& item : m_gameplay->PlaygroundItems())
+            {
+                ItemProp* prop = nullptr;
+                if (static_cast<std::int32_t>(item->Type) >= 10000 && TryGetProp(item, prop))
+                    leftovers.push_back(prop);
+            }
+        if (!leftovers.empty())
+        {
+            Sequence sequence = Sequence::Create();
+            for (std::size_t i = 0; i < leftovers.size(); ++i)
+            {
+                ItemProp* prop = leftovers[i];
+                sequence.InsertCallback(0.1f * static_cast<float>(i), [this, prop] {
+                    Feedbacks::ExplodeItem(prop->GetNode()->Position());
+                    DeleteItem(prop);
+                });
+            }
+            co_await sequence;
+        }
+        co_await Engine::RealtimeSeconds(1.0f);
+        if (generation != m_gameGeneration)
+            co_return;
+        Appendix::Player::ReachNextLevel();
+        Appendix::Player::EarnStars(results.Outcome.Stars);
+        Appendix::API::Instance().PostScore(results.Params.Locale, Appendix::Player::GetUserID(), results.Outcome.Stars,
+                                            Appendix::Player::CurrentReachedLevel(), nullptr, nullptr);
+        HandleGameOverTracking(results);
+        Feedbacks::GameOver(true);
+        OpenAdditive(GameWinPopup::CT_VIEW_ID, results);
+        co_await Engine::NextFrame();
+        break;
+    }
+    case GameplayStopReason::UserCancellation:
+    {
+        const GameResult copy = results;
+        Cleanup();
+        HandleGameOverTracking(copy);
+        LeaveToMain();
+        co_await Engine::NextFrame();
+        break;
+    }
+    }
+}
+
+void GameView::HandleGameOverTracking(const GameResult& results)
+{
+    Appendix::LevelEndBooking::HandleGameOverTracking(results);
+    TrackGameEnd(results, results.Level);
+    OnGameEnded(results);
+}
+
+void GameView::TrackGameStart()
+{
+    if (m_level)
+        GameAnalytics::LogLevelStart(Appendix::Player::GetContentVersion(), std::to_string(m_gameParams.Rank));
+}
+
+void GameView::TrackGameEnd(const GameResult& results, const Level& level)
+{
+    const std::string version = Appendix::Player::GetContentVersion();
+    if (results.Reason != GameplayStopReason::UserCancellation)
+    {
+        const bool success = results.Reason == GameplayStopReason::LevelSuccess;
+        GameAnalytics::LogLevelEnd(success, version, std::to_string(results.Params.Rank), results.Outcome.Stars);
+        Appendix::API::Instance().Analytics_TrackEvent_EndLevel(results, nullptr, nullptr);
+        return;
+    }
+    Controllers::Game::PerkUseReport report;
+    report.Name = "cancel_game";
+    report.Parameters["gameplay"] = ToString(results.Params.Gameplay);
+    report.Parameters["levelId"] = level.ID;
+    report.Parameters["rank"] = level.Rank;
+    report.Parameters["version"] = version;
+    GameAnalytics::LogEvent(report);
+}
+
+void GameView::OnGameLosePopupExitRequested(const GameResult& results)
+{
+    if (!IsActiveAndEnabled())
+        return;
+    HandleGameOverTracking(results);
+    LeaveToMain();
+}
+
+void GameView::OnGameLosePopupReplayRequested(const GameResult& results, const GameParams& params)
+{
+    if (!IsActiveAndEnabled())
+        return;
+    HandleGameOverTracking(results);
+    StartGame(params);
+}
+
+void GameView::OnGameLosePopupCatchupRequested(Catchup catchup)
+{
+    if (m_gameplay != nullptr)
+        m_gameplay->ResumeGame(catchup);
+}
+
+void GameView::OnActionPopupActionTriggered(const std::string&, const std::string& actionID)
+{
+    if (IsActiveAndEnabled() && actionID == CT_ERROR_RELOAD_LEVEL)
+        StartGame(m_gameParams);
+}
+
+void GameView::OnActionPopupCloseTriggered(const std::string&, const std::string& actionID)
+{
+    if (!IsActiveAndEnabled() || actionID != CT_ERROR_RELOAD_LEVEL)
+        return;
+    Cleanup();
+    LeaveToMain();
+}
+
+void GameView::DisplayErrorPopup()
+{
+    OpenAdditive("p_generic", Norva::UI::PopupOptions(CT_ERROR_RELOAD_LEVEL, SW::UI::GameTexts::Get("error.title"),
+                                                      SW::UI::GameTexts::Get("error.notice.level.loading"),
+                                                      SW::UI::GameTexts::Get("btn.retry"), true, true));
+}
+
+void GameView::LeaveToMain()
+{
+    CloseAnimated([] {
+        if (UIManager* ui = UIManager::Instance())
+            ui->OpenView("main");
+    });
+}
+
+} // namespace SW::Controllers::Views

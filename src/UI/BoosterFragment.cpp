@@ -1,0 +1,208 @@
+#include "UI/BoosterFragment.hpp"
+
+#include "Appendix/BoosterManager.hpp"
+#include "Appendix/Feedbacks.hpp"
+#include "Appendix/Player.hpp"
+#include "Appendix/Timeline.hpp"
+#include "Engine/Scene/Node.hpp"
+#include "Engine/UI/CanvasGroup.hpp"
+#include "Framework/UI/UIManager.hpp"
+#include "Models/Game/BoosterExtensions.hpp"
+#include "UI/BoosterButton.hpp"
+#include "UI/HudKit.hpp"
+#include "UI/HudResources.hpp"
+
+namespace SW::UI
+{
+using Appendix::BoosterManager;
+using Appendix::Timeline;
+using Models::Game::Booster;
+using Models::Game::BoosterExtensions;
+
+namespace
+{
+Timeline::Feature FeatureOf(Booster booster)
+{
+    return booster == Booster::A ? Timeline::Feature::Booster_A : Timeline::Feature::Booster_B;
+}
+Timeline::Event TutorialOf(Booster booster)
+{
+    return booster == Booster::A ? Timeline::Event::Tutorial_Booster_A : Timeline::Event::Tutorial_Booster_B;
+}
+} // namespace
+
+bool BoosterFragment::IsBoosterFeatureAvailable(Booster booster)
+{
+    if (booster != Booster::A && booster != Booster::B)
+        return false;
+    return Timeline::CanUseFeature(FeatureOf(booster));
+}
+
+void BoosterFragment::Setup(bool preselectionBooster_A, bool preselectionBooster_B)
+{
+    SetupOne(Booster::A, preselectionBooster_A);
+    SetupOne(Booster::B, preselectionBooster_B);
+}
+
+void BoosterFragment::SetupOne(Booster booster, bool preselection)
+{
+    BoosterButton* button = booster == Booster::A ? m_booster_A_Button : m_booster_B_Button;
+    bool& selected = booster == Booster::A ? m_booster_A_selected : m_booster_B_selected;
+    bool& remember = booster == Booster::A ? m_booster_A_enablePreselection : m_booster_B_enablePreselection;
+    const bool available = Timeline::CanUseFeature(FeatureOf(booster));
+    if (button != nullptr)
+        button->ToggleAvailability(available, booster == Booster::A ? 10 : 14);
+    if (!available)
+        return;
+    if (Timeline::MustTriggerEvent(TutorialOf(booster)))
+    {
+        selected = false;
+        remember = false;
+    }
+    else
+    {
+        selected = (preselection && BoosterManager::GetBalance(booster) > 0) || BoosterManager::IsInfiniteMode(booster);
+        remember = true;
+    }
+    if (button != nullptr)
+        button->ToggleSelection(selected, false);
+}
+
+void BoosterFragment::OnBoosterButtonClicked(int rawBooster)
+{
+    const auto booster = static_cast<Booster>(rawBooster);
+    if (!BoosterExtensions::GetCurrency(booster))
+        return;
+    OnBoosterClicked(booster);
+    if (!Timeline::CanUseFeature(FeatureOf(booster)) || BoosterManager::IsInfiniteMode(booster))
+        return;
+    if (!BoosterManager::HasBoosters(booster))
+    {
+        Appendix::Feedbacks::Click();
+        if (auto* ui = Norva::UI::UIManager::Instance())
+            ui->OpenViewAdditive("p_perkbuy", booster);
+        return;
+    }
+    BoosterButton* button = booster == Booster::A ? m_booster_A_Button : m_booster_B_Button;
+    bool& selected = booster == Booster::A ? m_booster_A_selected : m_booster_B_selected;
+    const bool remember = booster == Booster::A ? m_booster_A_enablePreselection : m_booster_B_enablePreselection;
+    if (button != nullptr)
+        button->GetNode()->SetAsLastSibling();
+    selected = !selected;
+    if (remember)
+        Appendix::Player::TogglePreselection(booster, selected);
+    if (button != nullptr)
+        button->ToggleSelection(selected, selected);
+    Appendix::Feedbacks::ToggleBoosterActivation(selected);
+}
+
+std::vector<Booster> BoosterFragment::ApplySelectedBoosters()
+{
+    std::vector<Booster> boosters;
+    if (m_booster_A_selected)
+        boosters.push_back(Booster::A);
+    if (m_booster_B_selected)
+        boosters.push_back(Booster::B);
+    for (Booster booster : boosters)
+        BoosterManager::Debit(1, booster, true, "booster", BoosterExtensions::GetItemID(booster));
+    return boosters;
+}
+
+bool BoosterFragment::IsSelected(Booster booster) const
+{
+    return booster == Booster::A ? m_booster_A_selected : m_booster_B_selected;
+}
+
+Engine::Node* BoosterFragment::BoosterA_Target() const
+{
+    return m_booster_A_Button != nullptr ? m_booster_A_Button->UnmaskTarget() : nullptr;
+}
+
+Engine::Node* BoosterFragment::BoosterB_Target() const
+{
+    return m_booster_B_Button != nullptr ? m_booster_B_Button->UnmaskTarget() : nullptr;
+}
+
+void BoosterFragment::OnEnable()
+{
+    m_tokens.clear();
+    if (m_booster_A_Button != nullptr && m_booster_A_Button->m_button != nullptr)
+        m_tokens.push_back(m_booster_A_Button->m_button->OnClick.Subscribe([this] { OnBoosterButtonClicked(0); }));
+    if (m_booster_B_Button != nullptr && m_booster_B_Button->m_button != nullptr)
+        m_tokens.push_back(m_booster_B_Button->m_button->OnClick.Subscribe([this] { OnBoosterButtonClicked(1); }));
+}
+
+void BoosterFragment::OnDisable()
+{
+    m_tokens.clear();
+}
+
+namespace
+{
+BoosterButton* BuildButton(Engine::Node* parent, Booster booster, float x)
+{
+    using Engine::Node;
+    Node* root = HudKit::Rect(parent, booster == Booster::A ? "BoosterA" : "BoosterB", {0.5f, 0.5f}, {0.5f, 0.5f},
+                              {x, 0}, {240, 240});
+    auto* group = root->AddComponent<Engine::UI::CanvasGroup>();
+    Node* unlock = HudKit::Stretch(root, "Unlock");
+    Node* backgroundNode = HudKit::Stretch(unlock, "Background");
+    auto* background = HudKit::Panel(backgroundNode, HudKit::CT_PANEL, 48);
+    Node* frame = HudKit::Stretch(unlock, "Frame", 8, 8, 8, 8);
+    HudKit::Panel(frame, Engine::Color{1, 1, 1, 0.55f}, 40)->RaycastTarget = false;
+    Node* icon = HudKit::Rect(unlock, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {150, 150});
+    Engine::UI::Sprite sprite;
+    auto* iconImage = icon->AddComponent<Engine::UI::Image>();
+    iconImage->RaycastTarget = false;
+    iconImage->PreserveAspect = true;
+    if (HudResources::TryGetSprite(booster == Booster::A ? "items/icons/Powerball_A" : "items/icons/Clock", sprite))
+        iconImage->SetSprite(sprite);
+    else
+        HudKit::Label(icon, "Letter", booster == Booster::A ? "A" : "B", 100, HudKit::CT_INK);
+    Node* chip = HudKit::Rect(unlock, "Chip", {1, 0}, {1, 0}, {-20, 20}, {90, 90});
+    HudKit::Panel(chip, HudKit::CT_BLUE, 45)->RaycastTarget = false;
+    auto* chipLabel = HudKit::Label(chip, "Count", "0", 50, HudKit::CT_WHITE);
+    Node* corner = HudKit::Rect(unlock, "Corner", {1, 0}, {1, 0}, {-20, 20}, {90, 90});
+    HudKit::Panel(corner, HudKit::CT_ACCENT, 45)->RaycastTarget = false;
+    auto* cornerLabel = HudKit::Label(corner, "Mark", "+", 60, HudKit::CT_WHITE);
+    Node* infinite = HudKit::Rect(unlock, "Infinite", {0.5f, 1}, {0.5f, 1}, {0, -10}, {120, 70});
+    HudKit::Panel(infinite, HudKit::CT_GOLD, 35)->RaycastTarget = false;
+    HudKit::Label(infinite, "Label", "\xE2\x88\x9E", 54, HudKit::CT_INK);
+    Node* lock = HudKit::Stretch(root, "Lock");
+    HudKit::Panel(lock, Engine::Color{0.55f, 0.52f, 0.62f, 1.0f}, 48);
+    auto* lockLabel = HudKit::Label(lock, "Level", "", 50, HudKit::CT_WHITE);
+    Node* vfx = HudKit::Rect(root, "Vfx", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 280});
+    HudKit::Panel(vfx, Engine::Color{1.0f, 0.95f, 0.5f, 0.35f}, 140)->RaycastTarget = false;
+    vfx->SetActive(false);
+
+    auto* button = root->AddComponent<BoosterButton>();
+    button->m_booster = booster;
+    button->m_button = root->AddComponent<Engine::UI::Button>();
+    button->m_group = group;
+    button->m_background = background;
+    button->m_icon = icon;
+    button->m_chip = chip;
+    button->m_chipLabel = chipLabel;
+    button->m_additionalIcon = corner;
+    button->m_additionalIconLabel = cornerLabel;
+    button->m_infiniteChip = infinite;
+    button->m_lockPanel = lock;
+    button->m_unlockPanel = unlock;
+    button->m_lockLabel = lockLabel;
+    button->m_particleReceiver = icon;
+    button->m_unmaskTarget = root;
+    button->m_vfx = vfx;
+    return button;
+}
+} // namespace
+
+BoosterFragment* BoosterFragment::Build(Engine::Node* parent)
+{
+    Engine::Node* root = HudKit::Rect(parent, "Boosters", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 260});
+    auto* fragment = root->AddComponent<BoosterFragment>();
+    fragment->m_booster_A_Button = BuildButton(root, Booster::A, -140);
+    fragment->m_booster_B_Button = BuildButton(root, Booster::B, 140);
+    return fragment;
+}
+
+} // namespace SW::UI

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+#include "Engine/UI/Sprite.hpp"
+
+namespace Engine::Resources
+{
+class ResourceCache;
+}
+
+namespace SW::UI
+{
+
+// Where the in-level screens find their pictures: the app hands over its resource cache once;
+// without one (headless tests without a renderer) pictures are simply left out.
+class HudResources
+{
+public:
+    static void SetCache(Engine::Resources::ResourceCache* cache) { s_cache = cache; }
+    static Engine::Resources::ResourceCache* Cache() { return s_cache; }
+    // A picture by asset name ("items/icons/Ice" or "items/icons/Ice.png").
+    static bool TryGetSprite(std::string_view name, Engine::UI::Sprite& out);
+
+private:
+    static inline Engine::Resources::ResourceCache* s_cache = nullptr;
+};
+
+} // namespace SW::UI

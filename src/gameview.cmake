@@ -1,0 +1,41 @@
+# The game view, its popups and HUD widgets, the shell that runs levels until the home screen
+# exists, and the autoplay.
+set(TUMBLE_GAMEVIEW_SOURCES
+  Controllers/Views/BoosterPopup.cpp
+  Controllers/Views/CrownAssistFragment.cpp
+  Controllers/Views/GameAnalytics.cpp
+  Controllers/Views/GameLosePopup.cpp
+  Controllers/Views/GameView.cpp
+  Controllers/Views/GameViewTemplate.cpp
+  Controllers/Views/GameWinPopup.cpp
+  Controllers/Views/PausePopup.cpp
+  Controllers/Views/PerkBuyPopup.cpp
+  Controllers/Views/PopupKit.cpp
+  Controllers/Views/GameShellView.cpp
+)
+set(TUMBLE_GAMEVIEW_UI_SOURCES
+  UI/BoosterButton.cpp
+  UI/BoosterFragment.cpp
+  UI/ComboBar.cpp
+  UI/GameTexts.cpp
+  UI/HudKit.cpp
+  UI/HudResources.cpp
+  UI/ItemCounter.cpp
+  UI/ItemCounterPanel.cpp
+  UI/JokerButton.cpp
+  UI/StarCounter.cpp
+  UI/StorageBar.cpp
+  UI/StorageSlot.cpp
+  UI/TimeLabel.cpp
+)
+
+if(TARGET tumble_game)
+  # The widgets folder may already be gathered by the game library's own list.
+  get_target_property(_tumble_game_sources tumble_game SOURCES)
+  foreach(source ${TUMBLE_GAMEVIEW_UI_SOURCES})
+    if(NOT "${CMAKE_CURRENT_SOURCE_DIR}/${source}" IN_LIST _tumble_game_sources AND NOT source IN_LIST _tumble_game_sources)
+      list(APPEND TUMBLE_GAMEVIEW_SOURCES ${source})
+    endif()
+  endforeach()
+  target_sources(tumble_game PRIVATE ${TUMBLE_GAMEVIEW_SOURCES})
+endif()
