@@ -68,9 +68,9 @@ struct Certificates
         const std::string d = folder.string();
         WriteFile(folder / "ext.cnf", "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
         const std::vector<std::string> steps = {
-            "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=TumbleTestCA -keyout " + d +
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=TumbleTestCA -keyout " + d +
                 "/ca.key -out " + d + "/ca.pem",
-            "openssl req -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout " + d + "/server.key -out " + d +
+            "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=127.0.0.1 -keyout " + d + "/server.key -out " + d +
                 "/server.csr",
             "openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca.pem -CAkey " + d +
                 "/ca.key -CAcreateserial -days 2 -extfile " + d + "/ext.cnf -out " + d + "/server.pem",
