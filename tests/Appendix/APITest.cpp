@@ -12,6 +12,7 @@
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Framework/Tools/Toolkit.hpp"
+#include "Storage/PrefStorage.hpp"
 
 namespace
 {
@@ -185,6 +186,20 @@ TEST_F(APITest, EveryOperationReachesTheServer)
     EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Analytics_TrackEvent_EndLevel(result, o.Success(), o.Error()); })));
     EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Analytics_TrackFeedback_Level(level->ID, true, o.Success(), o.Error()); })));
     EXPECT_EQ(m_api.PendingRequests(), 0u);
+}
+
+TEST_F(APITest, PlayerCreatesItsRecordThroughTheInstalledBackend)
+{
+    API::InstallPlayerBackend();
+    Player::SetUsername("Installed", false);
+    Player::CreateRemoteUserIfNeeded();
+    ASSERT_TRUE(TumbleTest::PumpUntil([] { API::Instance().Pump(); },
+                                      [] { return Keel::Storage::PrefStorage::GetBool(Player::PF_USER_CREATED); }));
+    std::optional<PlayerResponse> record;
+    auto o = Run([&](Outcome& o) { m_api.Players_Get(Player::GetUserID(), o.Result(record), o.Error()); });
+    ASSERT_TRUE(o.Succeeded) << o.Code << " " << o.Message;
+    EXPECT_EQ(record->name, "Installed");
+    Player::SetRemoteUserCall(nullptr);
 }
 
 TEST_F(APITest, TransferMovesAPlayerBetweenTeams)
