@@ -1,0 +1,65 @@
+#pragma once
+
+#include <any>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Engine/Core/Event.hpp"
+#include "Framework/Core/IdList.hpp"
+#include "Framework/Core/SingletonMB.hpp"
+#include "Framework/UI/StateToViewLink.hpp"
+
+namespace Engine::UI
+{
+class Canvas;
+}
+
+namespace Norva::UI
+{
+
+class UIView;
+
+// Shows one full-screen view at a time and any number of views (popups) on top of it. A replacing
+// view opens only once the current one has completely closed; asking for another meanwhile
+// replaces the pending one.
+class UIManager : public Norva::Core::SingletonMB<UIManager>
+{
+public:
+    Engine::UI::Canvas* m_targetCanvas = nullptr;
+    std::vector<StateToViewLink> m_autolinkedViews;
+
+    void OpenView(const std::string& viewId, std::any parameters = {});
+    void OpenViewAdditive(const std::string& viewId, std::any parameters = {});
+    void CloseView(const std::string& viewId);
+    void CloseCurrentView();
+    UIView* GetView(std::string_view id) const;
+
+    UIView* CurrentView() const { return m_currentView; }
+    const std::optional<std::string>& NextViewId() const { return m_nextViewId; }
+    const std::vector<UIView*>& Views() const { return m_views; }
+    // Gathers the views under the canvas again (views added after start).
+    void RefreshViews();
+    // Tests and tools: replaces the loaded list.
+    void SetIds(std::shared_ptr<Norva::Core::IdList> ids) { m_ids = std::move(ids); }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void OnCurrentViewClosed();
+    void OnStateChanged(const std::string& stateId);
+
+    std::vector<UIView*> m_views;
+    UIView* m_currentView = nullptr;
+    std::optional<std::string> m_nextViewId;
+    std::any m_nextViewParameters;
+    std::shared_ptr<Norva::Core::IdList> m_ids;
+    Engine::EventToken m_currentViewToken;
+    Engine::EventToken m_stateToken;
+};
+
+} // namespace Norva::UI

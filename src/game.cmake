@@ -1,0 +1,45 @@
+# The game's presentation: screen framework, presentation services, common widgets, reward flights.
+# Other presentation layers (play field, game view) add their sources to this library.
+add_library(tumble_game STATIC
+  Framework/Core/CameraBrain.cpp
+  Framework/Core/CameraManager.cpp
+  Framework/Core/IdList.cpp
+  Framework/Core/StateManager.cpp
+  Framework/UI/BasePopupView.cpp
+  Framework/UI/BaseView.cpp
+  Framework/UI/SafeAreaFitter.cpp
+  Framework/UI/SafeAreaRectTransform.cpp
+  Framework/UI/UIBouncingScale.cpp
+  Framework/UI/UIManager.cpp
+  Framework/UI/UIView.cpp
+  Framework/UI/ViewAnimationPlayer.cpp
+  Framework/Sound/SoundAsset.cpp
+  Framework/Sound/SoundManager.cpp
+  Framework/FX/HapticManager.cpp
+  Framework/FX/Particles/ParticleManager.cpp
+  Framework/Pool/Pool.cpp
+  Framework/Shared/Bouncable.cpp
+  Framework/Shared/Spinner.cpp
+  UI/ActionBadge.cpp
+  UI/ActionPopup.cpp
+  UI/BaseCounter.cpp
+  UI/BouncableCounter.cpp
+  UI/BouncyEffect.cpp
+  UI/Bubble.cpp
+  UI/CircularProgressBar.cpp
+  UI/LevelRatingPanel.cpp
+  UI/LinearProgressBar.cpp
+  UI/LoaderButton.cpp
+  UI/NoticePanel.cpp
+  UI/PopupLayout.cpp
+  UI/QualifierButton.cpp
+  UI/Textable.cpp
+  UI/TimeSpanExtensions.cpp
+  UI/TintableButton.cpp
+  UI/ToggleButton.cpp
+  UI/UIBuilder.cpp
+  UI/UISkin.cpp
+  UI/UIText.cpp
+)
+target_link_libraries(tumble_game PUBLIC tumble_engine_backends tumble_engine tumble_meta tumble_online tumble_rules)
+tumble_target_defaults(tumble_game)
