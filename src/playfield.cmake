@@ -3,6 +3,10 @@ set(TUMBLE_PLAYFIELD_SOURCES
   Controllers/Game/ItemProp.cpp
   Controllers/Game/PickingDetector.cpp
   Controllers/Game/PlaygroundManager.cpp
+  Controllers/Game/GameAnimator.cpp
+  Controllers/Game/MagnetAnimator.cpp
+  Controllers/Game/BoxingGloveAnimator.cpp
+  Controllers/Game/PerkPresenter.cpp
   Appendix/AnimationBroadcaster.cpp
   Appendix/Feedbacks.cpp
   Controllers/Game/PlayfieldDemo.cpp

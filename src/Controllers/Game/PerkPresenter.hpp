@@ -28,8 +28,9 @@
 
 namespace Engine
 {
+class Component;
 class Node;
-}
+} // namespace Engine
 
 namespace SW::Controllers::Game
 {
@@ -67,7 +68,7 @@ public:
     virtual Engine::Vector3 ViewPosition() const = 0;
     virtual Engine::Vector3 TimeLabelReceiverPosition() const = 0;
     virtual Engine::Vector3 StorageBarReceiverPosition() const = 0;
-    // Where copies of powerball props are shown (the darts, the clock).
+    // Where copies of powerball props are shown (the darts, the clock); null keeps them in the field.
     virtual Engine::Node* PresentationParent() const = 0;
     // The component the presentation's sequences and routines belong to.
     virtual Engine::Component* RoutineOwner() const = 0;
