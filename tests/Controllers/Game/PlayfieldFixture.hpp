@@ -17,6 +17,7 @@
 #include "Engine/Physics/PhysicsWorld.hpp"
 #include "Engine/Physics/RigidBody.hpp"
 #include "Engine/Render/NullRenderer.hpp"
+#include "Engine/Scene/Camera.hpp"
 #include "Engine/Resources/ResourceCache.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
