@@ -11,6 +11,8 @@ add_library(tumble_game STATIC
   Framework/UI/SafeAreaRectTransform.cpp
   Framework/UI/UIBouncingScale.cpp
   Framework/UI/UIManager.cpp
+  Framework/UI/UIParticleSystem.cpp
+  Framework/UI/UIParticleTargetFollow.cpp
   Framework/UI/UIView.cpp
   Framework/UI/ViewAnimationPlayer.cpp
   Framework/Sound/SoundAsset.cpp
@@ -20,6 +22,7 @@ add_library(tumble_game STATIC
   Framework/Pool/Pool.cpp
   Framework/Shared/Bouncable.cpp
   Framework/Shared/Spinner.cpp
+  Controllers/Scenes/OverlayAnimator.cpp
   UI/ActionBadge.cpp
   UI/ActionPopup.cpp
   UI/BaseCounter.cpp
@@ -40,6 +43,8 @@ add_library(tumble_game STATIC
   UI/UIBuilder.cpp
   UI/UISkin.cpp
   UI/UIText.cpp
+  UI/ParticleTargetEffector.cpp
+  UI/Firefly.cpp
 )
 target_link_libraries(tumble_game PUBLIC tumble_engine_backends tumble_engine tumble_meta tumble_online tumble_rules)
 tumble_target_defaults(tumble_game)

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Engine/Core/Event.hpp"
+#include "Engine/Core/Math.hpp"
+#include "Engine/Scene/Component.hpp"
+#include "Features/Economy/Currency.hpp"
+
+namespace SW::UI
+{
+class IParticleReceiver;
+class ParticleTargetEffector;
+}
+
+namespace SW::Controllers::Scenes
+{
+
+// Flies coins, jokers, boosters, lives and stars from a point on screen to the counter that
+// receives them (the one drawn on top among those carrying the receiver tag), on request of the
+// animation broadcaster.
+class OverlayAnimator : public Engine::Component
+{
+public:
+    using Currency = Norva::Features::Economy::Currency;
+    using Callback = std::function<void()>;
+
+    SW::UI::IParticleReceiver* m_livesCounter = nullptr;
+    SW::UI::IParticleReceiver* m_coinsCounter = nullptr;
+    Engine::Node* m_homeDestination = nullptr;
+    Engine::Node* m_defaultParticlesSource = nullptr;
+    SW::UI::ParticleTargetEffector* m_coinsVFX = nullptr;
+    SW::UI::ParticleTargetEffector* m_stars_VFX = nullptr;
+    SW::UI::ParticleTargetEffector* m_lives_VFX = nullptr;
+    SW::UI::ParticleTargetEffector* m_jokers_A_VFX = nullptr;
+    SW::UI::ParticleTargetEffector* m_jokers_B_VFX = nullptr;
+    SW::UI::ParticleTargetEffector* m_jokers_C_VFX = nullptr;
+    SW::UI::ParticleTargetEffector* m_jokers_D_VFX = nullptr;
+    SW::UI::ParticleTargetEffector* m_boosters_A_VFX = nullptr;
+    SW::UI::ParticleTargetEffector* m_boosters_B_VFX = nullptr;
+    int m_maxParticlesPerVFX = 20;
+    // Used when a request gives no duration.
+    float m_defaultDuration = 1.0f;
+
+    void AnimateCurrency(int _count, Currency _currency, std::optional<float> _duration = std::nullopt,
+                         std::optional<Engine::Vector3> _source = std::nullopt,
+                         std::optional<Engine::Vector3> _destination = std::nullopt,
+                         std::optional<float> _startSize = std::nullopt, Callback _onComplete = {});
+    void AnimateStars(int _count, std::optional<float> _duration = std::nullopt,
+                      std::optional<Engine::Vector3> _source = std::nullopt,
+                      std::optional<Engine::Vector3> _destination = std::nullopt,
+                      std::optional<float> _startSize = std::nullopt, Callback _onComplete = {});
+
+    // The tag counters of a currency carry ("Receiver_Coins" ...).
+    static std::string ReceiverTag(Currency currency);
+    static constexpr std::string_view CT_STARS_RECEIVER_TAG = "Receiver_Stars";
+    // The tagged object drawn on top; null for an empty tag or none found.
+    static Engine::Node* TryGetReceiverNode(std::string_view _tag);
+    static SW::UI::IParticleReceiver* TryGetReceiver(std::string_view _tag);
+    static std::optional<Engine::Vector3> TryGetReceiverPosition(std::string_view _tag);
+    // 1 for none, else at most m_maxParticlesPerVFX.
+    int ParticleCount(int _count) const;
+    SW::UI::ParticleTargetEffector* EmitterOf(Currency currency) const;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Engine::Vector3 SourceOr(std::optional<Engine::Vector3> source) const;
+
+    Engine::EventToken m_starsToken;
+    Engine::EventToken m_currencyToken;
+};
+
+} // namespace SW::Controllers::Scenes
