@@ -1,6 +1,7 @@
 tumble_add_gtest(tumble_meta_tests
   SOURCES
     Storage/PrefStorageTest.cpp
+    Storage/PrefStorageKeysTest.cpp
     Storage/BinaryDateTest.cpp
     Storage/FileStorageTest.cpp
     Features/Timers/TimerManagerTest.cpp

@@ -8,6 +8,7 @@
 #include "Engine/Core/Guid.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Storage/PrefStorage.hpp"
+#include "Storage/PrefStorageKeys.hpp"
 
 namespace SW::Appendix
 {
@@ -19,9 +20,6 @@ using SW::Models::Game::Booster;
 
 Player::RemoteUserCall g_remoteUserCall;
 std::function<Locale()> g_localeSource;
-
-// The debugger's "use the ads content" switch; the debugger owns the key, the player reads it.
-const Keel::Storage::PrefStorageKey<bool> kShouldUseAdsContent{"norva.debugger.ads.content", false};
 } // namespace
 
 std::string Player::GetUserID()
@@ -165,7 +163,7 @@ SW::Models::Game::GameParams Player::GetNextGameParams()
 
 std::string Player::GetContentVersion()
 {
-    if (PrefStorage::GetBool(kShouldUseAdsContent))
+    if (PrefStorage::GetBool(Keel::Storage::PrefStorageKeys::PF_DEBUGGER_ADS_CONTENT))
     {
         return "-1";
     }

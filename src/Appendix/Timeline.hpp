@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Storage/PrefStorageKey.hpp"
+#include "Storage/PrefStorageKeys.hpp"
 
 #include <array>
 #include <cstdint>
@@ -89,8 +90,8 @@ public:
     // Read here, written by the launch-day tracker and the debug popup.
     static inline const Keel::Storage::PrefStorageKey<std::int32_t> m_PF_APP_LAUNCH_DAYS{"app.launch.days",
                                                                                          0};
-    static inline const Keel::Storage::PrefStorageKey<bool> m_PF_DEBUGGER_TIMELINE_SKIP{
-        "norva.debugger.timeline.skip", false};
+    static inline const Keel::Storage::PrefStorageKey<bool>& m_PF_DEBUGGER_TIMELINE_SKIP =
+        Keel::Storage::PrefStorageKeys::PF_DEBUGGER_TIMELINE_SKIP;
 
     static constexpr std::string_view CT_APPRATING_LEVEL_THRESHOLD_KEY = "misc_apprating_level_threshold";
 
