@@ -150,8 +150,8 @@ void LivesManager::StartPledge()
     {
         return;
     }
-    m_pendingPledgeLive = true;
-    Wallet::Debit(1, Currency::Lives, true, CT_ItemType_Lives, "pledge", false);
+    // Only a life actually taken is pending: a refused debit must not be paid back by a win.
+    m_pendingPledgeLive = Wallet::Debit(1, Currency::Lives, true, CT_ItemType_Lives, "pledge", false);
     UpdateRegeneration();
 }
 

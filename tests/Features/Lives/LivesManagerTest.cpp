@@ -77,6 +77,15 @@ TEST_F(LivesManagerTest, AWonLevelCostsNothingALostOneCostsALife)
     EXPECT_EQ(Lives(), 4);
 }
 
+TEST_F(LivesManagerTest, AStakeTheWalletRefusesIsNotGivenBackByAWin)
+{
+    SetLives(0);
+    LivesManager::StartPledge();
+    EXPECT_FALSE(LivesManager::HasPendingPledge());
+    LivesManager::EndPledge(true);
+    EXPECT_EQ(Lives(), 0) << "no life was taken, so none comes back";
+}
+
 TEST_F(LivesManagerTest, InfiniteModeStakesNothing)
 {
     LivesManager::EnableInfiniteMode(60min);
