@@ -5,6 +5,7 @@ tumble_add_gtest(tumble_playfield_tests
     Controllers/Game/ItemPropTest.cpp
     Controllers/Game/GameAnimatorTest.cpp
     Controllers/Game/FeedbacksTest.cpp
+    Controllers/Game/ItemContentTest.cpp
   LIBS tumble_playfield
   LABELS ui
 )
