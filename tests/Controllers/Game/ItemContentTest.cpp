@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -7,6 +8,9 @@
 #include "Engine/Resources/GlbLoader.hpp"
 #include "Engine/Resources/Image.hpp"
 #include "Engine/Core/Assets.hpp"
+#include "Engine/Core/Log.hpp"
+#include "Engine/Physics/Collider.hpp"
+#include "Engine/Scene/MeshRenderer.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
 
 namespace SW::Controllers::Game::Testing
@@ -53,7 +57,7 @@ TEST_F(ItemContentTest, EveryItemTypeHasAMeshAColliderAndAnIcon)
         EXPECT_FALSE(log.Contains("no usable collider")) << name;
         EXPECT_NE(prop->GetMeshRenderer()->Mesh, Engine::Render::kInvalidId) << name;
         const Engine::Vector3 half = prop->Body()->Shape()->HalfExtents();
-        EXPECT_GT(half.x, 0.1f) << name;
+        EXPECT_GT(std::max(half.x, half.y), 0.3f) << name; // about one unit across
         EXPECT_GT(half.z, 0.01f) << name;
         ++complete;
     }
