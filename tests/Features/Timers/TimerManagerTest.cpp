@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "Appendix/BoosterManager.hpp"
 #include "Engine/Core/Clock.hpp"
+#include "Features/CoinChallenge/CoinChallengeLedger.hpp"
+#include "Features/DailyGift/DailyGiftLedger.hpp"
+#include "Features/Lives/LivesManager.hpp"
+#include "Features/Timers/TimerIDs.hpp"
+#include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Storage/PrefStorage.hpp"
 
@@ -163,6 +169,29 @@ TEST_F(TimerManagerTest, UpdateRunsAPassAtStartThenOncePerRealSecond)
     m_timers.Update(0.1);
     EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(), [](const std::string& s) { return s.starts_with("ticked"); }),
               2);
+}
+
+// The ids are stored in saved timer collections: each owner's id must stay the one in the table.
+TEST(TimerIDs, EveryOwnerUsesTheStoredId)
+{
+    using namespace Norva::Features;
+    using SW::Appendix::BoosterManager;
+    const std::vector<std::pair<std::string_view, std::string_view>> owners{
+        {Lives::LivesManager::CT_RegenerationTimerID, "timers.lives.regeneration"},
+        {Lives::LivesManager::CT_InfiniteModeTimerID, "timers.lives.infinite.mode"},
+        {BoosterManager::GetInfiniteModeTimerID(BoosterManager::Booster::A), "timers.boosters.A.infinite.mode"},
+        {BoosterManager::GetInfiniteModeTimerID(BoosterManager::Booster::B), "timers.boosters.B.infinite.mode"},
+        {Metagameplay::DailyGiftLedger::CT_NextGiftTimerID, "timers.daily.gift"},
+        {Metagameplay::CoinChallengeLedger::CT_ChallengeTimerID, "timers.coin.challenge.active"},
+        {Metagameplay::WeeklyChallengeLedger::CT_ChallengeTimerID, "timers.weekly.challenge.active"},
+        {Metagameplay::WeeklyChallengeLedger::CT_ComboTimerID, "timers.weekly.challenge.combo"},
+    };
+    ASSERT_EQ(std::size(Timers::TimerIDs::All), owners.size());
+    for (std::size_t i = 0; i < owners.size(); ++i)
+    {
+        EXPECT_EQ(owners[i].first, owners[i].second);
+        EXPECT_EQ(Timers::TimerIDs::All[i], owners[i].second);
+    }
 }
 
 } // namespace
