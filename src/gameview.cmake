@@ -12,6 +12,8 @@ set(TUMBLE_GAMEVIEW_SOURCES
   Controllers/Views/PerkBuyPopup.cpp
   Controllers/Views/PopupKit.cpp
   Controllers/Views/GameShellView.cpp
+  Controllers/Views/GameShell.cpp
+  Controllers/Views/GameAutoplay.cpp
 )
 set(TUMBLE_GAMEVIEW_UI_SOURCES
   UI/BoosterButton.cpp
@@ -38,4 +40,11 @@ if(TARGET tumble_game)
     endif()
   endforeach()
   target_sources(tumble_game PRIVATE ${TUMBLE_GAMEVIEW_SOURCES})
+endif()
+
+if(TARGET tumble_game)
+  # The game with its shell; tumble runs the same entry once it takes the game as its default.
+  add_executable(tumble-game Controllers/Views/GameShellMain.cpp)
+  target_link_libraries(tumble-game PRIVATE tumble_game)
+  tumble_target_defaults(tumble-game)
 endif()

@@ -129,11 +129,6 @@ const std::string& TimeLabel::Text() const
     return m_label != nullptr ? m_label->GetText() : empty;
 }
 
-Vector3 TimeLabel::ParticleReceiverPosition() const
-{
-    return GetNode()->Position();
-}
-
 void TimeLabel::OnDisable()
 {
     m_freezeTween.Kill(true);

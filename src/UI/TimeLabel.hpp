@@ -6,12 +6,13 @@
 #include "Engine/Tween/Tween.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/Text.hpp"
+#include "UI/BaseCounter.hpp"
 
 namespace SW::UI
 {
 
 // The level countdown ("mm:ss") with a ticking clock icon; frost colours while the clock is frozen.
-class TimeLabel : public Engine::Component
+class TimeLabel : public BaseCounter
 {
 public:
     static constexpr const char* CT_CLOCK_CLIP = "TimerCounter_ClockIdle_ANIM";
@@ -32,7 +33,6 @@ public:
     void ToggleClockAnimation(bool enable);
     void ToggleFreeze(bool enable, bool animated, float duration);
     void ToggleVFXPause(bool pause);
-    Engine::Vector3 ParticleReceiverPosition() const;
 
     const std::string& Text() const;
     bool IsClockRunning() const;

@@ -249,10 +249,11 @@ GameLosePopup* GameLosePopup::Build(Engine::Node* parent)
     popup->m_boostersFragment = SW::UI::BoosterFragment::Build(boostersArea);
     popup->m_boostersFragment->GetNode()->GetComponent<Engine::UI::RectTransform>()->SetAnchoredPosition({0, -40});
 
-    popup->m_actionButton = PopupKit::PillButton(content, "ActionButton", "", HudKit::CT_ACCENT, {0, 110}, {640, 160});
+    popup->m_actionButton = PopupKit::PillButton(content, "ActionButton", "", HudKit::CT_ACCENT, {0, 110}, {740, 160});
     popup->m_actionButtonLabel = PopupKit::ButtonLabel(popup->m_actionButton);
+    popup->m_actionButtonLabel->SetFontSize(56);
     if (auto* rect = popup->m_actionButtonLabel->GetNode()->GetComponent<Engine::UI::RectTransform>())
-        rect->Stretch(0, 0, 180, 0);
+        rect->Stretch(30, 0, 230, 0);
     Node* chip = HudKit::Rect(popup->m_actionButton->GetNode()->Find("Face"), "Price", {1, 0.5f}, {1, 0.5f},
                               {-110, 0}, {190, 110});
     HudKit::Panel(chip, HudKit::CT_GOLD, 55)->RaycastTarget = false;

@@ -33,10 +33,7 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
-#if __has_include("Framework/UI/ActionPopup.hpp")
-#include "Framework/UI/ActionPopup.hpp"
-#define TUMBLE_HAS_ACTION_POPUP 1
-#endif
+#include "UI/ActionPopup.hpp"
 #include "Framework/UI/PopupOptions.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "Models/Game/ItemManager.hpp"
@@ -45,7 +42,7 @@
 #include "UI/GameTexts.hpp"
 #include "UI/ItemCounterPanel.hpp"
 #include "UI/JokerButton.hpp"
-#include "UI/StarCounter.hpp"
+#include "UI/BouncableCounter.hpp"
 #include "UI/StorageBar.hpp"
 #include "UI/StorageSlot.hpp"
 #include "UI/TimeLabel.hpp"
@@ -209,7 +206,7 @@ void GameView::Cleanup()
     if (m_storageBar != nullptr)
         m_storageBar->Clear();
     if (m_starCounter != nullptr)
-        m_starCounter->SetCount(0, false);
+        m_starCounter->RefreshCount(0, false);
     if (m_specialCounters != nullptr)
         m_specialCounters->Clear();
     SetupJokerButtons();
@@ -246,12 +243,10 @@ void GameView::OnEnable()
         [this](const GameResult& results, const GameParams& params) { OnGameLosePopupReplayRequested(results, params); }));
     m_tokens.push_back(
         GameLosePopup::OnCatchupRequested.Subscribe([this](Catchup catchup) { OnGameLosePopupCatchupRequested(catchup); }));
-#ifdef TUMBLE_HAS_ACTION_POPUP
-    m_tokens.push_back(Norva::UI::ActionPopup::OnActionTriggered.Subscribe(
+    m_tokens.push_back(SW::UI::ActionPopup::OnActionTriggered.Subscribe(
         [this](const std::string& viewID, const std::string& actionID) { OnActionPopupActionTriggered(viewID, actionID); }));
-    m_tokens.push_back(Norva::UI::ActionPopup::OnCloseTriggered.Subscribe(
+    m_tokens.push_back(SW::UI::ActionPopup::OnCloseTriggered.Subscribe(
         [this](const std::string& viewID, const std::string& actionID) { OnActionPopupCloseTriggered(viewID, actionID); }));
-#endif
 
     m_buttonTokens.clear();
     for (int i = 0; i < 4; ++i)
@@ -307,7 +302,10 @@ Engine::Routine GameView::HandleEventLoop()
         IGameplayEvent event = std::move(m_eventQueue.front());
         m_eventQueue.pop_front();
         m_processing = true;
+        const std::string_view name = GetEventName(event);
+        OnEventPresented(name, false);
         co_await ProcessEvent(std::move(event));
+        OnEventPresented(name, true);
         m_processing = false;
     }
 }
@@ -348,7 +346,7 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
     if (m_timer != nullptr)
         m_timer->SetTime(m_gameplay->RemainingTime());
     if (m_starCounter != nullptr)
-        m_starCounter->SetCount(m_gameplay->Stars(), false);
+        m_starCounter->RefreshCount(m_gameplay->Stars(), false);
     if (m_comboBar != nullptr)
         m_comboBar->SetComboFactor(m_gameplay->ComboFactor());
     if (m_storageBar != nullptr)
@@ -518,7 +516,11 @@ Engine::Routine GameView::ProcessStandardItemCollectEvent(GameplayStandardItemCo
     Vector3 slot;
     if (TryGetProp(event.CollectedItem, prop) && TryGetSlotPosition(event.SlotIndex, slot))
     {
-        const Vector3 forward = m_storageBar != nullptr ? m_storageBar->GetNode()->Forward() : Vector3{0, 0, 1};
+        // The interface is drawn over the camera's view, so the bar faces the way the camera looks.
+        PlaygroundManager* field = PlaygroundManager::Instance();
+        const Vector3 forward = field != nullptr && field->GetCamera() != nullptr
+                                    ? field->GetCamera()->GetNode()->Forward()
+                                    : Vector3{0, 0, 1};
         sequence.Join(prop->Tween_MoveToStorage(slot, forward * -1.0f, 0.1f));
         sequence.AppendCallback([slot] { Feedbacks::CollectItem(false, slot); });
     }
@@ -760,7 +762,7 @@ void GameView::TrackPerkUse(Powerball powerball)
 void GameView::UpdateStarCounter(bool bounce)
 {
     if (m_starCounter != nullptr && m_gameplay != nullptr)
-        m_starCounter->SetCount(m_gameplay->Stars(), bounce);
+        m_starCounter->RefreshCount(m_gameplay->Stars(), bounce);
 }
 
 Engine::Node* GameView::StarCounter() const

@@ -41,7 +41,7 @@ namespace SW::UI
 class ComboBar;
 class ItemCounterPanel;
 class JokerButton;
-class StarCounter;
+class BouncableCounter;
 class StorageBar;
 class TimeLabel;
 } // namespace SW::UI
@@ -68,6 +68,8 @@ public:
 
     // Raised when a game ends, after its booking (tools and the autoplay read the result here).
     static inline Engine::Event<const Models::Game::GameResult&> OnGameEnded;
+    // Raised as the event loop begins (false) and ends (true) presenting each event, by record name.
+    static inline Engine::Event<std::string_view, bool> OnEventPresented;
     // Raised when a controller has started its game.
     static inline Engine::Event<GameView&> OnGameStarted;
 
@@ -82,7 +84,7 @@ public:
     SW::UI::JokerButton* m_joker_B_Button = nullptr;
     SW::UI::JokerButton* m_joker_C_Button = nullptr;
     SW::UI::JokerButton* m_joker_D_Button = nullptr;
-    SW::UI::StarCounter* m_starCounter = nullptr;
+    SW::UI::BouncableCounter* m_starCounter = nullptr;
     SW::UI::ItemCounterPanel* m_specialCounters = nullptr;
     Engine::Node* m_freezeSnowVFX = nullptr;
     Engine::Node* m_freezeOverlay = nullptr;

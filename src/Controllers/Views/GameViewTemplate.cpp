@@ -23,7 +23,7 @@
 #include "UI/ItemCounter.hpp"
 #include "UI/ItemCounterPanel.hpp"
 #include "UI/JokerButton.hpp"
-#include "UI/StarCounter.hpp"
+#include "UI/BouncableCounter.hpp"
 #include "UI/StorageBar.hpp"
 #include "UI/StorageSlot.hpp"
 #include "UI/TimeLabel.hpp"
@@ -147,14 +147,16 @@ SW::UI::TimeLabel* BuildTimeLabel(Node* hud)
     HudKit::Panel(vfx, Color{0.8f, 0.95f, 1.0f, 0.35f}, 75)->RaycastTarget = false;
     vfx->SetActive(false);
     label->m_freezeVFX = vfx;
+    label->m_particleReceiver = icon;
     return label;
 }
 
-SW::UI::StarCounter* BuildStarCounter(Node* hud)
+SW::UI::BouncableCounter* BuildStarCounter(Node* hud)
 {
     Node* node = HudKit::Rect(hud, "StarCounter", {1, 1}, {1, 1}, {-30, -20}, {250, 116}, {1, 1});
     HudKit::Panel(node, CT_HUD_DARK, 58)->RaycastTarget = false;
-    Node* icon = HudKit::Rect(node, "Icon", {0, 0.5f}, {0, 0.5f}, {58, 0}, {100, 100});
+    Node* bounce = HudKit::Stretch(node, "Bounce");
+    Node* icon = HudKit::Rect(bounce, "Icon", {0, 0.5f}, {0, 0.5f}, {58, 0}, {100, 100});
     Engine::UI::Sprite sprite;
     if (HudKit::TryGetIconSprite(static_cast<std::int32_t>(Models::Game::ItemType::Star), sprite))
     {
@@ -167,12 +169,11 @@ SW::UI::StarCounter* BuildStarCounter(Node* hud)
     {
         HudKit::Panel(icon, HudKit::CT_GOLD, 50)->RaycastTarget = false;
     }
-    Node* text = HudKit::Rect(node, "Count", {0, 0}, {1, 1}, {55, 0}, {-110, 0});
-    auto* counter = node->AddComponent<SW::UI::StarCounter>();
-    counter->m_label = HudKit::Label(text, "Label", "0", 66, HudKit::CT_WHITE);
-    counter->m_canvasGroup = node->AddComponent<CanvasGroup>();
-    counter->m_canvasGroup->BlocksRaycasts = false;
-    counter->m_bounceTarget = icon;
+    Node* text = HudKit::Rect(bounce, "Count", {0, 0}, {1, 1}, {55, 0}, {-110, 0});
+    auto* counter = node->AddComponent<SW::UI::BouncableCounter>();
+    counter->m_countLabel = HudKit::Label(text, "Label", "0", 66, HudKit::CT_WHITE);
+    counter->m_bouncableContainer = bounce;
+    counter->m_particleReceiver = icon;
     node->SetTag("Receiver_Stars");
     return counter;
 }

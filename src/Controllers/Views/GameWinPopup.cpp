@@ -96,7 +96,7 @@ GameWinPopup* GameWinPopup::Build(Engine::Node* parent)
     HudKit::Panel(glow, Engine::Color{1.0f, 0.85f, 0.3f, 0.35f}, 150)->RaycastTarget = false;
     Node* starBadge = HudKit::Rect(stars, "Badge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {380, 220});
     HudKit::Panel(starBadge, HudKit::CT_GOLD, 110)->RaycastTarget = false;
-    Node* starIcon = HudKit::Rect(starBadge, "Icon", {0, 0.5f}, {0, 0.5f}, {100, 0}, {150, 150});
+    Node* starIcon = HudKit::Rect(starBadge, "Icon", {0, 0.5f}, {0, 0.5f}, {85, 0}, {130, 130});
     Engine::UI::Sprite sprite;
     if (SW::UI::HudKit::TryGetIconSprite(static_cast<std::int32_t>(ItemType::Star), sprite))
     {
@@ -105,7 +105,7 @@ GameWinPopup* GameWinPopup::Build(Engine::Node* parent)
         image->PreserveAspect = true;
         image->RaycastTarget = false;
     }
-    Node* starText = HudKit::Rect(starBadge, "Count", {0, 0}, {1, 1}, {70, 0}, {-140, 0});
+    Node* starText = HudKit::Rect(starBadge, "Count", {0, 0}, {1, 1}, {75, 0}, {-160, 0});
     popup->m_starsLabel = HudKit::Label(starText, "Label", "", 100, HudKit::CT_INK);
 
     Node* background = HudKit::Rect(frame.Content, "SpecialsBackground", {0, 1}, {1, 1}, {0, -470}, {-40, 200});

@@ -1,0 +1,334 @@
+#include "Controllers/Views/GameAutoplay.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "Controllers/Game/ItemProp.hpp"
+#include "Controllers/Game/PickingDetector.hpp"
+#include "Controllers/Game/PlaygroundManager.hpp"
+#include "Controllers/Views/BoosterPopup.hpp"
+#include "Controllers/Views/GameLosePopup.hpp"
+#include "Controllers/Views/GameView.hpp"
+#include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/PausePopup.hpp"
+#include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Engine/App/Screen.hpp"
+#include "Engine/Core/Time.hpp"
+#include "Engine/Input/Input.hpp"
+#include "Engine/Scene/Node.hpp"
+#include "Engine/UI/Button.hpp"
+#include "Engine/UI/CanvasGroup.hpp"
+#include "Engine/UI/CanvasGroup.hpp"
+#include "Engine/UI/EventSystem.hpp"
+#include "Engine/UI/RectTransform.hpp"
+#include "Features/Economy/Wallet.hpp"
+#include "Framework/UI/UIManager.hpp"
+#include "Models/Game/JokerExtensions.hpp"
+#include "Models/Game/WalletCurrency.hpp"
+#include "UI/ActionPopup.hpp"
+#include "UI/JokerButton.hpp"
+
+namespace SW::Controllers::Views
+{
+using namespace Models::Game;
+using Controllers::Game::ItemProp;
+using Controllers::Game::PlaygroundManager;
+using Norva::Features::Economy::Wallet;
+using Norva::UI::UIManager;
+
+namespace
+{
+template <typename T> T* OpenedView(const char* id)
+{
+    UIManager* ui = UIManager::Instance();
+    Norva::UI::UIView* view = ui != nullptr ? ui->GetView(id) : nullptr;
+    if (view == nullptr || !view->IsOpened() || view->IsClosing())
+        return nullptr;
+    return dynamic_cast<T*>(view);
+}
+
+const char* ResultWord(GameplayStopReason reason)
+{
+    switch (reason)
+    {
+    case GameplayStopReason::LevelSuccess:
+        return "won";
+    case GameplayStopReason::LevelFailure_Timeup:
+        return "lost (time up)";
+    case GameplayStopReason::LevelFailure_FullStorage:
+        return "lost (bar full)";
+    case GameplayStopReason::UserCancellation:
+        return "given up";
+    }
+    return "stopped";
+}
+} // namespace
+
+std::string GameAutoplay::Describe(const LevelReport& report)
+{
+    std::ostringstream out;
+    out << "Level " << report.Rank << ": " << ResultWord(report.Reason) << ", " << report.Stars
+        << (report.Stars == 1 ? " star, " : " stars, ") << static_cast<long>(std::lround(report.Seconds)) << " s";
+    if (report.Catchups > 0)
+        out << ", " << report.Catchups << (report.Catchups == 1 ? " catch-up" : " catch-ups");
+    if (report.Jokers > 0)
+        out << ", " << report.Jokers << (report.Jokers == 1 ? " joker" : " jokers");
+    return out.str();
+}
+
+std::string GameAutoplay::Summarize(const std::vector<LevelReport>& reports)
+{
+    int won = 0;
+    long stars = 0;
+    double seconds = 0;
+    for (const LevelReport& r : reports)
+    {
+        won += r.Reason == GameplayStopReason::LevelSuccess ? 1 : 0;
+        stars += r.Stars;
+        seconds += r.Seconds;
+    }
+    std::ostringstream out;
+    out << "Autoplay: " << reports.size() << (reports.size() == 1 ? " level, " : " levels, ") << won << " won, "
+        << (static_cast<int>(reports.size()) - won) << " lost, " << stars << " stars, "
+        << static_cast<long>(std::lround(seconds)) << " s";
+    return out.str();
+}
+
+double GameAutoplay::IdleSeconds() const
+{
+    return Engine::Time::UnscaledTime() - m_lastProgressTime;
+}
+
+void GameAutoplay::OnEnable()
+{
+    m_lastProgressTime = Engine::Time::UnscaledTime();
+    m_tokens.clear();
+    m_tokens.push_back(GameView::OnGameStarted.Subscribe([this](GameView& view) {
+        if (view.Gameplay() == nullptr)
+            return;
+        m_bot = std::make_unique<Controllers::Game::GameplayBot>(*view.Gameplay(), view.Gameplay()->PlaygroundItems(),
+                                                                 m_strategy);
+        m_gameStartTime = Engine::Time::GameTime();
+        m_gameCatchups = 0;
+        m_gameJokers = 0;
+        m_lastProgressTime = Engine::Time::UnscaledTime();
+    }));
+    m_tokens.push_back(GameView::OnGameEnded.Subscribe([this](const GameResult& results) {
+        LevelReport report;
+        report.Rank = results.Params.Rank;
+        report.Reason = results.Reason;
+        report.Stars = results.Outcome.Stars;
+        report.Seconds = Engine::Time::GameTime() - m_gameStartTime;
+        report.Catchups = static_cast<std::int32_t>(results.Outcome.Catchups.size());
+        report.Jokers = m_gameJokers;
+        m_reports.push_back(report);
+        m_bot.reset();
+        m_lastProgressTime = Engine::Time::UnscaledTime();
+        OnLevelPlayed(report);
+    }));
+}
+
+void GameAutoplay::OnDisable()
+{
+    m_tokens.clear();
+    m_bot.reset();
+}
+
+void GameAutoplay::Update()
+{
+    if (IsDone() || !Engine::Input::ScriptFinished())
+        return;
+    const double now = Engine::Time::UnscaledTime();
+    if (now < m_nextActionTime)
+        return;
+    if (ActOnPopups())
+        return;
+    if (GameView* view = OpenedView<GameView>(GameView::CT_VIEW_ID))
+        ActInGame(*view);
+}
+
+bool GameAutoplay::IsReady(const char* viewId)
+{
+    UIManager* ui = UIManager::Instance();
+    Norva::UI::UIView* view = ui != nullptr ? ui->GetView(viewId) : nullptr;
+    // A popup takes input once it has faded in.
+    return view != nullptr && view->IsOpened() && !view->IsClosing() && view->Group() != nullptr &&
+           view->Group()->Interactable;
+}
+
+bool GameAutoplay::ActOnPopups()
+{
+    if (OpenedView<GameWinPopup>(GameWinPopup::CT_VIEW_ID) != nullptr)
+    {
+        if (IsReady(GameWinPopup::CT_VIEW_ID))
+            TapButton(OpenedView<GameWinPopup>(GameWinPopup::CT_VIEW_ID)->m_actionButton);
+        return true;
+    }
+    if (auto* lose = OpenedView<GameLosePopup>(GameLosePopup::CT_VIEW_ID))
+    {
+        if (!IsReady(GameLosePopup::CT_VIEW_ID))
+            return true;
+        // A player buys a catch-up or two while the coins last, then gives the level up.
+        const bool buy = lose->CurrentState() != GameLosePopup::State::GameOver && m_gameCatchups < m_maxCatchups &&
+                         Wallet::HasEnough(lose->Price(), WalletCurrency::Coins);
+        if (buy)
+        {
+            ++m_gameCatchups;
+            TapButton(lose->m_actionButton);
+        }
+        else
+        {
+            TapButton(lose->m_closeButton);
+        }
+        return true;
+    }
+    if (auto* perk = OpenedView<PerkBuyPopup>(PerkBuyPopup::CT_VIEW_ID))
+    {
+        if (IsReady(PerkBuyPopup::CT_VIEW_ID))
+            TapButton(perk->m_closeButton);
+        return true;
+    }
+    if (auto* pause = OpenedView<PausePopup>(PausePopup::CT_VIEW_ID))
+    {
+        if (IsReady(PausePopup::CT_VIEW_ID))
+            TapButton(pause->m_resumeButton);
+        return true;
+    }
+    if (auto* boosters = OpenedView<BoosterPopup>(BoosterPopup::CT_VIEW_ID))
+    {
+        if (IsReady(BoosterPopup::CT_VIEW_ID))
+            TapButton(boosters->m_playButton);
+        return true;
+    }
+    if (auto* message = OpenedView<SW::UI::ActionPopup>("p_generic"))
+    {
+        (void)message;
+        return true;
+    }
+    return false;
+}
+
+bool GameAutoplay::ActInGame(GameView& view)
+{
+    Controllers::Game::MainGameplayController* game = view.Gameplay();
+    // Between the start routine and the stop, with nothing left to present, as a player waits for
+    // the last move to land.
+    if (game == nullptr || !game->Playing() || m_bot == nullptr || !view.IsTimerRunning() || view.IsTimerPaused() ||
+        !view.IsEventQueueIdle())
+        return false;
+    if (TryUseJoker(view))
+        return true;
+    return TryTapItem(view);
+}
+
+bool GameAutoplay::TryUseJoker(GameView& view)
+{
+    Controllers::Game::MainGameplayController& game = *view.Gameplay();
+    auto ready = [&](Joker joker) {
+        SW::UI::JokerButton* button = view.JokerButtonOf(joker);
+        const auto currency = JokerExtensions::GetCurrency(joker);
+        return button != nullptr && !button->IsLocked() && currency && Wallet::HasEnough(1, *currency) &&
+               game.CanUseJoker(joker);
+    };
+    const bool crowded = game.HasStorageBarWarning();
+    Joker choice;
+    if (crowded && ready(Joker::A))
+        choice = Joker::A;
+    else if (crowded && ready(Joker::B))
+        choice = Joker::B;
+    else if (game.RemainingTime() <= 15 && view.TimerFreezingTime() == 0 && ready(Joker::D))
+        choice = Joker::D;
+    else
+        return false;
+    ++m_gameJokers;
+    TapButton(view.JokerButtonOf(choice)->m_button);
+    return true;
+}
+
+bool GameAutoplay::TryPickablePoint(GameView& view, const ItemPtr& item, Engine::Vector2& out) const
+{
+    PlaygroundManager* field = PlaygroundManager::Instance();
+    ItemProp* prop = nullptr;
+    if (field == nullptr || field->Detector() == nullptr || !view.TryGetProp(item, prop) || !prop->GetNode()->ActiveInHierarchy())
+        return false;
+    const Engine::Vector2 centre = field->WorldToScreen(prop->GetNode()->Position());
+    // The prop's middle first, then a ring around it: a corner may show where the middle is covered.
+    static const Engine::Vector2 offsets[] = {{0, 0},   {10, 0},  {-10, 0}, {0, 10},  {0, -10},
+                                              {18, 18}, {-18, 18}, {18, -18}, {-18, -18}};
+    for (const Engine::Vector2& offset : offsets)
+    {
+        const Engine::Vector2 point{centre.x + offset.x, centre.y + offset.y};
+        if (point.x < 0 || point.y < 0 || point.x >= Engine::Screen::Width() || point.y >= Engine::Screen::Height())
+            continue;
+        if (Engine::UI::EventSystem::Current() != nullptr && Engine::UI::EventSystem::Current()->Raycast(point) != nullptr)
+            continue;
+        if (field->Detector()->Pick(point) == prop)
+        {
+            out = point;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GameAutoplay::TryTapItem(GameView& view)
+{
+    Controllers::Game::MainGameplayController& game = *view.Gameplay();
+    const ItemPtr choice = m_bot->NextTap();
+    if (!choice)
+        return false;
+    // The greedy choice names a type; any visible item of it will do. Failing that, the bar's types
+    // and then the field's, as a player looks for what can be reached.
+    std::vector<ItemType> types{choice->Type};
+    for (const ItemPtr& stored : game.StorageBarItems())
+        if (std::find(types.begin(), types.end(), stored->Type) == types.end())
+            types.push_back(stored->Type);
+    for (const auto& [type, count] : game.GetTypesByDescendingCountInPlayground())
+        if (std::find(types.begin(), types.end(), type) == types.end())
+            types.push_back(type);
+    const std::vector<ItemPtr> field = game.PlaygroundItems();
+    Engine::Vector2 point;
+    if (TryPickablePoint(view, choice, point))
+    {
+        Tap(point);
+        return true;
+    }
+    if (m_strategy == Controllers::Game::GameplayBot::Strategy::Random)
+        types.resize(1);
+    for (ItemType type : types)
+        for (const ItemPtr& item : field)
+            if (item->Type == type && game.CanInteractWithItem(item) && TryPickablePoint(view, item, point))
+            {
+                Tap(point);
+                return true;
+            }
+    // Specials and powerballs are always worth a tap when nothing else shows.
+    for (const ItemPtr& item : field)
+        if (game.CanInteractWithItem(item) && TryPickablePoint(view, item, point))
+        {
+            Tap(point);
+            return true;
+        }
+    return false;
+}
+
+void GameAutoplay::TapButton(Engine::UI::Button* button)
+{
+    if (button == nullptr)
+        return;
+    const auto* rect = button->GetNode()->GetComponent<Engine::UI::RectTransform>();
+    if (rect == nullptr)
+        return;
+    Tap(rect->ScreenRect().Center());
+}
+
+void GameAutoplay::Tap(Engine::Vector2 screen)
+{
+    Engine::Input::Scripted().Tap(screen, 1);
+    ++m_taps;
+    m_nextActionTime = Engine::Time::UnscaledTime() + m_actionInterval;
+    m_lastProgressTime = Engine::Time::UnscaledTime();
+}
+
+} // namespace SW::Controllers::Views

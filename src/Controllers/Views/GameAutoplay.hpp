@@ -1,0 +1,96 @@
+#pragma once
+
+// A player made of code: it plays the levels on the real screen, one pointer press and release at
+// a time, so that every tap goes through the interface and the play field's picking. It picks
+// items as the greedy bot does (specials first, then the bar's biggest type, then the field's most
+// plentiful one), finds where that item's prop shows on screen, and taps there; it takes a joker
+// or a paid catch-up when a player would, and taps its way through the end-of-level popups.
+//
+//   auto* bot = root->AddComponent<GameAutoplay>();
+//   bot->m_levels = 3;                       // stop after three finished levels
+//   bot->OnLevelPlayed.Subscribe(...);       // one report per level
+//   ... run frames until bot->IsDone()
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Controllers/Game/GameplayBot.hpp"
+#include "Engine/Core/Event.hpp"
+#include "Engine/Core/Math.hpp"
+#include "Engine/Scene/Component.hpp"
+#include "Models/Game/GameResult.hpp"
+
+namespace Engine::UI
+{
+class Button;
+}
+
+namespace SW::Controllers::Views
+{
+
+class GameView;
+
+class GameAutoplay : public Engine::Component
+{
+public:
+    struct LevelReport
+    {
+        std::int32_t Rank = 0;
+        Models::Game::GameplayStopReason Reason = Models::Game::GameplayStopReason::UserCancellation;
+        std::int32_t Stars = 0;
+        double Seconds = 0.0;
+        std::int32_t Catchups = 0;
+        std::int32_t Jokers = 0;
+    };
+
+    // Finished levels to play before IsDone (0: no limit).
+    int m_levels = 0;
+    // Seconds between two actions of the bot (a quick but human pace).
+    float m_actionInterval = 0.25f;
+    // Paid catch-ups it takes in one game at most.
+    int m_maxCatchups = 2;
+    // Greedy plays to win; Random taps anything (it fills the bar, for looking at a lost level).
+    Controllers::Game::GameplayBot::Strategy m_strategy = Controllers::Game::GameplayBot::Strategy::Greedy;
+
+    Engine::Event<const LevelReport&> OnLevelPlayed;
+
+    bool IsDone() const { return m_levels > 0 && static_cast<int>(m_reports.size()) >= m_levels; }
+    const std::vector<LevelReport>& Reports() const { return m_reports; }
+    int Taps() const { return m_taps; }
+    // Seconds since the bot last changed anything (a stuck run shows here).
+    double IdleSeconds() const;
+
+    // One line per level: "Level 3: won, 14 stars, 52 s"; and the run's summary.
+    static std::string Describe(const LevelReport& report);
+    static std::string Summarize(const std::vector<LevelReport>& reports);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    bool ActOnPopups();
+    bool ActInGame(GameView& view);
+    bool TryUseJoker(GameView& view);
+    bool TryTapItem(GameView& view);
+    bool TryPickablePoint(GameView& view, const Models::Game::ItemPtr& item, Engine::Vector2& out) const;
+    void TapButton(Engine::UI::Button* button);
+    void Tap(Engine::Vector2 screen);
+    static bool IsReady(const char* viewId);
+
+    std::unique_ptr<Controllers::Game::GameplayBot> m_bot;
+    std::vector<LevelReport> m_reports;
+    double m_gameStartTime = 0.0;
+    double m_nextActionTime = 0.0;
+    double m_lastProgressTime = 0.0;
+    int m_taps = 0;
+    int m_gameCatchups = 0;
+    int m_gameJokers = 0;
+    std::vector<Engine::EventToken> m_tokens;
+};
+
+} // namespace SW::Controllers::Views

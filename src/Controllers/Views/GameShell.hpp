@@ -1,0 +1,107 @@
+#pragma once
+
+// The game as a program until the app's start-up scene exists: the services on the preference
+// store, the play field, the canvas with the game view and its popups, the first screen, and the
+// frame loop; with --autoplay a bot plays the levels through the screen.
+//
+//   int main(int argc, char** argv) { return SW::Controllers::Views::GameShell::Main(argc, argv); }
+//
+// Options (besides the settings file's --settings FILE):
+//   --headless               no window; a virtual clock that runs as fast as it can
+//   --size WxH               screen size in pixels (default 540x1170)
+//   --safe-area T[,B[,L,R]]  unsafe borders in pixels (a notch, a home bar)
+//   --data-dir DIR           where the game keeps its save
+//   --autoplay [greedy|random]  let the bot play (greedy unless told)
+//   --levels N               stop after N finished levels
+//   --seconds S              stop after S seconds
+//   --shot WHEN:PATH         a PNG of the screen at: start, bar, win, lose, or a time in seconds
+//   --seed N                 the shared random sequence's seed
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Engine::Resources
+{
+class ResourceCache;
+}
+namespace Engine::UI
+{
+class Canvas;
+}
+namespace Norva::UI
+{
+class UIManager;
+}
+namespace SW::Controllers::Game
+{
+class PlaygroundManager;
+}
+
+namespace SW::Controllers::Views
+{
+
+class GameView;
+
+class GameShell
+{
+public:
+    // The storage-backed services of a run, for as long as it lives: the preference store, the
+    // wallet's first balances, the special-item generation, timers, lives and boosters.
+    class Session
+    {
+    public:
+        explicit Session(const std::filesystem::path& preferenceFile);
+        ~Session();
+        Session(const Session&) = delete;
+        Session& operator=(const Session&) = delete;
+        // The wall-clock timers' pass, fed with real seconds.
+        void Update(double realDeltaSeconds);
+
+    private:
+        struct Services;
+        std::unique_ptr<Services> m_services;
+    };
+
+    // What the scene holds once built.
+    struct SceneRefs
+    {
+        Controllers::Game::PlaygroundManager* Field = nullptr;
+        Engine::UI::Canvas* Canvas = nullptr;
+        Norva::UI::UIManager* UI = nullptr;
+        GameView* Game = nullptr;
+    };
+    // The play field, the presentation services and the canvas with every view of the shell, in
+    // the active scene.
+    static SceneRefs BuildScene(Engine::Resources::ResourceCache* resources);
+
+    struct Shot
+    {
+        std::string When; // "start", "bar", "win", "lose" or seconds
+        std::string Path;
+        bool Taken = false;
+    };
+    struct Options
+    {
+        bool Headless = false;
+        int Width = 540;
+        int Height = 1170;
+        float SafeTop = 0, SafeBottom = 0, SafeLeft = 0, SafeRight = 0;
+        std::string DataDir;
+        bool Autoplay = false;
+        bool RandomBot = false;
+        int Levels = 0;
+        std::optional<double> Seconds;
+        std::vector<Shot> Shots;
+        std::optional<int> Seed;
+    };
+
+    // False with `error` for an option it does not know or a bad value.
+    static bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+    // The program: 0 when it ran to its end (and, with --levels, played them all).
+    static int Main(int argc, char** argv);
+};
+
+} // namespace SW::Controllers::Views

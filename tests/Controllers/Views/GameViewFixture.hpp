@@ -1,0 +1,204 @@
+#pragma once
+
+// The game's scene as the shell builds it (play field, canvas, game view and popups), headless,
+// on a fresh save in a folder of its own, driven frame by frame with scripted pointer input.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "Appendix/API.hpp"
+#include "Appendix/Player.hpp"
+#include "Controllers/Game/ItemProp.hpp"
+#include "Controllers/Game/PickingDetector.hpp"
+#include "Controllers/Game/PlaygroundManager.hpp"
+#include "Controllers/Views/GameShell.hpp"
+#include "Controllers/Views/GameView.hpp"
+#include "Engine/App/App.hpp"
+#include "Engine/App/Screen.hpp"
+#include "Engine/Core/Clock.hpp"
+#include "Engine/Core/Random.hpp"
+#include "Engine/Core/Time.hpp"
+#include "Engine/Input/Input.hpp"
+#include "Engine/Platform/DataFolder.hpp"
+#include "Engine/Render/NullRenderer.hpp"
+#include "Engine/Resources/ResourceCache.hpp"
+#include "Engine/Scene/Node.hpp"
+#include "Engine/UI/Button.hpp"
+#include "Engine/UI/CanvasGroup.hpp"
+#include "Engine/UI/EventSystem.hpp"
+#include "Engine/UI/RectTransform.hpp"
+#include "Engine/UI/Text.hpp"
+#include "Framework/UI/UIManager.hpp"
+#include "Framework/UI/UIView.hpp"
+#include "Models/Game/GameParams.hpp"
+#include "UI/HudResources.hpp"
+
+namespace TumbleTest
+{
+
+class GameViewFixture : public ::testing::Test
+{
+protected:
+    using GameView = SW::Controllers::Views::GameView;
+    using ItemProp = SW::Controllers::Game::ItemProp;
+    static constexpr float CT_FRAME = 1.0f / 30.0f;
+
+    void SetUp() override
+    {
+        std::random_device device;
+        m_dir = std::filesystem::temp_directory_path() / ("tumble-gameview-" + std::to_string(device()));
+        std::filesystem::create_directories(m_dir);
+        Engine::DataFolder::SetOverride(m_dir);
+        Engine::Clock::SetNow(1'800'000'000.0);
+        Engine::Random::InitState(11);
+        m_session = std::make_unique<SW::Controllers::Views::GameShell::Session>(m_dir / "prefs.db");
+        m_app = std::make_unique<Engine::App>(Engine::AppSettings{540, 1170});
+        m_app->SetRenderer(&m_renderer);
+        m_resources = std::make_unique<Engine::Resources::ResourceCache>(&m_renderer);
+        SW::UI::HudResources::SetCache(m_resources.get());
+        std::shared_ptr<Engine::Resources::FontAtlas> font;
+        if (m_resources->TryGetFont("default", font))
+        {
+            m_font = font;
+            Engine::UI::Text::SetDefaultFont(font.get());
+        }
+        m_refs = SW::Controllers::Views::GameShell::BuildScene(m_resources.get());
+    }
+
+    void TearDown() override
+    {
+        m_app.reset();
+        Engine::UI::Text::SetDefaultFont(nullptr);
+        SW::UI::HudResources::SetCache(nullptr);
+        m_resources.reset();
+        m_session.reset();
+        Engine::Clock::UseSystemTime();
+        Engine::DataFolder::ClearOverride();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+
+    // Frames of 1/30 s; the wall clock moves with them (the rules read it for their timestamps).
+    void Run(double seconds)
+    {
+        const int frames = static_cast<int>(seconds / CT_FRAME + 0.5);
+        for (int i = 0; i < frames; ++i)
+            Frame();
+    }
+    void Frame()
+    {
+        Engine::Clock::Advance(CT_FRAME);
+        m_app->Step(CT_FRAME);
+        // Backend answers (and the offline level provider's) arrive here, as in the shell's loop.
+        SW::Appendix::API::Instance().Pump();
+    }
+    // Frames until `done` holds; false when it did not within `seconds`.
+    bool RunUntil(const std::function<bool()>& done, double seconds)
+    {
+        const int frames = static_cast<int>(seconds / CT_FRAME + 0.5);
+        for (int i = 0; i < frames; ++i)
+        {
+            if (done())
+                return true;
+            Frame();
+        }
+        return done();
+    }
+
+    static void RaiseReachedLevel(int level)
+    {
+        while (SW::Appendix::Player::GetReachedLevel() < level)
+            SW::Appendix::Player::ReachNextLevel();
+    }
+
+    GameView& Game() { return *m_refs.Game; }
+    Norva::UI::UIView* View(const char* id) { return m_refs.UI->GetView(id); }
+    bool IsOpen(const char* id)
+    {
+        Norva::UI::UIView* view = View(id);
+        return view != nullptr && view->IsOpened() && !view->IsClosing();
+    }
+    bool IsReady(const char* id)
+    {
+        Norva::UI::UIView* view = View(id);
+        return IsOpen(id) && view->Group() != nullptr && view->Group()->Interactable;
+    }
+
+    // Opens "game" for a level and runs until its countdown runs (the start routine is over).
+    [[nodiscard]] bool StartLevel(int rank, std::vector<SW::Models::Game::Booster> boosters = {})
+    {
+        m_refs.UI->OpenView(GameView::CT_VIEW_ID,
+                            SW::Models::Game::GameParams(SW::Models::Game::Gameplay::Main, {}, rank, true, boosters));
+        if (!RunUntil([&] { return Game().Gameplay() != nullptr && Game().IsTimerRunning(); }, 20.0))
+            return false;
+        // Let the pile come to rest a little, as a player would wait.
+        Run(1.0);
+        return true;
+    }
+
+    // A screen point over a prop that picks that prop and no interface element.
+    std::optional<Engine::Vector2> TapPoint(ItemProp* prop)
+    {
+        auto* field = m_refs.Field;
+        const Engine::Vector2 centre = field->WorldToScreen(prop->GetNode()->Position());
+        static const Engine::Vector2 offsets[] = {{0, 0}, {8, 0}, {-8, 0}, {0, 8}, {0, -8}, {14, 14}, {-14, -14}};
+        for (const auto& offset : offsets)
+        {
+            const Engine::Vector2 p{centre.x + offset.x, centre.y + offset.y};
+            if (p.x < 0 || p.y < 0 || p.x >= Engine::Screen::Width() || p.y >= Engine::Screen::Height())
+                continue;
+            if (Engine::UI::EventSystem::Current()->Raycast(p) != nullptr)
+                continue;
+            if (field->Detector()->Pick(p) == prop)
+                return p;
+        }
+        return std::nullopt;
+    }
+
+    // The first item of the field (in the controller's order) whose prop can be tapped and that
+    // `accept` takes; its prop and tap point.
+    bool FindTappable(const std::function<bool(const SW::Models::Game::ItemPtr&)>& accept, ItemProp*& prop,
+                      Engine::Vector2& point)
+    {
+        for (const auto& item : Game().Gameplay()->PlaygroundItems())
+        {
+            ItemProp* candidate = nullptr;
+            if (!accept(item) || !Game().TryGetProp(item, candidate))
+                continue;
+            if (auto p = TapPoint(candidate))
+            {
+                prop = candidate;
+                point = *p;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void Tap(Engine::Vector2 point)
+    {
+        Engine::Input::Scripted().Tap(point, 1);
+        Run(0.2);
+    }
+    static Engine::Vector2 CentreOf(Engine::Node* node)
+    {
+        return node->GetComponent<Engine::UI::RectTransform>()->ScreenRect().Center();
+    }
+    void TapButton(Engine::UI::Button* button) { Tap(CentreOf(button->GetNode())); }
+
+    std::filesystem::path m_dir;
+    std::unique_ptr<SW::Controllers::Views::GameShell::Session> m_session;
+    Engine::Render::NullRenderer m_renderer;
+    std::unique_ptr<Engine::App> m_app;
+    std::unique_ptr<Engine::Resources::ResourceCache> m_resources;
+    std::shared_ptr<Engine::Resources::FontAtlas> m_font;
+    SW::Controllers::Views::GameShell::SceneRefs m_refs;
+};
+
+} // namespace TumbleTest
