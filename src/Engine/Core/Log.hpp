@@ -34,6 +34,7 @@ inline constexpr std::string_view Locale = "[Locale]";
 inline constexpr std::string_view LM = "[LM]";
 inline constexpr std::string_view StateManager = "[StateManager]";
 inline constexpr std::string_view HapticManager = "[Haptic Manager]";
+inline constexpr std::string_view Resources = "[Resources]";
 } // namespace LogTag
 
 struct LogEntry

@@ -21,7 +21,7 @@ namespace beast = boost::beast;
 namespace websocket = boost::beast::websocket;
 using tcp = asio::ip::tcp;
 
-namespace
+namespace WebSocketDetail
 {
 struct QueuedEvent
 {
@@ -39,7 +39,8 @@ struct QueuedEvent
 };
 
 constexpr auto CT_HANDSHAKE_TIMEOUT = std::chrono::seconds(30);
-} // namespace
+} // namespace WebSocketDetail
+using namespace WebSocketDetail;
 
 // What the connection thread shares with the owner: the event queue and the state.
 struct WebSocket::Impl

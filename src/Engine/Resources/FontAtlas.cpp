@@ -14,8 +14,6 @@ namespace Engine::Resources
 
 namespace
 {
-
-constexpr std::string_view kTag = "[Resources]";
 constexpr int kMaxAtlasHeight = 4096;
 constexpr int kPadding = 1;
 constexpr int kRasterSizes[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128};
@@ -51,7 +49,7 @@ bool FontAtlas::TryLoad(const std::filesystem::path& path, Render::Renderer* ren
     auto bytes = Assets::ReadFile(path);
     if (!bytes)
     {
-        Log::Warning(kTag, Format("font not found: {0}", path.string()));
+        Log::Warning(LogTag::Resources, Format("font not found: {0}", path.string()));
         return false;
     }
     return TryLoadFromMemory(std::move(*bytes), path.stem().string(), renderer, out);
@@ -68,7 +66,7 @@ bool FontAtlas::TryLoadFromMemory(std::string bytes, const std::string& name, Re
                            static_cast<FT_Long>(face->Bytes.size()), 0, &face->Handle) != 0 ||
         !FT_IS_SCALABLE(face->Handle))
     {
-        Log::Warning(kTag, Format("\"{0}\" is not a scalable font FreeType can read", name));
+        Log::Warning(LogTag::Resources, Format("\"{0}\" is not a scalable font FreeType can read", name));
         return false;
     }
     std::shared_ptr<FontAtlas> atlas(new FontAtlas());
@@ -166,7 +164,7 @@ const FontAtlas::CachedGlyph& FontAtlas::Rasterise(char32_t codepoint, int size)
                 if (m_height >= kMaxAtlasHeight || glyph.Width + 2 * kPadding > m_width)
                 {
                     if (!m_warnedFull)
-                        Log::Warning(kTag, Format("font atlas of \"{0}\" is full", m_name));
+                        Log::Warning(LogTag::Resources, Format("font atlas of \"{0}\" is full", m_name));
                     m_warnedFull = true;
                     glyph.Width = glyph.Height = 0;
                     break;

@@ -14,8 +14,6 @@ namespace Engine::Resources
 namespace
 {
 
-constexpr std::string_view kTag = "[Resources]";
-
 int ComponentSize(int type)
 {
     switch (type)
@@ -247,7 +245,7 @@ bool GlbLoader::TryLoad(const std::filesystem::path& path, std::optional<LoadedM
     const auto bytes = Assets::ReadFile(path);
     if (!bytes)
     {
-        Log::Warning(kTag, Format("model not found: {0}", path.string()));
+        Log::Warning(LogTag::Resources, Format("model not found: {0}", path.string()));
         return false;
     }
     return TryLoadFromMemory(*bytes, out);
@@ -263,7 +261,7 @@ bool GlbLoader::TryLoadFromMemory(const std::string& bytes, std::optional<Loaded
     if (!loader.LoadBinaryFromMemory(&model, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()),
                                      static_cast<unsigned int>(bytes.size())))
     {
-        Log::Warning(kTag, Format("cannot read GLB: {0}", error.empty() ? "not a binary glTF" : error));
+        Log::Warning(LogTag::Resources, Format("cannot read GLB: {0}", error.empty() ? "not a binary glTF" : error));
         return false;
     }
     Builder builder{model, {}};
@@ -280,7 +278,7 @@ bool GlbLoader::TryLoadFromMemory(const std::string& bytes, std::optional<Loaded
     }
     if (builder.Failed || builder.Result.Mesh.Positions.empty())
     {
-        Log::Warning(kTag, "GLB has no readable triangle mesh");
+        Log::Warning(LogTag::Resources, "GLB has no readable triangle mesh");
         return false;
     }
     if (builder.Result.Mesh.Normals.size() != builder.Result.Mesh.Positions.size())

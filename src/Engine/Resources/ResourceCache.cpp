@@ -10,8 +10,6 @@ namespace Engine::Resources
 namespace
 {
 
-constexpr std::string_view kTag = "[Resources]";
-
 template <typename Map> auto Cached(Map& map, std::string_view name) -> decltype(&map.begin()->second)
 {
     auto it = map.find(std::string(name));
@@ -54,7 +52,7 @@ bool ResourceCache::TryGetText(std::string_view name, std::shared_ptr<const std:
     auto text = path.empty() ? std::nullopt : Assets::ReadFile(path);
     if (!text)
     {
-        Log::Warning(kTag, Format("text resource \"{0}\" not found", name));
+        Log::Warning(LogTag::Resources, Format("text resource \"{0}\" not found", name));
         return false;
     }
     out = m_texts[std::string(name)] = std::make_shared<const std::string>(std::move(*text));
@@ -72,13 +70,13 @@ bool ResourceCache::TryGetJson(std::string_view name, std::shared_ptr<const Json
     const auto text = path.empty() ? std::nullopt : Assets::ReadFile(path);
     if (!text)
     {
-        Log::Warning(kTag, Format("JSON resource \"{0}\" not found", name));
+        Log::Warning(LogTag::Resources, Format("JSON resource \"{0}\" not found", name));
         return false;
     }
     Json json = Json::parse(*text, nullptr, false);
     if (json.is_discarded())
     {
-        Log::Warning(kTag, Format("JSON resource \"{0}\" is malformed", name));
+        Log::Warning(LogTag::Resources, Format("JSON resource \"{0}\" is malformed", name));
         return false;
     }
     out = m_json[std::string(name)] = std::make_shared<const Json>(std::move(json));
@@ -96,7 +94,7 @@ bool ResourceCache::TryGetImage(std::string_view name, std::shared_ptr<const Ima
     std::optional<Image> image;
     if (path.empty())
     {
-        Log::Warning(kTag, Format("image \"{0}\" not found", name));
+        Log::Warning(LogTag::Resources, Format("image \"{0}\" not found", name));
         return false;
     }
     if (!Image::TryLoad(path, image))
@@ -114,7 +112,7 @@ bool ResourceCache::TryGetTexture(std::string_view name, Render::TextureId& out)
     }
     if (!m_renderer)
     {
-        Log::Warning(kTag, Format("texture \"{0}\" asked for without a renderer", name));
+        Log::Warning(LogTag::Resources, Format("texture \"{0}\" asked for without a renderer", name));
         return false;
     }
     std::shared_ptr<const Image> image;
@@ -140,7 +138,7 @@ bool ResourceCache::TryGetMeshData(std::string_view name, std::shared_ptr<const 
     const auto path = Resolve(name, {".glb"});
     if (path.empty())
     {
-        Log::Warning(kTag, Format("mesh \"{0}\" not found", name));
+        Log::Warning(LogTag::Resources, Format("mesh \"{0}\" not found", name));
         return false;
     }
     std::optional<LoadedModel> model;
@@ -165,7 +163,7 @@ bool ResourceCache::TryGetMesh(std::string_view name, Render::MeshId& out)
     }
     if (!m_renderer)
     {
-        Log::Warning(kTag, Format("mesh \"{0}\" asked for without a renderer", name));
+        Log::Warning(LogTag::Resources, Format("mesh \"{0}\" asked for without a renderer", name));
         return false;
     }
     std::shared_ptr<const Render::MeshData> data;
@@ -200,7 +198,7 @@ bool ResourceCache::TryGetFont(std::string_view name, std::shared_ptr<FontAtlas>
     }
     if (path.empty())
     {
-        Log::Warning(kTag, Format("font \"{0}\" not found", name));
+        Log::Warning(LogTag::Resources, Format("font \"{0}\" not found", name));
         return false;
     }
     std::shared_ptr<FontAtlas> font;
@@ -220,7 +218,7 @@ bool ResourceCache::TryGetClip(std::string_view name, std::shared_ptr<Audio::Aud
     const auto path = Resolve(name, {".ogg", ".wav"});
     if (path.empty())
     {
-        Log::Warning(kTag, Format("sound \"{0}\" not found", name));
+        Log::Warning(LogTag::Resources, Format("sound \"{0}\" not found", name));
         return false;
     }
     std::shared_ptr<Audio::AudioClip> clip;

@@ -3,16 +3,14 @@
 #include <algorithm>
 
 #include "Engine/Scene/Node.hpp"
+#include "Engine/UI/Axis.hpp"
 #include "Engine/UI/LayoutElement.hpp"
 #include "Engine/UI/RectTransform.hpp"
 
 namespace Engine::UI
 {
 
-namespace
-{
-float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-} // namespace
+using Detail::Axis;
 
 RectTransform* LayoutGroup::Self() const
 {

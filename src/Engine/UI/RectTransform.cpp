@@ -3,15 +3,12 @@
 #include <algorithm>
 
 #include "Engine/Scene/Node.hpp"
+#include "Engine/UI/Axis.hpp"
 
 namespace Engine::UI
 {
 
-namespace
-{
-float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-} // namespace
+using Detail::Axis;
 
 Vector2 RectTransform::OffsetMin() const
 {
