@@ -41,7 +41,7 @@ class ItemProp : public Engine::Component
 public:
     // The template's three factors.
     float m_focusScaleFactor = 1.3f;
-    float m_storageScaleFactor = 0.75f;
+    float m_storageScaleFactor = 0.65f;
     float m_focusOutlineWidth = 4.0f; // pixels
     Engine::Color m_outlineColor = Engine::Color::FromHex(0xFFF3A0);
 

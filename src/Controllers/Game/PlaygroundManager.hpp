@@ -66,7 +66,7 @@ class PlaygroundManager : public Engine::Component
 public:
     static constexpr int CT_WALL_LAYER = 0;
     static constexpr int CT_ITEM_LAYER = 1;
-    static constexpr float CT_HUD_PLANE_DISTANCE = 6.0f;
+    static constexpr float CT_HUD_PLANE_DISTANCE = 18.0f;
 
     // Tuning.
     float m_spawnAreaRatio = 0.7f;
