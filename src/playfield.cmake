@@ -7,6 +7,7 @@ set(TUMBLE_PLAYFIELD_SOURCES
   Controllers/Game/MagnetAnimator.cpp
   Controllers/Game/BoxingGloveAnimator.cpp
   Controllers/Game/PerkPresenter.cpp
+  Controllers/Game/GameEffects.cpp
   Appendix/AnimationBroadcaster.cpp
   Appendix/Feedbacks.cpp
   Controllers/Game/PlayfieldDemo.cpp

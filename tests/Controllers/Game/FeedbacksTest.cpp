@@ -9,7 +9,9 @@
 #include "Controllers/Game/PlayfieldFixture.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Core/Log.hpp"
+#include "Controllers/Game/GameEffects.hpp"
 #include "Framework/FX/HapticManager.hpp"
+#include "Framework/FX/Particles/ParticleManager.hpp"
 #include "Framework/Sound/SoundManager.hpp"
 
 namespace SW::Controllers::Game::Testing
@@ -104,6 +106,25 @@ TEST_F(FeedbacksTest, AMergeRequestsItsStarsEvenWhenThereAreNone)
     EXPECT_EQ(requests[0].first, 0);
     EXPECT_EQ(requests[1].first, 4);
     EXPECT_EQ(requests[1].second, 0.75f);
+}
+
+TEST_F(FeedbacksTest, EffectsPlayWhereTheyAreAskedForAndGoAway)
+{
+    Engine::Node* node = Engine::SceneManager::ActiveScene()->CreateNode("particles");
+    auto* particles = node->AddComponent<Norva::FX::Particles::ParticleManager>();
+    GameEffects::RegisterParticles(*particles);
+    const Engine::Vector3 at{1, 2, 3};
+    Feedbacks::ExplodeItemWithDarts(at);
+    Feedbacks::OpenPowerball(at, false); // no effect without explodeVFX
+    Feedbacks::CollectItem(false, at);   // nor for a standard item
+    ASSERT_EQ(node->ChildCount(), 1u);
+    EXPECT_EQ(node->Child(0)->Name(), Feedbacks::CT_VFX_DARTS_ITEM_EXPLOSION);
+    EXPECT_NEAR((node->Child(0)->Position() - at).Magnitude(), 0.0f, 1e-4f);
+    app->RunSeconds(1.5);
+    std::size_t alive = 0;
+    for (std::size_t i = 0; i < node->ChildCount(); ++i)
+        alive += node->Child(i)->IsDestroyed() ? 0 : 1;
+    EXPECT_EQ(alive, 0u);
 }
 
 TEST(AnimationBroadcasterTest, PayoutsFlyAsTheirCurrencyAndRequestsWithoutListenersAreDropped)
