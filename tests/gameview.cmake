@@ -11,3 +11,16 @@ if(TARGET tumble_game)
     LABELS ui
   )
 endif()
+
+if(TARGET tumble-game AND TARGET tumble-server)
+  tumble_add_gtest(tumble_gameview_run_tests
+    SOURCES Controllers/Views/GameShellRunTest.cpp
+    LIBS tumble_server_support tumble_core
+    LABELS integration
+  )
+  target_compile_definitions(tumble_gameview_run_tests PRIVATE
+    TUMBLE_GAME_BINARY="$<TARGET_FILE:tumble-game>"
+    TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>"
+    TUMBLE_SERVER_LEVELS_FILE="${CMAKE_SOURCE_DIR}/server/levels/levels-v1.json")
+  add_dependencies(tumble_gameview_run_tests tumble-game tumble-server)
+endif()
