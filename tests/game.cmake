@@ -6,6 +6,20 @@ tumble_add_gtest(tumble_framework_tests
     Framework/Core/StateManagerTest.cpp
     Framework/UI/UIManagerTest.cpp
     Framework/UI/SafeAreaTest.cpp
+    Framework/Sound/SoundManagerTest.cpp
+    Framework/Pool/PoolTest.cpp
+    Framework/FX/ParticleManagerTest.cpp
+  LIBS tumble_game
+  LABELS ui
+)
+
+tumble_add_gtest(tumble_framework_ui_tests
+  SOURCES
+    UI/ActionPopupTest.cpp
+    UI/TimeSpanExtensionsTest.cpp
+    UI/WidgetsTest.cpp
+    UI/FlightsTest.cpp
+    Controllers/Scenes/OverlayAnimatorTest.cpp
   LIBS tumble_game
   LABELS ui
 )
