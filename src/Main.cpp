@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Controllers/Game/PlayfieldDemo.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
@@ -96,7 +97,7 @@ void PrintUsage(std::FILE* out)
                  "  --screenshot PATH     write a PNG of the frame at --at seconds and go on\n"
                  "  --at SECONDS          when to take the screenshot (default 0: the first frame)\n"
                  "  --data-dir DIR        where the game keeps what it saves\n"
-                 "  --demo NAME           run a demo instead of the game (engine)\n"
+                 "  --demo NAME           run a demo instead of the game (engine, items)\n"
                  "  --safe-area T[,B[,L,R]]  unsafe screen borders in pixels (a notch, a home bar)\n"
                  "  --tap X,Y[@SECONDS]   tap the screen there (pixels from the top-left) at that time\n"
                  "  --bench               print per-frame CPU medians at the end\n"
@@ -614,6 +615,7 @@ const std::map<std::string, Entry>& Entries()
 {
     static const std::map<std::string, Entry> entries = {
         {"engine", BuildEngineDemo},
+        {"items", [](Services& s) { return SW::Controllers::Game::PlayfieldDemo::BuildItemsSheet(s.Resources); }},
     };
     return entries;
 }

@@ -92,12 +92,6 @@ bool TryReadColliderHalfExtents(const Engine::Json& entry, Vector3& out)
     return false;
 }
 
-float LinearToDisplay(float v)
-{
-    v = std::clamp(v, 0.0f, 1.0f);
-    return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
-}
-
 std::string WithoutExtension(const std::string& path)
 {
     const auto dot = path.find_last_of('.');
@@ -345,16 +339,9 @@ const PlaygroundManager::PropTemplate* PlaygroundManager::TemplateFor(const Mode
     made->Name = Models::Game::ItemTypeExtensions::ToString(itemClass.Type);
     if (m_resources != nullptr && m_resources->GetRenderer() != nullptr)
     {
-        // Item meshes carry linear vertex colours and the renderer shows colours as they are:
-        // encode them for display once per type, as they are uploaded.
         std::shared_ptr<const Engine::Render::MeshData> data;
         if (m_resources->TryGetMeshData(WithoutExtension(*itemClass.Prop), data))
-        {
-            Engine::Render::MeshData display = *data;
-            for (Engine::Color& c : display.Colors)
-                c = {LinearToDisplay(c.r), LinearToDisplay(c.g), LinearToDisplay(c.b), c.a};
-            made->Mesh = m_resources->GetRenderer()->CreateMesh(display);
-        }
+            made->Mesh = m_resources->GetRenderer()->CreateMesh(*data);
     }
     Vector3 half;
     if (!TryReadColliderHalfExtents(itemClass.Entry, half))

@@ -36,6 +36,16 @@ struct Color
         return {((hex >> 24) & 0xFF) / 255.0f, ((hex >> 16) & 0xFF) / 255.0f, ((hex >> 8) & 0xFF) / 255.0f,
                 (hex & 0xFF) / 255.0f};
     }
+    // Encodes a linear colour (as glTF stores vertex colours and factors) for display, the space
+    // every colour of the renderer is in.
+    static Color FromLinear(const Color& linear)
+    {
+        auto encode = [](float v) {
+            v = std::clamp(v, 0.0f, 1.0f);
+            return v <= 0.0031308f ? v * 12.92f : 1.055f * std::pow(v, 1.0f / 2.4f) - 0.055f;
+        };
+        return {encode(linear.r), encode(linear.g), encode(linear.b), linear.a};
+    }
     static Color Lerp(const Color& a, const Color& b, float t)
     {
         return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};

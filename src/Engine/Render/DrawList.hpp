@@ -19,7 +19,7 @@ struct MeshData
 {
     std::vector<Vector3> Positions;
     std::vector<Vector3> Normals;   // optional; computed flat when empty
-    std::vector<Color> Colors;      // optional vertex colours; white when empty
+    std::vector<Color> Colors;      // optional vertex colours, display-encoded; white when empty
     std::vector<Vector2> Uvs;       // optional
     std::vector<std::uint32_t> Indices;
     TextureId Texture = kInvalidId; // optional base texture

@@ -197,7 +197,7 @@ struct Builder
                 c = {static_cast<float>(colors[i * colorComponents]), static_cast<float>(colors[i * colorComponents + 1]),
                      static_cast<float>(colors[i * colorComponents + 2]),
                      colorComponents == 4 ? static_cast<float>(colors[i * 4 + 3]) : 1.0f};
-            mesh.Colors.push_back(c * factor);
+            mesh.Colors.push_back(Color::FromLinear(c * factor));
             mesh.Uvs.push_back(hasUvs ? Vector2{static_cast<float>(uvs[i * 2]), static_cast<float>(1.0 - uvs[i * 2 + 1])} : Vector2{});
         }
         if (p.indices >= 0)

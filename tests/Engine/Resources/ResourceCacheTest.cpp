@@ -55,10 +55,12 @@ TEST(GlbLoaderTest, ReadsAttributesIndicesNodeTransformAndTexture)
     EXPECT_EQ(mesh.Positions[2], (Vector3{1, 1, -1}));
     ASSERT_EQ(mesh.Normals.size(), 4u);
     EXPECT_NEAR(mesh.Normals[0].y, 1.0f, 1e-5f);
-    // Vertex colours times the material's base colour (1, 0.5, 1).
+    // Vertex colours times the material's base colour (1, 0.5, 1), both linear in the file,
+    // encoded for display on load (linear 0.5 shows as about 0.735).
     ASSERT_EQ(mesh.Colors.size(), 4u);
-    EXPECT_EQ(mesh.Colors[1], (Color{0, 0.5f, 0, 1}));
-    EXPECT_EQ(mesh.Colors[3], (Color{1, 0.5f, 1, 1}));
+    EXPECT_EQ(mesh.Colors[1], Color::FromLinear(Color{0, 0.5f, 0, 1}));
+    EXPECT_EQ(mesh.Colors[3], Color::FromLinear(Color{1, 0.5f, 1, 1}));
+    EXPECT_NEAR(mesh.Colors[3].g, 0.7354f, 1e-3f);
     // glTF counts v from the top; our textures from the bottom.
     ASSERT_EQ(mesh.Uvs.size(), 4u);
     EXPECT_EQ(mesh.Uvs[0], (Vector2{0, 0}));
