@@ -22,6 +22,7 @@ add_library(tumble_game STATIC
   Framework/Pool/Pool.cpp
   Framework/Shared/Bouncable.cpp
   Framework/Shared/Spinner.cpp
+  Framework/Demo/WidgetsDemo.cpp
   Controllers/Scenes/OverlayAnimator.cpp
   UI/ActionBadge.cpp
   UI/ActionPopup.cpp
@@ -48,3 +49,8 @@ add_library(tumble_game STATIC
 )
 target_link_libraries(tumble_game PUBLIC tumble_engine_backends tumble_engine tumble_meta tumble_online tumble_rules)
 tumble_target_defaults(tumble_game)
+
+# The widgets gallery with screenshots, until the tumble program lists it as a demo.
+add_executable(tumble-widgets Framework/Demo/WidgetsDemoMain.cpp)
+target_link_libraries(tumble-widgets PRIVATE tumble_game)
+tumble_target_defaults(tumble-widgets)

@@ -17,6 +17,11 @@ void BouncableCounter::RefreshCount(int count, bool animated)
             m_countLabel->SetText(std::to_string(count));
         return;
     }
+    // A bounce cut short leaves the container mid-dip; the back ease dips below the start, so
+    // restarting from there shrinks the counter a little more each time (to nothing and inside out
+    // under a quick tick-up). Every bounce starts from rest.
+    if (m_tween.IsActive())
+        m_bouncableContainer->SetLocalScale(1.0f);
     m_tween.Kill(false);
     Engine::Node* container = m_bouncableContainer;
     Engine::UI::Text* label = m_countLabel;

@@ -89,6 +89,16 @@ TEST_F(WidgetsTest, ABouncedCounterSwitchesItsNumberAtTheTopOfTheSwell)
     counter->RefreshCount(14, true);
     Run(0.5);
     EXPECT_EQ(counter->m_countLabel->GetText(), "14");
+    // Ticking up faster than a bounce lasts keeps the container upright and ends at rest.
+    for (int i = 0; i < 20; ++i)
+    {
+        counter->RefreshCount(20 + i, true);
+        Run(0.05);
+        EXPECT_GT(counter->m_bouncableContainer->LocalScale().x, 0.5f) << i;
+    }
+    Run(0.5);
+    EXPECT_EQ(counter->m_countLabel->GetText(), "39");
+    EXPECT_NEAR(counter->m_bouncableContainer->LocalScale().x, 1.0f, 1e-4f);
 }
 
 TEST_F(WidgetsTest, ALinearBarIsNeverThinnerThanItsMinimumAndCompletesWithACheck)

@@ -1,11 +1,13 @@
 #include "Framework/UI/UIView.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "Engine/Core/Time.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/RectTransform.hpp"
+#include "Engine/UI/Selectable.hpp"
 
 namespace Norva::UI
 {
@@ -72,6 +74,17 @@ void UIView::Enable(bool enable)
     m_Group->Alpha = enable ? 1.0f : 0.0f;
     m_Group->Interactable = enable;
     m_Group->BlocksRaycasts = enable;
+    // Controls pick their disabled tint from the groups above only when enabled or switched; a view
+    // that opens behind a non-interactable fade would keep its buttons greyed. Switching each one
+    // off and on again makes it look at the group now.
+    std::vector<Engine::UI::Selectable*> controls;
+    GetNode()->GetComponentsInChildren<Engine::UI::Selectable>(controls, true);
+    for (Engine::UI::Selectable* control : controls)
+    {
+        const bool interactable = control->Interactable();
+        control->SetInteractable(!interactable);
+        control->SetInteractable(interactable);
+    }
 }
 
 Engine::Routine UIView::Appear(bool appear)
