@@ -71,7 +71,7 @@ Sequence ItemCounter::Tween_MoveTo(Vector3 destination, Vector3 source, float du
     return sequence.SetLink(node);
 }
 
-ItemCounter* ItemCounter::Create(Node* parent, float size, bool withLossCross)
+ItemCounter* ItemCounter::Create(Node* parent, float size, bool withLossCross, bool onLightPanel)
 {
     Node* root = HudKit::Rect(parent, "ItemCounter", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size * 1.3f});
     auto* group = root->AddComponent<CanvasGroup>();
@@ -81,8 +81,11 @@ ItemCounter* ItemCounter::Create(Node* parent, float size, bool withLossCross)
     icon->RaycastTarget = false;
     icon->PreserveAspect = true;
     icon->SetAlpha(0.0f);
-    Node* labelNode = HudKit::Rect(root, "Count", {0.0f, 0.0f}, {1.0f, 0.0f}, {0, 0}, {0, size * 0.42f}, {0.5f, 0.0f});
-    Text* label = HudKit::Label(labelNode, "Label", "", size * 0.36f, HudKit::CT_WHITE);
+    Node* labelNode = HudKit::Rect(root, "Count", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {size * 0.9f, size * 0.42f},
+                                   {0.5f, 0.0f});
+    if (!onLightPanel)
+        HudKit::Panel(labelNode, Color{0.22f, 0.17f, 0.38f, 0.88f}, static_cast<int>(size * 0.2f))->RaycastTarget = false;
+    Text* label = HudKit::Label(labelNode, "Label", "", size * 0.36f, onLightPanel ? HudKit::CT_INK : HudKit::CT_WHITE);
     Node* cross = nullptr;
     if (withLossCross)
     {

@@ -29,8 +29,9 @@ public:
     Engine::UI::RectTransform* RectTransform() const { return m_rectTransform; }
     bool HasIcon() const;
 
-    // A counter laid out for the HUD and the popups (icon above or left of the number).
-    static ItemCounter* Create(Engine::Node* parent, float size, bool withLossCross);
+    // A counter laid out for the HUD (white number on a dark pill) or a popup's light panel (dark
+    // number): the icon above its number.
+    static ItemCounter* Create(Engine::Node* parent, float size, bool withLossCross, bool onLightPanel = true);
 
 protected:
     void Awake() override;

@@ -225,6 +225,8 @@ bool GameAutoplay::ActInGame(GameView& view)
 bool GameAutoplay::TryUseJoker(GameView& view)
 {
     Controllers::Game::MainGameplayController& game = *view.Gameplay();
+    if (m_gameJokers >= m_maxJokers)
+        return false;
     auto ready = [&](Joker joker) {
         SW::UI::JokerButton* button = view.JokerButtonOf(joker);
         const auto currency = JokerExtensions::GetCurrency(joker);

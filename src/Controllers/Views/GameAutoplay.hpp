@@ -50,6 +50,8 @@ public:
     int m_levels = 0;
     // Seconds between two actions of the bot (a quick but human pace).
     float m_actionInterval = 0.25f;
+    // Jokers it takes in one game at most.
+    int m_maxJokers = 3;
     // Paid catch-ups it takes in one game at most.
     int m_maxCatchups = 2;
     // Greedy plays to win; Random taps anything (it fills the bar, for looking at a lost level).

@@ -50,6 +50,11 @@ bool GameLosePopup::ShouldOpen(const std::any& parameters, std::function<void()>
     m_results = *results;
     m_currentState = State::CatchUp;
     m_catchupPrice = CatchupPrice(*m_results);
+    if (m_catchupFullStorageLabel != nullptr)
+    {
+        const int capacity = m_results->Params.ExtraStorage ? 10 : 7;
+        m_catchupFullStorageLabel->SetText(GameTexts::Format("counter.ratio.format", capacity, capacity));
+    }
 
     if (m_starsLabel != nullptr)
         m_starsLabel->SetText(GameTexts::Format("counter.additive.format", m_results->Outcome.Stars));
@@ -206,7 +211,7 @@ GameLosePopup* GameLosePopup::Build(Engine::Node* parent)
     Node* full = HudKit::Rect(content, "CatchupFullStorage", {0, 1}, {1, 1}, {0, -330}, {0, 520});
     Node* bar = HudKit::Rect(full, "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {700, 150});
     HudKit::Panel(bar, HudKit::CT_RED, 40)->RaycastTarget = false;
-    HudKit::Label(bar, "Label", "7/7", 90, HudKit::CT_WHITE);
+    popup->m_catchupFullStorageLabel = HudKit::Label(bar, "Label", "", 90, HudKit::CT_WHITE);
     Node* fullText = HudKit::Rect(full, "Text", {0, 0}, {1, 0}, {0, 40}, {0, 110});
     HudKit::Label(fullText, "Label", GameTexts::Get("game.lose.full.description"), 44, HudKit::CT_INK);
     popup->m_catchupFullStorageFragment = full;

@@ -54,6 +54,7 @@ public:
     Engine::Node* m_catchupTimeupFragment = nullptr;
     Engine::UI::Text* m_catchupTimeupLabel = nullptr;
     Engine::Node* m_catchupFullStorageFragment = nullptr;
+    Engine::UI::Text* m_catchupFullStorageLabel = nullptr;
     Engine::UI::Text* m_crownImage = nullptr;
     Engine::Node* m_crownFragment = nullptr;
     Engine::Node* m_starsFragment = nullptr;

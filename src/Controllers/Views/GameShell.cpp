@@ -1,5 +1,6 @@
 #include "Controllers/Views/GameShell.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -90,7 +91,9 @@ void PrintUsage(std::FILE* out)
                       "  --levels N               stop after N finished levels\n"
                       "  --seconds S              stop after S seconds\n"
                       "  --shot WHEN:PATH         a PNG at start, bar, win, lose or after a number of seconds\n"
-                      "  --seed N                 seed of the shared random sequence\n");
+                      "  --seed N                 seed of the shared random sequence\n"
+                      "  --rank N                 raise the save's reached level to N first\n"
+                      "  --bench                  print the median CPU cost of a frame at the end\n");
 }
 
 bool ShotDue(GameShell::Shot& shot, double elapsed)
@@ -202,6 +205,8 @@ bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std:
         std::string_view v;
         if (arg == "--headless")
             o.Headless = true;
+        else if (arg == "--bench")
+            o.Bench = true;
         else if (arg == "--autoplay")
         {
             o.Autoplay = true;
@@ -238,6 +243,16 @@ bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std:
                 return false;
             }
             o.Seconds = seconds;
+        }
+        else if (arg == "--rank")
+        {
+            int rank = 0;
+            if (!value(v) || !ParseNumber(v, rank) || rank < 1 || rank > 100000)
+            {
+                error = error.empty() ? "--rank wants a level number" : error;
+                return false;
+            }
+            o.Rank = rank;
         }
         else if (arg == "--seed")
         {
@@ -358,9 +373,6 @@ int GameShell::Main(int argc, char** argv)
         null = std::make_unique<Render::NullRenderer>();
         renderer = null.get();
         Screen::SetSize(options.Width, options.Height);
-        if (insets.Top > 0 || insets.Bottom > 0 || insets.Left > 0 || insets.Right > 0)
-            Screen::SetSafeArea({insets.Left, insets.Bottom, options.Width - insets.Left - insets.Right,
-                                 options.Height - insets.Top - insets.Bottom});
     }
 
     // Storage-backed services first: everything below reads the save.
@@ -373,6 +385,9 @@ int GameShell::Main(int argc, char** argv)
         Clock::SetNow(clockStart);
     Session session(DataFolder::Get() / PreferenceStore::CT_FILE_NAME);
     Appendix::Player::Warmup();
+    if (options.Rank)
+        while (Appendix::Player::GetReachedLevel() < *options.Rank)
+            Appendix::Player::ReachNextLevel();
 
     int exitCode = 0;
     {
@@ -380,6 +395,16 @@ int GameShell::Main(int argc, char** argv)
         appSettings.Width = Screen::Width();
         appSettings.Height = Screen::Height();
         App app(appSettings);
+        // The App starts with the whole screen as safe; a window's event pump keeps its own insets
+        // current, headless runs keep these.
+        if (insets.Top > 0 || insets.Bottom > 0 || insets.Left > 0 || insets.Right > 0)
+        {
+            if (window && !options.Headless)
+                window->SetSafeAreaInsets(insets);
+            else
+                Screen::SetSafeArea({insets.Left, insets.Bottom, Screen::Width() - insets.Left - insets.Right,
+                                     Screen::Height() - insets.Top - insets.Bottom});
+        }
         if (window && !options.Headless)
             app.SetPlatform(window.get());
         app.SetRenderer(renderer);
@@ -418,12 +443,23 @@ int GameShell::Main(int argc, char** argv)
         const double start = Time::UnscaledTime();
         double lastTimerPass = start;
         std::optional<double> doneAt;
+        std::vector<double> cpu, settling;
+        double levelStart = -1.0;
+        auto startToken = GameView::OnGameStarted.Subscribe([&](GameView&) { levelStart = Time::UnscaledTime(); });
         while (!app.QuitRequested())
         {
             if (options.Headless)
                 Clock::SetNow(clockStart + Time::UnscaledTime());
             app.Step();
             Appendix::API::Instance().Pump();
+            if (options.Bench)
+            {
+                const FrameTimings& t = app.LastTimings();
+                cpu.push_back(t.Total - t.Render);
+                // The pile is awake and falling for the first seconds of a level.
+                if (levelStart >= 0.0 && Time::UnscaledTime() - levelStart < 3.0)
+                    settling.push_back(t.Total - t.Render);
+            }
             const double now = Time::UnscaledTime();
             session.Update(now - lastTimerPass);
             lastTimerPass = now;
@@ -452,6 +488,18 @@ int GameShell::Main(int argc, char** argv)
             }
             if (options.Seconds && now - start + 1e-6 >= *options.Seconds)
                 break;
+        }
+        if (options.Bench && !cpu.empty())
+        {
+            auto percentile = [](std::vector<double> v, double q) {
+                std::sort(v.begin(), v.end());
+                return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
+            };
+            std::printf("frames %zu: CPU per frame median %.3f ms, 90th percentile %.3f ms\n", cpu.size(),
+                        percentile(cpu, 0.5), percentile(cpu, 0.9));
+            if (!settling.empty())
+                std::printf("first 3 s of each level (%zu frames): median %.3f ms, 90th percentile %.3f ms\n",
+                            settling.size(), percentile(settling, 0.5), percentile(settling, 0.9));
         }
         if (bot != nullptr)
         {

@@ -16,6 +16,8 @@
 //   --seconds S              stop after S seconds
 //   --shot WHEN:PATH         a PNG of the screen at: start, bar, win, lose, or a time in seconds
 //   --seed N                 the shared random sequence's seed
+//   --rank N                 raise the save's reached level to N first (to look at a later level)
+//   --bench                  print the median CPU cost of a frame (rendering left out) at the end
 
 #include <filesystem>
 #include <memory>
@@ -96,6 +98,8 @@ public:
         std::optional<double> Seconds;
         std::vector<Shot> Shots;
         std::optional<int> Seed;
+        bool Bench = false;
+        std::optional<int> Rank;
     };
 
     // False with `error` for an option it does not know or a bad value.

@@ -35,6 +35,7 @@
 #include "Features/Lives/LivesManager.hpp"
 #include "UI/ActionPopup.hpp"
 #include "Framework/UI/PopupOptions.hpp"
+#include "Framework/UI/SafeAreaRectTransform.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/JokerExtensions.hpp"
@@ -134,6 +135,11 @@ void GameView::ResizePickingArea()
 {
     if (m_pickingArea == nullptr || m_storageBar == nullptr)
         return;
+    // The safe area may have changed since its last frame (the first frame of the app, a rotation).
+    std::vector<Norva::UI::SafeAreaRectTransform*> safeAreas;
+    GetNode()->GetComponentsInChildren(safeAreas, true);
+    for (auto* safeArea : safeAreas)
+        safeArea->Refresh();
     Engine::UI::Canvas::ForceUpdateCanvases();
     const auto* barRect = m_storageBar->GetNode()->GetComponent<Engine::UI::RectTransform>();
     if (barRect == nullptr)
@@ -354,6 +360,7 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
     SetupJokerButtons();
     RefreshJokerButtons();
     PlaygroundManager* field = PlaygroundManager::Instance();
+    ResizePickingArea();
     if (field != nullptr)
         field->ResizeBoxContainer();
 
@@ -659,7 +666,7 @@ Vector3 GameView::SlotWorldPosition(int index) const
     const Vector3 a = field->ScreenToWorld(centre, 1.0f);
     const Vector3 b = field->ScreenToWorld({centre.x + std::max(1.0f, slotPixels), centre.y}, 1.0f);
     const float worldPerUnitDistance = std::max(1e-4f, (b - a).Magnitude());
-    constexpr float CT_STORED_ITEM_SIZE = 0.95f;
+    constexpr float CT_STORED_ITEM_SIZE = 0.7f;
     const float distance = std::clamp(CT_STORED_ITEM_SIZE / worldPerUnitDistance, 2.0f, 60.0f);
     return field->ScreenToWorld(centre, distance - 1.0f);
 }

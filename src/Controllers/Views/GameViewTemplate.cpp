@@ -46,10 +46,21 @@ constexpr float CT_JOKER_ROW_Y = 40.0f;
 constexpr float CT_BAR_Y = CT_JOKER_ROW_Y + CT_JOKER_SIZE + 40.0f;
 const Color CT_HUD_DARK{0.22f, 0.17f, 0.38f, 0.88f};
 
-CanvasGroup* WarningLayer(Node* parent, const std::string& name, int radius)
+// The interface is drawn over the 3D scene, so whatever covers a slot would veil the item stored
+// in it: the bar is drawn as frames with empty middles.
+Image* Frame(Node* node, Color color, int radius, float thinness)
+{
+    Image* image = HudKit::Panel(node, color, radius);
+    image->RaycastTarget = false;
+    image->FillCenter = false;
+    image->PixelsPerUnitMultiplier = thinness;
+    return image;
+}
+
+CanvasGroup* WarningLayer(Node* parent, const std::string& name, int radius, float thinness)
 {
     Node* node = HudKit::Stretch(parent, name);
-    HudKit::Panel(node, Color{0.95f, 0.22f, 0.25f, 0.75f}, radius)->RaycastTarget = false;
+    Frame(node, Color{0.95f, 0.22f, 0.25f, 0.95f}, radius, thinness);
     auto* group = node->AddComponent<CanvasGroup>();
     group->BlocksRaycasts = false;
     group->Alpha = 0.0f;
@@ -62,9 +73,9 @@ SW::UI::StorageSlot* Slot(Node* parent, int index, float x)
     Node* node = HudKit::Rect(parent, "Slot" + std::to_string(index), {0, 0.5f}, {0, 0.5f}, {x, 0},
                               {CT_SLOT, CT_SLOT + 14});
     // See-through: the stored item is drawn under the interface, right behind this frame.
-    HudKit::Panel(node, Color{1, 1, 1, 0.16f}, 22)->RaycastTarget = false;
+    Frame(node, Color{1, 1, 1, 0.7f}, 22, 3.0f);
     auto* slot = node->AddComponent<SW::UI::StorageSlot>();
-    slot->m_warningGroup = WarningLayer(node, "Warning", 22);
+    slot->m_warningGroup = WarningLayer(node, "Warning", 22, 3.0f);
     return slot;
 }
 
@@ -79,14 +90,14 @@ SW::UI::StorageBar* BuildStorageBar(Node* hud, SW::UI::ComboBar* comboBar)
     bar->m_comboBar = comboBar;
 
     Node* ordinary = HudKit::Rect(node, "Ordinary", {0, 0}, {0, 1}, {0, 0}, {ordinaryWidth, 0}, {0, 0.5f});
-    HudKit::Panel(ordinary, CT_HUD_DARK, 40)->RaycastTarget = false;
-    bar->m_warningGroup = WarningLayer(ordinary, "Warning", 40);
+    Frame(ordinary, CT_HUD_DARK, 40, 3.0f);
+    bar->m_warningGroup = WarningLayer(ordinary, "Warning", 40, 3.0f);
     for (int i = 0; i < 7; ++i)
         bar->m_slots.push_back(Slot(ordinary, i, 12 + CT_SLOT / 2 + i * (CT_SLOT + CT_SLOT_GAP)));
 
     Node* extra = HudKit::Rect(node, "Extra", {1, 0}, {1, 1}, {0, 0}, {extraWidth, 0}, {1, 0.5f});
-    HudKit::Panel(extra, Color{0.46f, 0.32f, 0.62f, 0.88f}, 40)->RaycastTarget = false;
-    bar->m_extraWarningGroup = WarningLayer(extra, "Warning", 40);
+    Frame(extra, HudKit::CT_GOLD, 40, 3.0f);
+    bar->m_extraWarningGroup = WarningLayer(extra, "Warning", 40, 3.0f);
     for (int i = 0; i < 3; ++i)
         bar->m_extraSlots.push_back(Slot(extra, 7 + i, 12 + CT_SLOT / 2 + i * (CT_SLOT + CT_SLOT_GAP)));
     bar->m_extraContainer = extra;
@@ -181,10 +192,11 @@ SW::UI::BouncableCounter* BuildStarCounter(Node* hud)
 Engine::UI::Button* BuildPauseButton(Node* hud)
 {
     Node* node = HudKit::Rect(hud, "PauseButton", {0, 1}, {0, 1}, {30, -20}, {116, 116}, {0, 1});
-    HudKit::Panel(node, CT_HUD_DARK, 58);
-    Node* left = HudKit::Rect(node, "BarL", {0.5f, 0.5f}, {0.5f, 0.5f}, {-15, 0}, {18, 54});
+    Node* face = HudKit::Stretch(node, "Face");
+    HudKit::Panel(face, CT_HUD_DARK, 58);
+    Node* left = HudKit::Rect(face, "BarL", {0.5f, 0.5f}, {0.5f, 0.5f}, {-15, 0}, {18, 54});
     HudKit::Panel(left, HudKit::CT_WHITE, 8)->RaycastTarget = false;
-    Node* right = HudKit::Rect(node, "BarR", {0.5f, 0.5f}, {0.5f, 0.5f}, {15, 0}, {18, 54});
+    Node* right = HudKit::Rect(face, "BarR", {0.5f, 0.5f}, {0.5f, 0.5f}, {15, 0}, {18, 54});
     HudKit::Panel(right, HudKit::CT_WHITE, 8)->RaycastTarget = false;
     return node->AddComponent<Engine::UI::Button>();
 }
@@ -201,7 +213,7 @@ SW::UI::ItemCounterPanel* BuildSpecialCounters(Node* hud)
     row->ChildForceExpandHeight = false;
     auto* panel = node->AddComponent<SW::UI::ItemCounterPanel>();
     panel->m_container = node;
-    panel->m_counterTemplate = [](Node* container) { return SW::UI::ItemCounter::Create(container, 90, false); };
+    panel->m_counterTemplate = [](Node* container) { return SW::UI::ItemCounter::Create(container, 90, false, false); };
     return panel;
 }
 

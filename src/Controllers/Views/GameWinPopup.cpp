@@ -87,14 +87,14 @@ void GameWinPopup::OnDisable()
 GameWinPopup* GameWinPopup::Build(Engine::Node* parent)
 {
     using Engine::Node;
-    PopupKit::Frame frame = PopupKit::BuildFrame(parent, "GameWinPopup", {900, 1100}, false);
+    PopupKit::Frame frame = PopupKit::BuildFrame(parent, "GameWinPopup", {900, 1250}, false);
     frame.Title->SetText(GameTexts::Get("game.win.title"));
     auto* popup = frame.Root->AddComponent<GameWinPopup>();
 
-    Node* stars = HudKit::Rect(frame.Content, "Stars", {0.5f, 1}, {0.5f, 1}, {0, -190}, {420, 260});
+    Node* stars = HudKit::Rect(frame.Content, "Stars", {0.5f, 1}, {0.5f, 1}, {0, -170}, {460, 260});
     Node* glow = HudKit::Rect(stars, "Glow", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {460, 300});
     HudKit::Panel(glow, Engine::Color{1.0f, 0.85f, 0.3f, 0.35f}, 150)->RaycastTarget = false;
-    Node* starBadge = HudKit::Rect(stars, "Badge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {380, 220});
+    Node* starBadge = HudKit::Rect(stars, "Badge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {420, 220});
     HudKit::Panel(starBadge, HudKit::CT_GOLD, 110)->RaycastTarget = false;
     Node* starIcon = HudKit::Rect(starBadge, "Icon", {0, 0.5f}, {0, 0.5f}, {85, 0}, {130, 130});
     Engine::UI::Sprite sprite;
@@ -107,11 +107,15 @@ GameWinPopup* GameWinPopup::Build(Engine::Node* parent)
     }
     Node* starText = HudKit::Rect(starBadge, "Count", {0, 0}, {1, 1}, {75, 0}, {-160, 0});
     popup->m_starsLabel = HudKit::Label(starText, "Label", "", 100, HudKit::CT_INK);
+    popup->m_starsLabel->Wrap = false;
+    popup->m_starsLabel->BestFit = true;
+    popup->m_starsLabel->BestFitMin = 40;
+    popup->m_starsLabel->BestFitMax = 100;
 
-    Node* background = HudKit::Rect(frame.Content, "SpecialsBackground", {0, 1}, {1, 1}, {0, -470}, {-40, 200});
+    Node* background = HudKit::Rect(frame.Content, "SpecialsBackground", {0, 1}, {1, 1}, {0, -420}, {-40, 200});
     HudKit::Panel(background, Engine::Color{0.93f, 0.89f, 0.98f, 1}, 40)->RaycastTarget = false;
     popup->m_starsBackground = background;
-    Node* specials = HudKit::Rect(frame.Content, "Specials", {0, 1}, {1, 1}, {0, -470}, {0, 180});
+    Node* specials = HudKit::Rect(frame.Content, "Specials", {0, 1}, {1, 1}, {0, -420}, {0, 180});
     auto* row = specials->AddComponent<Engine::UI::HorizontalLayoutGroup>();
     row->Spacing = 24;
     row->ChildAlignment = Engine::UI::TextAnchor::MiddleCenter;
@@ -120,19 +124,21 @@ GameWinPopup* GameWinPopup::Build(Engine::Node* parent)
     row->ChildForceExpandWidth = false;
     popup->m_specialCountersFragment = specials;
 
-    Node* rating = HudKit::Rect(frame.Content, "Rating", {0, 0}, {1, 0}, {0, 360}, {0, 240});
+    Node* rating = HudKit::Rect(frame.Content, "Rating", {0, 0}, {1, 0}, {0, 340}, {0, 240});
     popup->m_levelRatingPanel = rating;
     Node* question = HudKit::Rect(rating, "Question", {0, 1}, {1, 1}, {0, -40}, {0, 80});
     HudKit::Label(question, "Label", GameTexts::Get("game.win.rating.question"), 44, HudKit::CT_INK);
     Node* buttons = HudKit::Rect(rating, "Buttons", {0, 0}, {1, 0}, {0, 70}, {0, 140});
     popup->m_ratingButtons = buttons;
     Node* like = HudKit::Rect(buttons, "Like", {0.5f, 0.5f}, {0.5f, 0.5f}, {-110, 0}, {170, 130});
-    HudKit::Panel(like, HudKit::CT_ACCENT, 50);
-    HudKit::Label(like, "Label", "Yes", 52, HudKit::CT_WHITE);
+    Node* likeFace = HudKit::Stretch(like, "Face");
+    HudKit::Panel(likeFace, HudKit::CT_ACCENT, 50);
+    HudKit::Label(likeFace, "Label", "Yes", 52, HudKit::CT_WHITE);
     popup->m_likeButton = like->AddComponent<Engine::UI::Button>();
     Node* dislike = HudKit::Rect(buttons, "Dislike", {0.5f, 0.5f}, {0.5f, 0.5f}, {110, 0}, {170, 130});
-    HudKit::Panel(dislike, Engine::Color{0.6f, 0.56f, 0.7f, 1}, 50);
-    HudKit::Label(dislike, "Label", "No", 52, HudKit::CT_WHITE);
+    Node* dislikeFace = HudKit::Stretch(dislike, "Face");
+    HudKit::Panel(dislikeFace, Engine::Color{0.6f, 0.56f, 0.7f, 1}, 50);
+    HudKit::Label(dislikeFace, "Label", "No", 52, HudKit::CT_WHITE);
     popup->m_dislikeButton = dislike->AddComponent<Engine::UI::Button>();
     Node* thanks = HudKit::Rect(rating, "Thanks", {0, 0}, {1, 0}, {0, 70}, {0, 140});
     HudKit::Label(thanks, "Label", GameTexts::Get("game.win.rating.thanks"), 46, HudKit::CT_ACCENT_DARK);

@@ -34,9 +34,10 @@ PopupKit::Frame PopupKit::BuildFrame(Node* parent, const std::string& name, Vect
 
     if (withCloseButton)
     {
-        Node* close = HudKit::Rect(frame.Container, "CloseButton", {1, 1}, {1, 1}, {-20, -20}, {120, 120});
-        HudKit::Panel(close, HudKit::CT_RED, 60);
-        HudKit::Label(close, "X", "X", 64, HudKit::CT_WHITE);
+        Node* close = HudKit::Rect(frame.Container, "CloseButton", {1, 1}, {1, 1}, {-30, -30}, {120, 120});
+        Node* face = HudKit::Stretch(close, "Face");
+        HudKit::Panel(face, HudKit::CT_RED, 60);
+        HudKit::Label(face, "X", "X", 64, HudKit::CT_WHITE);
         frame.CloseButton = close->AddComponent<Engine::UI::Button>();
     }
     return frame;
