@@ -3,10 +3,13 @@
 add_library(tumble_game STATIC
   Framework/Core/CameraBrain.cpp
   Framework/Core/CameraManager.cpp
+  Framework/Core/FPSDisplay.cpp
   Framework/Core/IdList.cpp
   Framework/Core/StateManager.cpp
+  Framework/Core/TransformUtils.cpp
   Framework/UI/BasePopupView.cpp
   Framework/UI/BaseView.cpp
+  Framework/UI/OverlayManager.cpp
   Framework/UI/SafeAreaFitter.cpp
   Framework/UI/SafeAreaRectTransform.cpp
   Framework/UI/UIBouncingScale.cpp
@@ -46,6 +49,7 @@ add_library(tumble_game STATIC
   UI/UIText.cpp
   UI/ParticleTargetEffector.cpp
   UI/Firefly.cpp
+  UI/InfoBubbleOverlay.cpp
 )
 target_link_libraries(tumble_game PUBLIC tumble_engine_backends tumble_engine tumble_meta tumble_online tumble_rules)
 tumble_target_defaults(tumble_game)

@@ -4,6 +4,7 @@ tumble_add_gtest(tumble_framework_tests
     Framework/Core/IdListTest.cpp
     Framework/Core/SingletonTest.cpp
     Framework/Core/StateManagerTest.cpp
+    Framework/Core/SmallToolsTest.cpp
     Framework/UI/UIManagerTest.cpp
     Framework/UI/SafeAreaTest.cpp
     Framework/Sound/SoundManagerTest.cpp
@@ -19,6 +20,7 @@ tumble_add_gtest(tumble_framework_ui_tests
     UI/TimeSpanExtensionsTest.cpp
     UI/WidgetsTest.cpp
     UI/FlightsTest.cpp
+    UI/InfoBubbleOverlayTest.cpp
     Controllers/Scenes/OverlayAnimatorTest.cpp
   LIBS tumble_game
   LABELS ui
