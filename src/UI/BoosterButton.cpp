@@ -1,7 +1,5 @@
 #include "UI/BoosterButton.hpp"
 
-#include <string>
-
 #include "Appendix/BoosterManager.hpp"
 #include "Appendix/Feedbacks.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -10,6 +8,8 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/UiTweens.hpp"
 #include "UI/GameTexts.hpp"
+
+#include <string>
 
 namespace SW::UI
 {
@@ -50,18 +50,21 @@ void BoosterButton::Refresh()
     const int balance = BoosterManager::GetBalance(m_booster);
     if (m_chipLabel != nullptr)
         m_chipLabel->SetText(std::to_string(balance));
-    auto setBackground = [this](bool selected) {
+    auto setBackground = [this](bool selected)
+    {
         if (m_background != nullptr)
             m_background->SetColor(selected ? m_selectionBackgroundSP : m_normalBackgroundSP);
     };
-    auto setCorner = [this](bool plus, bool shown) {
+    auto setCorner = [this](bool plus, bool shown)
+    {
         m_showsPlus = plus;
         if (m_additionalIconLabel != nullptr)
             m_additionalIconLabel->SetText(plus ? m_purchaseIconSP : m_selectionIconSP);
         if (m_additionalIcon != nullptr)
             m_additionalIcon->SetActive(shown);
     };
-    auto show = [](Node* node, bool shown) {
+    auto show = [](Node* node, bool shown)
+    {
         if (node != nullptr)
             node->SetActive(shown);
     };
@@ -139,11 +142,12 @@ void BoosterButton::OnEnable()
 {
     if (m_button != nullptr)
         m_clickToken = m_button->OnClick.Subscribe([this] { OnClicked(); });
-    m_balanceToken = BoosterManager::OnBalanceChanged.Subscribe([this](Models::Game::Booster booster, std::int32_t,
-                                                                       std::int32_t) {
-        if (m_autoRefresh && booster == m_booster)
-            Refresh();
-    });
+    m_balanceToken = BoosterManager::OnBalanceChanged.Subscribe(
+        [this](Models::Game::Booster booster, std::int32_t, std::int32_t)
+        {
+            if (m_autoRefresh && booster == m_booster)
+                Refresh();
+        });
 }
 
 void BoosterButton::OnDisable()
@@ -158,12 +162,13 @@ void BoosterButton::OnClicked()
     if (!m_locked)
         return;
     Appendix::Feedbacks::ClickUnavailable();
-    if (auto* rect = m_lockPanel != nullptr ? m_lockPanel->GetComponent<Engine::UI::RectTransform>() : nullptr)
+    if (auto* rect =
+            m_lockPanel != nullptr ? m_lockPanel->GetComponent<Engine::UI::RectTransform>() : nullptr)
     {
         m_lockShake.Kill(true);
         rect->SetAnchoredPosition({0, 0});
-        m_lockShake =
-            Engine::UI::UiTweens::ShakeAnchorPos(rect, 0.5f, 5.0f, 10, 90.0f, false, true).SetEase(Ease::InOutBack);
+        m_lockShake = Engine::UI::UiTweens::ShakeAnchorPos(rect, 0.5f, 5.0f, 10, 90.0f, false, true)
+                          .SetEase(Ease::InOutBack);
     }
 }
 

@@ -61,7 +61,8 @@ void BoosterFragment::SetupOne(Booster booster, bool preselection)
     }
     else
     {
-        selected = (preselection && BoosterManager::GetBalance(booster) > 0) || BoosterManager::IsInfiniteMode(booster);
+        selected = (preselection && BoosterManager::GetBalance(booster) > 0) ||
+                   BoosterManager::IsInfiniteMode(booster);
         remember = true;
     }
     if (button != nullptr)
@@ -85,7 +86,8 @@ void BoosterFragment::OnBoosterButtonClicked(int rawBooster)
     }
     BoosterButton* button = booster == Booster::A ? m_booster_A_Button : m_booster_B_Button;
     bool& selected = booster == Booster::A ? m_booster_A_selected : m_booster_B_selected;
-    const bool remember = booster == Booster::A ? m_booster_A_enablePreselection : m_booster_B_enablePreselection;
+    const bool remember =
+        booster == Booster::A ? m_booster_A_enablePreselection : m_booster_B_enablePreselection;
     if (button != nullptr)
         button->GetNode()->SetAsLastSibling();
     selected = !selected;
@@ -127,9 +129,11 @@ void BoosterFragment::OnEnable()
 {
     m_tokens.clear();
     if (m_booster_A_Button != nullptr && m_booster_A_Button->m_button != nullptr)
-        m_tokens.push_back(m_booster_A_Button->m_button->OnClick.Subscribe([this] { OnBoosterButtonClicked(0); }));
+        m_tokens.push_back(
+            m_booster_A_Button->m_button->OnClick.Subscribe([this] { OnBoosterButtonClicked(0); }));
     if (m_booster_B_Button != nullptr && m_booster_B_Button->m_button != nullptr)
-        m_tokens.push_back(m_booster_B_Button->m_button->OnClick.Subscribe([this] { OnBoosterButtonClicked(1); }));
+        m_tokens.push_back(
+            m_booster_B_Button->m_button->OnClick.Subscribe([this] { OnBoosterButtonClicked(1); }));
 }
 
 void BoosterFragment::OnDisable()
@@ -142,8 +146,8 @@ namespace
 BoosterButton* BuildButton(Engine::Node* parent, Booster booster, float x)
 {
     using Engine::Node;
-    Node* root = HudKit::Rect(parent, booster == Booster::A ? "BoosterA" : "BoosterB", {0.5f, 0.5f}, {0.5f, 0.5f},
-                              {x, 0}, {240, 240});
+    Node* root = HudKit::Rect(parent, booster == Booster::A ? "BoosterA" : "BoosterB", {0.5f, 0.5f},
+                              {0.5f, 0.5f}, {x, 0}, {240, 240});
     auto* group = root->AddComponent<Engine::UI::CanvasGroup>();
     Node* unlock = HudKit::Stretch(root, "Unlock");
     Node* backgroundNode = HudKit::Stretch(unlock, "Background");
@@ -155,7 +159,8 @@ BoosterButton* BuildButton(Engine::Node* parent, Booster booster, float x)
     auto* iconImage = icon->AddComponent<Engine::UI::Image>();
     iconImage->RaycastTarget = false;
     iconImage->PreserveAspect = true;
-    if (HudResources::TryGetSprite(booster == Booster::A ? "items/icons/Powerball_A" : "items/icons/Clock", sprite))
+    if (HudResources::TryGetSprite(booster == Booster::A ? "items/icons/Powerball_A" : "items/icons/Clock",
+                                   sprite))
         iconImage->SetSprite(sprite);
     else
         HudKit::Label(icon, "Letter", booster == Booster::A ? "A" : "B", 100, HudKit::CT_INK);

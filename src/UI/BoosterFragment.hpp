@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Models/Game/Booster.hpp"
+
+#include <vector>
 
 namespace SW::UI
 {

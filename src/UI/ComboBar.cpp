@@ -1,10 +1,10 @@
 #include "UI/ComboBar.hpp"
 
-#include <algorithm>
-
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
 #include "UI/GameTexts.hpp"
+
+#include <algorithm>
 
 namespace SW::UI
 {
@@ -25,10 +25,12 @@ void ComboBar::SetComboFactor(int factor, std::optional<float> duration, std::fu
     m_comboTween = Tweens::FromTo(m_barMinRight, drained, *duration, [this](float v) { SetRightInset(v); })
                        .SetEase(Ease::Linear)
                        .SetLink(GetNode())
-                       .OnComplete([completion = std::move(completion)] {
-                           if (completion)
-                               completion();
-                       });
+                       .OnComplete(
+                           [completion = std::move(completion)]
+                           {
+                               if (completion)
+                                   completion();
+                           });
 }
 
 void ComboBar::SetWarningRatio(float ratio)

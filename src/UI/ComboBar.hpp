@@ -1,14 +1,14 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Tween/Tween.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Text.hpp"
+
+#include <functional>
+#include <optional>
 
 namespace SW::UI
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Core/Log.hpp"
+
 #include <string>
 #include <string_view>
-
-#include "Engine/Core/Log.hpp"
 
 namespace SW::UI
 {

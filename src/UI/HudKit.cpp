@@ -1,11 +1,11 @@
 #include "UI/HudKit.hpp"
 
-#include <map>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Render/Renderer.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "UI/HudResources.hpp"
+
+#include <map>
 
 namespace SW::UI
 {
@@ -47,7 +47,8 @@ Image* HudKit::Panel(Node* node, Color color, int radius)
     return image;
 }
 
-Text* HudKit::Label(Node* parent, std::string name, std::string text, float size, Color color, TextAnchor alignment)
+Text* HudKit::Label(Node* parent, std::string name, std::string text, float size, Color color,
+                    TextAnchor alignment)
 {
     Node* node = Stretch(parent, std::move(name));
     auto* label = node->AddComponent<Text>();
@@ -88,7 +89,8 @@ Sprite HudKit::RoundedSprite(int radius)
 bool HudKit::TryGetIconSprite(std::int32_t itemType, Sprite& out)
 {
     std::optional<std::string> icon;
-    if (!Models::Game::ItemManager::Instance().TryGetIcon(static_cast<Models::Game::ItemType>(itemType), icon) ||
+    if (!Models::Game::ItemManager::Instance().TryGetIcon(static_cast<Models::Game::ItemType>(itemType),
+                                                          icon) ||
         !icon)
         return false;
     return HudResources::TryGetSprite(*icon, out);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Text.hpp"
+
+#include <string>
 
 namespace SW::UI
 {

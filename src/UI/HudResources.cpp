@@ -1,8 +1,8 @@
 #include "UI/HudResources.hpp"
 
-#include <string>
-
 #include "Engine/Resources/ResourceCache.hpp"
+
+#include <string>
 
 namespace SW::UI
 {

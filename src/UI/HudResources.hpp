@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include "Engine/UI/Sprite.hpp"
+
+#include <string_view>
 
 namespace Engine::Resources
 {

@@ -1,11 +1,11 @@
 #include "UI/ItemCounter.hpp"
 
-#include <string>
-
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
 #include "Engine/UI/UiTweens.hpp"
 #include "UI/HudKit.hpp"
+
+#include <string>
 
 namespace SW::UI
 {
@@ -76,16 +76,19 @@ ItemCounter* ItemCounter::Create(Node* parent, float size, bool withLossCross, b
     Node* root = HudKit::Rect(parent, "ItemCounter", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size * 1.3f});
     auto* group = root->AddComponent<CanvasGroup>();
     group->BlocksRaycasts = false;
-    Node* iconNode = HudKit::Rect(root, "Icon", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {size, size}, {0.5f, 1.0f});
+    Node* iconNode =
+        HudKit::Rect(root, "Icon", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {size, size}, {0.5f, 1.0f});
     auto* icon = iconNode->AddComponent<Image>();
     icon->RaycastTarget = false;
     icon->PreserveAspect = true;
     icon->SetAlpha(0.0f);
-    Node* labelNode = HudKit::Rect(root, "Count", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0}, {size * 0.9f, size * 0.42f},
-                                   {0.5f, 0.0f});
+    Node* labelNode = HudKit::Rect(root, "Count", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0},
+                                   {size * 0.9f, size * 0.42f}, {0.5f, 0.0f});
     if (!onLightPanel)
-        HudKit::Panel(labelNode, Color{0.22f, 0.17f, 0.38f, 0.88f}, static_cast<int>(size * 0.2f))->RaycastTarget = false;
-    Text* label = HudKit::Label(labelNode, "Label", "", size * 0.36f, onLightPanel ? HudKit::CT_INK : HudKit::CT_WHITE);
+        HudKit::Panel(labelNode, Color{0.22f, 0.17f, 0.38f, 0.88f}, static_cast<int>(size * 0.2f))
+            ->RaycastTarget = false;
+    Text* label =
+        HudKit::Label(labelNode, "Label", "", size * 0.36f, onLightPanel ? HudKit::CT_INK : HudKit::CT_WHITE);
     Node* cross = nullptr;
     if (withLossCross)
     {

@@ -31,7 +31,8 @@ public:
 
     // A counter laid out for the HUD (white number on a dark pill) or a popup's light panel (dark
     // number): the icon above its number.
-    static ItemCounter* Create(Engine::Node* parent, float size, bool withLossCross, bool onLightPanel = true);
+    static ItemCounter* Create(Engine::Node* parent, float size, bool withLossCross,
+                               bool onLightPanel = true);
 
 protected:
     void Awake() override;

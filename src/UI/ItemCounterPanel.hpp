@@ -1,10 +1,10 @@
 #pragma once
 
-#include <functional>
-#include <map>
-
 #include "Engine/Scene/Component.hpp"
 #include "Models/Game/ItemType.hpp"
+
+#include <functional>
+#include <map>
 
 namespace SW::UI
 {

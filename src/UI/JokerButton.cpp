@@ -1,7 +1,5 @@
 #include "UI/JokerButton.hpp"
 
-#include <string>
-
 #include "Appendix/Feedbacks.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Sequence.hpp"
@@ -11,6 +9,8 @@
 #include "Features/Economy/Wallet.hpp"
 #include "Models/Game/JokerExtensions.hpp"
 #include "UI/GameTexts.hpp"
+
+#include <string>
 
 namespace SW::UI
 {
@@ -97,11 +97,13 @@ void JokerButton::OnEnable()
 {
     if (m_button != nullptr)
         m_clickToken = m_button->OnClick.Subscribe([this] { OnClicked(); });
-    m_walletToken = Wallet::OnCurrencyBalanceChanged.Subscribe([this](std::int32_t, std::int32_t, Currency currency) {
-        const auto own = Models::Game::JokerExtensions::GetCurrency(m_joker);
-        if (m_autoRefresh && own && *own == currency)
-            Refresh();
-    });
+    m_walletToken = Wallet::OnCurrencyBalanceChanged.Subscribe(
+        [this](std::int32_t, std::int32_t, Currency currency)
+        {
+            const auto own = Models::Game::JokerExtensions::GetCurrency(m_joker);
+            if (m_autoRefresh && own && *own == currency)
+                Refresh();
+        });
 }
 
 void JokerButton::OnDisable()
@@ -116,7 +118,8 @@ void JokerButton::OnClicked()
     if (m_locked)
     {
         Appendix::Feedbacks::ClickUnavailable();
-        if (auto* rect = m_lockPanel != nullptr ? m_lockPanel->GetComponent<Engine::UI::RectTransform>() : nullptr)
+        if (auto* rect =
+                m_lockPanel != nullptr ? m_lockPanel->GetComponent<Engine::UI::RectTransform>() : nullptr)
         {
             m_lockShake.Kill(true);
             rect->SetAnchoredPosition({0, 0});

@@ -1,10 +1,10 @@
 #include "UI/StarCounter.hpp"
 
-#include <string>
-
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
 #include "Engine/UI/UiTweens.hpp"
+
+#include <string>
 
 namespace SW::UI
 {

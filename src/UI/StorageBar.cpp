@@ -1,11 +1,11 @@
 #include "UI/StorageBar.hpp"
 
-#include <algorithm>
-
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
 #include "UI/ComboBar.hpp"
 #include "UI/StorageSlot.hpp"
+
+#include <algorithm>
 
 namespace SW::UI
 {

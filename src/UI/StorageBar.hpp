@@ -1,11 +1,11 @@
 #pragma once
 
-#include <vector>
-
 #include "Engine/Core/Vector.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Tween/Tween.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
+
+#include <vector>
 
 namespace SW::UI
 {

@@ -1,8 +1,8 @@
 #include "UI/StorageSlot.hpp"
 
-#include <algorithm>
-
 #include "Engine/Scene/Node.hpp"
+
+#include <algorithm>
 
 namespace SW::UI
 {

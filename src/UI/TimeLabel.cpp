@@ -1,9 +1,9 @@
 #include "UI/TimeLabel.hpp"
 
-#include <cstdio>
-
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
+
+#include <cstdio>
 
 namespace SW::UI
 {
@@ -51,7 +51,8 @@ void TimeLabel::ToggleClockAnimation(bool enable)
 
 bool TimeLabel::IsClockRunning() const
 {
-    return m_clockAnimation != nullptr && m_clockAnimation->IsPlaying(CT_CLOCK_CLIP) && m_clockAnimation->Speed > 0.0f;
+    return m_clockAnimation != nullptr && m_clockAnimation->IsPlaying(CT_CLOCK_CLIP) &&
+           m_clockAnimation->Speed > 0.0f;
 }
 
 void TimeLabel::ToggleFreeze(bool enable, bool animated, float duration)
@@ -78,9 +79,12 @@ void TimeLabel::ToggleFreeze(bool enable, bool animated, float duration)
     }
     const Color fontFrom = m_label != nullptr ? m_label->GetColor() : font;
     const Color backgroundFrom = m_background != nullptr ? m_background->GetColor() : background;
-    m_freezeTween = Tweens::FromTo(0.0f, 1.0f, duration, [=, this](float t) {
-                        ApplyColors(Color::Lerp(fontFrom, font, t), Color::Lerp(backgroundFrom, background, t));
-                    }).SetLink(GetNode());
+    m_freezeTween = Tweens::FromTo(0.0f, 1.0f, duration,
+                                   [=, this](float t) {
+                                       ApplyColors(Color::Lerp(fontFrom, font, t),
+                                                   Color::Lerp(backgroundFrom, background, t));
+                                   })
+                        .SetLink(GetNode());
 }
 
 void TimeLabel::ApplyColors(Color font, Color background)
@@ -100,7 +104,8 @@ void TimeLabel::StartFreezeVFX()
     m_freezeVFX->SetActive(true);
     m_vfxTween.Kill();
     m_freezeVFX->SetLocalScale(1.0f);
-    m_vfxTween = Tweens::Scale(m_freezeVFX, 1.15f, 0.6f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+    m_vfxTween =
+        Tweens::Scale(m_freezeVFX, 1.15f, 0.6f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
 }
 
 void TimeLabel::StopFreezeVFX()

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "UI/ComboBar.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Scene/SceneManager.hpp"
@@ -6,8 +6,9 @@
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Text.hpp"
-#include "UI/ComboBar.hpp"
 #include "UI/HudKit.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using SW::UI::ComboBar;

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
+#include "UI/StorageBar.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
 #include "UI/HudKit.hpp"
-#include "UI/StorageBar.hpp"
 #include "UI/StorageSlot.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using SW::UI::HudKit;
@@ -40,7 +41,8 @@ protected:
         bar->m_extraWarningGroup = Layer(extra);
         for (int i = 0; i < 10; ++i)
         {
-            Node* slotNode = HudKit::Rect(i < 7 ? node : extra, "Slot", {0, 0}, {0, 0}, {i * 100.0f, 0}, {90, 90});
+            Node* slotNode =
+                HudKit::Rect(i < 7 ? node : extra, "Slot", {0, 0}, {0, 0}, {i * 100.0f, 0}, {90, 90});
             auto* slot = slotNode->AddComponent<StorageSlot>();
             slot->m_warningGroup = Layer(slotNode);
             (i < 7 ? bar->m_slots : bar->m_extraSlots).push_back(slot);

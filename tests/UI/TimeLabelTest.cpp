@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "UI/TimeLabel.hpp"
+
+#include <gtest/gtest.h>
 
 using SW::UI::TimeLabel;
 

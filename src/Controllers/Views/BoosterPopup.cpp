@@ -38,12 +38,16 @@ bool BoosterPopup::ShouldOpen(const std::any&, std::function<void()>& onOpenCall
 
 void BoosterPopup::OpenAnimated(std::function<void()> _onComplete)
 {
-    BasePopupView::OpenAnimated([this, _onComplete = std::move(_onComplete)] {
-        if (_onComplete)
-            _onComplete();
-        m_eventsDelay.Kill();
-        m_eventsDelay = Engine::Tweens::Delay(0.5f, [this] { DisplayEventsIfNeeded(); }, true).SetLink(GetNode());
-    });
+    BasePopupView::OpenAnimated(
+        [this, _onComplete = std::move(_onComplete)]
+        {
+            if (_onComplete)
+                _onComplete();
+            m_eventsDelay.Kill();
+            m_eventsDelay = Engine::Tweens::Delay(
+                                0.5f, [this] { DisplayEventsIfNeeded(); }, true)
+                                .SetLink(GetNode());
+        });
 }
 
 void BoosterPopup::CloseAnimated(std::function<void()> _onComplete)
@@ -69,9 +73,7 @@ void BoosterPopup::DisplayEventsIfNeeded()
     }
 }
 
-void BoosterPopup::ClosePendingTutorialIfNeeded()
-{
-}
+void BoosterPopup::ClosePendingTutorialIfNeeded() {}
 
 void BoosterPopup::OnBoosterButtonClicked(Booster)
 {
@@ -83,7 +85,8 @@ void BoosterPopup::OnPlayButtonClicked()
     Feedbacks::Click();
     const std::vector<Booster> boosters =
         m_boostersFragment != nullptr ? m_boostersFragment->ApplySelectedBoosters() : std::vector<Booster>{};
-    const GameParams params(m_params.Gameplay, m_params.Locale, m_params.Rank, m_params.ExtraStorage, boosters);
+    const GameParams params(m_params.Gameplay, m_params.Locale, m_params.Rank, m_params.ExtraStorage,
+                            boosters);
     CloseAnimated([params] { OnPlayRequested(params); });
 }
 

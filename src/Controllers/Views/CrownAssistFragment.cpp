@@ -1,13 +1,13 @@
 #include "Controllers/Views/CrownAssistFragment.hpp"
 
-#include <string>
-
 #include "Appendix/Feedbacks.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Features/CrownAssist/CrownAssistLedger.hpp"
 #include "Models/Game/Powerball.hpp"
 #include "UI/GameTexts.hpp"
 #include "UI/HudKit.hpp"
+
+#include <string>
 
 namespace SW::Controllers::Views
 {

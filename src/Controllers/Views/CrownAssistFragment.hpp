@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "Engine/Scene/Component.hpp"
 #include "Engine/UI/Text.hpp"
+
+#include <vector>
 
 namespace SW::Controllers::Views
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-#include "Engine/Scene/Component.hpp"
 #include "Controllers/Game/PerkPresenter.hpp"
 #include "Engine/Core/Event.hpp"
+#include "Engine/Scene/Component.hpp"
+
+#include <string>
+#include <vector>
 
 namespace SW::Controllers::Views
 {

@@ -1,9 +1,5 @@
 #include "Controllers/Views/GameAutoplay.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <sstream>
-
 #include "Controllers/Game/ItemProp.hpp"
 #include "Controllers/Game/PickingDetector.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
@@ -19,7 +15,6 @@
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
-#include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/EventSystem.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Features/Economy/Wallet.hpp"
@@ -28,6 +23,10 @@
 #include "Models/Game/WalletCurrency.hpp"
 #include "UI/ActionPopup.hpp"
 #include "UI/JokerButton.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 
 namespace SW::Controllers::Views
 {
@@ -69,7 +68,8 @@ std::string GameAutoplay::Describe(const LevelReport& report)
 {
     std::ostringstream out;
     out << "Level " << report.Rank << ": " << ResultWord(report.Reason) << ", " << report.Stars
-        << (report.Stars == 1 ? " star, " : " stars, ") << static_cast<long>(std::lround(report.Seconds)) << " s";
+        << (report.Stars == 1 ? " star, " : " stars, ") << static_cast<long>(std::lround(report.Seconds))
+        << " s";
     if (report.Catchups > 0)
         out << ", " << report.Catchups << (report.Catchups == 1 ? " catch-up" : " catch-ups");
     if (report.Jokers > 0)
@@ -89,8 +89,8 @@ std::string GameAutoplay::Summarize(const std::vector<LevelReport>& reports)
         seconds += r.Seconds;
     }
     std::ostringstream out;
-    out << "Autoplay: " << reports.size() << (reports.size() == 1 ? " level, " : " levels, ") << won << " won, "
-        << (static_cast<int>(reports.size()) - won) << " lost, " << stars << " stars, "
+    out << "Autoplay: " << reports.size() << (reports.size() == 1 ? " level, " : " levels, ") << won
+        << " won, " << (static_cast<int>(reports.size()) - won) << " lost, " << stars << " stars, "
         << static_cast<long>(std::lround(seconds)) << " s";
     return out.str();
 }
@@ -104,29 +104,33 @@ void GameAutoplay::OnEnable()
 {
     m_lastProgressTime = Engine::Time::UnscaledTime();
     m_tokens.clear();
-    m_tokens.push_back(GameView::OnGameStarted.Subscribe([this](GameView& view) {
-        if (view.Gameplay() == nullptr)
-            return;
-        m_bot = std::make_unique<Controllers::Game::GameplayBot>(*view.Gameplay(), view.Gameplay()->PlaygroundItems(),
-                                                                 m_strategy);
-        m_gameStartTime = Engine::Time::GameTime();
-        m_gameCatchups = 0;
-        m_gameJokers = 0;
-        m_lastProgressTime = Engine::Time::UnscaledTime();
-    }));
-    m_tokens.push_back(GameView::OnGameEnded.Subscribe([this](const GameResult& results) {
-        LevelReport report;
-        report.Rank = results.Params.Rank;
-        report.Reason = results.Reason;
-        report.Stars = results.Outcome.Stars;
-        report.Seconds = Engine::Time::GameTime() - m_gameStartTime;
-        report.Catchups = static_cast<std::int32_t>(results.Outcome.Catchups.size());
-        report.Jokers = m_gameJokers;
-        m_reports.push_back(report);
-        m_bot.reset();
-        m_lastProgressTime = Engine::Time::UnscaledTime();
-        OnLevelPlayed(report);
-    }));
+    m_tokens.push_back(GameView::OnGameStarted.Subscribe(
+        [this](GameView& view)
+        {
+            if (view.Gameplay() == nullptr)
+                return;
+            m_bot = std::make_unique<Controllers::Game::GameplayBot>(
+                *view.Gameplay(), view.Gameplay()->PlaygroundItems(), m_strategy);
+            m_gameStartTime = Engine::Time::GameTime();
+            m_gameCatchups = 0;
+            m_gameJokers = 0;
+            m_lastProgressTime = Engine::Time::UnscaledTime();
+        }));
+    m_tokens.push_back(GameView::OnGameEnded.Subscribe(
+        [this](const GameResult& results)
+        {
+            LevelReport report;
+            report.Rank = results.Params.Rank;
+            report.Reason = results.Reason;
+            report.Stars = results.Outcome.Stars;
+            report.Seconds = Engine::Time::GameTime() - m_gameStartTime;
+            report.Catchups = static_cast<std::int32_t>(results.Outcome.Catchups.size());
+            report.Jokers = m_gameJokers;
+            m_reports.push_back(report);
+            m_bot.reset();
+            m_lastProgressTime = Engine::Time::UnscaledTime();
+            OnLevelPlayed(report);
+        }));
 }
 
 void GameAutoplay::OnDisable()
@@ -170,7 +174,8 @@ bool GameAutoplay::ActOnPopups()
         if (!IsReady(GameLosePopup::CT_VIEW_ID))
             return true;
         // A player buys a catch-up or two while the coins last, then gives the level up.
-        const bool buy = lose->CurrentState() != GameLosePopup::State::GameOver && m_gameCatchups < m_maxCatchups &&
+        const bool buy = lose->CurrentState() != GameLosePopup::State::GameOver &&
+                         m_gameCatchups < m_maxCatchups &&
                          Wallet::HasEnough(lose->Price(), WalletCurrency::Coins);
         if (buy)
         {
@@ -214,8 +219,8 @@ bool GameAutoplay::ActInGame(GameView& view)
     Controllers::Game::MainGameplayController* game = view.Gameplay();
     // Between the start routine and the stop, with nothing left to present, as a player waits for
     // the last move to land.
-    if (game == nullptr || !game->Playing() || m_bot == nullptr || !view.IsTimerRunning() || view.IsTimerPaused() ||
-        !view.IsEventQueueIdle())
+    if (game == nullptr || !game->Playing() || m_bot == nullptr || !view.IsTimerRunning() ||
+        view.IsTimerPaused() || !view.IsEventQueueIdle())
         return false;
     if (TryUseJoker(view))
         return true;
@@ -227,7 +232,8 @@ bool GameAutoplay::TryUseJoker(GameView& view)
     Controllers::Game::MainGameplayController& game = *view.Gameplay();
     if (m_gameJokers >= m_maxJokers)
         return false;
-    auto ready = [&](Joker joker) {
+    auto ready = [&](Joker joker)
+    {
         SW::UI::JokerButton* button = view.JokerButtonOf(joker);
         const auto currency = JokerExtensions::GetCurrency(joker);
         return button != nullptr && !button->IsLocked() && currency && Wallet::HasEnough(1, *currency) &&
@@ -252,18 +258,21 @@ bool GameAutoplay::TryPickablePoint(GameView& view, const ItemPtr& item, Engine:
 {
     PlaygroundManager* field = PlaygroundManager::Instance();
     ItemProp* prop = nullptr;
-    if (field == nullptr || field->Detector() == nullptr || !view.TryGetProp(item, prop) || !prop->GetNode()->ActiveInHierarchy())
+    if (field == nullptr || field->Detector() == nullptr || !view.TryGetProp(item, prop) ||
+        !prop->GetNode()->ActiveInHierarchy())
         return false;
     const Engine::Vector2 centre = field->WorldToScreen(prop->GetNode()->Position());
     // The prop's middle first, then a ring around it: a corner may show where the middle is covered.
-    static const Engine::Vector2 offsets[] = {{0, 0},   {10, 0},  {-10, 0}, {0, 10},  {0, -10},
+    static const Engine::Vector2 offsets[] = {{0, 0},   {10, 0},   {-10, 0},  {0, 10},   {0, -10},
                                               {18, 18}, {-18, 18}, {18, -18}, {-18, -18}};
     for (const Engine::Vector2& offset : offsets)
     {
         const Engine::Vector2 point{centre.x + offset.x, centre.y + offset.y};
-        if (point.x < 0 || point.y < 0 || point.x >= Engine::Screen::Width() || point.y >= Engine::Screen::Height())
+        if (point.x < 0 || point.y < 0 || point.x >= Engine::Screen::Width() ||
+            point.y >= Engine::Screen::Height())
             continue;
-        if (Engine::UI::EventSystem::Current() != nullptr && Engine::UI::EventSystem::Current()->Raycast(point) != nullptr)
+        if (Engine::UI::EventSystem::Current() != nullptr &&
+            Engine::UI::EventSystem::Current()->Raycast(point) != nullptr)
             continue;
         if (field->Detector()->Pick(point) == prop)
         {

@@ -11,17 +11,17 @@
 //   bot->OnLevelPlayed.Subscribe(...);       // one report per level
 //   ... run frames until bot->IsDone()
 
-#include <cstdint>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "Controllers/Game/GameplayBot.hpp"
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Models/Game/GameResult.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Engine::UI
 {

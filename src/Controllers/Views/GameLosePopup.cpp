@@ -1,8 +1,5 @@
 #include "Controllers/Views/GameLosePopup.hpp"
 
-#include <algorithm>
-#include <string>
-
 #include "Appendix/Feedbacks.hpp"
 #include "Appendix/Player.hpp"
 #include "Appendix/Timeline.hpp"
@@ -20,6 +17,9 @@
 #include "UI/HudKit.hpp"
 #include "UI/ItemCounter.hpp"
 
+#include <algorithm>
+#include <string>
+
 namespace SW::Controllers::Views
 {
 using namespace Models::Game;
@@ -32,7 +32,8 @@ int GameLosePopup::CatchupPrice(const GameResult& results)
 {
     if (results.Reason != GameplayStopReason::LevelFailure_FullStorage)
         return 100;
-    const auto used = std::count(results.Outcome.Catchups.begin(), results.Outcome.Catchups.end(), Catchup::FullStorage);
+    const auto used =
+        std::count(results.Outcome.Catchups.begin(), results.Outcome.Catchups.end(), Catchup::FullStorage);
     return used <= 2 ? 100 + 50 * static_cast<int>(used) : 200;
 }
 
@@ -76,7 +77,8 @@ bool GameLosePopup::ShouldOpen(const std::any& parameters, std::function<void()>
     {
         using Norva::Features::Metagameplay::CrownAssistLedger;
         const int tier = CrownAssistLedger::CurrentTier();
-        const bool show = Appendix::Timeline::CanUseFeature(Appendix::Timeline::Feature::CrownAssist) && tier > 0;
+        const bool show =
+            Appendix::Timeline::CanUseFeature(Appendix::Timeline::Feature::CrownAssist) && tier > 0;
         m_crownFragment->SetActive(show);
         if (m_crownImage != nullptr)
             m_crownImage->SetText(Engine::Format("{0}", tier == 3 ? 3 : tier == 2 ? 2 : 1));
@@ -152,8 +154,8 @@ void GameLosePopup::OnActionButtonClicked()
         if (!Wallet::HasEnough(m_catchupPrice, WalletCurrency::Coins))
             return;
         const bool timeUp = IsTimeUp();
-        if (!Wallet::Debit(m_catchupPrice, WalletCurrency::Coins, true, "catchup", timeUp ? "timeup" : "fullstorage",
-                           true))
+        if (!Wallet::Debit(m_catchupPrice, WalletCurrency::Coins, true, "catchup",
+                           timeUp ? "timeup" : "fullstorage", true))
             return;
         const Catchup catchup = timeUp ? Catchup::TimeUp : Catchup::FullStorage;
         CloseAnimated([catchup] { OnCatchupRequested(catchup); });
@@ -228,7 +230,8 @@ GameLosePopup* GameLosePopup::Build(Engine::Node* parent)
     row->ChildControlHeight = false;
     Node* life = HudKit::Rect(losses, "Life", {0, 1}, {1, 1}, {0, 0}, {0, 110});
     HudKit::Panel(life, Engine::Color{0.95f, 0.88f, 0.86f, 1}, 36)->RaycastTarget = false;
-    HudKit::Label(life, "Label", "\xE2\x99\xA5 " + GameTexts::Get("game.lose.losses.life"), 50, HudKit::CT_RED);
+    HudKit::Label(life, "Label", "\xE2\x99\xA5 " + GameTexts::Get("game.lose.losses.life"), 50,
+                  HudKit::CT_RED);
     Node* stars = HudKit::Rect(losses, "Stars", {0, 1}, {1, 1}, {0, 0}, {0, 110});
     HudKit::Panel(stars, Engine::Color{1.0f, 0.95f, 0.8f, 1}, 36)->RaycastTarget = false;
     popup->m_starsLabel = HudKit::Label(stars, "Label", "", 56, HudKit::CT_INK);
@@ -252,9 +255,11 @@ GameLosePopup* GameLosePopup::Build(Engine::Node* parent)
     Node* boostersTitle = HudKit::Rect(boostersArea, "Title", {0, 1}, {1, 1}, {0, -40}, {0, 80});
     HudKit::Label(boostersTitle, "Label", GameTexts::Get("game.lose.boosters.title"), 46, HudKit::CT_INK);
     popup->m_boostersFragment = SW::UI::BoosterFragment::Build(boostersArea);
-    popup->m_boostersFragment->GetNode()->GetComponent<Engine::UI::RectTransform>()->SetAnchoredPosition({0, -40});
+    popup->m_boostersFragment->GetNode()->GetComponent<Engine::UI::RectTransform>()->SetAnchoredPosition(
+        {0, -40});
 
-    popup->m_actionButton = PopupKit::PillButton(content, "ActionButton", "", HudKit::CT_ACCENT, {0, 110}, {740, 160});
+    popup->m_actionButton =
+        PopupKit::PillButton(content, "ActionButton", "", HudKit::CT_ACCENT, {0, 110}, {740, 160});
     popup->m_actionButtonLabel = PopupKit::ButtonLabel(popup->m_actionButton);
     popup->m_actionButtonLabel->SetFontSize(56);
     if (auto* rect = popup->m_actionButtonLabel->GetNode()->GetComponent<Engine::UI::RectTransform>())

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <optional>
-
 #include "Engine/Core/Event.hpp"
 #include "Framework/UI/BasePopupView.hpp"
+
+#include <optional>
 
 namespace Engine::UI
 {
@@ -40,7 +40,8 @@ public:
 
     static inline Engine::Event<const Models::Game::GameResult&> OnExitRequested;
     static inline Engine::Event<Models::Game::Catchup> OnCatchupRequested;
-    static inline Engine::Event<const Models::Game::GameResult&, const Models::Game::GameParams&> OnReplayRequested;
+    static inline Engine::Event<const Models::Game::GameResult&, const Models::Game::GameParams&>
+        OnReplayRequested;
 
     Engine::UI::Text* m_titleLabel = nullptr;
     Engine::UI::Button* m_actionButton = nullptr;

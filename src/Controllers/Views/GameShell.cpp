@@ -1,12 +1,5 @@
 #include "Controllers/Views/GameShell.hpp"
 
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-
 #include "Appendix/API.hpp"
 #include "Appendix/BoosterManager.hpp"
 #include "Appendix/MetagameServices.hpp"
@@ -53,6 +46,13 @@
 #include "UI/ActionPopup.hpp"
 #include "UI/HudResources.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
 namespace SW::Controllers::Views
 {
 using namespace Engine;
@@ -81,26 +81,29 @@ template <typename T> bool ParseNumber(std::string_view text, T& out)
 
 void PrintUsage(std::FILE* out)
 {
-    std::fprintf(out, "usage: tumble [options]\n"
-                      "  --headless               no window; a virtual clock that runs as fast as it can\n"
-                      "  --size WxH               screen size in pixels (default 540x1170)\n"
-                      "  --safe-area T[,B[,L,R]]  unsafe screen borders in pixels\n"
-                      "  --data-dir DIR           where the game keeps its save\n"
-                      "  --settings FILE          backend address and secrets (default: settings.json in the data folder)\n"
-                      "  --autoplay [greedy|random]  a bot plays the levels through the screen\n"
-                      "  --levels N               stop after N finished levels\n"
-                      "  --seconds S              stop after S seconds\n"
-                      "  --shot WHEN:PATH         a PNG at start, bar, win, lose or after a number of seconds\n"
-                      "  --seed N                 seed of the shared random sequence\n"
-                      "  --rank N                 raise the save's reached level to N first\n"
-                      "  --bench                  print the median CPU cost of a frame at the end\n");
+    std::fprintf(
+        out,
+        "usage: tumble [options]\n"
+        "  --headless               no window; a virtual clock that runs as fast as it can\n"
+        "  --size WxH               screen size in pixels (default 540x1170)\n"
+        "  --safe-area T[,B[,L,R]]  unsafe screen borders in pixels\n"
+        "  --data-dir DIR           where the game keeps its save\n"
+        "  --settings FILE          backend address and secrets (default: settings.json in the data folder)\n"
+        "  --autoplay [greedy|random]  a bot plays the levels through the screen\n"
+        "  --levels N               stop after N finished levels\n"
+        "  --seconds S              stop after S seconds\n"
+        "  --shot WHEN:PATH         a PNG at start, bar, win, lose or after a number of seconds\n"
+        "  --seed N                 seed of the shared random sequence\n"
+        "  --rank N                 raise the save's reached level to N first\n"
+        "  --bench                  print the median CPU cost of a frame at the end\n");
 }
 
 bool ShotDue(GameShell::Shot& shot, double elapsed)
 {
     using Norva::UI::UIManager;
     UIManager* ui = UIManager::Instance();
-    auto readyPopup = [ui](const char* id) {
+    auto readyPopup = [ui](const char* id)
+    {
         Norva::UI::UIView* view = ui != nullptr ? ui->GetView(id) : nullptr;
         return view != nullptr && view->IsOpened() && !view->IsClosing() && view->Group() != nullptr &&
                view->Group()->Interactable;
@@ -193,7 +196,8 @@ bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std:
     for (int i = 1; i < argc; ++i)
     {
         const std::string_view arg = argv[i];
-        auto value = [&](std::string_view& out) {
+        auto value = [&](std::string_view& out)
+        {
             if (i + 1 >= argc)
             {
                 error = std::string(arg) + " needs a value";
@@ -210,7 +214,8 @@ bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std:
         else if (arg == "--autoplay")
         {
             o.Autoplay = true;
-            if (i + 1 < argc && (std::string_view(argv[i + 1]) == "greedy" || std::string_view(argv[i + 1]) == "random"))
+            if (i + 1 < argc &&
+                (std::string_view(argv[i + 1]) == "greedy" || std::string_view(argv[i + 1]) == "random"))
                 o.RandomBot = std::string_view(argv[++i]) == "random";
         }
         else if (arg == "--size")
@@ -285,9 +290,11 @@ bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std:
                 return false;
             const auto colon = v.find(':');
             double seconds = 0;
-            const std::string_view when = colon == std::string_view::npos ? std::string_view() : v.substr(0, colon);
+            const std::string_view when =
+                colon == std::string_view::npos ? std::string_view() : v.substr(0, colon);
             if (colon == std::string_view::npos || colon + 1 >= v.size() ||
-                !(when == "start" || when == "bar" || when == "win" || when == "lose" || ParseNumber(when, seconds)))
+                !(when == "start" || when == "bar" || when == "win" || when == "lose" ||
+                  ParseNumber(when, seconds)))
             {
                 error = "--shot wants WHEN:PATH with WHEN start, bar, win, lose or seconds";
                 return false;
@@ -352,7 +359,8 @@ int GameShell::Main(int argc, char** argv)
     std::shared_ptr<Render::GlRenderer> gl;
     std::unique_ptr<Render::NullRenderer> null;
     Render::Renderer* renderer = nullptr;
-    const Platform::SafeAreaInsets insets{options.SafeTop, options.SafeBottom, options.SafeLeft, options.SafeRight};
+    const Platform::SafeAreaInsets insets{options.SafeTop, options.SafeBottom, options.SafeLeft,
+                                          options.SafeRight};
     if (wantGl)
     {
         Platform::WindowOptions w;
@@ -430,14 +438,19 @@ int GameShell::Main(int argc, char** argv)
                 bot->m_maxCatchups = 0;
                 bot->m_strategy = Controllers::Game::GameplayBot::Strategy::Random;
             }
-            bot->OnLevelPlayed.Subscribe([](const GameAutoplay::LevelReport& report) {
-                std::printf("%s\n", GameAutoplay::Describe(report).c_str());
-                std::fflush(stdout);
-            }).Release();
+            bot->OnLevelPlayed
+                .Subscribe(
+                    [](const GameAutoplay::LevelReport& report)
+                    {
+                        std::printf("%s\n", GameAutoplay::Describe(report).c_str());
+                        std::fflush(stdout);
+                    })
+                .Release();
         }
 
         GameShellView::OpenFirstScreen();
-        Log::Info(kTag, Format("game started {0}x{1} on {2}, {3}", Screen::Width(), Screen::Height(), renderer->Name(),
+        Log::Info(kTag, Format("game started {0}x{1} on {2}, {3}", Screen::Width(), Screen::Height(),
+                               renderer->Name(),
                                Appendix::API::IsOffline() ? "offline levels" : "levels from the backend"));
 
         const double start = Time::UnscaledTime();
@@ -445,7 +458,13 @@ int GameShell::Main(int argc, char** argv)
         std::optional<double> doneAt;
         std::vector<double> cpu, settling;
         double levelStart = -1.0;
-        auto startToken = GameView::OnGameStarted.Subscribe([&](GameView&) { levelStart = Time::UnscaledTime(); });
+        std::vector<double> spawns;
+        auto startToken = GameView::OnGameStarted.Subscribe(
+            [&](GameView& view)
+            {
+                levelStart = Time::UnscaledTime();
+                spawns.push_back(view.LastSpawnMilliseconds());
+            });
         while (!app.QuitRequested())
         {
             if (options.Headless)
@@ -471,7 +490,8 @@ int GameShell::Main(int argc, char** argv)
                 std::vector<std::uint8_t> rgba;
                 int w = 0, h = 0;
                 if (renderer->ReadPixels(rgba, w, h) && Resources::Image::WritePng(shot.Path, w, h, rgba))
-                    Log::Info(kTag, Format("screenshot {0} ({1}) at {2} s", shot.Path, shot.When, now - start));
+                    Log::Info(kTag,
+                              Format("screenshot {0} ({1}) at {2} s", shot.Path, shot.When, now - start));
                 else
                     Log::Error(kTag, Format("could not write the screenshot {0}", shot.Path));
             }
@@ -491,12 +511,22 @@ int GameShell::Main(int argc, char** argv)
         }
         if (options.Bench && !cpu.empty())
         {
-            auto percentile = [](std::vector<double> v, double q) {
+            auto percentile = [](std::vector<double> v, double q)
+            {
                 std::sort(v.begin(), v.end());
                 return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
             };
             std::printf("frames %zu: CPU per frame median %.3f ms, 90th percentile %.3f ms\n", cpu.size(),
                         percentile(cpu, 0.5), percentile(cpu, 0.9));
+            if (!spawns.empty())
+                std::printf(
+                    "spawning a level's props at its start: median %.3f ms over %zu levels\n",
+                    [&]
+                    {
+                        std::sort(spawns.begin(), spawns.end());
+                        return spawns[spawns.size() / 2];
+                    }(),
+                    spawns.size());
             if (!settling.empty())
                 std::printf("first 3 s of each level (%zu frames): median %.3f ms, 90th percentile %.3f ms\n",
                             settling.size(), percentile(settling, 0.5), percentile(settling, 0.9));

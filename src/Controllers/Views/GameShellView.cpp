@@ -65,9 +65,9 @@ Engine::Routine GameShellView::WaitForLifeThenPlay()
     while (!LivesManager::HasLives())
     {
         if (m_messageLabel != nullptr)
-            m_messageLabel->SetText(
-                "Next life in " +
-                SW::UI::TimeLabel::FormatTime(static_cast<int>(LivesManager::GetRemainingTimeUntilNextRegeneration().count())));
+            m_messageLabel->SetText("Next life in " +
+                                    SW::UI::TimeLabel::FormatTime(static_cast<int>(
+                                        LivesManager::GetRemainingTimeUntilNextRegeneration().count())));
         co_await Engine::RealtimeSeconds(1.0f);
     }
     if (m_messageLabel != nullptr)
@@ -79,17 +79,19 @@ void GameShellView::OnEnable()
 {
     BaseView::OnEnable();
     m_tokens.clear();
-    m_tokens.push_back(BoosterPopup::OnPlayRequested.Subscribe([this](const Models::Game::GameParams& params) {
-        if (!IsActiveAndEnabled())
-            return;
-        if (!LivesManager::HasLives())
+    m_tokens.push_back(BoosterPopup::OnPlayRequested.Subscribe(
+        [this](const Models::Game::GameParams& params)
         {
-            PlayNextLevel();
-            return;
-        }
-        if (UIManager* ui = UIManager::Instance())
-            ui->OpenView(GameView::CT_VIEW_ID, params);
-    }));
+            if (!IsActiveAndEnabled())
+                return;
+            if (!LivesManager::HasLives())
+            {
+                PlayNextLevel();
+                return;
+            }
+            if (UIManager* ui = UIManager::Instance())
+                ui->OpenView(GameView::CT_VIEW_ID, params);
+        }));
 }
 
 void GameShellView::OnDisable()

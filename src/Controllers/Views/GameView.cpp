@@ -1,10 +1,5 @@
 #include "Controllers/Views/GameView.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <string>
-
 #include "Appendix/API.hpp"
 #include "Appendix/AppStats.hpp"
 #include "Appendix/BoosterManager.hpp"
@@ -33,20 +28,26 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
-#include "UI/ActionPopup.hpp"
 #include "Framework/UI/PopupOptions.hpp"
 #include "Framework/UI/SafeAreaRectTransform.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/JokerExtensions.hpp"
+#include "UI/ActionPopup.hpp"
+#include "UI/BouncableCounter.hpp"
 #include "UI/ComboBar.hpp"
 #include "UI/GameTexts.hpp"
 #include "UI/ItemCounterPanel.hpp"
 #include "UI/JokerButton.hpp"
-#include "UI/BouncableCounter.hpp"
 #include "UI/StorageBar.hpp"
 #include "UI/StorageSlot.hpp"
 #include "UI/TimeLabel.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
 
 namespace SW::Controllers::Views
 {
@@ -125,10 +126,12 @@ void GameView::Open(std::any parameters)
     if (m_storageBar != nullptr)
         m_storageBar->Setup(params->ExtraStorage);
     ResizePickingArea();
-    OpenAnimated([this, p = *params] {
-        Engine::Platform::ScreenSaver::SetKeepAwake(true);
-        StartGame(p);
-    });
+    OpenAnimated(
+        [this, p = *params]
+        {
+            Engine::Platform::ScreenSaver::SetKeepAwake(true);
+            StartGame(p);
+        });
 }
 
 void GameView::ResizePickingArea()
@@ -174,14 +177,15 @@ void GameView::StartGame(GameParams params)
     Appendix::LevelProvider::Instance().GetLevel(
         params, true, true,
         [this, self, generation, params](const std::optional<Level>& level,
-                                         std::optional<Appendix::LevelProvider::Error> error) {
+                                         std::optional<Appendix::LevelProvider::Error> error)
+        {
             const auto node = self.lock();
             if (!node || node->IsDestroyed() || !IsActiveAndEnabled() || generation != m_gameGeneration)
                 return;
             if (!level)
             {
-                Log::Warning(
-                    "[QT4] An error occured during start game. Level params cannot be generated for this generation.");
+                Log::Warning("[QT4] An error occured during start game. Level params cannot be generated for "
+                             "this generation.");
                 Cleanup();
                 if (error)
                     DisplayErrorPopup();
@@ -243,21 +247,26 @@ void GameView::OnEnable()
     m_tokens.push_back(PerkBuyPopup::OnPopupClosed.Subscribe([this] { OnPerkBuyPopupClosed(); }));
     m_tokens.push_back(PausePopup::OnActionRequested.Subscribe(
         [this](PausePopup::ActionType action) { OnPausePopupActionRequested(static_cast<int>(action)); }));
-    m_tokens.push_back(GameLosePopup::OnExitRequested.Subscribe(
-        [this](const GameResult& results) { OnGameLosePopupExitRequested(results); }));
-    m_tokens.push_back(GameLosePopup::OnReplayRequested.Subscribe(
-        [this](const GameResult& results, const GameParams& params) { OnGameLosePopupReplayRequested(results, params); }));
+    m_tokens.push_back(GameLosePopup::OnExitRequested.Subscribe([this](const GameResult& results)
+                                                                { OnGameLosePopupExitRequested(results); }));
     m_tokens.push_back(
-        GameLosePopup::OnCatchupRequested.Subscribe([this](Catchup catchup) { OnGameLosePopupCatchupRequested(catchup); }));
+        GameLosePopup::OnReplayRequested.Subscribe([this](const GameResult& results, const GameParams& params)
+                                                   { OnGameLosePopupReplayRequested(results, params); }));
+    m_tokens.push_back(GameLosePopup::OnCatchupRequested.Subscribe(
+        [this](Catchup catchup) { OnGameLosePopupCatchupRequested(catchup); }));
     m_tokens.push_back(SW::UI::ActionPopup::OnActionTriggered.Subscribe(
-        [this](const std::string& viewID, const std::string& actionID) { OnActionPopupActionTriggered(viewID, actionID); }));
+        [this](const std::string& viewID, const std::string& actionID)
+        { OnActionPopupActionTriggered(viewID, actionID); }));
     m_tokens.push_back(SW::UI::ActionPopup::OnCloseTriggered.Subscribe(
-        [this](const std::string& viewID, const std::string& actionID) { OnActionPopupCloseTriggered(viewID, actionID); }));
+        [this](const std::string& viewID, const std::string& actionID)
+        { OnActionPopupCloseTriggered(viewID, actionID); }));
 
     m_buttonTokens.clear();
     for (int i = 0; i < 4; ++i)
-        if (SW::UI::JokerButton* button = JokerButtonOf(CT_JOKERS[i]); button != nullptr && button->m_button != nullptr)
-            m_buttonTokens.push_back(button->m_button->OnClick.Subscribe([this, i] { OnJokerButtonClicked(i); }));
+        if (SW::UI::JokerButton* button = JokerButtonOf(CT_JOKERS[i]);
+            button != nullptr && button->m_button != nullptr)
+            m_buttonTokens.push_back(
+                button->m_button->OnClick.Subscribe([this, i] { OnJokerButtonClicked(i); }));
     if (m_pauseButton != nullptr)
         m_buttonTokens.push_back(m_pauseButton->OnClick.Subscribe([this] { OnPauseButtonClicked(); }));
     if (m_perks == nullptr && m_gameAnimator != nullptr && PlaygroundManager::Instance() != nullptr)
@@ -332,7 +341,8 @@ Engine::Routine GameView::ProcessEvent(IGameplayEvent event)
         co_await ProcessMergeEvent(std::move(*merge));
     else if (auto* combo = std::get_if<GameplayComboFactorEvent>(&event))
         co_await ProcessComboFactorEvent(*combo);
-    else if (std::holds_alternative<GameplayJokerEvent>(event) || std::holds_alternative<GameplayBoosterEvent>(event) ||
+    else if (std::holds_alternative<GameplayJokerEvent>(event) ||
+             std::holds_alternative<GameplayBoosterEvent>(event) ||
              std::holds_alternative<GameplayPowerballEvent>(event))
         co_await ProcessPerkEvent(std::move(event));
     else
@@ -366,6 +376,7 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
 
     ItemProp* hiddenPowerball = nullptr;
     const auto& items = event.PlaygroundItems;
+    const auto spawnStart = std::chrono::steady_clock::now();
     if (!event.TutorialMode)
     {
         for (std::size_t i = 0; i < items.size() && field != nullptr; ++i)
@@ -384,7 +395,8 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
             const std::int32_t seed = Engine::Random::Range(0, std::numeric_limits<std::int32_t>::max());
             const auto index = static_cast<std::int32_t>(i);
             // The spawn draw wraps like the 32-bit sum it is.
-            const auto spawnSeed = static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + static_cast<std::uint32_t>(index));
+            const auto spawnSeed = static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) +
+                                                             static_cast<std::uint32_t>(index));
             prop->Spawn(field->GetRandomSpawnPosition(spawnSeed), seed, index);
             RecordProp(item, prop);
         }
@@ -432,6 +444,8 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
             m_gameplayTutorialMoves = items;
     }
 
+    m_lastSpawnMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - spawnStart).count();
     const std::uint64_t generation = m_gameGeneration;
     co_await Engine::Seconds(1.0f);
     if (generation != m_gameGeneration || m_gameplay == nullptr)
@@ -470,7 +484,8 @@ void GameView::RecordProp(const ItemPtr& item, ItemProp* prop)
 Engine::Routine GameView::ProcessResumeEvent(GameplayResumeEvent event)
 {
     PlaygroundManager* field = PlaygroundManager::Instance();
-    auto restart = [this, field] {
+    auto restart = [this, field]
+    {
         StartTimer();
         if (field != nullptr)
             field->StartForGame();
@@ -484,7 +499,8 @@ Engine::Routine GameView::ProcessResumeEvent(GameplayResumeEvent event)
         co_await Sequence::Create();
         restart();
     }
-    else if (event.Catchup == Catchup::FullStorage && std::holds_alternative<CatchupInfo_FullStorage>(event.Infos))
+    else if (event.Catchup == Catchup::FullStorage &&
+             std::holds_alternative<CatchupInfo_FullStorage>(event.Infos))
     {
         const auto& info = std::get<CatchupInfo_FullStorage>(event.Infos);
         Sequence sequence = Sequence::Create();
@@ -548,10 +564,12 @@ Engine::Routine GameView::ProcessSpecialItemCollectEvent(GameplaySpecialItemColl
         SW::UI::ItemCounterPanel* counters = m_specialCounters;
         const ItemType type = event.CollectedItem->Type;
         const std::int32_t total = event.TotalCount;
-        sequence.AppendCallback([counters, target, type, total] {
-            Feedbacks::CollectItem(true, target);
-            counters->SetCount(total, type);
-        });
+        sequence.AppendCallback(
+            [counters, target, type, total]
+            {
+                Feedbacks::CollectItem(true, target);
+                counters->SetCount(total, type);
+            });
         sequence.Append(Engine::Tweens::Scale(prop->GetNode(), 0.0f, 0.2f));
         sequence.AppendCallback([this, prop] { DeleteItem(prop); });
         sequence.SetLink(GetNode());
@@ -565,17 +583,20 @@ Engine::Routine GameView::ProcessMergeEvent(GameplayMergeEvent event)
     co_await AnimateMerges(event.Merges, event.StoredItems);
 }
 
-Sequence GameView::AnimateMerges(const std::vector<MergeInfo>& merges, const std::vector<ItemPtr>& storedItems)
+Sequence GameView::AnimateMerges(const std::vector<MergeInfo>& merges,
+                                 const std::vector<ItemPtr>& storedItems)
 {
     Sequence sequence = Sequence::Create();
     for (const MergeInfo& merge : merges)
         sequence.Join(Tween_AnimateMerge(merge, 0.1f));
     const bool any = !merges.empty();
-    sequence.AppendCallback([this, any] {
-        if (any)
-            Feedbacks::CollectStars();
-        UpdateStarCounter(true);
-    });
+    sequence.AppendCallback(
+        [this, any]
+        {
+            if (any)
+                Feedbacks::CollectStars();
+            UpdateStarCounter(true);
+        });
     sequence.Append(Tween_RefreshStorageBar(storedItems, 0.1f));
     return sequence;
 }
@@ -602,11 +623,13 @@ Sequence GameView::Tween_AnimateMerge(const MergeInfo& merge, float duration)
     for (ItemProp* prop : props)
         sequence.Join(prop->Tween_Merge(middle, duration));
     const std::int32_t stars = merge.Stars;
-    sequence.AppendCallback([this, props, middle, stars] {
-        Feedbacks::MergeItems(middle, stars);
-        for (ItemProp* prop : props)
-            DeleteItem(prop);
-    });
+    sequence.AppendCallback(
+        [this, props, middle, stars]
+        {
+            Feedbacks::MergeItems(middle, stars);
+            for (ItemProp* prop : props)
+                DeleteItem(prop);
+        });
     return sequence;
 }
 
@@ -630,10 +653,12 @@ Sequence GameView::Tween_RefreshStorageBar(const std::vector<ItemPtr>& items, fl
             continue;
         sequence.Join(prop->Tween_MoveToPos(slot, true, duration));
     }
-    sequence.AppendCallback([this] {
-        if (m_storageBar != nullptr && m_gameplay != nullptr)
-            m_storageBar->ToggleWarning(m_gameplay->HasStorageBarWarning(), true, 0.1f);
-    });
+    sequence.AppendCallback(
+        [this]
+        {
+            if (m_storageBar != nullptr && m_gameplay != nullptr)
+                m_storageBar->ToggleWarning(m_gameplay->HasStorageBarWarning(), true, 0.1f);
+        });
     return sequence;
 }
 
@@ -651,7 +676,8 @@ bool GameView::TryGetSlotPosition(int index, Vector3& out) const
 
 Vector3 GameView::SlotWorldPosition(int index) const
 {
-    const auto slots = m_storageBar != nullptr ? m_storageBar->ActiveSlots() : std::vector<SW::UI::StorageSlot*>{};
+    const auto slots =
+        m_storageBar != nullptr ? m_storageBar->ActiveSlots() : std::vector<SW::UI::StorageSlot*>{};
     if (index < 0 || index >= static_cast<int>(slots.size()))
         return {};
     const Vector3 screen = slots[index]->GetNode()->Position();
@@ -733,10 +759,12 @@ Engine::Routine GameView::ProcessComboFactorEvent(GameplayComboFactorEvent event
         std::optional<float> duration;
         if (event.ComboFactor > 1)
             duration = m_comboFactorTimeCurve.Evaluate(static_cast<float>(event.ComboFactor));
-        m_comboBar->SetComboFactor(event.ComboFactor, duration, [this] {
-            if (m_gameplay != nullptr)
-                m_gameplay->ResetComboFactor();
-        });
+        m_comboBar->SetComboFactor(event.ComboFactor, duration,
+                                   [this]
+                                   {
+                                       if (m_gameplay != nullptr)
+                                           m_gameplay->ResetComboFactor();
+                                   });
     }
     co_await Engine::NextFrame();
 }
@@ -806,7 +834,8 @@ Vector3 GameView::StorageBarReceiverPosition() const
 Engine::Node* GameView::PresentationParent() const
 {
     PlaygroundManager* field = PlaygroundManager::Instance();
-    return field != nullptr && field->ItemContainer() != nullptr ? field->ItemContainer()->Parent() : GetNode();
+    return field != nullptr && field->ItemContainer() != nullptr ? field->ItemContainer()->Parent()
+                                                                 : GetNode();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -880,7 +909,8 @@ void GameView::SetupJokerButtons()
 {
     for (int i = 0; i < 4; ++i)
         if (SW::UI::JokerButton* button = JokerButtonOf(CT_JOKERS[i]))
-            button->ToggleAvailability(Timeline::CanUseFeature(CT_JOKER_FEATURES[i]), CT_JOKER_UNLOCK_LEVELS[i]);
+            button->ToggleAvailability(Timeline::CanUseFeature(CT_JOKER_FEATURES[i]),
+                                       CT_JOKER_UNLOCK_LEVELS[i]);
 }
 
 void GameView::RefreshJokerButtons()
@@ -910,8 +940,8 @@ void GameView::OnJokerButtonClicked(int rawJoker)
     const auto currency = JokerExtensions::GetCurrency(joker);
     if (currency && Wallet::HasEnough(1, *currency))
     {
-        if (Wallet::Debit(1, *currency, true, JokerExtensions::GetItemType(joker), JokerExtensions::GetItemID(joker),
-                          true))
+        if (Wallet::Debit(1, *currency, true, JokerExtensions::GetItemType(joker),
+                          JokerExtensions::GetItemID(joker), true))
             UseJoker(joker);
     }
     else
@@ -1107,10 +1137,12 @@ Engine::Routine GameView::ProcessStopEvent(GameplayStopEvent event)
             for (std::size_t i = 0; i < leftovers.size(); ++i)
             {
                 ItemProp* prop = leftovers[i];
-                sequence.InsertCallback(0.1f * static_cast<float>(i), [this, prop] {
-                    Feedbacks::ExplodeItem(prop->GetNode()->Position());
-                    DeleteItem(prop);
-                });
+                sequence.InsertCallback(0.1f * static_cast<float>(i),
+                                        [this, prop]
+                                        {
+                                            Feedbacks::ExplodeItem(prop->GetNode()->Position());
+                                            DeleteItem(prop);
+                                        });
             }
             co_await sequence;
         }
@@ -1119,8 +1151,9 @@ Engine::Routine GameView::ProcessStopEvent(GameplayStopEvent event)
             co_return;
         Appendix::Player::ReachNextLevel();
         Appendix::Player::EarnStars(results.Outcome.Stars);
-        Appendix::API::Instance().PostScore(results.Params.Locale, Appendix::Player::GetUserID(), results.Outcome.Stars,
-                                            Appendix::Player::CurrentReachedLevel(), nullptr, nullptr);
+        Appendix::API::Instance().PostScore(results.Params.Locale, Appendix::Player::GetUserID(),
+                                            results.Outcome.Stars, Appendix::Player::CurrentReachedLevel(),
+                                            nullptr, nullptr);
         HandleGameOverTracking(results);
         Feedbacks::GameOver(true);
         OpenAdditive(GameWinPopup::CT_VIEW_ID, results);
@@ -1149,7 +1182,8 @@ void GameView::HandleGameOverTracking(const GameResult& results)
 void GameView::TrackGameStart()
 {
     if (m_level)
-        GameAnalytics::LogLevelStart(Appendix::Player::GetContentVersion(), std::to_string(m_gameParams.Rank));
+        GameAnalytics::LogLevelStart(Appendix::Player::GetContentVersion(),
+                                     std::to_string(m_gameParams.Rank));
 }
 
 void GameView::TrackGameEnd(const GameResult& results, const Level& level)
@@ -1158,7 +1192,8 @@ void GameView::TrackGameEnd(const GameResult& results, const Level& level)
     if (results.Reason != GameplayStopReason::UserCancellation)
     {
         const bool success = results.Reason == GameplayStopReason::LevelSuccess;
-        GameAnalytics::LogLevelEnd(success, version, std::to_string(results.Params.Rank), results.Outcome.Stars);
+        GameAnalytics::LogLevelEnd(success, version, std::to_string(results.Params.Rank),
+                                   results.Outcome.Stars);
         Appendix::API::Instance().Analytics_TrackEvent_EndLevel(results, nullptr, nullptr);
         return;
     }
@@ -1209,17 +1244,20 @@ void GameView::OnActionPopupCloseTriggered(const std::string&, const std::string
 
 void GameView::DisplayErrorPopup()
 {
-    OpenAdditive("p_generic", Norva::UI::PopupOptions(CT_ERROR_RELOAD_LEVEL, SW::UI::GameTexts::Get("error.title"),
-                                                      SW::UI::GameTexts::Get("error.notice.level.loading"),
-                                                      SW::UI::GameTexts::Get("btn.retry"), true, true));
+    OpenAdditive("p_generic",
+                 Norva::UI::PopupOptions(CT_ERROR_RELOAD_LEVEL, SW::UI::GameTexts::Get("error.title"),
+                                         SW::UI::GameTexts::Get("error.notice.level.loading"),
+                                         SW::UI::GameTexts::Get("btn.retry"), true, true));
 }
 
 void GameView::LeaveToMain()
 {
-    CloseAnimated([] {
-        if (UIManager* ui = UIManager::Instance())
-            ui->OpenView("main");
-    });
+    CloseAnimated(
+        []
+        {
+            if (UIManager* ui = UIManager::Instance())
+                ui->OpenView("main");
+        });
 }
 
 } // namespace SW::Controllers::Views

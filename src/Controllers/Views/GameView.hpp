@@ -9,6 +9,19 @@
 // Input goes the other way: picks of the play field become CollectItem, joker buttons UseJoker, the
 // countdown routine ConsumeRemainingTimeTick once per second. The view is built by GameViewTemplate.
 
+#include "Controllers/Game/MainGameplayController.hpp"
+#include "Controllers/Game/PerkPresenter.hpp"
+#include "Controllers/Game/PickingDetector.hpp"
+#include "Engine/Animation/AnimationCurve.hpp"
+#include "Engine/Core/Event.hpp"
+#include "Engine/Core/Routine.hpp"
+#include "Engine/Scene/Component.hpp"
+#include "Engine/Tween/Sequence.hpp"
+#include "Framework/UI/BaseView.hpp"
+#include "Models/Game/GameParams.hpp"
+#include "Models/Game/GameplayEvents.hpp"
+#include "Models/Game/Level.hpp"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -16,19 +29,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include "Engine/Scene/Component.hpp"
-#include "Controllers/Game/MainGameplayController.hpp"
-#include "Controllers/Game/PerkPresenter.hpp"
-#include "Controllers/Game/PickingDetector.hpp"
-#include "Engine/Animation/AnimationCurve.hpp"
-#include "Engine/Core/Event.hpp"
-#include "Engine/Core/Routine.hpp"
-#include "Engine/Tween/Sequence.hpp"
-#include "Framework/UI/BaseView.hpp"
-#include "Models/Game/GameParams.hpp"
-#include "Models/Game/GameplayEvents.hpp"
-#include "Models/Game/Level.hpp"
 
 namespace Engine::UI
 {
@@ -134,6 +134,8 @@ public:
     bool IsTutorialMode() const;
     SW::UI::JokerButton* JokerButtonOf(Models::Game::Joker joker) const;
     std::size_t PropCount() const { return m_propsByItem.size(); }
+    // Milliseconds the last start event took to create and throw every prop (all in one frame).
+    double LastSpawnMilliseconds() const { return m_lastSpawnMilliseconds; }
     // Where a standard item goes in the bar: a point over the slot in front of the camera.
     Engine::Vector3 SlotWorldPosition(int index) const;
 
@@ -195,7 +197,8 @@ private:
     void OnPerkBuyPopupClosed();
     void OnPausePopupActionRequested(int action);
     void OnGameLosePopupExitRequested(const Models::Game::GameResult& results);
-    void OnGameLosePopupReplayRequested(const Models::Game::GameResult& results, const Models::Game::GameParams& params);
+    void OnGameLosePopupReplayRequested(const Models::Game::GameResult& results,
+                                        const Models::Game::GameParams& params);
     void OnGameLosePopupCatchupRequested(Models::Game::Catchup catchup);
     void OnActionPopupActionTriggered(const std::string& viewID, const std::string& actionID);
     void OnActionPopupCloseTriggered(const std::string& viewID, const std::string& actionID);
@@ -231,6 +234,7 @@ private:
     // Bumped by every Cleanup: answers and routines of an older game see they are stale.
     std::uint64_t m_gameGeneration = 0;
     bool m_processing = false;
+    double m_lastSpawnMilliseconds = 0.0;
     bool m_freezeOn = false;
     Engine::EventToken m_gameplayToken;
     std::vector<Engine::EventToken> m_tokens;

@@ -1,8 +1,5 @@
 #include "Controllers/Views/GameViewTemplate.hpp"
 
-#include <memory>
-#include <string>
-
 #include "Controllers/Game/GameAnimator.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Engine/Animation/Animation.hpp"
@@ -17,16 +14,19 @@
 #include "Engine/UI/UiTweens.hpp"
 #include "Framework/UI/SafeAreaRectTransform.hpp"
 #include "Models/Game/Joker.hpp"
+#include "UI/BouncableCounter.hpp"
 #include "UI/ComboBar.hpp"
 #include "UI/HudKit.hpp"
 #include "UI/HudResources.hpp"
 #include "UI/ItemCounter.hpp"
 #include "UI/ItemCounterPanel.hpp"
 #include "UI/JokerButton.hpp"
-#include "UI/BouncableCounter.hpp"
 #include "UI/StorageBar.hpp"
 #include "UI/StorageSlot.hpp"
 #include "UI/TimeLabel.hpp"
+
+#include <memory>
+#include <string>
 
 namespace SW::Controllers::Views
 {
@@ -213,7 +213,8 @@ SW::UI::ItemCounterPanel* BuildSpecialCounters(Node* hud)
     row->ChildForceExpandHeight = false;
     auto* panel = node->AddComponent<SW::UI::ItemCounterPanel>();
     panel->m_container = node;
-    panel->m_counterTemplate = [](Node* container) { return SW::UI::ItemCounter::Create(container, 90, false, false); };
+    panel->m_counterTemplate = [](Node* container)
+    { return SW::UI::ItemCounter::Create(container, 90, false, false); };
     return panel;
 }
 
@@ -223,13 +224,14 @@ SW::UI::JokerButton* BuildJokerButton(Node* hud, Models::Game::Joker joker, floa
     static const Color colors[] = {Color{0.93f, 0.33f, 0.36f, 1}, Color{0.98f, 0.62f, 0.22f, 1},
                                    Color{0.45f, 0.62f, 0.95f, 1}, Color{0.38f, 0.80f, 0.95f, 1}};
     const int index = static_cast<int>(joker);
-    Node* node = HudKit::Rect(hud, std::string("Joker") + letters[index], {0.5f, 0}, {0.5f, 0}, {x, CT_JOKER_ROW_Y},
-                              {CT_JOKER_SIZE, CT_JOKER_SIZE}, {0.5f, 0});
+    Node* node = HudKit::Rect(hud, std::string("Joker") + letters[index], {0.5f, 0}, {0.5f, 0},
+                              {x, CT_JOKER_ROW_Y}, {CT_JOKER_SIZE, CT_JOKER_SIZE}, {0.5f, 0});
     auto* group = node->AddComponent<CanvasGroup>();
     Node* container = HudKit::Stretch(node, "Container");
     Node* unlock = HudKit::Stretch(container, "Unlock");
     Node* shade = HudKit::Rect(unlock, "Shade", {0, 0}, {1, 1}, {0, -10}, {0, 0});
-    HudKit::Panel(shade, Color{colors[index].r * 0.65f, colors[index].g * 0.65f, colors[index].b * 0.65f, 1}, 50)
+    HudKit::Panel(shade, Color{colors[index].r * 0.65f, colors[index].g * 0.65f, colors[index].b * 0.65f, 1},
+                  50)
         ->RaycastTarget = false;
     Node* face = HudKit::Stretch(unlock, "Face");
     HudKit::Panel(face, colors[index], 50);
@@ -260,7 +262,8 @@ SW::UI::JokerButton* BuildJokerButton(Node* hud, Models::Game::Joker joker, floa
     auto* lockLabel = HudKit::Label(lockText, "Label", "", 44, HudKit::CT_WHITE);
     Node* padlock = HudKit::Rect(lock, "Padlock", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 24}, {70, 60});
     HudKit::Panel(padlock, HudKit::CT_WHITE, 12)->RaycastTarget = false;
-    Node* vfx = HudKit::Rect(node, "Vfx", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {CT_JOKER_SIZE + 40, CT_JOKER_SIZE + 40});
+    Node* vfx = HudKit::Rect(node, "Vfx", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                             {CT_JOKER_SIZE + 40, CT_JOKER_SIZE + 40});
     HudKit::Panel(vfx, Color{1.0f, 0.95f, 0.55f, 0.35f}, 70)->RaycastTarget = false;
     vfx->SetActive(false);
 
@@ -305,7 +308,8 @@ void BuildFreeze(Node* root, GameView* view)
     {
         // A frosted rim around the screen.
         const bool vertical = side < 2;
-        Node* rim = HudKit::Rect(overlay, "Rim" + std::to_string(side), {side == 1 ? 1.0f : 0.0f, side == 3 ? 1.0f : 0.0f},
+        Node* rim = HudKit::Rect(overlay, "Rim" + std::to_string(side),
+                                 {side == 1 ? 1.0f : 0.0f, side == 3 ? 1.0f : 0.0f},
                                  {side == 0 ? 0.0f : 1.0f, side == 2 ? 0.0f : 1.0f}, {0, 0},
                                  {vertical ? 60.0f : 0.0f, vertical ? 0.0f : 60.0f},
                                  {side == 1 ? 1.0f : 0.0f, side == 3 ? 1.0f : 0.0f});
@@ -323,7 +327,8 @@ void BuildFreeze(Node* root, GameView* view)
                                    {0, -static_cast<float>((i * 389) % 1800)}, {size, size});
         HudKit::Panel(flake, Color{1, 1, 1, 0.85f}, static_cast<int>(size / 2))->RaycastTarget = false;
         auto* rect = flake->GetComponent<RectTransform>();
-        Engine::UI::UiTweens::AnchorPosY(rect, rect->AnchoredPosition().y - 2400.0f, 6.0f + static_cast<float>(i % 5))
+        Engine::UI::UiTweens::AnchorPosY(rect, rect->AnchoredPosition().y - 2400.0f,
+                                         6.0f + static_cast<float>(i % 5))
             .SetEase(Ease::Linear)
             .SetLoops(-1, LoopType::Restart)
             .SetLink(flake);

@@ -60,10 +60,12 @@ void GameWinPopup::OnActionButtonClicked()
     Feedbacks::Click();
     if (!m_results)
         return;
-    CloseAnimated([results = *m_results] {
-        if (auto* ui = Norva::UI::UIManager::Instance())
-            ui->OpenView("main", results);
-    });
+    CloseAnimated(
+        [results = *m_results]
+        {
+            if (auto* ui = Norva::UI::UIManager::Instance())
+                ui->OpenView("main", results);
+        });
 }
 
 void GameWinPopup::OnEnable()
@@ -112,7 +114,8 @@ GameWinPopup* GameWinPopup::Build(Engine::Node* parent)
     popup->m_starsLabel->BestFitMin = 40;
     popup->m_starsLabel->BestFitMax = 100;
 
-    Node* background = HudKit::Rect(frame.Content, "SpecialsBackground", {0, 1}, {1, 1}, {0, -420}, {-40, 200});
+    Node* background =
+        HudKit::Rect(frame.Content, "SpecialsBackground", {0, 1}, {1, 1}, {0, -420}, {-40, 200});
     HudKit::Panel(background, Engine::Color{0.93f, 0.89f, 0.98f, 1}, 40)->RaycastTarget = false;
     popup->m_starsBackground = background;
     Node* specials = HudKit::Rect(frame.Content, "Specials", {0, 1}, {1, 1}, {0, -420}, {0, 180});
@@ -145,8 +148,9 @@ GameWinPopup* GameWinPopup::Build(Engine::Node* parent)
     thanks->SetActive(false);
     popup->m_ratingThanks = thanks;
 
-    popup->m_actionButton = PopupKit::PillButton(frame.Content, "ActionButton", GameTexts::Get("game.win.btn"),
-                                                 HudKit::CT_ACCENT, {0, 110}, {600, 160});
+    popup->m_actionButton =
+        PopupKit::PillButton(frame.Content, "ActionButton", GameTexts::Get("game.win.btn"), HudKit::CT_ACCENT,
+                             {0, 110}, {600, 160});
     PopupKit::Attach(*popup, frame, popup->m_actionButton);
     return popup;
 }

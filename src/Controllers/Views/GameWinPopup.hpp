@@ -1,8 +1,8 @@
 #pragma once
 
-#include <optional>
-
 #include "Framework/UI/BasePopupView.hpp"
+
+#include <optional>
 
 namespace Engine::UI
 {

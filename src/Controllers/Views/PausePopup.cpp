@@ -56,11 +56,10 @@ PausePopup* PausePopup::Build(Engine::Node* parent)
     Engine::Node* note = HudKit::Rect(frame.Content, "Warning", {0, 1}, {1, 1}, {0, -70}, {0, 120});
     HudKit::Label(note, "Label", GameTexts::Get("game.pause.warning"), 40, HudKit::CT_INK);
     auto* popup = frame.Root->AddComponent<PausePopup>();
-    popup->m_resumeButton =
-        PopupKit::PillButton(frame.Content, "ResumeButton", GameTexts::Get("game.pause.resume"), HudKit::CT_ACCENT,
-                             {0, 470});
-    popup->m_settingsButton = PopupKit::PillButton(frame.Content, "SettingsButton",
-                                                   GameTexts::Get("game.pause.settings"), HudKit::CT_BLUE, {0, 290});
+    popup->m_resumeButton = PopupKit::PillButton(
+        frame.Content, "ResumeButton", GameTexts::Get("game.pause.resume"), HudKit::CT_ACCENT, {0, 470});
+    popup->m_settingsButton = PopupKit::PillButton(
+        frame.Content, "SettingsButton", GameTexts::Get("game.pause.settings"), HudKit::CT_BLUE, {0, 290});
     popup->m_exitButton = PopupKit::PillButton(frame.Content, "ExitButton", GameTexts::Get("game.pause.exit"),
                                                HudKit::CT_RED, {0, 110});
     PopupKit::Attach(*popup, frame, nullptr);

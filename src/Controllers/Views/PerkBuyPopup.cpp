@@ -1,7 +1,5 @@
 #include "Controllers/Views/PerkBuyPopup.hpp"
 
-#include <string>
-
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Appendix/BoosterManager.hpp"
 #include "Appendix/Feedbacks.hpp"
@@ -14,6 +12,8 @@
 #include "UI/GameTexts.hpp"
 #include "UI/HudKit.hpp"
 #include "UI/HudResources.hpp"
+
+#include <string>
 
 namespace SW::Controllers::Views
 {
@@ -53,8 +53,10 @@ PerkLook LookOf(Joker joker)
 PerkLook LookOf(Booster booster)
 {
     if (booster == Booster::A)
-        return {"items/icons/Powerball_A", "A", "booster.A.title", GameTexts::Format("booster.A.description.format", 3)};
-    return {"items/icons/Clock", "B", "booster.B.title", GameTexts::Format("booster.B.description.format", 30)};
+        return {"items/icons/Powerball_A", "A", "booster.A.title",
+                GameTexts::Format("booster.A.description.format", 3)};
+    return {"items/icons/Clock", "B", "booster.B.title",
+            GameTexts::Format("booster.B.description.format", 30)};
 }
 } // namespace
 
@@ -92,7 +94,8 @@ template <typename Perk> static void Apply(PerkBuyPopup& popup, const PerkLook& 
     if (popup.m_descriptionLabel != nullptr)
         popup.m_descriptionLabel->SetText(look.Description);
     if (popup.m_counterLabel != nullptr)
-        popup.m_counterLabel->SetText(GameTexts::Format("counter.multiplicative.format", PerkBuyPopup::CT_PACK_SIZE));
+        popup.m_counterLabel->SetText(
+            GameTexts::Format("counter.multiplicative.format", PerkBuyPopup::CT_PACK_SIZE));
     if (popup.m_actionButtonQualifierLabel != nullptr)
         popup.m_actionButtonQualifierLabel->SetText(std::to_string(price));
     (void)perk;
@@ -163,10 +166,12 @@ void PerkBuyPopup::OnEnable()
         m_tokens.push_back(m_actionButton->OnClick.Subscribe([this] { OnActionButtonClicked(); }));
     if (m_closeButton != nullptr)
         m_tokens.push_back(m_closeButton->OnClick.Subscribe([this] { OnCloseButtonClicked(); }));
-    m_tokens.push_back(Wallet::OnCurrencyBalanceChanged.Subscribe([this](std::int32_t, std::int32_t, Currency c) {
-        if (c == WalletCurrency::Coins)
-            RefreshCoins();
-    }));
+    m_tokens.push_back(Wallet::OnCurrencyBalanceChanged.Subscribe(
+        [this](std::int32_t, std::int32_t, Currency c)
+        {
+            if (c == WalletCurrency::Coins)
+                RefreshCoins();
+        }));
 }
 
 void PerkBuyPopup::OnDisable()

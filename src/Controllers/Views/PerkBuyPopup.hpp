@@ -1,9 +1,9 @@
 #pragma once
 
-#include <variant>
-
 #include "Engine/Core/Event.hpp"
 #include "Framework/UI/BasePopupView.hpp"
+
+#include <variant>
 
 namespace Engine::UI
 {
@@ -46,7 +46,10 @@ public:
     void OnCloseButtonClicked() override;
     void OnActionButtonClicked() override;
 
-    const std::variant<std::monostate, Models::Game::Joker, Models::Game::Booster>& Perk() const { return m_perk; }
+    const std::variant<std::monostate, Models::Game::Joker, Models::Game::Booster>& Perk() const
+    {
+        return m_perk;
+    }
 
     static PerkBuyPopup* Build(Engine::Node* parent);
 

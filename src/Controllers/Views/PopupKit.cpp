@@ -10,7 +10,8 @@ namespace SW::Controllers::Views
 using namespace Engine;
 using SW::UI::HudKit;
 
-PopupKit::Frame PopupKit::BuildFrame(Node* parent, const std::string& name, Vector2 panelSize, bool withCloseButton)
+PopupKit::Frame PopupKit::BuildFrame(Node* parent, const std::string& name, Vector2 panelSize,
+                                     bool withCloseButton)
 {
     Frame frame;
     frame.Root = HudKit::Stretch(parent, name);
@@ -43,12 +44,13 @@ PopupKit::Frame PopupKit::BuildFrame(Node* parent, const std::string& name, Vect
     return frame;
 }
 
-Engine::UI::Button* PopupKit::PillButton(Node* parent, const std::string& name, const std::string& label, Color color,
-                                         Vector2 position, Vector2 size)
+Engine::UI::Button* PopupKit::PillButton(Node* parent, const std::string& name, const std::string& label,
+                                         Color color, Vector2 position, Vector2 size)
 {
     Node* node = HudKit::Rect(parent, name, {0.5f, 0.0f}, {0.5f, 0.0f}, position, size);
     Node* shade = HudKit::Rect(node, "Shade", {0, 0}, {1, 1}, {0, -10}, {0, 0});
-    HudKit::Panel(shade, Color{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, 1.0f}, 60)->RaycastTarget = false;
+    HudKit::Panel(shade, Color{color.r * 0.7f, color.g * 0.7f, color.b * 0.7f, 1.0f}, 60)->RaycastTarget =
+        false;
     Node* face = HudKit::Stretch(node, "Face");
     HudKit::Panel(face, color, 60);
     HudKit::Label(face, "Label", label, 64, HudKit::CT_WHITE);

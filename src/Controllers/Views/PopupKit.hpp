@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Framework/UI/BasePopupView.hpp"
+
+#include <string>
 
 namespace SW::Controllers::Views
 {
@@ -30,9 +30,9 @@ public:
     static Frame BuildFrame(Engine::Node* parent, const std::string& name, Engine::Vector2 panelSize,
                             bool withCloseButton = true);
     // A pill button centred at `position` (anchored at the bottom centre of `parent`).
-    static Engine::UI::Button* PillButton(Engine::Node* parent, const std::string& name, const std::string& label,
-                                          Engine::Color color, Engine::Vector2 position,
-                                          Engine::Vector2 size = {560, 150});
+    static Engine::UI::Button* PillButton(Engine::Node* parent, const std::string& name,
+                                          const std::string& label, Engine::Color color,
+                                          Engine::Vector2 position, Engine::Vector2 size = {560, 150});
     // Hands the frame to its popup: backdrop and panel, and the backdrop's tap. The popup binds its
     // own close and action buttons.
     static void Attach(Norva::UI::BasePopupView& popup, const Frame& frame, Engine::UI::Button* actionButton);

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "Controllers/Views/GameLosePopup.hpp"
+
 #include "Models/Game/Level.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace SW::Models::Game;
 using SW::Controllers::Views::GameLosePopup;
@@ -31,7 +32,9 @@ TEST(GameLosePopupTest, CatchUpPricesFollowTheFullBarCatchUpsAlreadyUsed)
         {R::LevelFailure_FullStorage, {}, 100},
         {R::LevelFailure_FullStorage, {Catchup::FullStorage}, 150},
         {R::LevelFailure_FullStorage, {Catchup::FullStorage, Catchup::FullStorage}, 200},
-        {R::LevelFailure_FullStorage, {Catchup::FullStorage, Catchup::FullStorage, Catchup::FullStorage}, 200},
+        {R::LevelFailure_FullStorage,
+         {Catchup::FullStorage, Catchup::FullStorage, Catchup::FullStorage},
+         200},
         // Time-up catch-ups do not count, and a time-up always costs 100.
         {R::LevelFailure_FullStorage, {Catchup::TimeUp, Catchup::TimeUp}, 100},
         {R::LevelFailure_Timeup, {Catchup::FullStorage, Catchup::FullStorage}, 100},

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
+#include "Support/ServerProcess.hpp"
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
-
-#include "Support/ServerProcess.hpp"
 
 namespace
 {
@@ -53,11 +52,12 @@ TEST(GameShellRunTest, TheBotWinsTheFirstFiveLevelsOfTheShippedProgression)
 
     {
         std::ofstream settings(dir / "game" / "settings.json");
-        settings << "{\"api_url\": \"http://127.0.0.1:" << server.Port() << "\", \"api_token\": \"" << CT_TOKEN
-                 << "\", \"checksum_key\": \"" << CT_CHECKSUM_KEY << "\"}\n";
+        settings << "{\"api_url\": \"http://127.0.0.1:" << server.Port() << "\", \"api_token\": \""
+                 << CT_TOKEN << "\", \"checksum_key\": \"" << CT_CHECKSUM_KEY << "\"}\n";
     }
-    const std::string command = std::string(TUMBLE_GAME_BINARY) + " --headless --autoplay --levels 5 --data-dir '" +
-                                (dir / "game").string() + "' 2>'" + (dir / "game.log").string() + "'";
+    const std::string command = std::string(TUMBLE_GAME_BINARY) +
+                                " --headless --autoplay --levels 5 --data-dir '" + (dir / "game").string() +
+                                "' 2>'" + (dir / "game.log").string() + "'";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;

@@ -3,15 +3,6 @@
 // The game's scene as the shell builds it (play field, canvas, game view and popups), headless,
 // on a fresh save in a folder of its own, driven frame by frame with scripted pointer input.
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <random>
-#include <string>
-
 #include "Appendix/API.hpp"
 #include "Appendix/Player.hpp"
 #include "Controllers/Game/ItemProp.hpp"
@@ -38,6 +29,14 @@
 #include "Framework/UI/UIView.hpp"
 #include "Models/Game/GameParams.hpp"
 #include "UI/HudResources.hpp"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
 
 namespace TumbleTest
 {
@@ -133,8 +132,9 @@ protected:
     // Opens "game" for a level and runs until its countdown runs (the start routine is over).
     [[nodiscard]] bool StartLevel(int rank, std::vector<SW::Models::Game::Booster> boosters = {})
     {
-        m_refs.UI->OpenView(GameView::CT_VIEW_ID,
-                            SW::Models::Game::GameParams(SW::Models::Game::Gameplay::Main, {}, rank, true, boosters));
+        m_refs.UI->OpenView(
+            GameView::CT_VIEW_ID,
+            SW::Models::Game::GameParams(SW::Models::Game::Gameplay::Main, {}, rank, true, boosters));
         if (!RunUntil([&] { return Game().Gameplay() != nullptr && Game().IsTimerRunning(); }, 20.0))
             return false;
         // Let the pile come to rest a little, as a player would wait.
@@ -147,7 +147,8 @@ protected:
     {
         auto* field = m_refs.Field;
         const Engine::Vector2 centre = field->WorldToScreen(prop->GetNode()->Position());
-        static const Engine::Vector2 offsets[] = {{0, 0}, {8, 0}, {-8, 0}, {0, 8}, {0, -8}, {14, 14}, {-14, -14}};
+        static const Engine::Vector2 offsets[] = {{0, 0},  {8, 0},   {-8, 0},   {0, 8},
+                                                  {0, -8}, {14, 14}, {-14, -14}};
         for (const auto& offset : offsets)
         {
             const Engine::Vector2 p{centre.x + offset.x, centre.y + offset.y};

@@ -1,21 +1,20 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cmath>
-#include <string>
-#include <vector>
-
-#include "Controllers/Views/GameLosePopup.hpp"
-#include "Controllers/Views/GameWinPopup.hpp"
 #include "Controllers/Views/GameAutoplay.hpp"
-#include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameViewFixture.hpp"
+#include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/WalletCurrency.hpp"
 #include "UI/JokerButton.hpp"
 #include "UI/StorageBar.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace SW::Models::Game;
 using Norva::Features::Economy::Wallet;
@@ -109,16 +108,19 @@ TEST_F(GameViewTest, TheMergeOfATapIsPresentedAfterItsSlideIntoTheSlot)
 
     std::vector<std::string> presented;
     float distanceAtMerge = -1.0f;
-    auto token = GameView::OnEventPresented.Subscribe([&](std::string_view name, bool finished) {
-        presented.push_back(std::string(name) + (finished ? " done" : ""));
-        if (name == "GameplayMergeEvent" && !finished && !third->IsDestroyed())
-            distanceAtMerge = (third->GetNode()->Position() - slotPosition).Magnitude();
-    });
+    auto token = GameView::OnEventPresented.Subscribe(
+        [&](std::string_view name, bool finished)
+        {
+            presented.push_back(std::string(name) + (finished ? " done" : ""));
+            if (name == "GameplayMergeEvent" && !finished && !third->IsDestroyed())
+                distanceAtMerge = (third->GetNode()->Position() - slotPosition).Magnitude();
+        });
     Tap(point);
     Run(1.0);
 
     const auto collect = std::find(presented.begin(), presented.end(), "GameplayStandardItemCollectEvent");
-    const auto collectDone = std::find(presented.begin(), presented.end(), "GameplayStandardItemCollectEvent done");
+    const auto collectDone =
+        std::find(presented.begin(), presented.end(), "GameplayStandardItemCollectEvent done");
     const auto merge = std::find(presented.begin(), presented.end(), "GameplayMergeEvent");
     ASSERT_NE(collect, presented.end());
     ASSERT_NE(merge, presented.end());
@@ -162,9 +164,9 @@ TEST_F(GameViewTest, AJokerWithStockSpendsExactlyOneUnit)
     SetBalance(WalletCurrency::Jokers_A, 2);
     ASSERT_TRUE(StartLevel(4));
     int jokerEvents = 0;
-    auto token = GameView::OnEventPresented.Subscribe([&](std::string_view name, bool finished) {
-        jokerEvents += name == "GameplayJokerEvent" && !finished ? 1 : 0;
-    });
+    auto token = GameView::OnEventPresented.Subscribe(
+        [&](std::string_view name, bool finished)
+        { jokerEvents += name == "GameplayJokerEvent" && !finished ? 1 : 0; });
     const std::size_t before = Game().Gameplay()->PlaygroundCount();
 
     TapButton(Game().m_joker_A_Button->m_button);
@@ -257,8 +259,10 @@ TEST_F(GameViewTest, AFullBarsCatchUpsCost100Then150Then200)
             ItemProp* prop = nullptr;
             Engine::Vector2 point;
             const auto bar = game.StorageBarItems();
-            auto few = [&](const ItemPtr& item) {
-                return std::count_if(bar.begin(), bar.end(), [&](const ItemPtr& b) { return b->Type == item->Type; }) < 2 &&
+            auto few = [&](const ItemPtr& item)
+            {
+                return std::count_if(bar.begin(), bar.end(),
+                                     [&](const ItemPtr& b) { return b->Type == item->Type; }) < 2 &&
                        ItemManager::GetCategory(item->Type) == ItemCategory::Standard;
             };
             if (!FindTappable(few, prop, point))
@@ -269,7 +273,8 @@ TEST_F(GameViewTest, AFullBarsCatchUpsCost100Then150Then200)
             Tap(point);
             Run(0.2);
         }
-        ASSERT_TRUE(RunUntil([&] { return IsReady(GameLosePopup::CT_VIEW_ID); }, 5.0)) << "the bar did not fill";
+        ASSERT_TRUE(RunUntil([&] { return IsReady(GameLosePopup::CT_VIEW_ID); }, 5.0))
+            << "the bar did not fill";
         EXPECT_EQ(lose->Price(), price);
         TapButton(lose->m_actionButton);
         coins -= price;
@@ -304,30 +309,37 @@ TEST_F(GameViewTest, AWonLevelRaisesTheLevelBooksTheStarsAndSettlesTheLife)
 TEST_F(GameViewTest, BoostersChosenBeforeTheLevelComeHalfASecondApartAfterTheStart)
 {
     std::vector<std::pair<std::string, double>> presented;
-    auto token = GameView::OnEventPresented.Subscribe([&](std::string_view name, bool finished) {
-        presented.emplace_back(std::string(name) + (finished ? " done" : ""), Engine::Time::GameTime());
-    });
+    auto token = GameView::OnEventPresented.Subscribe(
+        [&](std::string_view name, bool finished)
+        { presented.emplace_back(std::string(name) + (finished ? " done" : ""), Engine::Time::GameTime()); });
     std::vector<double> published;
     Engine::EventToken gameToken;
-    auto started = GameView::OnGameStarted.Subscribe([&](GameView& view) {
-        gameToken = view.Gameplay()->OnGameplayEventEnqueued.Subscribe([&](const IGameplayEvent& event) {
-            if (std::holds_alternative<GameplayBoosterEvent>(event))
-                published.push_back(Engine::Time::GameTime());
+    auto started = GameView::OnGameStarted.Subscribe(
+        [&](GameView& view)
+        {
+            gameToken = view.Gameplay()->OnGameplayEventEnqueued.Subscribe(
+                [&](const IGameplayEvent& event)
+                {
+                    if (std::holds_alternative<GameplayBoosterEvent>(event))
+                        published.push_back(Engine::Time::GameTime());
+                });
         });
-    });
     ASSERT_TRUE(StartLevel(4, {Booster::A, Booster::B}));
     Run(3.0);
 
     ASSERT_EQ(published.size(), 2u);
     EXPECT_NEAR(published[1] - published[0], 0.5, CT_FRAME + 1e-3);
-    auto at = [&](const std::string& name) {
-        auto it = std::find_if(presented.begin(), presented.end(), [&](const auto& p) { return p.first == name; });
+    auto at = [&](const std::string& name)
+    {
+        auto it =
+            std::find_if(presented.begin(), presented.end(), [&](const auto& p) { return p.first == name; });
         return it == presented.end() ? -1.0 : it->second;
     };
     const double startBegan = at("GameplayStartEvent");
     const double startDone = at("GameplayStartEvent done");
     ASSERT_GE(startBegan, 0.0);
-    EXPECT_NEAR(published[0] - startBegan, 1.0, CT_FRAME + 1e-3) << "the first booster comes after the 1 s settle";
+    EXPECT_NEAR(published[0] - startBegan, 1.0, CT_FRAME + 1e-3)
+        << "the first booster comes after the 1 s settle";
     const double firstBooster = at("GameplayBoosterEvent");
     ASSERT_GE(firstBooster, 0.0);
     EXPECT_GE(firstBooster, startDone) << "a booster was presented inside the start routine";
@@ -339,7 +351,40 @@ TEST_F(GameViewTest, OpeningTheGameWithoutGameParametersGoesToMain)
     m_refs.UI->OpenView(GameView::CT_VIEW_ID, std::string("nonsense"));
     Run(0.2);
     EXPECT_EQ(Game().Gameplay(), nullptr);
-    ASSERT_TRUE(RunUntil([&] { return m_refs.UI->NextViewId() == std::optional<std::string>("main") ||
-                                      (m_refs.UI->CurrentView() != nullptr && m_refs.UI->CurrentView()->Id() == "main"); },
-                         3.0));
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            return m_refs.UI->NextViewId() == std::optional<std::string>("main") ||
+                   (m_refs.UI->CurrentView() != nullptr && m_refs.UI->CurrentView()->Id() == "main");
+        },
+        3.0));
+}
+
+TEST_F(GameViewTest, BuyingAJokerPackWithExactlyItsPriceResumesTheLevel)
+{
+    RaiseReachedLevel(7);
+    SetBalance(WalletCurrency::Jokers_B, 0);
+    SetBalance(WalletCurrency::Coins, 120);
+    ASSERT_TRUE(StartLevel(8));
+    // Joker B needs something in the bar to send back.
+    ItemProp* prop = nullptr;
+    Engine::Vector2 point;
+    ASSERT_TRUE(FindTappable([](const ItemPtr&) { return true; }, prop, point));
+    Tap(point);
+    Run(0.3);
+
+    TapButton(Game().m_joker_B_Button->m_button);
+    ASSERT_TRUE(RunUntil([&] { return IsReady(PerkBuyPopup::CT_VIEW_ID); }, 3.0));
+    auto* perk = dynamic_cast<PerkBuyPopup*>(View(PerkBuyPopup::CT_VIEW_ID));
+    ASSERT_TRUE(std::holds_alternative<Joker>(perk->Perk()));
+    EXPECT_EQ(perk->m_actionButtonQualifierLabel->GetText(), "120");
+    EXPECT_TRUE(Game().IsTimerPaused());
+
+    TapButton(perk->m_actionButton);
+    ASSERT_TRUE(RunUntil([&] { return !IsOpen(PerkBuyPopup::CT_VIEW_ID) && !Game().IsTimerPaused(); }, 3.0));
+    EXPECT_EQ(Wallet::GetBalance(WalletCurrency::Coins), 0);
+    EXPECT_EQ(Wallet::GetBalance(WalletCurrency::Jokers_B), 3);
+    EXPECT_EQ(Game().m_joker_B_Button->ShownStock(), 3);
+    // Bought, not used: the stored item is still in the bar.
+    EXPECT_EQ(Game().Gameplay()->StorageBarCount(), 1u);
 }
