@@ -11,6 +11,7 @@
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/CanvasScaler.hpp"
+#include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Framework/FX/HapticManager.hpp"
@@ -78,6 +79,9 @@ TEST_F(ActionPopupTest, ShowsTheOptionsTexts)
     EXPECT_EQ(popup->m_actionButtonLabel->GetText(), "Retry");
     EXPECT_TRUE(popup->m_closeButton->ActiveSelf());
     EXPECT_EQ(popup->Group()->Alpha, 1.0f);
+    // Its buttons lost the grey they had while the popup faded in.
+    auto* face = popup->GetNode()->FindDeep("ActionButton")->Find("Face")->GetComponent<UI::Image>();
+    EXPECT_EQ(face->Tint(), Color::White());
 }
 
 TEST_F(ActionPopupTest, TheActionClosesFirstThenReports)

@@ -1,10 +1,12 @@
 #include "Framework/Demo/WidgetsDemo.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
 
 #include "Appendix/AnimationBroadcaster.hpp"
+#include "Appendix/Feedbacks.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Controllers/Scenes/OverlayAnimator.hpp"
 #include "Engine/Core/Log.hpp"
@@ -25,6 +27,7 @@
 #include "Framework/Shared/Spinner.hpp"
 #include "Framework/Sound/SoundManager.hpp"
 #include "Framework/UI/BaseView.hpp"
+#include "Framework/UI/OverlayManager.hpp"
 #include "Framework/UI/PopupOptions.hpp"
 #include "Framework/UI/SafeAreaRectTransform.hpp"
 #include "Framework/UI/UIManager.hpp"
@@ -33,6 +36,7 @@
 #include "UI/BouncableCounter.hpp"
 #include "UI/Bubble.hpp"
 #include "UI/CircularProgressBar.hpp"
+#include "UI/InfoBubbleOverlay.hpp"
 #include "UI/ISimulatedBounce.hpp"
 #include "UI/LinearProgressBar.hpp"
 #include "UI/LoaderButton.hpp"
@@ -75,7 +79,8 @@ private:
     Engine::Routine TickUp(int count, int particles, float delay, float duration)
     {
         co_await Engine::Seconds(delay);
-        const int steps = particles > 0 ? particles : 1;
+        // A bounce shows its number at the top of its swell: tick no faster than a bounce lasts.
+        const int steps = std::max(1, std::min(particles, static_cast<int>(duration / 0.3f)));
         const int start = Count;
         for (int i = 1; i <= steps; ++i)
         {
@@ -86,13 +91,6 @@ private:
     }
 };
 
-std::string Grouped(int value)
-{
-    std::string digits = std::to_string(value);
-    for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3)
-        digits.insert(static_cast<std::size_t>(i), ",");
-    return digits;
-}
 
 Engine::UI::Sprite Icon(Engine::Resources::ResourceCache& resources, const std::string& name)
 {
@@ -140,7 +138,7 @@ DemoCoinCounter* CoinPill(Node* parent, const Engine::UI::Sprite& icon, Vector2 
     auto* container = UIBuilder::Stretch(pill->GetNode(), "Bounce");
     counter->m_bouncableContainer = container->GetNode();
     auto* label = UIBuilder::Stretch(container->GetNode(), "Count", 120, 0, 24, 0);
-    counter->m_countLabel = UIBuilder::Label(label->GetNode(), Grouped(value), 54, UISkin::OnColor,
+    counter->m_countLabel = UIBuilder::Label(label->GetNode(), std::to_string(value), 54, UISkin::OnColor,
                                              Engine::UI::TextAnchor::MiddleRight);
     Engine::UI::Image* picture = Picture(container->GetNode(), "Icon", icon, {130, 130}, {0, 0.5f}, {50, 0});
     picture->GetNode()->SetTag(tag);
@@ -279,6 +277,8 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
     Picture(progress, "Chest", giftIcon, {120, 120}, {0, 1}, {100, -150});
     SW::UI::LinearProgressBar* chestBar = MakeLinearBar(progress, {-120, -230}, 600);
     chestBar->Setup(0.7f);
+    Engine::UI::Button* info =
+        UIBuilder::Button(progress, "InfoButton", "?", {80, 80}, UISkin::PanelHeader, {1, 1}, {-55, -50});
     SW::UI::CircularProgressBar* ring = MakeRing(progress, {1, 0.5f}, {-130, -20});
     ring->Setup(0.35f);
     ring->GetNode()->Find("Percent")->GetComponent<Engine::UI::Text>()->SetText("35%");
@@ -409,6 +409,24 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
     // The message popup over the views.
     SW::UI::ActionPopup::CreateTemplate()->Instantiate(canvasNode);
 
+    // Info bubbles over the views, under the flights.
+    Node* infoLayer = scene->CreateNode("InfoLayer");
+    infoLayer->AddComponent<Engine::UI::Canvas>()->SortingOrder = 5;
+    infoLayer->AddComponent<Engine::UI::CanvasScaler>()->ReferenceResolution = {1080, 1920};
+    auto* overlayManager = scene->CreateNode("OverlayManager")->AddComponent<Norva::UI::OverlayManager>();
+    overlayManager->m_container = UIBuilder::Stretch(infoLayer, "Container")->GetNode();
+    overlayManager->m_infoBubbleOverlayTemplate = SW::UI::InfoBubbleOverlay::CreateTemplate();
+    auto* chestRect = progress->Find("Chest")->GetComponent<RectTransform>();
+    auto* bubbleOrigin = UIBuilder::Rect(progress, "InfoOrigin", {10, 10}, {0, 1}, {260, -20});
+    (void)info->OnClick
+        .Subscribe([chestRect, bubbleOrigin] {
+            SW::Appendix::Feedbacks::ClickLight();
+            Norva::UI::OverlayManager::DisplayInfoBubble("Level chest", "Every level won fills it. Ten open it!",
+                                                         chestRect, bubbleOrigin, false, UISkin::RoundedMedium(), {},
+                                                         {});
+        })
+        .Release();
+
     // Reward flights draw above everything.
     Node* overlays = scene->CreateNode("Overlays");
     overlays->AddComponent<Engine::UI::Canvas>()->SortingOrder = 10;
@@ -494,6 +512,15 @@ Engine::Routine WidgetsDemo::Script()
                                                      "The level could not be loaded. Check your connection and try "
                                                      "again.",
                                                      "Retry", true, true});
+    // Then the popup goes and an info bubble explains the chest.
+    co_await Engine::Seconds(2.4f);
+    if (ui != nullptr)
+        ui->CloseView("p_generic");
+    co_await Engine::Seconds(0.6f);
+    if (Node* progress = canvas->FindDeep("ProgressCard"))
+        Norva::UI::OverlayManager::DisplayInfoBubble(
+            "Level chest", "Every level won fills it. Ten open it!", progress->Find("Chest")->GetComponent<RectTransform>(),
+            progress->Find("InfoOrigin")->GetComponent<RectTransform>(), false, UISkin::RoundedMedium(), {}, {});
 }
 
 } // namespace Norva::Demo
