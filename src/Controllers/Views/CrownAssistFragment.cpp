@@ -2,7 +2,9 @@
 
 #include "Appendix/Feedbacks.hpp"
 #include "Engine/Scene/Node.hpp"
+#include "Engine/UI/RectTransform.hpp"
 #include "Features/CrownAssist/CrownAssistLedger.hpp"
+#include "Framework/UI/OverlayManager.hpp"
 #include "Models/Game/Powerball.hpp"
 #include "UI/GameTexts.hpp"
 #include "UI/HudKit.hpp"
@@ -39,7 +41,11 @@ void CrownAssistFragment::Setup()
 
 void CrownAssistFragment::DisplayInfoBubble()
 {
-    // The bubble needs the overlay manager; until then the panel's own texts tell the story.
+    auto* rect =
+        m_fragmentRect != nullptr ? m_fragmentRect->GetComponent<Engine::UI::RectTransform>() : nullptr;
+    Norva::UI::OverlayManager::DisplayInfoBubble(GameTexts::Get("crownassist.infos.title"),
+                                                 GameTexts::Get("crownassist.infos.description"), rect, rect,
+                                                 false, Engine::UI::Sprite{}, nullptr, nullptr);
 }
 
 void CrownAssistFragment::OnInfoButtonClicked()

@@ -23,7 +23,7 @@ public:
     Engine::Node* m_fragmentRect = nullptr;
 
     void Setup();
-    // The explanation bubble (shown through the overlay manager once it exists).
+    // The explanation bubble, through the overlay manager.
     void DisplayInfoBubble();
     void OnInfoButtonClicked();
 

@@ -42,9 +42,11 @@
 #include "Framework/FX/HapticManager.hpp"
 #include "Framework/FX/Particles/ParticleManager.hpp"
 #include "Framework/Sound/SoundManager.hpp"
+#include "Framework/UI/OverlayManager.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "UI/ActionPopup.hpp"
 #include "UI/HudResources.hpp"
+#include "UI/InfoBubbleOverlay.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -185,6 +187,17 @@ GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
     if (auto popup = SW::UI::ActionPopup::CreateTemplate("p_generic"))
         popup->Instantiate(views);
     refs.Field->SetPickingArea(refs.Game->m_pickingArea);
+
+    // Info bubbles over the views.
+    Node* infoLayer = scene->CreateNode("InfoLayer");
+    infoLayer->AddComponent<Engine::UI::Canvas>()->SortingOrder = 5;
+    infoLayer->AddComponent<Engine::UI::CanvasScaler>()->MatchWidthOrHeight = 0.0f;
+    Node* infoContainer = infoLayer->CreateChild("Container");
+    infoContainer->AddComponent<Engine::UI::RectTransform>()->Stretch();
+    auto* overlays = scene->CreateNode("OverlayManager")->AddComponent<Norva::UI::OverlayManager>();
+    overlays->m_container = infoContainer;
+    overlays->m_infoBubbleOverlayTemplate = SW::UI::InfoBubbleOverlay::CreateTemplate();
+
     refs.UI = canvasNode->AddComponent<Norva::UI::UIManager>();
     refs.UI->m_targetCanvas = refs.Canvas;
     refs.UI->RefreshViews();

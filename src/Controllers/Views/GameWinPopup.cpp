@@ -4,11 +4,13 @@
 #include "Appendix/Feedbacks.hpp"
 #include "Controllers/Views/PopupKit.hpp"
 #include "Engine/Scene/Node.hpp"
+#include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/HorizontalOrVerticalLayoutGroup.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "UI/GameTexts.hpp"
 #include "UI/HudKit.hpp"
 #include "UI/ItemCounter.hpp"
+#include "UI/LevelRatingPanel.hpp"
 
 namespace SW::Controllers::Views
 {
@@ -36,21 +38,16 @@ bool GameWinPopup::ShouldOpen(const std::any& parameters, std::function<void()>&
             SW::UI::ItemCounter::Create(m_specialCountersFragment, 120, false)->SetCount(count, type);
         m_specialCountersFragment->SetActive(!m_results->Outcome.SpecialItems.empty());
     }
-    // The rating panel starts over at every opening.
-    if (m_ratingButtons != nullptr)
-        m_ratingButtons->SetActive(true);
-    if (m_ratingThanks != nullptr)
-        m_ratingThanks->SetActive(false);
+    if (m_levelRatingPanel != nullptr)
+        m_levelRatingPanel->Clear();
     return true;
 }
 
 void GameWinPopup::OnLikeButtonClicked(bool like)
 {
     Feedbacks::Click();
-    if (m_ratingButtons != nullptr)
-        m_ratingButtons->SetActive(false);
-    if (m_ratingThanks != nullptr)
-        m_ratingThanks->SetActive(true);
+    if (m_levelRatingPanel != nullptr)
+        m_levelRatingPanel->DisplayThanks(false, 0.0f, nullptr);
     if (m_results)
         Appendix::API::Instance().Analytics_TrackFeedback_Level(m_results->Level.ID, like, nullptr, nullptr);
 }
@@ -128,11 +125,11 @@ GameWinPopup* GameWinPopup::Build(Engine::Node* parent)
     popup->m_specialCountersFragment = specials;
 
     Node* rating = HudKit::Rect(frame.Content, "Rating", {0, 0}, {1, 0}, {0, 340}, {0, 240});
-    popup->m_levelRatingPanel = rating;
-    Node* question = HudKit::Rect(rating, "Question", {0, 1}, {1, 1}, {0, -40}, {0, 80});
+    Node* ask = HudKit::Stretch(rating, "Ask");
+    auto* askGroup = ask->AddComponent<Engine::UI::CanvasGroup>();
+    Node* question = HudKit::Rect(ask, "Question", {0, 1}, {1, 1}, {0, -40}, {0, 80});
     HudKit::Label(question, "Label", GameTexts::Get("game.win.rating.question"), 44, HudKit::CT_INK);
-    Node* buttons = HudKit::Rect(rating, "Buttons", {0, 0}, {1, 0}, {0, 70}, {0, 140});
-    popup->m_ratingButtons = buttons;
+    Node* buttons = HudKit::Rect(ask, "Buttons", {0, 0}, {1, 0}, {0, 70}, {0, 140});
     Node* like = HudKit::Rect(buttons, "Like", {0.5f, 0.5f}, {0.5f, 0.5f}, {-110, 0}, {170, 130});
     Node* likeFace = HudKit::Stretch(like, "Face");
     HudKit::Panel(likeFace, HudKit::CT_ACCENT, 50);
@@ -145,8 +142,12 @@ GameWinPopup* GameWinPopup::Build(Engine::Node* parent)
     popup->m_dislikeButton = dislike->AddComponent<Engine::UI::Button>();
     Node* thanks = HudKit::Rect(rating, "Thanks", {0, 0}, {1, 0}, {0, 70}, {0, 140});
     HudKit::Label(thanks, "Label", GameTexts::Get("game.win.rating.thanks"), 46, HudKit::CT_ACCENT_DARK);
-    thanks->SetActive(false);
-    popup->m_ratingThanks = thanks;
+    auto* thanksGroup = thanks->AddComponent<Engine::UI::CanvasGroup>();
+    thanksGroup->BlocksRaycasts = false;
+    popup->m_levelRatingPanel = rating->AddComponent<SW::UI::LevelRatingPanel>();
+    popup->m_levelRatingPanel->m_mainPanel = askGroup;
+    popup->m_levelRatingPanel->m_thanksPanel = thanksGroup;
+    popup->m_levelRatingPanel->Clear();
 
     popup->m_actionButton =
         PopupKit::PillButton(frame.Content, "ActionButton", GameTexts::Get("game.win.btn"), HudKit::CT_ACCENT,

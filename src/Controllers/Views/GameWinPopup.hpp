@@ -13,6 +13,11 @@ class Text;
 } // namespace Engine::UI
 #include "Models/Game/GameResult.hpp"
 
+namespace SW::UI
+{
+class LevelRatingPanel;
+}
+
 namespace SW::Controllers::Views
 {
 
@@ -24,9 +29,7 @@ public:
 
     Engine::Node* m_starsBackground = nullptr;
     Engine::UI::Text* m_starsLabel = nullptr;
-    Engine::Node* m_levelRatingPanel = nullptr;
-    Engine::Node* m_ratingButtons = nullptr;
-    Engine::Node* m_ratingThanks = nullptr;
+    SW::UI::LevelRatingPanel* m_levelRatingPanel = nullptr;
     Engine::Node* m_specialCountersFragment = nullptr;
     Engine::UI::Button* m_actionButton = nullptr;
     Engine::UI::Button* m_likeButton = nullptr;
