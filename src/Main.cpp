@@ -13,9 +13,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Controllers/Game/PlayfieldDemo.hpp"
+#include "Controllers/Views/GameShell.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
@@ -640,6 +642,13 @@ long PeakResidentKilobytes()
 
 int main(int argc, char** argv)
 {
+    // Without --demo the program is the game; the shell reads its own options.
+    bool demo = false;
+    for (int i = 1; i < argc; ++i)
+        demo = demo || std::string_view(argv[i]) == "--demo";
+    if (!demo)
+        return SW::Controllers::Views::GameShell::Main(argc, argv);
+
     Options options;
     std::string error;
     if (!ParseOptions(argc, argv, options, error))

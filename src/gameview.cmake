@@ -41,10 +41,3 @@ if(TARGET tumble_game)
   endforeach()
   target_sources(tumble_game PRIVATE ${TUMBLE_GAMEVIEW_SOURCES})
 endif()
-
-if(TARGET tumble_game)
-  # The game with its shell; tumble runs the same entry once it takes the game as its default.
-  add_executable(tumble-game Controllers/Views/GameShellMain.cpp)
-  target_link_libraries(tumble-game PRIVATE tumble_game)
-  tumble_target_defaults(tumble-game)
-endif()

@@ -199,7 +199,7 @@ std::string Store::MonthOf(std::int64_t unixSeconds)
     const std::time_t t = static_cast<std::time_t>(unixSeconds);
     std::tm utc{};
     gmtime_r(&t, &utc);
-    char text[16];
+    char text[32]; // room for any int the compiler can imagine, so the month text is never cut
     std::snprintf(text, sizeof(text), "%04d-%02d", utc.tm_year + 1900, utc.tm_mon + 1);
     return text;
 }

@@ -94,10 +94,13 @@ void PrintUsage(std::FILE* out)
         "  --autoplay [greedy|random]  a bot plays the levels through the screen\n"
         "  --levels N               stop after N finished levels\n"
         "  --seconds S              stop after S seconds\n"
+        "  --frames N               stop after N frames\n"
         "  --shot WHEN:PATH         a PNG at start, bar, win, lose or after a number of seconds\n"
+        "  --screenshot PATH [--at SECONDS]  the same as --shot SECONDS:PATH (default 0: the first frame)\n"
         "  --seed N                 seed of the shared random sequence\n"
         "  --rank N                 raise the save's reached level to N first\n"
-        "  --bench                  print the median CPU cost of a frame at the end\n");
+        "  --bench                  print the median CPU cost of a frame at the end\n"
+        "  --demo engine|items      run a demo instead of the game (tumble --demo engine --help)\n");
 }
 
 bool ShotDue(GameShell::Shot& shot, double elapsed)
@@ -206,6 +209,8 @@ GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
 
 bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std::string& error)
 {
+    std::string screenshotPath;
+    double screenshotAt = 0;
     for (int i = 1; i < argc; ++i)
     {
         const std::string_view arg = argv[i];
@@ -297,6 +302,30 @@ bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std:
         else if (arg.starts_with("--settings="))
         {
         }
+        else if (arg == "--frames")
+        {
+            long frames = 0;
+            if (!value(v) || !ParseNumber(v, frames) || frames < 1)
+            {
+                error = error.empty() ? "--frames wants a positive whole number" : error;
+                return false;
+            }
+            o.Frames = frames;
+        }
+        else if (arg == "--screenshot")
+        {
+            if (!value(v))
+                return false;
+            screenshotPath = std::string(v);
+        }
+        else if (arg == "--at")
+        {
+            if (!value(v) || !ParseNumber(v, screenshotAt) || screenshotAt < 0)
+            {
+                error = error.empty() ? "--at wants seconds" : error;
+                return false;
+            }
+        }
         else if (arg == "--shot")
         {
             if (!value(v))
@@ -348,6 +377,8 @@ bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std:
             return false;
         }
     }
+    if (!screenshotPath.empty())
+        o.Shots.push_back({std::to_string(screenshotAt), screenshotPath, false});
     return true;
 }
 
@@ -468,6 +499,7 @@ int GameShell::Main(int argc, char** argv)
 
         const double start = Time::UnscaledTime();
         double lastTimerPass = start;
+        long frames = 0;
         std::optional<double> doneAt;
         std::vector<double> cpu, settling;
         double levelStart = -1.0;
@@ -520,6 +552,8 @@ int GameShell::Main(int argc, char** argv)
                 break;
             }
             if (options.Seconds && now - start + 1e-6 >= *options.Seconds)
+                break;
+            if (options.Frames && ++frames >= *options.Frames)
                 break;
         }
         if (options.Bench && !cpu.empty())

@@ -4,7 +4,7 @@
 // store, the play field, the canvas with the game view and its popups, the first screen, and the
 // frame loop; with --autoplay a bot plays the levels through the screen.
 //
-//   int main(int argc, char** argv) { return SW::Controllers::Views::GameShell::Main(argc, argv); }
+//   the tumble program calls GameShell::Main when no --demo is given.
 //
 // Options (besides the settings file's --settings FILE):
 //   --headless               no window; a virtual clock that runs as fast as it can
@@ -96,6 +96,7 @@ public:
         bool RandomBot = false;
         int Levels = 0;
         std::optional<double> Seconds;
+        std::optional<long> Frames;
         std::vector<Shot> Shots;
         std::optional<int> Seed;
         bool Bench = false;
