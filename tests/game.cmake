@@ -5,6 +5,8 @@ tumble_add_gtest(tumble_framework_tests
     Framework/Core/SingletonTest.cpp
     Framework/Core/StateManagerTest.cpp
     Framework/Core/SmallToolsTest.cpp
+    Framework/Core/CameraManagerTest.cpp
+    Framework/FX/HapticManagerTest.cpp
     Framework/UI/UIManagerTest.cpp
     Framework/UI/SafeAreaTest.cpp
     Framework/Sound/SoundManagerTest.cpp
@@ -21,6 +23,7 @@ tumble_add_gtest(tumble_framework_ui_tests
     UI/WidgetsTest.cpp
     UI/FlightsTest.cpp
     UI/InfoBubbleOverlayTest.cpp
+    UI/MotionWidgetsTest.cpp
     Controllers/Scenes/OverlayAnimatorTest.cpp
   LIBS tumble_game
   LABELS ui
