@@ -18,6 +18,7 @@
 
 #include "Controllers/Game/PlayfieldDemo.hpp"
 #include "Controllers/Views/GameShell.hpp"
+#include "Framework/Demo/WidgetsDemo.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
@@ -99,7 +100,7 @@ void PrintUsage(std::FILE* out)
                  "  --screenshot PATH     write a PNG of the frame at --at seconds and go on\n"
                  "  --at SECONDS          when to take the screenshot (default 0: the first frame)\n"
                  "  --data-dir DIR        where the game keeps what it saves\n"
-                 "  --demo NAME           run a demo instead of the game (engine, items)\n"
+                 "  --demo NAME           run a demo instead of the game (engine, items, widgets, field)\n"
                  "  --safe-area T[,B[,L,R]]  unsafe screen borders in pixels (a notch, a home bar)\n"
                  "  --tap X,Y[@SECONDS]   tap the screen there (pixels from the top-left) at that time\n"
                  "  --bench               print per-frame CPU medians at the end\n"
@@ -618,6 +619,9 @@ const std::map<std::string, Entry>& Entries()
     static const std::map<std::string, Entry> entries = {
         {"engine", BuildEngineDemo},
         {"items", [](Services& s) { return SW::Controllers::Game::PlayfieldDemo::BuildItemsSheet(s.Resources); }},
+        {"widgets", [](Services& s) { return Norva::Demo::WidgetsDemo::Build(s.Resources); }},
+        // A 170-tuple level tumbling into the box (the play field's speed scene).
+        {"field", [](Services& s) { return SW::Controllers::Game::PlayfieldDemo::BuildField(s.Resources, 170, 0) != nullptr; }},
     };
     return entries;
 }

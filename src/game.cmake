@@ -53,8 +53,3 @@ add_library(tumble_game STATIC
 )
 target_link_libraries(tumble_game PUBLIC tumble_engine_backends tumble_engine tumble_meta tumble_online tumble_rules)
 tumble_target_defaults(tumble_game)
-
-# The widgets gallery with screenshots, until the tumble program lists it as a demo.
-add_executable(tumble-widgets Framework/Demo/WidgetsDemoMain.cpp)
-target_link_libraries(tumble-widgets PRIVATE tumble_game)
-tumble_target_defaults(tumble-widgets)

@@ -23,7 +23,3 @@ else()
   tumble_target_defaults(tumble_playfield)
 endif()
 
-# Looking at the field: the contact sheet of every item and the field with a level's pile.
-add_executable(tumble-playfield Controllers/Game/PlayfieldDemoMain.cpp)
-target_link_libraries(tumble-playfield PRIVATE tumble_playfield)
-tumble_target_defaults(tumble-playfield)

@@ -3,9 +3,8 @@
 // Scenes for looking at the play field's content:
 //   BuildItemsSheet   every item of the catalogue rendered with its name (the contact sheet)
 //   BuildField        the play field with a level's items tumbling in (170 tuples by default)
-// Both build into the active scene of a running App. The `tumble-playfield` program runs them
-// (`--demo items|field`, `--screenshot PATH --at SECONDS`); `tumble --demo items` can register
-// BuildItemsSheet as its entry.
+// Both build into the active scene of a running App; `tumble --demo items` and `tumble --demo field`
+// run them.
 
 #include <cstdint>
 

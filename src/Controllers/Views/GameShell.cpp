@@ -100,7 +100,7 @@ void PrintUsage(std::FILE* out)
         "  --seed N                 seed of the shared random sequence\n"
         "  --rank N                 raise the save's reached level to N first\n"
         "  --bench                  print the median CPU cost of a frame at the end\n"
-        "  --demo engine|items      run a demo instead of the game (tumble --demo engine --help)\n");
+        "  --demo engine|items|widgets|field  run a demo instead of the game (tumble --demo engine --help)\n");
 }
 
 bool ShotDue(GameShell::Shot& shot, double elapsed)

@@ -12,7 +12,7 @@ namespace Norva::Demo
 
 // The framework's gallery: counters, progress bars, a spinner and a loading button, buttons with
 // looks, a bubble and a notice panel; it flies coins and stars to their counters and opens the
-// message popup. `tumble --demo widgets` and the tumble-widgets program show it.
+// message popup. `tumble --demo widgets` shows it.
 class WidgetsDemo : public Engine::Component
 {
 public:
