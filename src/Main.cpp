@@ -28,6 +28,7 @@
 #include "Engine/Input/Input.hpp"
 #include "Engine/Physics/PileScene.hpp"
 #include "Engine/Platform/DataFolder.hpp"
+#include "Engine/Platform/Display.hpp"
 #include "Engine/Platform/SdlWindow.hpp"
 #include "Engine/Render/GlRenderer.hpp"
 #include "Engine/Render/MeshBuilder.hpp"
@@ -676,46 +677,21 @@ int main(int argc, char** argv)
         DataFolder::SetOverride(options.DataDir);
 
     // The platform: a window (or an offscreen GL surface for screenshots), or nothing at all.
-    const bool wantGl = !options.Headless || !options.ScreenshotPath.empty();
-    if (options.Headless && wantGl)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::unique_ptr<Platform::SdlWindow> window;
-    std::shared_ptr<Render::GlRenderer> gl;
-    std::unique_ptr<Render::NullRenderer> null;
-    Render::Renderer* renderer = nullptr;
-    if (wantGl)
+    std::unique_ptr<Platform::Display> display;
+    if (!Platform::Display::TryCreate({options.Width, options.Height, options.Headless,
+                                       !options.ScreenshotPath.empty(), options.SafeArea},
+                                      display, error))
     {
-        Platform::WindowOptions w;
-        w.Width = options.Width;
-        w.Height = options.Height;
-        w.Hidden = options.Headless;
-        if (!Platform::SdlWindow::TryCreate(w, window) || !Render::GlRenderer::TryCreate(gl))
-        {
-            std::fprintf(stderr, "tumble: no OpenGL window (without a display, set SDL_VIDEODRIVER=offscreen)\n");
-            return 1;
-        }
-        gl->SetPresentToWindow(!options.Headless);
-        renderer = gl.get();
-        window->SetSafeAreaInsets(options.SafeArea);
+        std::fprintf(stderr, "tumble: %s\n", error.c_str());
+        return 1;
     }
-    else
-    {
-        null = std::make_unique<Render::NullRenderer>();
-        renderer = null.get();
-        Screen::SetSize(options.Width, options.Height);
-        const auto& s = options.SafeArea;
-        if (s.Top > 0 || s.Bottom > 0 || s.Left > 0 || s.Right > 0)
-            Screen::SetSafeArea({s.Left, s.Bottom, options.Width - s.Left - s.Right, options.Height - s.Top - s.Bottom});
-    }
+    Render::Renderer* renderer = &display->GetRenderer();
 
     AppSettings appSettings;
     appSettings.Width = Screen::Width();
     appSettings.Height = Screen::Height();
     App app(appSettings);
-    // Headless runs keep the virtual clock even when they draw with GL for a screenshot.
-    if (window && !options.Headless)
-        app.SetPlatform(window.get());
-    app.SetRenderer(renderer);
+    display->AttachTo(app);
     Physics::PhysicsWorld physics(Physics::PhysicsWorld::PileSettings());
     app.SetFixedStepper(&physics);
 

@@ -22,6 +22,7 @@
 #include "Engine/Core/Random.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Platform/DataFolder.hpp"
+#include "Engine/Platform/Display.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Engine/Platform/SdlWindow.hpp"
 #include "Engine/Platform/Settings.hpp"
@@ -396,36 +397,15 @@ int GameShell::Main(int argc, char** argv)
         DataFolder::SetOverride(options.DataDir);
 
     // The platform: a window, an offscreen GL surface for screenshots, or nothing at all.
-    const bool wantGl = !options.Headless || !options.Shots.empty();
-    if (options.Headless && wantGl)
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    std::unique_ptr<Platform::SdlWindow> window;
-    std::shared_ptr<Render::GlRenderer> gl;
-    std::unique_ptr<Render::NullRenderer> null;
-    Render::Renderer* renderer = nullptr;
-    const Platform::SafeAreaInsets insets{options.SafeTop, options.SafeBottom, options.SafeLeft,
-                                          options.SafeRight};
-    if (wantGl)
+    std::unique_ptr<Platform::Display> display;
+    if (!Platform::Display::TryCreate({options.Width, options.Height, options.Headless, !options.Shots.empty(),
+                                       {options.SafeTop, options.SafeBottom, options.SafeLeft, options.SafeRight}},
+                                      display, error))
     {
-        Platform::WindowOptions w;
-        w.Width = options.Width;
-        w.Height = options.Height;
-        w.Hidden = options.Headless;
-        if (!Platform::SdlWindow::TryCreate(w, window) || !Render::GlRenderer::TryCreate(gl))
-        {
-            std::fprintf(stderr, "tumble: no OpenGL window (without a display, use --headless)\n");
-            return 1;
-        }
-        gl->SetPresentToWindow(!options.Headless);
-        renderer = gl.get();
-        window->SetSafeAreaInsets(insets);
+        std::fprintf(stderr, "tumble: %s\n", error.c_str());
+        return 1;
     }
-    else
-    {
-        null = std::make_unique<Render::NullRenderer>();
-        renderer = null.get();
-        Screen::SetSize(options.Width, options.Height);
-    }
+    Render::Renderer* renderer = &display->GetRenderer();
 
     // Storage-backed services first: everything below reads the save.
     Settings::SetCurrent(Settings::Load(argc, argv));
@@ -447,19 +427,7 @@ int GameShell::Main(int argc, char** argv)
         appSettings.Width = Screen::Width();
         appSettings.Height = Screen::Height();
         App app(appSettings);
-        // The App starts with the whole screen as safe; a window's event pump keeps its own insets
-        // current, headless runs keep these.
-        if (insets.Top > 0 || insets.Bottom > 0 || insets.Left > 0 || insets.Right > 0)
-        {
-            if (window && !options.Headless)
-                window->SetSafeAreaInsets(insets);
-            else
-                Screen::SetSafeArea({insets.Left, insets.Bottom, Screen::Width() - insets.Left - insets.Right,
-                                     Screen::Height() - insets.Top - insets.Bottom});
-        }
-        if (window && !options.Headless)
-            app.SetPlatform(window.get());
-        app.SetRenderer(renderer);
+        display->AttachTo(app);
 
         Resources::ResourceCache resources(renderer);
         SW::UI::HudResources::SetCache(&resources);

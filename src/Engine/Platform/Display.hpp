@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "Engine/Platform/SdlWindow.hpp"
+
+namespace Engine
+{
+class App;
+namespace Render
+{
+class Renderer;
+class GlRenderer;
+class NullRenderer;
+} // namespace Render
+} // namespace Engine
+
+namespace Engine::Platform
+{
+
+struct DisplayOptions
+{
+    int Width = 540;
+    int Height = 1170;
+    bool Headless = false;
+    // A headless run that still wants pixels (screenshots) draws into an offscreen GL surface.
+    bool NeedsPixels = false;
+    SafeAreaInsets Insets;
+};
+
+// What a program draws on: a window with the GL renderer, an offscreen GL surface for headless runs
+// that take screenshots, or no display at all with the null renderer (bots and tests).
+class Display
+{
+public:
+    // False with `error` when GL was needed but no window or context could be made.
+    static bool TryCreate(const DisplayOptions& options, std::unique_ptr<Display>& out, std::string& error);
+    ~Display();
+
+    Render::Renderer& GetRenderer() const { return *m_renderer; }
+    // Hands the renderer, and a visible window's event pump, to the frame loop, and applies the safe
+    // area (the App starts with the whole screen as safe, so this comes after it is made).
+    void AttachTo(App& app) const;
+
+private:
+    Display() = default;
+
+    DisplayOptions m_options;
+    std::unique_ptr<SdlWindow> m_window;
+    std::shared_ptr<Render::GlRenderer> m_gl;
+    std::unique_ptr<Render::NullRenderer> m_null;
+    Render::Renderer* m_renderer = nullptr;
+};
+
+} // namespace Engine::Platform
