@@ -149,10 +149,7 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
         {
             if (!value(v))
                 return false;
-            const auto x = v.find('x');
-            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.Width) ||
-                !ParseNumber(v.substr(x + 1), o.Height) || o.Width < 16 || o.Height < 16 || o.Width > 8192 ||
-                o.Height > 8192)
+            if (!Platform::Display::TryParseSize(v, o.Width, o.Height))
             {
                 error = "--size wants WxH, such as 540x1170";
                 return false;
@@ -200,21 +197,11 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
         {
             if (!value(v))
                 return false;
-            float parts[4] = {0, 0, 0, 0};
-            int count = 0;
-            std::string_view rest = v;
-            while (!rest.empty() && count < 4)
+            if (!Platform::Display::TryParseSafeArea(v, o.SafeArea))
             {
-                const auto comma = rest.find(',');
-                if (!ParseNumber(rest.substr(0, comma), parts[count]) || parts[count] < 0)
-                {
-                    error = "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
-                    return false;
-                }
-                ++count;
-                rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+                error = "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
+                return false;
             }
-            o.SafeArea = {parts[0], parts[1], parts[2], parts[3]};
         }
         else if (arg == "--tap")
         {

@@ -241,10 +241,7 @@ bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std:
         {
             if (!value(v))
                 return false;
-            const auto x = v.find('x');
-            if (x == std::string_view::npos || !ParseNumber(v.substr(0, x), o.Width) ||
-                !ParseNumber(v.substr(x + 1), o.Height) || o.Width < 64 || o.Height < 64 || o.Width > 8192 ||
-                o.Height > 8192)
+            if (!Platform::Display::TryParseSize(v, o.Width, o.Height))
             {
                 error = "--size wants WxH, such as 540x1170";
                 return false;
@@ -348,24 +345,16 @@ bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std:
         {
             if (!value(v))
                 return false;
-            float parts[4] = {0, 0, 0, 0};
-            int count = 0;
-            std::string_view rest = v;
-            while (!rest.empty() && count < 4)
+            Platform::SafeAreaInsets insets;
+            if (!Platform::Display::TryParseSafeArea(v, insets))
             {
-                const auto comma = rest.find(',');
-                if (!ParseNumber(rest.substr(0, comma), parts[count]) || parts[count] < 0)
-                {
-                    error = "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
-                    return false;
-                }
-                ++count;
-                rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+                error = "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
+                return false;
             }
-            o.SafeTop = parts[0];
-            o.SafeBottom = parts[1];
-            o.SafeLeft = parts[2];
-            o.SafeRight = parts[3];
+            o.SafeTop = insets.Top;
+            o.SafeBottom = insets.Bottom;
+            o.SafeLeft = insets.Left;
+            o.SafeRight = insets.Right;
         }
         else if (arg == "--help" || arg == "-h")
         {

@@ -1,5 +1,7 @@
 #include "Engine/Platform/Display.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 #include "Engine/App/App.hpp"
@@ -11,6 +13,43 @@ namespace Engine::Platform
 {
 
 Display::~Display() = default;
+
+bool Display::TryParseSize(std::string_view text, int& width, int& height)
+{
+    const auto x = text.find('x');
+    if (x == std::string_view::npos)
+        return false;
+    auto whole = [](std::string_view part, int& out) {
+        const auto r = std::from_chars(part.data(), part.data() + part.size(), out);
+        return r.ec == std::errc() && r.ptr == part.data() + part.size() && out >= 64 && out <= 8192;
+    };
+    int w = 0, h = 0;
+    if (!whole(text.substr(0, x), w) || !whole(text.substr(x + 1), h))
+        return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+bool Display::TryParseSafeArea(std::string_view text, SafeAreaInsets& out)
+{
+    float parts[4] = {0, 0, 0, 0};
+    int count = 0;
+    std::string_view rest = text;
+    while (!rest.empty() && count < 4)
+    {
+        const auto comma = rest.find(',');
+        const std::string piece(rest.substr(0, comma));
+        char* end = nullptr;
+        const float value = std::strtof(piece.c_str(), &end);
+        if (piece.empty() || end != piece.c_str() + piece.size() || !std::isfinite(value) || value < 0)
+            return false;
+        parts[count++] = value;
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    out = {parts[0], parts[1], parts[2], parts[3]};
+    return true;
+}
 
 bool Display::TryCreate(const DisplayOptions& options, std::unique_ptr<Display>& out, std::string& error)
 {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "Engine/Platform/SdlWindow.hpp"
 
@@ -39,6 +40,11 @@ public:
     ~Display();
 
     Render::Renderer& GetRenderer() const { return *m_renderer; }
+    // "540x1170": false unless both sides are whole pixels from 64 to 8192.
+    static bool TryParseSize(std::string_view text, int& width, int& height);
+    // "TOP[,BOTTOM[,LEFT,RIGHT]]" in pixels, none negative: a notch, a home bar.
+    static bool TryParseSafeArea(std::string_view text, SafeAreaInsets& out);
+
     // Hands the renderer, and a visible window's event pump, to the frame loop, and applies the safe
     // area (the App starts with the whole screen as safe, so this comes after it is made).
     void AttachTo(App& app) const;
