@@ -153,13 +153,17 @@ TEST_F(GlRendererTest, OutlineDrawsARingOfItsWidthAroundTheSilhouette)
     frame.Meshes[1].OutlineColor = {1, 1, 0, 1};
     auto outlined = RenderAndRead(frame);
     const Pixel ring = At(outlined, edge + 2, cy);
-    EXPECT_GT(ring.r, 200);
-    EXPECT_GT(ring.g, 200);
-    EXPECT_LT(ring.b, 60);
+    auto where = [&](const Pixel& p, int x) {
+        return ::testing::Message() << "pixel (" << x << ", " << cy << ") is " << p.r << "," << p.g << "," << p.b
+                                    << "; centre " << cx << ", edge " << edge;
+    };
+    EXPECT_GT(ring.r, 200) << where(ring, edge + 2);
+    EXPECT_GT(ring.g, 200) << where(ring, edge + 2);
+    EXPECT_LT(ring.b, 60) << where(ring, edge + 2);
     const Pixel inside = At(outlined, cx, cy);
-    EXPECT_LT(inside.g, 60) << "the item itself keeps its colour";
+    EXPECT_LT(inside.g, 60) << "the item itself keeps its colour; " << where(inside, cx);
     const Pixel beyond = At(outlined, edge + 12, cy);
-    EXPECT_FALSE(beyond.r > 200 && beyond.g > 200) << "the ring is about 6 pixels wide";
+    EXPECT_FALSE(beyond.r > 200 && beyond.g > 200) << "the ring is about 6 pixels wide; " << where(beyond, edge + 12);
     EXPECT_EQ(s_renderer->LastFrameStats().DrawCalls, 2 + 2 + 2) << "colour, shadow, outline mark and ring";
 }
 
