@@ -30,6 +30,15 @@ Engine::UI::RectTransform* UIBuilder::Stretch(Engine::Node* parent, const std::s
     return rect;
 }
 
+Engine::UI::RectTransform* UIBuilder::BottomShape(Engine::Node* parent, const std::string& name, Engine::Rect r,
+                                                  Engine::Color color, const Engine::UI::Sprite& sprite)
+{
+    Engine::UI::RectTransform* rect = Rect(parent, name, {r.width, r.height}, {0.5f, 0.0f}, {r.x, r.y});
+    rect->SetPivot({0.5f, 0.0f});
+    Shape(rect->GetNode(), color, sprite);
+    return rect;
+}
+
 Engine::UI::Image* UIBuilder::Shape(Engine::Node* node, Engine::Color color, const Engine::UI::Sprite& sprite,
                                     bool raycastTarget)
 {

@@ -32,6 +32,10 @@ public:
     // A child stretched over its parent with insets.
     static Engine::UI::RectTransform* Stretch(Engine::Node* parent, const std::string& name, float left = 0,
                                               float bottom = 0, float right = 0, float top = 0);
+    // A shaped child standing on the bottom centre of its parent: `r.x`, `r.y` its position from there,
+    // `r.width`, `r.height` its size (props built from parts: the magnet, the boxing glove).
+    static Engine::UI::RectTransform* BottomShape(Engine::Node* parent, const std::string& name, Engine::Rect r,
+                                                  Engine::Color color, const Engine::UI::Sprite& sprite);
     // A rounded (sliced) image, or a plain one with an invalid sprite.
     static Engine::UI::Image* Shape(Engine::Node* node, Engine::Color color, const Engine::UI::Sprite& sprite,
                                     bool raycastTarget = false);

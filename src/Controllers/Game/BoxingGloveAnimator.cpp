@@ -12,34 +12,13 @@
 #include "Engine/UI/Sprite.hpp"
 #include "Engine/UI/UiTweens.hpp"
 
+#include "UI/UIBuilder.hpp"
+
 namespace SW::Controllers::Game
 {
 
 using Engine::Sequence;
 using Engine::Vector3;
-
-namespace
-{
-Engine::UI::RectTransform* Part(Engine::Node* parent, const char* name, Engine::Rect r, Engine::Color color,
-                                const Engine::UI::Sprite& sprite)
-{
-    Engine::Node* node = parent->CreateChild(name);
-    auto* rect = node->AddComponent<Engine::UI::RectTransform>();
-    rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    rect->SetPivot({0.5f, 0.0f});
-    rect->SetAnchoredPosition({r.x, r.y});
-    rect->SetSizeDelta({r.width, r.height});
-    auto* image = node->AddComponent<Engine::UI::Image>();
-    image->SetColor(color);
-    image->RaycastTarget = false;
-    if (sprite.IsValid())
-    {
-        image->SetSprite(sprite);
-        image->Type = Engine::UI::Image::ImageType::Sliced;
-    }
-    return rect;
-}
-} // namespace
 
 Sequence BoxingGloveAnimator::Animate(ItemProp* prop, Vector3 slotPos, Vector3 targetPos, float duration,
                                       bool selfDestruct)
@@ -51,14 +30,14 @@ Sequence BoxingGloveAnimator::Animate(ItemProp* prop, Vector3 slotPos, Vector3 t
         if (Engine::App* app = Engine::App::Current(); app != nullptr && app->GetRenderer() != nullptr)
             rounded = Engine::UI::Sprite::CreateRoundedRect(*app->GetRenderer(), 40);
         // A red mitt on a white cuff, punching upwards.
-        auto* gloveRect = Part(root, "Glove", {0, -200, 170, 260}, Engine::Color::Clear(), {});
+        auto* gloveRect = SW::UI::UIBuilder::BottomShape(root, "Glove", {0, -200, 170, 260}, Engine::Color::Clear(), {});
         m_glove = gloveRect->GetNode();
-        Part(m_glove, "Cuff", {0, 0, 120, 90}, Engine::Color::FromHex(0xF1F1F1), rounded);
-        Part(m_glove, "Mitt", {0, 70, 170, 170}, Engine::Color::FromHex(0xD62828), rounded);
-        Part(m_glove, "Thumb", {-75, 110, 60, 90}, Engine::Color::FromHex(0xB51F1F), rounded);
-        auto* icon = Part(m_glove, "Icon", {10, 150, 70, 50}, Engine::Color::FromHex(0xFF6B6B), rounded);
+        SW::UI::UIBuilder::BottomShape(m_glove, "Cuff", {0, 0, 120, 90}, Engine::Color::FromHex(0xF1F1F1), rounded);
+        SW::UI::UIBuilder::BottomShape(m_glove, "Mitt", {0, 70, 170, 170}, Engine::Color::FromHex(0xD62828), rounded);
+        SW::UI::UIBuilder::BottomShape(m_glove, "Thumb", {-75, 110, 60, 90}, Engine::Color::FromHex(0xB51F1F), rounded);
+        auto* icon = SW::UI::UIBuilder::BottomShape(m_glove, "Icon", {10, 150, 70, 50}, Engine::Color::FromHex(0xFF6B6B), rounded);
         m_iconContainer = icon->GetNode();
-        auto* vfx = Part(m_glove, "Punch", {0, 250, 1, 1}, Engine::Color::Clear(), {});
+        auto* vfx = SW::UI::UIBuilder::BottomShape(m_glove, "Punch", {0, 250, 1, 1}, Engine::Color::Clear(), {});
         m_punchVFX = vfx->GetNode();
         auto* emitter = m_punchVFX->AddComponent<Engine::Render::UiParticleEmitter>();
         emitter->PlayOnEnable = false;

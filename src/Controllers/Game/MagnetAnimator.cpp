@@ -12,6 +12,8 @@
 #include "Engine/UI/Sprite.hpp"
 #include "Engine/UI/UiTweens.hpp"
 
+#include "UI/UIBuilder.hpp"
+
 namespace SW::Controllers::Game
 {
 
@@ -21,26 +23,6 @@ using Engine::Vector3;
 
 namespace
 {
-Engine::UI::RectTransform* Part(Engine::Node* parent, const char* name, Engine::Rect r, Engine::Color color,
-                                const Engine::UI::Sprite& sprite)
-{
-    Engine::Node* node = parent->CreateChild(name);
-    auto* rect = node->AddComponent<Engine::UI::RectTransform>();
-    rect->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    rect->SetPivot({0.5f, 0.0f});
-    rect->SetAnchoredPosition({r.x, r.y});
-    rect->SetSizeDelta({r.width, r.height});
-    auto* image = node->AddComponent<Engine::UI::Image>();
-    image->SetColor(color);
-    image->RaycastTarget = false;
-    if (sprite.IsValid())
-    {
-        image->SetSprite(sprite);
-        image->Type = Engine::UI::Image::ImageType::Sliced;
-    }
-    return rect;
-}
-
 Engine::UI::Sprite RoundedSprite()
 {
     Engine::App* app = Engine::App::Current();
@@ -66,17 +48,17 @@ Sequence MagnetAnimator::Animate(const std::vector<ItemProp*>& props, int stars,
     {
         // A red horseshoe with silver tips, open side up, drawn from rounded bars.
         const Engine::UI::Sprite rounded = RoundedSprite();
-        auto* magnetRect = Part(root, "Magnet", {0, -200, 260, 220}, Engine::Color::Clear(), {});
+        auto* magnetRect = SW::UI::UIBuilder::BottomShape(root, "Magnet", {0, -200, 260, 220}, Engine::Color::Clear(), {});
         m_magnet = magnetRect->GetNode();
         const Engine::Color red = Engine::Color::FromHex(0xE63946), silver = Engine::Color::FromHex(0xDDE3EA);
-        Part(m_magnet, "Bottom", {0, 0, 260, 80}, red, rounded);
-        Part(m_magnet, "LegLeft", {-90, 40, 80, 130}, red, rounded);
-        Part(m_magnet, "LegRight", {90, 40, 80, 130}, red, rounded);
-        Part(m_magnet, "TipLeft", {-90, 160, 80, 60}, silver, rounded);
-        Part(m_magnet, "TipRight", {90, 160, 80, 60}, silver, rounded);
-        auto* anchor = Part(m_magnet, "Receiver", {0, 240, 1, 1}, Engine::Color::Clear(), {});
+        SW::UI::UIBuilder::BottomShape(m_magnet, "Bottom", {0, 0, 260, 80}, red, rounded);
+        SW::UI::UIBuilder::BottomShape(m_magnet, "LegLeft", {-90, 40, 80, 130}, red, rounded);
+        SW::UI::UIBuilder::BottomShape(m_magnet, "LegRight", {90, 40, 80, 130}, red, rounded);
+        SW::UI::UIBuilder::BottomShape(m_magnet, "TipLeft", {-90, 160, 80, 60}, silver, rounded);
+        SW::UI::UIBuilder::BottomShape(m_magnet, "TipRight", {90, 160, 80, 60}, silver, rounded);
+        auto* anchor = SW::UI::UIBuilder::BottomShape(m_magnet, "Receiver", {0, 240, 1, 1}, Engine::Color::Clear(), {});
         m_receiverAnchor = anchor->GetNode();
-        auto* vfxRect = Part(m_magnet, "Attract", {0, 260, 1, 1}, Engine::Color::Clear(), {});
+        auto* vfxRect = SW::UI::UIBuilder::BottomShape(m_magnet, "Attract", {0, 260, 1, 1}, Engine::Color::Clear(), {});
         m_attractVFX = vfxRect->GetNode();
         auto* emitter = m_attractVFX->AddComponent<Engine::Render::UiParticleEmitter>();
         emitter->PlayOnEnable = false;
