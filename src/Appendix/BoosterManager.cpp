@@ -1,6 +1,5 @@
 #include "Appendix/BoosterManager.hpp"
 
-#include "Appendix/AnimationBroadcaster.hpp"
 #include "Features/Economy/PayoutProvider.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Timers/TimerManager.hpp"
@@ -160,9 +159,7 @@ void BoosterManager::Credit(std::int32_t count, Booster booster, bool notify, st
         return;
     }
     Wallet::Credit(count, *currency, notify, itemType, itemID);
-    // The request itself, as AnimateCurrency makes it: the flight layer lives above this library.
-    AnimationBroadcaster::OnCurrencyAnimationRequested.Invoke(count, *currency, CT_CreditFlightDuration,
-                                                              std::nullopt, std::nullopt, std::nullopt, {});
+    OnCredited.Invoke(booster, count);
 }
 
 bool BoosterManager::IsInfiniteMode(Booster booster)

@@ -47,7 +47,7 @@ public:
     // answer. A value without a wallet currency is ignored (false).
     static bool Debit(std::int32_t count, Booster booster, bool notify, std::string_view itemType,
                       std::string_view itemID);
-    // A wallet credit and a request for the currency flight of `count` units.
+    // A wallet credit, then OnCredited (the presentation flies the units to their counter).
     static void Credit(std::int32_t count, Booster booster, bool notify, std::string_view itemType,
                        std::string_view itemID);
     static bool IsInfiniteMode(Booster booster);
@@ -61,6 +61,8 @@ public:
     static inline Engine::Event<Booster, std::chrono::seconds> OnInfiniteModeBegan;
     static inline Engine::Event<Booster, std::chrono::seconds> OnInfiniteModeTimerTicked;
     static inline Engine::Event<Booster> OnInfiniteModeEnded;
+    // A credit of `count` units went into the wallet.
+    static inline Engine::Event<Booster, std::int32_t> OnCredited;
 
 private:
     static std::optional<Booster> BoosterOfTimer(std::string_view id);

@@ -1,6 +1,5 @@
 #include "Appendix/BoosterManager.hpp"
 
-#include "Appendix/AnimationBroadcaster.hpp"
 #include "Features/Economy/PayoutProvider.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Metagameplay/LedgerTestSupport.hpp"
@@ -62,17 +61,17 @@ TEST_F(BoosterManagerTest, StockComesFromTheWallet)
     EXPECT_EQ(m_balances.size(), 2u) << "values without a currency touch nothing";
 }
 
-TEST_F(BoosterManagerTest, ACreditAsksForItsFlight)
+TEST_F(BoosterManagerTest, ACreditIsAnnouncedAfterTheWalletHasIt)
 {
-    std::vector<std::tuple<int, Currency, std::optional<float>>> flights;
-    auto token = SW::Appendix::AnimationBroadcaster::OnCurrencyAnimationRequested.Subscribe(
-        [&](int count, Currency currency, std::optional<float> duration, auto, auto, auto, auto)
-        { flights.emplace_back(count, currency, duration); });
+    std::vector<std::tuple<Booster, int, int>> credits;
+    auto token = BoosterManager::OnCredited.Subscribe([&](Booster booster, int count)
+                                                      { credits.emplace_back(booster, count, BoosterManager::GetBalance(booster)); });
+    const int before = BoosterManager::GetBalance(Booster::A);
     BoosterManager::Credit(3, Booster::A, true, "booster", "booster_A");
-    ASSERT_EQ(flights.size(), 1u);
-    EXPECT_EQ(flights[0], std::make_tuple(3, Currency::Boosters_A, std::optional<float>(0.5f)));
+    ASSERT_EQ(credits.size(), 1u);
+    EXPECT_EQ(credits[0], std::make_tuple(Booster::A, 3, before + 3));
     BoosterManager::Debit(1, Booster::A, true, "booster", "booster_A");
-    EXPECT_EQ(flights.size(), 1u) << "debits fly nothing";
+    EXPECT_EQ(credits.size(), 1u) << "debits announce nothing";
 }
 
 TEST_F(BoosterManagerTest, InfiniteModeTakesNothingAndGrantsAddUp)

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "Appendix/AnimationBroadcaster.hpp"
+#include "Appendix/BoosterManager.hpp"
 #include "Appendix/Feedbacks.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/Widget.hpp"
+#include "Models/Game/BoosterExtensions.hpp"
 #include "UI/IParticleReceiver.hpp"
 #include "UI/ISimulatedBounce.hpp"
 #include "UI/ParticleTargetEffector.hpp"
@@ -31,12 +33,21 @@ void OverlayAnimator::OnEnable()
                std::optional<float> startSize, Callback onComplete) {
             AnimateCurrency(count, currency, duration, source, destination, startSize, std::move(onComplete));
         });
+    // The booster service sits below the presentation: its credits fly from here.
+    m_boosterCreditToken = SW::Appendix::BoosterManager::OnCredited.Subscribe(
+        [](SW::Models::Game::Booster booster, std::int32_t count)
+        {
+            if (const auto currency = SW::Models::Game::BoosterExtensions::GetCurrency(booster))
+                SW::Appendix::AnimationBroadcaster::AnimateCurrency(
+                    count, *currency, SW::Appendix::BoosterManager::CT_CreditFlightDuration);
+        });
 }
 
 void OverlayAnimator::OnDisable()
 {
     m_starsToken.Reset();
     m_currencyToken.Reset();
+    m_boosterCreditToken.Reset();
 }
 
 std::string OverlayAnimator::ReceiverTag(Currency currency)

@@ -74,6 +74,7 @@ private:
 
     Engine::EventToken m_starsToken;
     Engine::EventToken m_currencyToken;
+    Engine::EventToken m_boosterCreditToken;
 };
 
 } // namespace SW::Controllers::Scenes

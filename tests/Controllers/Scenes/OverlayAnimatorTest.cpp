@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Appendix/AnimationBroadcaster.hpp"
+#include "Appendix/BoosterManager.hpp"
 #include "Controllers/Scenes/OverlayAnimator.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
@@ -163,4 +164,22 @@ TEST_F(OverlayAnimatorTest, AGivenDestinationSkipsTheReceiverAndItsBounce)
     EXPECT_EQ(animator->m_coinsVFX->TargetPosition(), (Vector3{300, 400, 0}));
     app.RunSeconds(1.0);
     EXPECT_EQ(counter->Refreshes, 0);
+}
+
+TEST_F(OverlayAnimatorTest, BoosterCreditsFlyToTheirCounterWhileTheAnimatorIsEnabled)
+{
+    using SW::Appendix::BoosterManager;
+    using SW::Models::Game::Booster;
+    std::vector<std::tuple<int, Currency, std::optional<float>>> flights;
+    auto token = SW::Appendix::AnimationBroadcaster::OnCurrencyAnimationRequested.Subscribe(
+        [&](int count, Currency currency, std::optional<float> duration, auto, auto, auto, auto)
+        { flights.emplace_back(count, currency, duration); });
+    app.Step(1.0f / 60.0f);
+    BoosterManager::OnCredited.Invoke(Booster::B, 2);
+    ASSERT_EQ(flights.size(), 1u);
+    EXPECT_EQ(flights[0], std::make_tuple(2, Currency::Boosters_B, std::optional<float>(0.5f)));
+
+    animator->GetNode()->SetActive(false);
+    BoosterManager::OnCredited.Invoke(Booster::A, 1);
+    EXPECT_EQ(flights.size(), 1u) << "a disabled animator forwards nothing";
 }

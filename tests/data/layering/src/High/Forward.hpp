@@ -1,0 +1,3 @@
+#pragma once
+// A header of its own needs what it includes.
+#include "High/B.hpp"

@@ -1,0 +1,2 @@
+#include "Low/A.hpp"
+#include "High/Forward.hpp"
