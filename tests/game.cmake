@@ -25,6 +25,7 @@ tumble_add_gtest(tumble_framework_ui_tests
     UI/InfoBubbleOverlayTest.cpp
     UI/MotionWidgetsTest.cpp
     Controllers/Scenes/OverlayAnimatorTest.cpp
+    Features/ListView/ListViewTest.cpp
   LIBS tumble_game
   LABELS ui
 )
