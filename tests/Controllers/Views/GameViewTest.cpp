@@ -246,7 +246,8 @@ TEST_F(GameViewTest, WithoutEnoughCoinsACatchUpChangesNothing)
 TEST_F(GameViewTest, AFullBarsCatchUpsCost100Then150Then200)
 {
     SetBalance(WalletCurrency::Coins, 1000);
-    ASSERT_TRUE(StartLevel(4));
+    // A level of fifteen item types: ten stored items need never make a triple.
+    ASSERT_TRUE(StartLevel(30));
     auto& game = *Game().Gameplay();
     auto* lose = dynamic_cast<GameLosePopup*>(View(GameLosePopup::CT_VIEW_ID));
     ASSERT_NE(lose, nullptr);
