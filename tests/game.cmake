@@ -20,6 +20,7 @@ tumble_add_gtest(tumble_framework_ui_tests
   SOURCES
     UI/ActionPopupTest.cpp
     UI/TimeSpanExtensionsTest.cpp
+    UI/UITextTest.cpp
     UI/WidgetsTest.cpp
     UI/FlightsTest.cpp
     UI/InfoBubbleOverlayTest.cpp

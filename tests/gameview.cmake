@@ -21,6 +21,6 @@ if(TARGET tumble AND TARGET tumble-server)
   target_compile_definitions(tumble_gameview_run_tests PRIVATE
     TUMBLE_GAME_BINARY="$<TARGET_FILE:tumble>"
     TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>"
-    TUMBLE_SERVER_LEVELS_FILE="${CMAKE_SOURCE_DIR}/server/levels/levels-v1.json")
+    TUMBLE_SERVER_LEVELS_FILE="${TUMBLE_ASSETS_DIR}/levels/levels-v1.json")
   add_dependencies(tumble_gameview_run_tests tumble tumble-server)
 endif()

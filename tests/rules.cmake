@@ -15,6 +15,6 @@ tumble_add_gtest(tumble_rules_tests
 tumble_add_gtest(tumble_sim_tests
   SOURCES
     tools/sim/TumbleSimTest.cpp
-  LIBS tumble_core
+  LIBS tumble_rules
 )
 add_dependencies(tumble_sim_tests tumble-sim)

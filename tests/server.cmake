@@ -8,7 +8,7 @@ if(TARGET tumble-server)
     LABELS unit
   )
   target_compile_definitions(tumble_server_unit_tests PRIVATE
-    TUMBLE_SERVER_LEVELS_FILE="${CMAKE_SOURCE_DIR}/server/levels/levels-v1.json")
+    TUMBLE_SERVER_LEVELS_FILE="${TUMBLE_ASSETS_DIR}/levels/levels-v1.json")
 
   tumble_add_gtest(tumble_server_tests
     SOURCES
@@ -26,5 +26,5 @@ if(TARGET tumble-server)
   add_dependencies(tumble_server_tests tumble-server)
   target_compile_definitions(tumble_server_tests PRIVATE
     TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>"
-    TUMBLE_SERVER_LEVELS_FILE="${CMAKE_SOURCE_DIR}/server/levels/levels-v1.json")
+    TUMBLE_SERVER_LEVELS_FILE="${TUMBLE_ASSETS_DIR}/levels/levels-v1.json")
 endif()

@@ -31,7 +31,7 @@ def play(sim, level_path, pace, random_state):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--sim", default=os.path.join(ROOT, "build", "release", "tools", "sim", "tumble-sim"))
-    parser.add_argument("--levels", default=os.path.join(HERE, "levels-v1.json"))
+    parser.add_argument("--levels", default=os.path.join(HERE, "..", "..", "assets", "levels", "levels-v1.json"))
     parser.add_argument("--paces", default="1.5,1.0,0.8")
     parser.add_argument("--runs", type=int, default=2, help="random states per level and pace")
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 2)

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes server/levels/levels-v1.json, the level progression served as content version "1".
+"""Writes assets/levels/levels-v1.json, the level progression served as content version "1".
+
+The game ships the same file and plays it offline as its fallback levels, rank by rank.
 
 The progression rises in cycles of ten levels: each cycle ramps up to a hard level in its middle,
 drops to a breather, and ends on a very hard level; the next cycle starts a little above the last.
@@ -23,7 +25,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 CATALOGUE = os.path.join(ROOT, "assets", "items", "catalogue.json")
-OUTPUT = os.path.join(HERE, "levels-v1.json")
+OUTPUT = os.path.join(ROOT, "assets", "levels", "levels-v1.json")
 
 VERSION = "1"
 RANKS = 600

@@ -8,8 +8,8 @@
 namespace SW::UI
 {
 
-// The user-visible texts of the level screens, by localization key, in English. The one table the
-// screens read until the localizer is in; an unknown key shows as itself so a missing string is seen.
+// The level screens' texts by localization key, resolved through UIText (the string files under
+// assets/Localizations/); a missing key logs an error and shows as itself.
 //
 //   label->SetText(GameTexts::Get("game.lose.timeup.title"));
 //   label->SetText(GameTexts::Format("level.format", rank));     // "Level 12"

@@ -202,6 +202,42 @@ TEST_F(LevelProviderTest, FailuresAndOfflinePlay)
     }
 }
 
+TEST_F(LevelProviderTest, OfflineEveryRankIsTheLevelTheBackendServesForIt)
+{
+    auto offline = TumbleTest::BackendServers::HttpSettings();
+    offline.ApiUrl.clear();
+    offline.ApiTokenPieces.clear();
+    std::vector<Level> played;
+    for (std::int32_t rank : {1, 10, 600})
+    {
+        SCOPED_TRACE(rank);
+        Answer online;
+        m_provider.GetLevel(Params(rank), false, true, online.Callback());
+        ASSERT_TRUE(WaitFor(online));
+        ASSERT_TRUE(online.Level);
+        ASSERT_FALSE(online.Level->IsFallback);
+
+        Answer local;
+        {
+            Engine::ScopedSettings scoped(offline);
+            m_provider.ClearAllCache();
+            m_provider.GetLevel(Params(rank), false, true, local.Callback());
+            ASSERT_TRUE(WaitFor(local));
+        }
+        ASSERT_TRUE(local.Level);
+        EXPECT_TRUE(local.Level->IsFallback);
+        EXPECT_EQ(local.Level->ID, Level::CT_FALLBACK_ID);
+        EXPECT_EQ(local.Level->Rank, rank);
+        EXPECT_EQ(local.Level->Configuration.Name, online.Level->Configuration.Name);
+        EXPECT_EQ(local.Level->Params.Time, online.Level->Params.Time);
+        EXPECT_EQ(local.Level->Params.Seed, online.Level->Params.Seed);
+        EXPECT_EQ(local.Level->Params.Tuples, online.Level->Params.Tuples);
+        played.push_back(*local.Level);
+    }
+    EXPECT_NE(played[0].Params.Tuples, played[1].Params.Tuples);
+    EXPECT_NE(played[1].Params.Tuples, played[2].Params.Tuples);
+}
+
 TEST_F(LevelProviderTest, StartCacheFetchesThePlayersNextLevelAndClearAllForgetsEverything)
 {
     Player::ReachNextLevel();

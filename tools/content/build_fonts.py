@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Fonts for the interface: Comfortaa (Latin, Cyrillic, Greek) as shipped by Debian, and Noto Sans CJK
-cut down to the characters the game shows (cjk_words.txt and, when present, assets/strings/)."""
+cut down to the characters the game shows (cjk_words.txt and the string files under assets/Localizations/)."""
 import glob
 import gzip
 import json
@@ -21,7 +21,7 @@ def strings_text():
     text = []
     with open(os.path.join(HERE, "cjk_words.txt"), encoding="utf-8") as f:
         text += [line for line in f if not line.startswith("#")]
-    for path in sorted(glob.glob(os.path.join(ROOT, "assets", "strings", "*.json"))):
+    for path in sorted(glob.glob(os.path.join(ROOT, "assets", "Localizations", "*.json"))):
         with open(path, encoding="utf-8") as f:
             def walk(v):
                 if isinstance(v, str):

@@ -6,6 +6,7 @@
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
+#include "Models/Game/API/LevelResponse.hpp"
 #include "Models/Game/GameplayDynamics.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/ItemPropertyExtensions.hpp"
@@ -102,6 +103,62 @@ bool LevelGenerator::ReloadDefaultConfiguration()
                                                                 CT_DEFAULT_CONFIGURATION_ASSET, why));
         return false;
     }
+    return true;
+}
+
+std::optional<GenerationConfig> LevelGenerator::FallbackConfiguration(std::int32_t rank)
+{
+    if (!m_fallbackLoaded)
+        ReloadFallbackLevels();
+    if (auto it = m_fallbackLevels.find(rank); it != m_fallbackLevels.end())
+        return it->second;
+    return DefaultConfiguration();
+}
+
+std::size_t LevelGenerator::FallbackLevelCount()
+{
+    if (!m_fallbackLoaded)
+        ReloadFallbackLevels();
+    return m_fallbackLevels.size();
+}
+
+bool LevelGenerator::ReloadFallbackLevels()
+{
+    m_fallbackLoaded = true;
+    m_fallbackLevels.clear();
+    const auto text = Engine::Assets::ReadText(CT_FALLBACK_LEVELS_ASSET);
+    if (!text)
+    {
+        Engine::Log::Warning(Engine::LogTag::SW, Engine::Format("Shipped levels not found: {0}",
+                                                                Engine::Assets::Path(CT_FALLBACK_LEVELS_ASSET).string()));
+        return false;
+    }
+    auto invalid = [](const std::string& why) {
+        Engine::Log::Warning(Engine::LogTag::SW,
+                             Engine::Format("Shipped levels {0} are invalid: {1}", CT_FALLBACK_LEVELS_ASSET, why));
+        return false;
+    };
+    Engine::Json json;
+    std::string why;
+    if (!Engine::JsonUtil::TryParse(*text, json, &why))
+        return invalid(why);
+    const auto version = Engine::JsonUtil::Get<std::string>(json, "version");
+    if (!version || *version != CT_FALLBACK_LEVELS_VERSION)
+        return invalid(Engine::Format("the content version is not \"{0}\"", CT_FALLBACK_LEVELS_VERSION));
+    const auto levels = json.find("levels");
+    if (levels == json.end() || !levels->is_array())
+        return invalid("no \"levels\" array");
+    std::map<std::int32_t, GenerationConfig> byRank;
+    for (const auto& entry : *levels)
+    {
+        const auto response = API::LevelResponse::FromJson(entry);
+        std::optional<GenerationConfig> config;
+        if (response.rank < 1 || !response.config || !GenerationConfig::TryCreate(*response.config, config))
+            return invalid(Engine::Format("the level {0} has no rank of at least 1 or no \"config\"", entry.dump()));
+        if (!byRank.emplace(response.rank, std::move(*config)).second)
+            return invalid(Engine::Format("the rank {0} appears twice", response.rank));
+    }
+    m_fallbackLevels = std::move(byRank);
     return true;
 }
 

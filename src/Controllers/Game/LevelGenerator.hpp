@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ public:
     using SpecialItemsSource = std::function<std::vector<ItemType>()>;
 
     static constexpr std::string_view CT_DEFAULT_CONFIGURATION_ASSET = "levels/default_generation.json";
+    // The progression the backend serves as content version "1", shipped so that offline play
+    // follows the same curve.
+    static constexpr std::string_view CT_FALLBACK_LEVELS_ASSET = "levels/levels-v1.json";
+    static constexpr std::string_view CT_FALLBACK_LEVELS_VERSION = "1";
 
     static LevelGenerator& Instance();
 
@@ -35,6 +40,14 @@ public:
     void SetDefaultConfiguration(std::optional<GenerationConfig> configuration);
     // Reads the asset again.
     bool ReloadDefaultConfiguration();
+
+    // The configuration of a fallback level of `rank`: the shipped progression's level of that rank,
+    // else the default configuration; none when neither is available.
+    std::optional<GenerationConfig> FallbackConfiguration(std::int32_t rank);
+    // Ranks the shipped progression holds (read on first use; a warning says why when it cannot be).
+    std::size_t FallbackLevelCount();
+    // Reads the shipped progression again.
+    bool ReloadFallbackLevels();
 
     // False and nothing on failure; `failure`, when given, says why (generation itself logs nothing).
     bool TryGenerateLevelParameters(std::optional<LevelParams>& out, std::string* failure = nullptr);
@@ -64,6 +77,8 @@ private:
 
     std::optional<GenerationConfig> m_defaultConfiguration;
     bool m_defaultLoaded = false;
+    std::map<std::int32_t, GenerationConfig> m_fallbackLevels;
+    bool m_fallbackLoaded = false;
 };
 
 } // namespace SW::Controllers::Game

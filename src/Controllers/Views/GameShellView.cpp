@@ -11,6 +11,7 @@
 #include "Features/Lives/LivesManager.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "Models/Game/GameResult.hpp"
+#include "UI/GameTexts.hpp"
 #include "UI/HudKit.hpp"
 #include "UI/TimeLabel.hpp"
 
@@ -65,9 +66,9 @@ Engine::Routine GameShellView::WaitForLifeThenPlay()
     while (!LivesManager::HasLives())
     {
         if (m_messageLabel != nullptr)
-            m_messageLabel->SetText("Next life in " +
-                                    SW::UI::TimeLabel::FormatTime(static_cast<int>(
-                                        LivesManager::GetRemainingTimeUntilNextRegeneration().count())));
+            m_messageLabel->SetText(SW::UI::GameTexts::Format(
+                "lives.next.format", SW::UI::TimeLabel::FormatTime(static_cast<int>(
+                                         LivesManager::GetRemainingTimeUntilNextRegeneration().count()))));
         co_await Engine::RealtimeSeconds(1.0f);
     }
     if (m_messageLabel != nullptr)

@@ -205,6 +205,7 @@ void GameView::StartGame(GameParams params)
 void GameView::Cleanup()
 {
     ++m_gameGeneration;
+    m_perkBuyHoldsGame = false;
     StopTimer(true);
     StopEventLoop();
     m_eventQueue.clear();
@@ -948,7 +949,8 @@ void GameView::OnJokerButtonClicked(int rawJoker)
     {
         m_timerPause = true;
         m_gameplay->PauseGame();
-        OpenAdditive("p_perkbuy", joker);
+        m_perkBuyHoldsGame = true;
+        OpenAdditive(PerkBuyPopup::CT_VIEW_ID, joker);
     }
 }
 
@@ -1099,7 +1101,8 @@ void GameView::OnPausePopupActionRequested(int action)
 
 void GameView::OnPerkBuyPopupClosed()
 {
-    if (m_gameplay != nullptr)
+    const bool held = std::exchange(m_perkBuyHoldsGame, false);
+    if (held && m_gameplay != nullptr && m_gameplay->Playing())
         m_gameplay->ResumeGame(Catchup::None);
 }
 

@@ -216,6 +216,9 @@ private:
     Models::Game::GameParams m_gameParams;
     std::unique_ptr<Controllers::Game::MainGameplayController> m_gameplay;
     bool m_timerPause = false;
+    // The perk purchase popup was opened by a joker and holds this game; only then does its
+    // closing resume the game (it also opens over the lose popup, where the game has stopped).
+    bool m_perkBuyHoldsGame = false;
     int m_timerFreezingTime = 0;
     Engine::RoutineHandle m_timerRoutine;
     bool m_eventLoopRunning = false;

@@ -133,12 +133,12 @@ GameWinPopup* GameWinPopup::Build(Engine::Node* parent)
     Node* like = HudKit::Rect(buttons, "Like", {0.5f, 0.5f}, {0.5f, 0.5f}, {-110, 0}, {170, 130});
     Node* likeFace = HudKit::Stretch(like, "Face");
     HudKit::Panel(likeFace, HudKit::CT_ACCENT, 50);
-    HudKit::Label(likeFace, "Label", "Yes", 52, HudKit::CT_WHITE);
+    HudKit::Label(likeFace, "Label", GameTexts::Get("game.win.rating.like"), 52, HudKit::CT_WHITE);
     popup->m_likeButton = like->AddComponent<Engine::UI::Button>();
     Node* dislike = HudKit::Rect(buttons, "Dislike", {0.5f, 0.5f}, {0.5f, 0.5f}, {110, 0}, {170, 130});
     Node* dislikeFace = HudKit::Stretch(dislike, "Face");
     HudKit::Panel(dislikeFace, Engine::Color{0.6f, 0.56f, 0.7f, 1}, 50);
-    HudKit::Label(dislikeFace, "Label", "No", 52, HudKit::CT_WHITE);
+    HudKit::Label(dislikeFace, "Label", GameTexts::Get("game.win.rating.dislike"), 52, HudKit::CT_WHITE);
     popup->m_dislikeButton = dislike->AddComponent<Engine::UI::Button>();
     Node* thanks = HudKit::Rect(rating, "Thanks", {0, 0}, {1, 0}, {0, 70}, {0, 140});
     HudKit::Label(thanks, "Label", GameTexts::Get("game.win.rating.thanks"), 46, HudKit::CT_ACCENT_DARK);

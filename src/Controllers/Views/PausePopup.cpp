@@ -22,6 +22,8 @@ void PausePopup::OnEnable()
         m_tokens.push_back(m_exitButton->OnClick.Subscribe([this] { OnExitButtonClicked(); }));
     if (m_settingsButton != nullptr)
         m_tokens.push_back(m_settingsButton->OnClick.Subscribe([this] { OnSettingsButtonClicked(); }));
+    if (m_closeButton != nullptr)
+        m_tokens.push_back(m_closeButton->OnClick.Subscribe([this] { OnCloseButtonClicked(); }));
 }
 
 void PausePopup::OnDisable()
@@ -56,6 +58,7 @@ PausePopup* PausePopup::Build(Engine::Node* parent)
     Engine::Node* note = HudKit::Rect(frame.Content, "Warning", {0, 1}, {1, 1}, {0, -70}, {0, 120});
     HudKit::Label(note, "Label", GameTexts::Get("game.pause.warning"), 40, HudKit::CT_INK);
     auto* popup = frame.Root->AddComponent<PausePopup>();
+    popup->m_closeButton = frame.CloseButton;
     popup->m_resumeButton = PopupKit::PillButton(
         frame.Content, "ResumeButton", GameTexts::Get("game.pause.resume"), HudKit::CT_ACCENT, {0, 470});
     popup->m_settingsButton = PopupKit::PillButton(

@@ -29,6 +29,7 @@ public:
     Engine::UI::Button* m_resumeButton = nullptr;
     Engine::UI::Button* m_exitButton = nullptr;
     Engine::UI::Button* m_settingsButton = nullptr;
+    Engine::UI::Button* m_closeButton = nullptr;
 
     PausePopup() { m_viewId = CT_VIEW_ID; }
 

@@ -52,9 +52,9 @@ bool Level::TryCreateFallback(const GameParams& gameParams, std::optional<Level>
 {
     out.reset();
     auto& generator = Controllers::Game::LevelGenerator::Instance();
-    const std::optional<GenerationConfig>& config = generator.DefaultConfiguration();
+    const std::optional<GenerationConfig> config = generator.FallbackConfiguration(gameParams.Rank);
     if (!config)
-        return Fail(failure, "the default generation configuration is not available");
+        return Fail(failure, "neither the shipped levels nor the default generation configuration are available");
     std::optional<LevelParams> params;
     std::string why;
     if (!generator.TryGenerateLevelParameters(*config, params, &why))

@@ -30,7 +30,8 @@ struct Level
                           std::optional<Level>& out, std::string* failure = nullptr);
     static bool TryCreate(const API::LevelResponse& response, const GameParams& gameParams,
                           std::optional<Level>& out, std::string* failure = nullptr);
-    // From the default configuration, ID "unknown".
+    // From the shipped progression's level of that rank (the default configuration past its end),
+    // ID "unknown".
     static bool TryCreateFallback(const GameParams& gameParams, std::optional<Level>& out,
                                   std::string* failure = nullptr);
     // Ranks up to the remote setting "game_tutorial_level_threshold" are tutorial levels.

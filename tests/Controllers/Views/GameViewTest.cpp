@@ -2,11 +2,14 @@
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameViewFixture.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/WalletCurrency.hpp"
+#include "UI/BoosterButton.hpp"
+#include "UI/BoosterFragment.hpp"
 #include "UI/JokerButton.hpp"
 #include "UI/StorageBar.hpp"
 
@@ -22,6 +25,7 @@ using Norva::Features::Lives::LivesManager;
 using SW::Controllers::Views::GameLosePopup;
 using SW::Controllers::Views::GameView;
 using SW::Controllers::Views::GameWinPopup;
+using SW::Controllers::Views::PausePopup;
 using SW::Controllers::Views::PerkBuyPopup;
 using TumbleTest::GameViewFixture;
 
@@ -246,7 +250,8 @@ TEST_F(GameViewTest, WithoutEnoughCoinsACatchUpChangesNothing)
 TEST_F(GameViewTest, AFullBarsCatchUpsCost100Then150Then200)
 {
     SetBalance(WalletCurrency::Coins, 1000);
-    ASSERT_TRUE(StartLevel(4));
+    // A level of fifteen item types: ten stored items need never make a triple.
+    ASSERT_TRUE(StartLevel(30));
     auto& game = *Game().Gameplay();
     auto* lose = dynamic_cast<GameLosePopup*>(View(GameLosePopup::CT_VIEW_ID));
     ASSERT_NE(lose, nullptr);
@@ -387,4 +392,61 @@ TEST_F(GameViewTest, BuyingAJokerPackWithExactlyItsPriceResumesTheLevel)
     EXPECT_EQ(Game().m_joker_B_Button->ShownStock(), 3);
     // Bought, not used: the stored item is still in the bar.
     EXPECT_EQ(Game().Gameplay()->StorageBarCount(), 1u);
+}
+
+TEST_F(GameViewTest, ThePausePopupsResumeAndCloseButtonsBothResumeTheHeldLevel)
+{
+    for (const bool viaClose : {false, true})
+    {
+        SCOPED_TRACE(viaClose ? "close button" : "resume button");
+        ASSERT_TRUE(StartLevel(4));
+        auto& game = *Game().Gameplay();
+        TapButton(Game().m_pauseButton);
+        ASSERT_TRUE(RunUntil([&] { return IsReady(PausePopup::CT_VIEW_ID); }, 3.0));
+        auto* pause = dynamic_cast<PausePopup*>(View(PausePopup::CT_VIEW_ID));
+        ASSERT_NE(pause, nullptr);
+        ASSERT_NE(pause->m_closeButton, nullptr);
+        // The second under way when the pause began is still consumed.
+        Run(1.1);
+        const int held = game.RemainingTime();
+        Run(2.2);
+        EXPECT_EQ(game.RemainingTime(), held) << "the clock ran under the pause popup";
+
+        TapButton(viaClose ? pause->m_closeButton : pause->m_resumeButton);
+        ASSERT_TRUE(RunUntil([&] { return !IsOpen(PausePopup::CT_VIEW_ID) && !Game().IsTimerPaused(); }, 3.0));
+        Run(2.2);
+        EXPECT_LT(game.RemainingTime(), held);
+        EXPECT_TRUE(game.Playing());
+    }
+}
+
+TEST_F(GameViewTest, APerkPackOfferedOverTheLosePopupLeavesTheLostLevelStopped)
+{
+    RaiseReachedLevel(10);
+    SetBalance(WalletCurrency::Boosters_A, 0);
+    SetBalance(WalletCurrency::Coins, 0);
+    ASSERT_TRUE(StartLevel(10));
+    auto& game = *Game().Gameplay();
+    ASSERT_TRUE(RunUntil([&] { return IsReady(GameLosePopup::CT_VIEW_ID); }, game.RemainingTime() + 5.0));
+    auto* lose = dynamic_cast<GameLosePopup*>(View(GameLosePopup::CT_VIEW_ID));
+    ASSERT_NE(lose, nullptr);
+    // Down to the replay offer, where the booster buttons sell packs.
+    for (int i = 0; i < 2; ++i)
+    {
+        TapButton(lose->m_closeButton);
+        Run(0.3);
+    }
+    ASSERT_EQ(lose->CurrentState(), GameLosePopup::State::GameOver);
+    TapButton(lose->m_boostersFragment->m_booster_A_Button->m_button);
+    ASSERT_TRUE(RunUntil([&] { return IsReady(PerkBuyPopup::CT_VIEW_ID); }, 3.0));
+    auto* perk = dynamic_cast<PerkBuyPopup*>(View(PerkBuyPopup::CT_VIEW_ID));
+    ASSERT_NE(perk, nullptr);
+
+    TapButton(perk->m_closeButton);
+    ASSERT_TRUE(RunUntil([&] { return !IsOpen(PerkBuyPopup::CT_VIEW_ID); }, 3.0));
+    Run(2.0);
+    EXPECT_EQ(game.State(), GameplayState::Stopped);
+    EXPECT_FALSE(Game().IsTimerRunning());
+    EXPECT_TRUE(IsOpen(GameLosePopup::CT_VIEW_ID));
+    EXPECT_EQ(lose->CurrentState(), GameLosePopup::State::GameOver);
 }

@@ -4,7 +4,9 @@
 
 #include "Appendix/RemoteConfig.hpp"
 #include "Controllers/Game/LevelGenerator.hpp"
+#include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Clock.hpp"
+#include "Engine/Core/Json.hpp"
 #include "Features/Economy/Currency.hpp"
 #include "Models/Game/BoosterExtensions.hpp"
 #include "Models/Game/JokerExtensions.hpp"
@@ -88,17 +90,73 @@ TEST_F(LevelTest, TryCreateNeedsAnIdAConfigurationAndAGeneratableLevel)
     EXPECT_EQ(level->Configuration.Tuples, (std::vector<ItemType>{ItemType::Apple, ItemType::Banana}));
 }
 
-TEST_F(LevelTest, FallbackLevelsAreUnknownAndCarryTheRequestedRank)
+// The shipped progression's answer for `rank`, read straight from the file the backend serves.
+API::LevelResponse ShippedLevel(std::int32_t rank)
 {
-    GameParams params(Gameplay::Main, {}, 42, false);
-    std::optional<Level> level;
-    std::string why;
-    ASSERT_TRUE(Level::TryCreateFallback(params, level, &why)) << why;
-    EXPECT_EQ(level->ID, "unknown");
-    EXPECT_EQ(level->Rank, 42);
-    EXPECT_TRUE(level->IsFallback);
-    EXPECT_EQ(level->Configuration.Name,
-              SW::Controllers::Game::LevelGenerator::Instance().DefaultConfiguration()->Name);
+    const auto text =
+        Engine::Assets::ReadText(SW::Controllers::Game::LevelGenerator::CT_FALLBACK_LEVELS_ASSET);
+    EXPECT_TRUE(text);
+    const auto json = Engine::Json::parse(text.value_or("{}"));
+    for (const auto& entry : json.value("levels", Engine::Json::array()))
+    {
+        if (entry.value("rank", 0) == rank)
+            return API::LevelResponse::FromJson(entry);
+    }
+    ADD_FAILURE() << "the shipped levels have no rank " << rank;
+    return {};
+}
+
+void ExpectSameLevel(const Level& a, const Level& b)
+{
+    EXPECT_EQ(a.Configuration.Name, b.Configuration.Name);
+    EXPECT_EQ(a.Configuration.Type, b.Configuration.Type);
+    EXPECT_EQ(a.Configuration.Difficulty, b.Configuration.Difficulty);
+    EXPECT_EQ(a.Configuration.Count, b.Configuration.Count);
+    EXPECT_EQ(a.Configuration.Classes, b.Configuration.Classes);
+    EXPECT_EQ(a.Configuration.Properties, b.Configuration.Properties);
+    EXPECT_EQ(a.Params.Time, b.Params.Time);
+    EXPECT_EQ(a.Params.Seed, b.Params.Seed);
+    EXPECT_EQ(a.Params.Tuples, b.Params.Tuples);
+}
+
+TEST_F(LevelTest, FallbackLevelsAreTheShippedLevelOfTheirRankMarkedUnknown)
+{
+    std::vector<Level> fallbacks;
+    for (std::int32_t rank : {1, 10, 600})
+    {
+        SCOPED_TRACE(rank);
+        std::optional<Level> fallback;
+        std::optional<Level> shipped;
+        std::string why;
+        ASSERT_TRUE(Level::TryCreateFallback(GameParams(Gameplay::Main, {}, rank, false), fallback, &why)) << why;
+        ASSERT_TRUE(Level::TryCreate(ShippedLevel(rank), GameParams{}, shipped, &why)) << why;
+        EXPECT_EQ(fallback->ID, "unknown");
+        EXPECT_EQ(fallback->Rank, rank);
+        EXPECT_TRUE(fallback->IsFallback);
+        ExpectSameLevel(*fallback, *shipped);
+        fallbacks.push_back(*fallback);
+    }
+    EXPECT_NE(fallbacks[0].Params.Tuples, fallbacks[1].Params.Tuples);
+    EXPECT_NE(fallbacks[1].Params.Tuples, fallbacks[2].Params.Tuples);
+    EXPECT_NE(fallbacks[0].Params.Tuples, fallbacks[2].Params.Tuples);
+}
+
+TEST_F(LevelTest, PastTheShippedLevelsAFallbackUsesTheDefaultConfiguration)
+{
+    auto& generator = SW::Controllers::Game::LevelGenerator::Instance();
+    const auto last = static_cast<std::int32_t>(generator.FallbackLevelCount());
+    ASSERT_EQ(last, 600);
+    for (std::int32_t rank : {last + 1, 100000})
+    {
+        std::optional<Level> level;
+        std::string why;
+        ASSERT_TRUE(Level::TryCreateFallback(GameParams(Gameplay::Main, {}, rank, false), level, &why)) << why;
+        EXPECT_EQ(level->ID, "unknown");
+        EXPECT_EQ(level->Rank, rank);
+        EXPECT_TRUE(level->IsFallback);
+        EXPECT_EQ(level->Configuration.Name, generator.DefaultConfiguration()->Name) << rank;
+        EXPECT_EQ(level->Configuration.Classes, generator.DefaultConfiguration()->Classes) << rank;
+    }
 }
 
 TEST_F(LevelTest, TutorialLevelsRunUpToTheRemoteThreshold)

@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "Engine/Core/Json.hpp"
+#include "Models/Game/ItemTypeExtensions.hpp"
+#include "Models/Game/Level.hpp"
 
 namespace
 {
@@ -118,9 +120,36 @@ TEST_F(TumbleSimTest, GreedyBotWinsTheFallbackLevelAndEndsWithFinalAndResult)
     EXPECT_EQ(result["Level"]["IsFallback"], true);
     EXPECT_EQ(result["Params"]["Rank"], 3);
     EXPECT_EQ(result["Outcome"]["Stars"], final["Stars"]);
-    // The bot taps 1.5 times a second; 72 taps leave the clock at 48 s.
     EXPECT_EQ(result["History"]["StopTimestamp"].get<std::int64_t>() - 1700000000,
               result["History"]["PlayTime"].get<std::int64_t>());
+}
+
+TEST_F(TumbleSimTest, ARankMakesTheFallbackLevelTheGamePlaysForIt)
+{
+    using namespace SW::Models::Game;
+    const auto cancel = Write("cancel.json", R"([{"cancel": true}])");
+    for (int rank : {1, 10, 600})
+    {
+        SCOPED_TRACE(rank);
+        const auto r = Run({"--rank", std::to_string(rank), "--script", cancel.string()});
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto lines = r.Lines();
+        ASSERT_FALSE(lines.empty());
+        const auto level = Parse(lines.back())["result"]["Level"];
+
+        std::optional<Level> game;
+        ASSERT_TRUE(Level::TryCreateFallback(GameParams(Gameplay::Main, {}, rank, true), game));
+        Engine::Json tuples = Engine::Json::array();
+        for (ItemType t : game->Params.Tuples)
+            tuples.push_back(ItemTypeExtensions::ToString(t));
+        EXPECT_EQ(level["ID"], game->ID);
+        EXPECT_EQ(level["IsFallback"], true);
+        EXPECT_EQ(level["Rank"], rank);
+        EXPECT_EQ(level["Configuration"]["Name"], game->Configuration.Name);
+        EXPECT_EQ(level["Params"]["Time"], game->Params.Time);
+        EXPECT_EQ(level["Params"]["Seed"], game->Params.Seed);
+        EXPECT_EQ(level["Params"]["Tuples"], tuples);
+    }
 }
 
 TEST_F(TumbleSimTest, OneRandomStateReplaysTheSameLevel)
