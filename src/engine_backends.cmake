@@ -19,7 +19,6 @@ add_library(tumble_engine_backends STATIC
   Engine/Platform/Browser.cpp
   Engine/Platform/Clipboard.cpp
   Engine/Platform/Haptics.cpp
-  Engine/Platform/NativeLocale.cpp
   Engine/Platform/ScreenSaver.cpp
   Engine/Platform/Display.cpp
   Engine/Platform/SdlWindow.cpp

@@ -1,14 +1,18 @@
 # The platform services the game reaches through Engine/Platform: the preference store and the data
-# folder. Only this layer includes SQLite.
+# folder, the device locale and the culture names. Only this layer includes SQLite and ICU.
 find_package(SQLite3 QUIET)
 if(NOT TARGET SQLite::SQLite3)
   pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
   add_library(SQLite::SQLite3 ALIAS PkgConfig::SQLITE3)
 endif()
 
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+
 add_library(tumble_platform STATIC
+  Engine/Platform/CultureNames.cpp
   Engine/Platform/DataFolder.cpp
+  Engine/Platform/NativeLocale.cpp
   Engine/Platform/PreferenceStore.cpp
 )
-target_link_libraries(tumble_platform PUBLIC tumble_core PRIVATE SQLite::SQLite3)
+target_link_libraries(tumble_platform PUBLIC tumble_core PRIVATE SQLite::SQLite3 PkgConfig::ICU)
 tumble_target_defaults(tumble_platform)

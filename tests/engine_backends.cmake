@@ -33,7 +33,7 @@ tumble_add_gtest(tumble_backend_platform_tests
   SOURCES
     Engine/Platform/PlatformTest.cpp
     Engine/Platform/SdlWindowTest.cpp
-  LIBS tumble_engine_backends
+  LIBS tumble_engine_backends tumble_platform
   LABELS unit
 )
 

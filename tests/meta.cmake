@@ -8,6 +8,8 @@ tumble_add_gtest(tumble_meta_tests
     Features/Economy/WalletTest.cpp
     Features/Economy/PayoutProviderTest.cpp
     Features/Lives/LivesManagerTest.cpp
+    Features/Localization/LocaleManagerTest.cpp
+    Engine/Platform/CultureNamesTest.cpp
     Appendix/PlayerTest.cpp
     Appendix/AppStatsTest.cpp
     Framework/Save/SaveManagerTest.cpp

@@ -8,9 +8,9 @@
 namespace SW::UI
 {
 
-// Resolves the localization keys of every visible text. The English string file
-// ("Localizations/English", under assets/) answers until the localizer plugs in its resolver. A key
-// the strings lack logs an error once and shows as itself, so a missing string is seen.
+// Resolves the localization keys of every visible text through the localizer (the string file of
+// the selected language under assets/Localizations/), unless a resolver is installed. A key the
+// strings lack logs an error once and shows as itself, so a missing string is seen.
 //
 //   label->SetText(UIText::Localize("qualifier.hard"));
 //
@@ -21,7 +21,6 @@ public:
     using Resolver = std::function<std::string(const std::string& key)>;
     using Strings = std::map<std::string, std::string, std::less<>>;
 
-    static constexpr std::string_view CT_LOCALIZATION_FOLDER = "Localizations/";
     static constexpr std::string_view CT_FALLBACK_LOCALE = "English";
 
     static std::string Localize(const std::string& key);

@@ -39,6 +39,7 @@
 #include "Engine/UI/Text.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
+#include "Features/Localization/LocaleManager.hpp"
 #include "Features/Timers/TimerManager.hpp"
 #include "Framework/FX/HapticManager.hpp"
 #include "Framework/FX/Particles/ParticleManager.hpp"
@@ -140,6 +141,8 @@ struct GameShell::Session::Services
 GameShell::Session::Session(const std::filesystem::path& preferenceFile)
 {
     PreferenceStore::OpenShared(preferenceFile);
+    // The game locale and the string language before any text is made.
+    Norva::Features::Localization::LocaleManager::Warmup();
     Norva::Features::Economy::Wallet::CreditCurrencyInitialBalancesEventually();
     Appendix::MetagameServices::Install();
     m_services = std::make_unique<Services>();

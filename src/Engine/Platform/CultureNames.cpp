@@ -1,0 +1,80 @@
+#include "Engine/Platform/CultureNames.hpp"
+
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace Engine::Platform
+{
+
+namespace
+{
+// ICU takes nearly any text as a locale and echoes unknown codes back as their names: only two or
+// three letter languages (and, when given, two letter or three digit regions) are accepted.
+std::optional<icu::Locale> Parse(std::string_view identifier)
+{
+    std::string text(identifier);
+    std::replace(text.begin(), text.end(), '-', '_');
+    const auto separator = text.find('_');
+    const std::string language = text.substr(0, separator);
+    const std::string region = separator == std::string::npos ? std::string() : text.substr(separator + 1);
+    auto letters = [](const std::string& s)
+    { return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isalpha(c) != 0; }); };
+    auto digits = [](const std::string& s)
+    { return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; }); };
+    if (language.size() < 2 || language.size() > 3 || !letters(language))
+        return std::nullopt;
+    const bool regionValid = (region.size() == 2 && letters(region)) || (region.size() == 3 && digits(region));
+    if (separator != std::string::npos && !regionValid)
+        return std::nullopt;
+    icu::Locale locale(language.c_str(), region.empty() ? nullptr : region.c_str());
+    if (locale.isBogus())
+        return std::nullopt;
+    return locale;
+}
+
+std::optional<std::string> Known(const icu::UnicodeString& name, const char* code)
+{
+    std::string out;
+    name.toUTF8String(out);
+    // An unknown code comes back as itself.
+    if (out.empty() || out == code)
+        return std::nullopt;
+    return out;
+}
+} // namespace
+
+std::optional<std::string> CultureNames::EnglishLanguageName(std::string_view identifier)
+{
+    const auto locale = Parse(identifier);
+    if (!locale)
+        return std::nullopt;
+    icu::UnicodeString name;
+    icu::Locale(locale->getLanguage()).getDisplayLanguage(icu::Locale::getEnglish(), name);
+    return Known(name, locale->getLanguage());
+}
+
+std::optional<std::string> CultureNames::NativeLanguageName(std::string_view identifier)
+{
+    const auto locale = Parse(identifier);
+    if (!locale)
+        return std::nullopt;
+    icu::UnicodeString name;
+    const icu::Locale language(locale->getLanguage());
+    language.getDisplayLanguage(language, name);
+    return Known(name, locale->getLanguage());
+}
+
+std::optional<std::string> CultureNames::NativeRegionName(std::string_view identifier)
+{
+    const auto locale = Parse(identifier);
+    if (!locale || locale->getCountry()[0] == '\0')
+        return std::nullopt;
+    icu::UnicodeString name;
+    locale->getDisplayCountry(*locale, name);
+    return Known(name, locale->getCountry());
+}
+
+} // namespace Engine::Platform

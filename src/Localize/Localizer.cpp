@@ -1,0 +1,217 @@
+#include "Localize/Localizer.hpp"
+
+#include <filesystem>
+
+#include "Engine/Core/Assets.hpp"
+#include "Engine/Core/Json.hpp"
+#include "Engine/Core/Log.hpp"
+#include "Engine/Platform/CultureNames.hpp"
+#include "Engine/Platform/NativeLocale.hpp"
+#include "Engine/Platform/PreferenceStore.hpp"
+
+namespace Keel::Localize
+{
+
+using Engine::Format;
+namespace
+{
+constexpr std::string_view kTag = Engine::LogTag::Localizer;
+}
+
+Localizer::Localizer() = default;
+
+Localizer& Localizer::Instance()
+{
+    static Localizer instance;
+    return instance;
+}
+
+void Localizer::EnsureLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Load(CurrentLocale());
+}
+
+std::string Localizer::Localize(std::string_view key)
+{
+    EnsureLoaded();
+    if (auto it = m_strings.find(key); it != m_strings.end())
+        return it->second;
+    if (m_reported.insert(std::string(key)).second)
+        Engine::Log::Error(kTag, Format("String for key '{0}' cannot be localized for '{1}' locale.", key,
+                                             m_currentLocale));
+    return std::string(key);
+}
+
+bool Localizer::Exists(std::string_view key)
+{
+    EnsureLoaded();
+    return m_strings.contains(key);
+}
+
+void Localizer::SelectLocale(std::string_view localeName)
+{
+    if (m_loaded && localeName == m_currentLocale)
+        return;
+    m_loaded = true;
+    Load(localeName);
+}
+
+std::string Localizer::CurrentLocale() const
+{
+    std::string name = m_currentLocale;
+    if (m_settings.RestoreSelectedLocale)
+        name = Engine::PreferenceStore::Shared().GetString(LocaleSettingKey, "");
+    return name.empty() ? SystemLanguageName() : name;
+}
+
+std::string Localizer::SystemLanguageName()
+{
+    const auto language = Engine::Platform::NativeLocale::GetDeviceLanguageCode();
+    const auto name = language ? Engine::Platform::CultureNames::EnglishLanguageName(*language) : std::nullopt;
+    return name.value_or("English");
+}
+
+bool Localizer::TryLocalizeAsset(std::string_view filepath, bool useFallback, std::string& out)
+{
+    EnsureLoaded();
+    const std::string localized = std::string(filepath) + "+" + m_currentLocale;
+    std::error_code ignored;
+    if (std::filesystem::exists(Engine::Assets::Path(localized), ignored))
+    {
+        out = localized;
+        return true;
+    }
+    if (useFallback && std::filesystem::exists(Engine::Assets::Path(filepath), ignored))
+    {
+        out = std::string(filepath);
+        return true;
+    }
+    Engine::Log::Error(kTag, Format(useFallback ? "Asset for filepath '{0}' cannot be fallbacked for '{1}' locale."
+                                                     : "Asset for filepath '{0}' cannot be localized for '{1}' locale.",
+                                         filepath, m_currentLocale));
+    return false;
+}
+
+void Localizer::Setup(LocalizerSettings settings, bool reload)
+{
+    m_settings = std::move(settings);
+    if (reload)
+    {
+        m_loaded = true;
+        Load(CurrentLocale());
+    }
+}
+
+std::string Localizer::StringFilePath(std::string_view localeName) const
+{
+    return m_settings.LocalizationFolder + std::string(localeName) + ".json";
+}
+
+bool Localizer::Load(std::string_view localeName)
+{
+    std::string why;
+    if (TryLoad(localeName, why))
+        return true;
+    if (localeName != m_settings.FallbackLocale)
+    {
+        std::string fallbackWhy;
+        if (TryLoad(m_settings.FallbackLocale, fallbackWhy))
+        {
+            // Not every language ships: the fallback is the expected answer, not a fault.
+            Engine::Log::Info(kTag, Format("{0} Using '{1}'.", why, m_settings.FallbackLocale));
+            return true;
+        }
+        Engine::Log::Error(kTag, why);
+        why = fallbackWhy;
+    }
+    Engine::Log::Error(kTag, why);
+    return false;
+}
+
+bool Localizer::LoadStrings(std::string_view localeName)
+{
+    std::string why;
+    if (TryLoad(localeName, why))
+        return true;
+    Engine::Log::Error(kTag, why);
+    return false;
+}
+
+bool Localizer::TryLoad(std::string_view localeName, std::string& why)
+{
+    const std::string path = StringFilePath(localeName);
+    const auto text = Engine::Assets::ReadText(path);
+    if (!text)
+    {
+        why = Format("No string file for locale '{0}'.", localeName);
+        return false;
+    }
+    Strings strings;
+    if (!TryParseStrings(*text, strings, &why))
+    {
+        why = Format("String file for locale '{0}' is invalid: {1}", localeName, why);
+        return false;
+    }
+    m_strings = std::move(strings);
+    m_currentLocale = std::string(localeName);
+    m_loaded = true;
+    m_reported.clear();
+    ++m_generation;
+    try
+    {
+        auto& store = Engine::PreferenceStore::Shared();
+        store.SetString(LocaleSettingKey, m_currentLocale);
+        store.Save();
+    }
+    catch (const std::exception& error)
+    {
+        // The language is loaded all the same; only the next start's memory of it is lost.
+        Engine::Log::Warning(kTag, Format("The selected locale could not be saved: {0}", error.what()));
+    }
+    OnLocaleDidChange.Invoke(m_currentLocale);
+    return true;
+}
+
+void Localizer::Reset()
+{
+    m_settings = LocalizerSettings{};
+    m_strings.clear();
+    m_currentLocale.clear();
+    m_loaded = false;
+    m_reported.clear();
+    ++m_generation;
+}
+
+bool Localizer::TryParseStrings(std::string_view text, Strings& out, std::string* error)
+{
+    auto fail = [error](std::string why)
+    {
+        if (error != nullptr)
+            *error = std::move(why);
+        return false;
+    };
+    Engine::Json json;
+    std::string why;
+    if (!Engine::JsonUtil::TryParse(text, json, &why))
+        return fail(why);
+    const auto strings = json.is_object() ? json.find("strings") : json.end();
+    if (strings == json.end() || !strings->is_array())
+        return fail("no \"strings\" array");
+    Strings parsed;
+    for (const auto& entry : *strings)
+    {
+        const auto key = Engine::JsonUtil::Get<std::string>(entry, "key");
+        const auto value = Engine::JsonUtil::Get<std::string>(entry, "value");
+        if (!key || !value || key->empty())
+            return fail(Format("{0} needs a non-empty \"key\" and a \"value\" text", entry.dump()));
+        if (!parsed.emplace(*key, *value).second)
+            return fail(Format("the key '{0}' appears twice", *key));
+    }
+    out = std::move(parsed);
+    return true;
+}
+
+} // namespace Keel::Localize
