@@ -47,6 +47,8 @@ add_library(tumble_game STATIC
   UI/UIBuilder.cpp
   UI/UISkin.cpp
   UI/UIText.cpp
+  Localize/TextStaticLocalizer.cpp
+  Localize/ImageStaticLocalizer.cpp
   UI/ParticleTargetEffector.cpp
   UI/Firefly.cpp
   UI/InfoBubbleOverlay.cpp

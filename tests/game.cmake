@@ -27,6 +27,7 @@ tumble_add_gtest(tumble_framework_ui_tests
     UI/MotionWidgetsTest.cpp
     Controllers/Scenes/OverlayAnimatorTest.cpp
     Features/ListView/ListViewTest.cpp
+    Localize/StaticLocalizerTest.cpp
   LIBS tumble_game
   LABELS ui
 )

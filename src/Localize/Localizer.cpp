@@ -16,7 +16,23 @@ using Engine::Format;
 namespace
 {
 constexpr std::string_view kTag = Engine::LogTag::Localizer;
+
+// Resources are named without their extension ("items/icons/Ice" for items/icons/Ice.png).
+bool ResourceExists(std::string_view name)
+{
+    const std::filesystem::path path = Engine::Assets::Path(name);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error))
+        return true;
+    const std::filesystem::path folder = path.parent_path();
+    if (!std::filesystem::is_directory(folder, error))
+        return false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.is_regular_file(error) && entry.path().stem() == path.filename())
+            return true;
+    return false;
 }
+} // namespace
 
 Localizer::Localizer() = default;
 
@@ -78,13 +94,12 @@ bool Localizer::TryLocalizeAsset(std::string_view filepath, bool useFallback, st
 {
     EnsureLoaded();
     const std::string localized = std::string(filepath) + "+" + m_currentLocale;
-    std::error_code ignored;
-    if (std::filesystem::exists(Engine::Assets::Path(localized), ignored))
+    if (ResourceExists(localized))
     {
         out = localized;
         return true;
     }
-    if (useFallback && std::filesystem::exists(Engine::Assets::Path(filepath), ignored))
+    if (useFallback && ResourceExists(filepath))
     {
         out = std::string(filepath);
         return true;
