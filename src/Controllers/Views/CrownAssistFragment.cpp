@@ -61,7 +61,7 @@ namespace
 // A pill with the powerball's picture and its count.
 Engine::UI::Text* PerkChip(Engine::Node* chip, Models::Game::ItemType powerball, Engine::Color color)
 {
-    HudKit::Panel(chip, color, 40)->RaycastTarget = false;
+    HudKit::Panel(chip, color, 38)->RaycastTarget = false;
     Engine::Node* icon = HudKit::Rect(chip, "Icon", {0, 0.5f}, {0, 0.5f}, {38, 0}, {68, 68});
     auto* image = icon->AddComponent<Engine::UI::Image>();
     image->RaycastTarget = false;
@@ -90,24 +90,25 @@ CrownAssistFragment* CrownAssistFragment::Build(Engine::Node* parent)
     fragment->m_fragmentRect = root;
     fragment->m_icon = SW::UI::HudIcons::Picture(root, "Crown", SW::UI::HudIcons::CT_CROWN_1, {0, 0.5f},
                                                  {100, 0}, {160, 160});
-    Node* title = HudKit::Rect(root, "Title", {0, 1}, {1, 1}, {100, -45}, {-260, 70});
+    Node* title = HudKit::Rect(root, "Title", {0, 1}, {1, 1}, {20, -45}, {-420, 70});
     HudKit::Label(title, "Label", GameTexts::Get("crownassist.infos.title"), 44, HudKit::CT_INK,
                   Engine::UI::TextAnchor::MiddleLeft);
     for (int i = 0; i < 3; ++i)
     {
-        Node* track = HudKit::Rect(root, "Track" + std::to_string(i), {0, 0}, {0, 0}, {220 + i * 110.0f, 50},
-                                   {96, 26}, {0, 0.5f});
+        Node* track = HudKit::Rect(root, "Track" + std::to_string(i), {0, 0}, {0, 0}, {220 + i * 100.0f, 50},
+                                   {86, 26}, {0, 0.5f});
         HudKit::Panel(track, Engine::Color{0, 0, 0, 0.15f}, 13)->RaycastTarget = false;
         Node* segment = HudKit::Stretch(track, "Segment");
         HudKit::Panel(segment, HudKit::CT_ACCENT, 13)->RaycastTarget = false;
         fragment->m_progressSegments.push_back(segment);
     }
-    Node* progress = HudKit::Rect(root, "Progress", {0, 0}, {0, 0}, {560, 50}, {120, 60}, {0, 0.5f});
+    Node* progress = HudKit::Rect(root, "Progress", {0, 0}, {0, 0}, {516, 50}, {100, 60}, {0, 0.5f});
     fragment->m_progressLabel = HudKit::Label(progress, "Label", "", 40, HudKit::CT_INK);
-    Node* a = HudKit::Rect(root, "PowerballA", {1, 0.5f}, {1, 0.5f}, {-230, 0}, {150, 80});
+    // The powerballs the streak gives, stacked at the right.
+    Node* a = HudKit::Rect(root, "PowerballA", {1, 0.5f}, {1, 0.5f}, {-90, 44}, {150, 76});
     fragment->m_powerballALabel = PerkChip(a, Models::Game::ItemType::Powerball_A, HudKit::CT_RED);
     fragment->m_powerballAPerk = a;
-    Node* b = HudKit::Rect(root, "PowerballB", {1, 0.5f}, {1, 0.5f}, {-80, 0}, {150, 80});
+    Node* b = HudKit::Rect(root, "PowerballB", {1, 0.5f}, {1, 0.5f}, {-90, -44}, {150, 76});
     fragment->m_powerballBLabel = PerkChip(b, Models::Game::ItemType::Powerball_B, HudKit::CT_BLUE);
     fragment->m_powerballBPerk = b;
     return fragment;

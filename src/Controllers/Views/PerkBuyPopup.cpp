@@ -181,7 +181,7 @@ PerkBuyPopup* PerkBuyPopup::Build(Engine::Node* parent)
     popup->m_titleLabel = frame.Title;
     popup->m_closeButton = frame.CloseButton;
 
-    Node* coins = HudKit::Rect(frame.Container, "Coins", {0, 1}, {0, 1}, {150, 70}, {250, 90});
+    Node* coins = HudKit::Rect(frame.Container, "Coins", {0, 1}, {0, 1}, {150, 160}, {250, 90});
     popup->m_coinsCounter = PopupKit::CoinChip(coins, HudKit::CT_GOLD, 50);
 
     Node* iconBox = HudKit::Rect(frame.Content, "IconBox", {0.5f, 1}, {0.5f, 1}, {0, -210}, {320, 320});
