@@ -20,6 +20,7 @@ set(TUMBLE_GAMEVIEW_UI_SOURCES
   UI/BoosterFragment.cpp
   UI/ComboBar.cpp
   UI/GameTexts.cpp
+  UI/HudIcons.cpp
   UI/HudKit.cpp
   UI/HudResources.cpp
   UI/ItemCounter.cpp

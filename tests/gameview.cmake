@@ -5,6 +5,7 @@ if(TARGET tumble_game)
       Controllers/Views/GameViewTest.cpp
       Controllers/Views/GameLosePopupTest.cpp
       UI/ComboBarTest.cpp
+      UI/HudIconsTest.cpp
       UI/StorageBarTest.cpp
       UI/TimeLabelTest.cpp
     LIBS tumble_game

@@ -58,8 +58,8 @@ void BoosterButton::Refresh()
     auto setCorner = [this](bool plus, bool shown)
     {
         m_showsPlus = plus;
-        if (m_additionalIconLabel != nullptr)
-            m_additionalIconLabel->SetText(plus ? m_purchaseIconSP : m_selectionIconSP);
+        if (m_additionalIconImage != nullptr)
+            m_additionalIconImage->SetSprite(plus ? m_purchaseIconSP : m_selectionIconSP);
         if (m_additionalIcon != nullptr)
             m_additionalIcon->SetActive(shown);
     };

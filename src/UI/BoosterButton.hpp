@@ -12,7 +12,7 @@
 namespace SW::UI
 {
 
-// One booster of the pre-level choice: stock, chosen mark, infinite badge, lock, plus sign.
+// One booster of the pre-level choice: its picture, stock, chosen mark, infinite badge, lock, plus sign.
 // Clicks are handled by the BoosterFragment that holds it.
 class BoosterButton : public Engine::Component
 {
@@ -24,7 +24,7 @@ public:
     Engine::UI::CanvasGroup* m_group = nullptr;
     Engine::Node* m_icon = nullptr;
     Engine::Node* m_additionalIcon = nullptr;
-    Engine::UI::Text* m_additionalIconLabel = nullptr;
+    Engine::UI::Image* m_additionalIconImage = nullptr;
     Engine::Node* m_infiniteChip = nullptr;
     Engine::Node* m_lockPanel = nullptr;
     Engine::Node* m_unlockPanel = nullptr;
@@ -36,8 +36,8 @@ public:
     Models::Game::Booster m_booster = Models::Game::Booster::A;
     bool m_autoRefresh = true;
     // The corner icon's two faces (a plus sign and a check mark) and the two backgrounds.
-    std::string m_purchaseIconSP = "+";
-    std::string m_selectionIconSP = "\xE2\x9C\x93";
+    Engine::UI::Sprite m_purchaseIconSP;
+    Engine::UI::Sprite m_selectionIconSP;
     Engine::Color m_normalBackgroundSP{0.99f, 0.96f, 0.92f, 1.0f};
     Engine::Color m_selectionBackgroundSP{0.36f, 0.78f, 0.36f, 1.0f};
 

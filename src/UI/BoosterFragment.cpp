@@ -9,8 +9,8 @@
 #include "Framework/UI/UIManager.hpp"
 #include "Models/Game/BoosterExtensions.hpp"
 #include "UI/BoosterButton.hpp"
+#include "UI/HudIcons.hpp"
 #include "UI/HudKit.hpp"
-#include "UI/HudResources.hpp"
 
 namespace SW::UI
 {
@@ -154,28 +154,23 @@ BoosterButton* BuildButton(Engine::Node* parent, Booster booster, float x)
     auto* background = HudKit::Panel(backgroundNode, HudKit::CT_PANEL, 48);
     Node* frame = HudKit::Stretch(unlock, "Frame", 8, 8, 8, 8);
     HudKit::Panel(frame, Engine::Color{1, 1, 1, 0.55f}, 40)->RaycastTarget = false;
-    Node* icon = HudKit::Rect(unlock, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {150, 150});
-    Engine::UI::Sprite sprite;
-    auto* iconImage = icon->AddComponent<Engine::UI::Image>();
-    iconImage->RaycastTarget = false;
-    iconImage->PreserveAspect = true;
-    if (HudResources::TryGetSprite(booster == Booster::A ? "items/icons/Powerball_A" : "items/icons/Clock",
-                                   sprite))
-        iconImage->SetSprite(sprite);
-    else
-        HudKit::Label(icon, "Letter", booster == Booster::A ? "A" : "B", 100, HudKit::CT_INK);
+    auto* iconImage =
+        HudIcons::Picture(unlock, "Icon", HudIcons::Of(booster), {0.5f, 0.5f}, {0, 10}, {170, 170});
+    Node* icon = iconImage->GetNode();
     Node* chip = HudKit::Rect(unlock, "Chip", {1, 0}, {1, 0}, {-20, 20}, {90, 90});
     HudKit::Panel(chip, HudKit::CT_BLUE, 45)->RaycastTarget = false;
     auto* chipLabel = HudKit::Label(chip, "Count", "0", 50, HudKit::CT_WHITE);
     Node* corner = HudKit::Rect(unlock, "Corner", {1, 0}, {1, 0}, {-20, 20}, {90, 90});
     HudKit::Panel(corner, HudKit::CT_ACCENT, 45)->RaycastTarget = false;
-    auto* cornerLabel = HudKit::Label(corner, "Mark", "+", 60, HudKit::CT_WHITE);
+    auto* cornerImage = HudIcons::Picture(corner, "Mark", HudIcons::CT_PLUS, {0.5f, 0.5f}, {0, 0}, {58, 58});
     Node* infinite = HudKit::Rect(unlock, "Infinite", {0.5f, 1}, {0.5f, 1}, {0, -10}, {120, 70});
     HudKit::Panel(infinite, HudKit::CT_GOLD, 35)->RaycastTarget = false;
-    HudKit::Label(infinite, "Label", "\xE2\x88\x9E", 54, HudKit::CT_INK);
+    HudIcons::Picture(infinite, "Mark", HudIcons::CT_INFINITE, {0.5f, 0.5f}, {0, 0}, {84, 84});
     Node* lock = HudKit::Stretch(root, "Lock");
     HudKit::Panel(lock, Engine::Color{0.55f, 0.52f, 0.62f, 1.0f}, 48);
-    auto* lockLabel = HudKit::Label(lock, "Level", "", 50, HudKit::CT_WHITE);
+    HudIcons::Picture(lock, "Padlock", HudIcons::CT_LOCK, {0.5f, 0.5f}, {0, 42}, {120, 120});
+    Node* level = HudKit::Rect(lock, "Level", {0, 0}, {1, 0}, {0, 16}, {0, 70}, {0.5f, 0});
+    auto* lockLabel = HudKit::Label(level, "Label", "", 50, HudKit::CT_WHITE);
     Node* vfx = HudKit::Rect(root, "Vfx", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 280});
     HudKit::Panel(vfx, Engine::Color{1.0f, 0.95f, 0.5f, 0.35f}, 140)->RaycastTarget = false;
     vfx->SetActive(false);
@@ -189,7 +184,9 @@ BoosterButton* BuildButton(Engine::Node* parent, Booster booster, float x)
     button->m_chip = chip;
     button->m_chipLabel = chipLabel;
     button->m_additionalIcon = corner;
-    button->m_additionalIconLabel = cornerLabel;
+    button->m_additionalIconImage = cornerImage;
+    HudIcons::TryGetSprite(HudIcons::CT_PLUS, button->m_purchaseIconSP);
+    HudIcons::TryGetSprite(HudIcons::CT_CHECK, button->m_selectionIconSP);
     button->m_infiniteChip = infinite;
     button->m_lockPanel = lock;
     button->m_unlockPanel = unlock;

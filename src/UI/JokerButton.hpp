@@ -5,14 +5,15 @@
 #include "Engine/Tween/Tween.hpp"
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
+#include "Engine/UI/Image.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Models/Game/Joker.hpp"
 
 namespace SW::UI
 {
 
-// One joker under the storage bar: its stock, a lock with the unlock level while the joker is
-// closed, and a plus sign when the stock is empty. The game's reaction to a click is the game
+// One joker under the storage bar: its picture and stock, a lock with the unlock level while the
+// joker is closed, and a plus sign when the stock is empty. The game's reaction to a click is the game
 // view's, which listens to m_button itself.
 class JokerButton : public Engine::Component
 {
@@ -25,6 +26,7 @@ public:
     Engine::Node* m_lockPanel = nullptr;
     Engine::Node* m_unlockPanel = nullptr;
     Engine::Node* m_container = nullptr;
+    Engine::UI::Image* m_icon = nullptr;
     Engine::UI::Text* m_lockLabel = nullptr;
     Engine::Node* m_particleReceiver = nullptr;
     Engine::Node* m_shiny = nullptr;

@@ -5,10 +5,22 @@ import os
 import shutil
 import subprocess
 import sys
+import struct
 import tempfile
+import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+
+
+def write_png(path, size, rgba):
+    """A flat square PNG of one colour."""
+    def chunk(tag, body):
+        return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body))
+    rows = b"".join(b"\0" + bytes(rgba) * size for _ in range(size))
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def run(assets):
@@ -40,9 +52,21 @@ def main():
         with open(cat, "w", encoding="utf-8") as f:
             json.dump(doc, f)
         os.remove(os.path.join(assets, "sounds", "sfx_tornado.ogg"))
+        ui = os.path.join(assets, "ui", "icons")
+        os.remove(os.path.join(ui, "coin.png"))
+        shutil.copyfile(os.path.join(assets, "items", "icons", "Star.png"), os.path.join(ui, "star.png"))
+        write_png(os.path.join(ui, "lock.png"), 256, (255, 255, 255, 0))
+        write_png(os.path.join(ui, "life.png"), 256, (255, 255, 255, 255))
+        with open(os.path.join(ui, "icons.json"), encoding="utf-8") as f:
+            listing = json.load(f)
+        listing["icons"] = [e for e in listing["icons"] if e["id"] != "check"]
+        with open(os.path.join(ui, "icons.json"), "w", encoding="utf-8") as f:
+            json.dump(listing, f)
         code, out = run(assets)
         expected = ["has 320 entries", "(Airplane): expected Ant", "unknown property Sparkly", "(Apple): mesh",
-                    "same model as Banana", "(Dog): icon", "4 to 16 points", "sfx_tornado is listed but has no clip"]
+                    "same model as Banana", "(Dog): icon", "4 to 16 points", "sfx_tornado is listed but has no clip",
+                    "ui icon coin:", "ui icon star: 128x128", "ui icon lock: 0% of it is opaque",
+                    "ui icon life: its corners", "ui icon check is used by the game but not listed"]
         missing = [e for e in expected if e not in out]
         if code == 0 or missing:
             print(out)

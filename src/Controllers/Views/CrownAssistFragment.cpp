@@ -1,12 +1,15 @@
 #include "Controllers/Views/CrownAssistFragment.hpp"
 
 #include "Appendix/Feedbacks.hpp"
+#include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Features/CrownAssist/CrownAssistLedger.hpp"
 #include "Framework/UI/OverlayManager.hpp"
+#include "Models/Game/ItemType.hpp"
 #include "Models/Game/Powerball.hpp"
 #include "UI/GameTexts.hpp"
+#include "UI/HudIcons.hpp"
 #include "UI/HudKit.hpp"
 
 #include <string>
@@ -21,8 +24,7 @@ void CrownAssistFragment::Setup()
 {
     const int tier = CrownAssistLedger::CurrentTier();
     const int max = CrownAssistLedger::MaxTier;
-    if (m_icon != nullptr)
-        m_icon->SetText(tier == 3 ? "III" : tier == 2 ? "II" : "I");
+    SW::UI::HudIcons::Show(m_icon, SW::UI::HudIcons::CrownOf(tier));
     const int a = CrownAssistLedger::GetPerkCount(Models::Game::Powerball::A);
     const int b = CrownAssistLedger::GetPerkCount(Models::Game::Powerball::B);
     if (m_powerballAPerk != nullptr)
@@ -54,6 +56,31 @@ void CrownAssistFragment::OnInfoButtonClicked()
     DisplayInfoBubble();
 }
 
+namespace
+{
+// A pill with the powerball's picture and its count.
+Engine::UI::Text* PerkChip(Engine::Node* chip, Models::Game::ItemType powerball, Engine::Color color)
+{
+    HudKit::Panel(chip, color, 38)->RaycastTarget = false;
+    Engine::Node* icon = HudKit::Rect(chip, "Icon", {0, 0.5f}, {0, 0.5f}, {38, 0}, {68, 68});
+    auto* image = icon->AddComponent<Engine::UI::Image>();
+    image->RaycastTarget = false;
+    image->PreserveAspect = true;
+    Engine::UI::Sprite sprite;
+    if (HudKit::TryGetIconSprite(static_cast<std::int32_t>(powerball), sprite))
+        image->SetSprite(sprite);
+    else
+    {
+        image->SetAlpha(0.0f);
+        Engine::Log::Error("[SW]", Engine::Format("no picture for the crown assist's powerball {0}",
+                                                  static_cast<std::int32_t>(powerball)));
+    }
+    Engine::UI::Text* label = HudKit::Label(chip, "Label", "", 40, HudKit::CT_WHITE);
+    HudKit::RectOf(label->GetNode())->Stretch(72, 0, 8, 0);
+    return label;
+}
+} // namespace
+
 CrownAssistFragment* CrownAssistFragment::Build(Engine::Node* parent)
 {
     using Engine::Node;
@@ -61,30 +88,28 @@ CrownAssistFragment* CrownAssistFragment::Build(Engine::Node* parent)
     HudKit::Panel(root, Engine::Color{1.0f, 0.93f, 0.7f, 1}, 40)->RaycastTarget = false;
     auto* fragment = root->AddComponent<CrownAssistFragment>();
     fragment->m_fragmentRect = root;
-    Node* crown = HudKit::Rect(root, "Crown", {0, 0.5f}, {0, 0.5f}, {100, 0}, {140, 140});
-    HudKit::Panel(crown, HudKit::CT_GOLD, 70)->RaycastTarget = false;
-    fragment->m_icon = HudKit::Label(crown, "Tier", "I", 60, HudKit::CT_INK);
-    Node* title = HudKit::Rect(root, "Title", {0, 1}, {1, 1}, {100, -45}, {-260, 70});
+    fragment->m_icon = SW::UI::HudIcons::Picture(root, "Crown", SW::UI::HudIcons::CT_CROWN_1, {0, 0.5f},
+                                                 {100, 0}, {160, 160});
+    Node* title = HudKit::Rect(root, "Title", {0, 1}, {1, 1}, {20, -45}, {-420, 70});
     HudKit::Label(title, "Label", GameTexts::Get("crownassist.infos.title"), 44, HudKit::CT_INK,
                   Engine::UI::TextAnchor::MiddleLeft);
     for (int i = 0; i < 3; ++i)
     {
-        Node* track = HudKit::Rect(root, "Track" + std::to_string(i), {0, 0}, {0, 0}, {220 + i * 110.0f, 50},
-                                   {96, 26}, {0, 0.5f});
+        Node* track = HudKit::Rect(root, "Track" + std::to_string(i), {0, 0}, {0, 0}, {220 + i * 100.0f, 50},
+                                   {86, 26}, {0, 0.5f});
         HudKit::Panel(track, Engine::Color{0, 0, 0, 0.15f}, 13)->RaycastTarget = false;
         Node* segment = HudKit::Stretch(track, "Segment");
         HudKit::Panel(segment, HudKit::CT_ACCENT, 13)->RaycastTarget = false;
         fragment->m_progressSegments.push_back(segment);
     }
-    Node* progress = HudKit::Rect(root, "Progress", {0, 0}, {0, 0}, {560, 50}, {120, 60}, {0, 0.5f});
+    Node* progress = HudKit::Rect(root, "Progress", {0, 0}, {0, 0}, {516, 50}, {100, 60}, {0, 0.5f});
     fragment->m_progressLabel = HudKit::Label(progress, "Label", "", 40, HudKit::CT_INK);
-    Node* a = HudKit::Rect(root, "PowerballA", {1, 0.5f}, {1, 0.5f}, {-190, 0}, {110, 70});
-    HudKit::Panel(a, HudKit::CT_RED, 35)->RaycastTarget = false;
-    fragment->m_powerballALabel = HudKit::Label(a, "Label", "", 40, HudKit::CT_WHITE);
+    // The powerballs the streak gives, stacked at the right.
+    Node* a = HudKit::Rect(root, "PowerballA", {1, 0.5f}, {1, 0.5f}, {-90, 44}, {150, 76});
+    fragment->m_powerballALabel = PerkChip(a, Models::Game::ItemType::Powerball_A, HudKit::CT_RED);
     fragment->m_powerballAPerk = a;
-    Node* b = HudKit::Rect(root, "PowerballB", {1, 0.5f}, {1, 0.5f}, {-70, 0}, {110, 70});
-    HudKit::Panel(b, HudKit::CT_BLUE, 35)->RaycastTarget = false;
-    fragment->m_powerballBLabel = HudKit::Label(b, "Label", "", 40, HudKit::CT_WHITE);
+    Node* b = HudKit::Rect(root, "PowerballB", {1, 0.5f}, {1, 0.5f}, {-90, -44}, {150, 76});
+    fragment->m_powerballBLabel = PerkChip(b, Models::Game::ItemType::Powerball_B, HudKit::CT_BLUE);
     fragment->m_powerballBPerk = b;
     return fragment;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Scene/Component.hpp"
+#include "Engine/UI/Image.hpp"
 #include "Engine/UI/Text.hpp"
 
 #include <vector>
@@ -13,7 +14,8 @@ namespace SW::Controllers::Views
 class CrownAssistFragment : public Engine::Component
 {
 public:
-    Engine::UI::Text* m_icon = nullptr;
+    // The crown of the current tier.
+    Engine::UI::Image* m_icon = nullptr;
     Engine::Node* m_powerballAPerk = nullptr;
     Engine::UI::Text* m_powerballALabel = nullptr;
     Engine::Node* m_powerballBPerk = nullptr;

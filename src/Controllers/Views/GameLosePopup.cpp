@@ -14,6 +14,7 @@
 #include "Models/Game/WalletCurrency.hpp"
 #include "UI/BoosterFragment.hpp"
 #include "UI/GameTexts.hpp"
+#include "UI/HudIcons.hpp"
 #include "UI/HudKit.hpp"
 #include "UI/ItemCounter.hpp"
 
@@ -80,8 +81,8 @@ bool GameLosePopup::ShouldOpen(const std::any& parameters, std::function<void()>
         const bool show =
             Appendix::Timeline::CanUseFeature(Appendix::Timeline::Feature::CrownAssist) && tier > 0;
         m_crownFragment->SetActive(show);
-        if (m_crownImage != nullptr)
-            m_crownImage->SetText(Engine::Format("{0}", tier == 3 ? 3 : tier == 2 ? 2 : 1));
+        if (show)
+            SW::UI::HudIcons::Show(m_crownImage, SW::UI::HudIcons::CrownOf(tier));
     }
     RefreshUI(State::CatchUp);
     return true;
@@ -190,6 +191,19 @@ void GameLosePopup::OnDisable()
     BasePopupView::OnDisable();
 }
 
+namespace
+{
+// A row of the losses: a picture left of its text, the two centred together.
+Engine::UI::Text* LossRow(Engine::Node* row, std::string_view icon, const std::string& text, float size,
+                          Engine::Color color)
+{
+    SW::UI::HudIcons::Picture(row, "Icon", icon, {0, 0.5f}, {110, 0}, {90, 90});
+    Engine::UI::Text* label = HudKit::Label(row, "Label", text, size, color);
+    HudKit::RectOf(label->GetNode())->Stretch(170, 0, 60, 0);
+    return label;
+}
+} // namespace
+
 GameLosePopup* GameLosePopup::Build(Engine::Node* parent)
 {
     using Engine::Node;
@@ -230,11 +244,10 @@ GameLosePopup* GameLosePopup::Build(Engine::Node* parent)
     row->ChildControlHeight = false;
     Node* life = HudKit::Rect(losses, "Life", {0, 1}, {1, 1}, {0, 0}, {0, 110});
     HudKit::Panel(life, Engine::Color{0.95f, 0.88f, 0.86f, 1}, 36)->RaycastTarget = false;
-    HudKit::Label(life, "Label", "\xE2\x99\xA5 " + GameTexts::Get("game.lose.losses.life"), 50,
-                  HudKit::CT_RED);
+    LossRow(life, SW::UI::HudIcons::CT_LIFE, GameTexts::Get("game.lose.losses.life"), 50, HudKit::CT_RED);
     Node* stars = HudKit::Rect(losses, "Stars", {0, 1}, {1, 1}, {0, 0}, {0, 110});
     HudKit::Panel(stars, Engine::Color{1.0f, 0.95f, 0.8f, 1}, 36)->RaycastTarget = false;
-    popup->m_starsLabel = HudKit::Label(stars, "Label", "", 56, HudKit::CT_INK);
+    popup->m_starsLabel = LossRow(stars, SW::UI::HudIcons::CT_STAR, "", 56, HudKit::CT_INK);
     popup->m_starsFragment = stars;
     Node* specials = HudKit::Rect(losses, "Specials", {0, 1}, {1, 1}, {0, 0}, {0, 150});
     auto* specialRow = specials->AddComponent<Engine::UI::HorizontalLayoutGroup>();
@@ -246,7 +259,8 @@ GameLosePopup* GameLosePopup::Build(Engine::Node* parent)
     popup->m_specialCountersFragment = specials;
     Node* crown = HudKit::Rect(losses, "Crown", {0, 1}, {1, 1}, {0, 0}, {0, 110});
     HudKit::Panel(crown, Engine::Color{1.0f, 0.92f, 0.6f, 1}, 36)->RaycastTarget = false;
-    popup->m_crownImage = HudKit::Label(crown, "Tier", "", 56, HudKit::CT_INK);
+    popup->m_crownImage = SW::UI::HudIcons::Picture(crown, "Tier", SW::UI::HudIcons::CT_CROWN_1, {0.5f, 0.5f},
+                                                    {0, 0}, {100, 100});
     popup->m_crownFragment = crown;
     popup->m_lossesFragment = losses;
 
@@ -263,11 +277,10 @@ GameLosePopup* GameLosePopup::Build(Engine::Node* parent)
     popup->m_actionButtonLabel = PopupKit::ButtonLabel(popup->m_actionButton);
     popup->m_actionButtonLabel->SetFontSize(56);
     if (auto* rect = popup->m_actionButtonLabel->GetNode()->GetComponent<Engine::UI::RectTransform>())
-        rect->Stretch(30, 0, 230, 0);
+        rect->Stretch(30, 0, 250, 0);
     Node* chip = HudKit::Rect(popup->m_actionButton->GetNode()->Find("Face"), "Price", {1, 0.5f}, {1, 0.5f},
-                              {-110, 0}, {190, 110});
-    HudKit::Panel(chip, HudKit::CT_GOLD, 55)->RaycastTarget = false;
-    popup->m_actionButtonQualifierLabel = HudKit::Label(chip, "Label", "", 56, HudKit::CT_INK);
+                              {-125, 0}, {230, 110});
+    popup->m_actionButtonQualifierLabel = PopupKit::CoinChip(chip, HudKit::CT_GOLD, 56);
     popup->m_actionButtonQualifier = chip;
 
     PopupKit::Attach(*popup, frame, popup->m_actionButton);

@@ -56,7 +56,7 @@ public:
     Engine::UI::Text* m_catchupTimeupLabel = nullptr;
     Engine::Node* m_catchupFullStorageFragment = nullptr;
     Engine::UI::Text* m_catchupFullStorageLabel = nullptr;
-    Engine::UI::Text* m_crownImage = nullptr;
+    Engine::UI::Image* m_crownImage = nullptr;
     Engine::Node* m_crownFragment = nullptr;
     Engine::Node* m_starsFragment = nullptr;
     Engine::UI::Text* m_starsLabel = nullptr;

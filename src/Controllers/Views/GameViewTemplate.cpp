@@ -16,8 +16,8 @@
 #include "Models/Game/Joker.hpp"
 #include "UI/BouncableCounter.hpp"
 #include "UI/ComboBar.hpp"
+#include "UI/HudIcons.hpp"
 #include "UI/HudKit.hpp"
-#include "UI/HudResources.hpp"
 #include "UI/ItemCounter.hpp"
 #include "UI/ItemCounterPanel.hpp"
 #include "UI/JokerButton.hpp"
@@ -235,33 +235,20 @@ SW::UI::JokerButton* BuildJokerButton(Node* hud, Models::Game::Joker joker, floa
         ->RaycastTarget = false;
     Node* face = HudKit::Stretch(unlock, "Face");
     HudKit::Panel(face, colors[index], 50);
-    Node* icon = HudKit::Rect(face, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 4}, {130, 130});
-    static const char* const pictures[] = {"", "", "", "items/icons/Ice"};
-    Engine::UI::Sprite sprite;
-    if (pictures[index][0] != '\0' && SW::UI::HudResources::TryGetSprite(pictures[index], sprite))
-    {
-        auto* image = icon->AddComponent<Image>();
-        image->SetSprite(sprite);
-        image->PreserveAspect = true;
-        image->RaycastTarget = false;
-    }
-    else
-    {
-        HudKit::Panel(icon, Color{1, 1, 1, 0.28f}, 65)->RaycastTarget = false;
-        HudKit::Label(icon, "Letter", letters[index], 96, HudKit::CT_WHITE);
-    }
+    auto* picture = SW::UI::HudIcons::Picture(face, "Icon", SW::UI::HudIcons::Of(joker), {0.5f, 0.5f}, {0, 4},
+                                              {150, 150});
+    Node* icon = picture->GetNode();
     Node* chip = HudKit::Rect(unlock, "Chip", {1, 1}, {1, 1}, {10, 10}, {84, 84}, {1, 1});
     HudKit::Panel(chip, HudKit::CT_WHITE, 42)->RaycastTarget = false;
     auto* chipLabel = HudKit::Label(chip, "Count", "0", 48, HudKit::CT_INK);
     Node* plus = HudKit::Rect(unlock, "Add", {1, 1}, {1, 1}, {10, 10}, {84, 84}, {1, 1});
     HudKit::Panel(plus, HudKit::CT_ACCENT, 42)->RaycastTarget = false;
-    HudKit::Label(plus, "Plus", "+", 64, HudKit::CT_WHITE);
+    SW::UI::HudIcons::Picture(plus, "Plus", SW::UI::HudIcons::CT_PLUS, {0.5f, 0.5f}, {0, 0}, {54, 54});
     Node* lock = HudKit::Stretch(container, "Lock");
     HudKit::Panel(lock, Color{0.52f, 0.49f, 0.60f, 1}, 50);
-    Node* lockText = HudKit::Rect(lock, "Level", {0, 0}, {1, 0}, {0, 20}, {0, 70}, {0.5f, 0});
+    Node* lockText = HudKit::Rect(lock, "Level", {0, 0}, {1, 0}, {0, 14}, {0, 64}, {0.5f, 0});
     auto* lockLabel = HudKit::Label(lockText, "Label", "", 44, HudKit::CT_WHITE);
-    Node* padlock = HudKit::Rect(lock, "Padlock", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 24}, {70, 60});
-    HudKit::Panel(padlock, HudKit::CT_WHITE, 12)->RaycastTarget = false;
+    SW::UI::HudIcons::Picture(lock, "Padlock", SW::UI::HudIcons::CT_LOCK, {0.5f, 0.5f}, {0, 30}, {110, 110});
     Node* vfx = HudKit::Rect(node, "Vfx", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
                              {CT_JOKER_SIZE + 40, CT_JOKER_SIZE + 40});
     HudKit::Panel(vfx, Color{1.0f, 0.95f, 0.55f, 0.35f}, 70)->RaycastTarget = false;
@@ -278,6 +265,7 @@ SW::UI::JokerButton* BuildJokerButton(Node* hud, Models::Game::Joker joker, floa
     button->m_lockPanel = lock;
     button->m_unlockPanel = unlock;
     button->m_lockLabel = lockLabel;
+    button->m_icon = picture;
     button->m_particleReceiver = icon;
     button->m_vfx = vfx;
     node->SetTag(std::string("Receiver_Jokers_") + letters[index]);

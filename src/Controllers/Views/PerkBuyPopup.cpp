@@ -10,8 +10,8 @@
 #include "Models/Game/JokerExtensions.hpp"
 #include "Models/Game/WalletCurrency.hpp"
 #include "UI/GameTexts.hpp"
+#include "UI/HudIcons.hpp"
 #include "UI/HudKit.hpp"
-#include "UI/HudResources.hpp"
 
 #include <string>
 
@@ -28,8 +28,7 @@ namespace
 {
 struct PerkLook
 {
-    const char* Icon;
-    const char* Letter;
+    std::string_view Icon;
     const char* Title;
     std::string Description;
 };
@@ -39,23 +38,25 @@ PerkLook LookOf(Joker joker)
     switch (joker)
     {
     case Joker::A:
-        return {"", "A", "joker.A.title", GameTexts::Format("joker.A.description.format", 3)};
+        return {SW::UI::HudIcons::Of(joker), "joker.A.title",
+                GameTexts::Format("joker.A.description.format", 3)};
     case Joker::B:
-        return {"", "B", "joker.B.title", GameTexts::Get("joker.B.description")};
+        return {SW::UI::HudIcons::Of(joker), "joker.B.title", GameTexts::Get("joker.B.description")};
     case Joker::C:
-        return {"", "C", "joker.C.title", GameTexts::Get("joker.C.description")};
+        return {SW::UI::HudIcons::Of(joker), "joker.C.title", GameTexts::Get("joker.C.description")};
     case Joker::D:
-        return {"items/icons/Ice", "D", "joker.D.title", GameTexts::Format("joker.D.description.format", 10)};
+        return {SW::UI::HudIcons::Of(joker), "joker.D.title",
+                GameTexts::Format("joker.D.description.format", 10)};
     }
-    return {"", "?", "", ""};
+    return {SW::UI::HudIcons::Of(joker), "", ""};
 }
 
 PerkLook LookOf(Booster booster)
 {
     if (booster == Booster::A)
-        return {"items/icons/Powerball_A", "A", "booster.A.title",
+        return {SW::UI::HudIcons::Of(booster), "booster.A.title",
                 GameTexts::Format("booster.A.description.format", 3)};
-    return {"items/icons/Clock", "B", "booster.B.title",
+    return {SW::UI::HudIcons::Of(booster), "booster.B.title",
             GameTexts::Format("booster.B.description.format", 30)};
 }
 } // namespace
@@ -80,15 +81,7 @@ bool PerkBuyPopup::ShouldOpen(const std::any& parameters, std::function<void()>&
 
 template <typename Perk> static void Apply(PerkBuyPopup& popup, const PerkLook& look, Perk perk, int price)
 {
-    Engine::UI::Sprite sprite;
-    const bool picture = look.Icon[0] != '\0' && SW::UI::HudResources::TryGetSprite(look.Icon, sprite);
-    if (popup.m_icon != nullptr)
-    {
-        popup.m_icon->SetSprite(picture ? sprite : Engine::UI::Sprite{});
-        popup.m_icon->SetAlpha(picture ? 1.0f : 0.0f);
-    }
-    if (popup.m_iconLetter != nullptr)
-        popup.m_iconLetter->SetText(picture ? "" : look.Letter);
+    SW::UI::HudIcons::Show(popup.m_icon, look.Icon);
     if (popup.m_titleLabel != nullptr)
         popup.m_titleLabel->SetText(GameTexts::Get(look.Title));
     if (popup.m_descriptionLabel != nullptr)
@@ -188,9 +181,8 @@ PerkBuyPopup* PerkBuyPopup::Build(Engine::Node* parent)
     popup->m_titleLabel = frame.Title;
     popup->m_closeButton = frame.CloseButton;
 
-    Node* coins = HudKit::Rect(frame.Container, "Coins", {0, 1}, {0, 1}, {150, 70}, {230, 90});
-    HudKit::Panel(coins, HudKit::CT_GOLD, 45)->RaycastTarget = false;
-    popup->m_coinsCounter = HudKit::Label(coins, "Label", "0", 50, HudKit::CT_INK);
+    Node* coins = HudKit::Rect(frame.Container, "Coins", {0, 1}, {0, 1}, {150, 160}, {250, 90});
+    popup->m_coinsCounter = PopupKit::CoinChip(coins, HudKit::CT_GOLD, 50);
 
     Node* iconBox = HudKit::Rect(frame.Content, "IconBox", {0.5f, 1}, {0.5f, 1}, {0, -210}, {320, 320});
     HudKit::Panel(iconBox, Engine::Color{0.9f, 0.94f, 1.0f, 1}, 60)->RaycastTarget = false;
@@ -198,7 +190,6 @@ PerkBuyPopup* PerkBuyPopup::Build(Engine::Node* parent)
     popup->m_icon = icon->AddComponent<Engine::UI::Image>();
     popup->m_icon->PreserveAspect = true;
     popup->m_icon->RaycastTarget = false;
-    popup->m_iconLetter = HudKit::Label(iconBox, "Letter", "", 180, HudKit::CT_BLUE);
     Node* count = HudKit::Rect(iconBox, "Count", {1, 0}, {1, 0}, {-10, 10}, {140, 90});
     HudKit::Panel(count, HudKit::CT_BLUE, 45)->RaycastTarget = false;
     popup->m_counterLabel = HudKit::Label(count, "Label", "", 54, HudKit::CT_WHITE);
@@ -209,11 +200,10 @@ PerkBuyPopup* PerkBuyPopup::Build(Engine::Node* parent)
     popup->m_actionButton = PopupKit::PillButton(frame.Content, "ActionButton", GameTexts::Get("perkbuy.btn"),
                                                  HudKit::CT_ACCENT, {0, 110}, {600, 160});
     if (auto* label = PopupKit::ButtonLabel(popup->m_actionButton))
-        label->GetNode()->GetComponent<Engine::UI::RectTransform>()->Stretch(0, 0, 220, 0);
+        label->GetNode()->GetComponent<Engine::UI::RectTransform>()->Stretch(0, 0, 250, 0);
     Node* chip = HudKit::Rect(popup->m_actionButton->GetNode()->Find("Face"), "Price", {1, 0.5f}, {1, 0.5f},
-                              {-120, 0}, {200, 110});
-    HudKit::Panel(chip, HudKit::CT_GOLD, 55)->RaycastTarget = false;
-    popup->m_actionButtonQualifierLabel = HudKit::Label(chip, "Label", "", 56, HudKit::CT_INK);
+                              {-135, 0}, {240, 110});
+    popup->m_actionButtonQualifierLabel = PopupKit::CoinChip(chip, HudKit::CT_GOLD, 56);
 
     PopupKit::Attach(*popup, frame, popup->m_actionButton);
     return popup;

@@ -29,7 +29,6 @@ public:
     static inline Engine::Event<> OnPopupClosed;
 
     Engine::UI::Image* m_icon = nullptr;
-    Engine::UI::Text* m_iconLetter = nullptr;
     Engine::UI::Text* m_titleLabel = nullptr;
     Engine::UI::Text* m_coinsCounter = nullptr;
     Engine::UI::Text* m_counterLabel = nullptr;

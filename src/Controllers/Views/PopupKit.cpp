@@ -3,6 +3,7 @@
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
+#include "UI/HudIcons.hpp"
 #include "UI/HudKit.hpp"
 
 namespace SW::Controllers::Views
@@ -65,6 +66,18 @@ void PopupKit::Attach(Norva::UI::BasePopupView& popup, const Frame& frame, Engin
     tap->PressedScale = 1.0f;
     // The backdrop lives and dies with its popup.
     tap->OnClick.Subscribe([&popup] { popup.OnOverlayClicked(); }).Release();
+}
+
+Engine::UI::Text* PopupKit::CoinChip(Node* node, Color color, float fontSize)
+{
+    HudKit::Panel(node, color, 55)->RaycastTarget = false;
+    const float height = HudKit::RectOf(node)->SizeDelta().y;
+    const float coin = height * 0.8f;
+    SW::UI::HudIcons::Picture(node, "Coin", SW::UI::HudIcons::CT_COIN, {0, 0.5f},
+                              {height * 0.1f + coin / 2, 0}, {coin, coin});
+    Engine::UI::Text* label = HudKit::Label(node, "Label", "", fontSize, HudKit::CT_INK);
+    HudKit::RectOf(label->GetNode())->Stretch(height * 0.1f + coin, 0, height * 0.2f, 0);
+    return label;
 }
 
 Engine::UI::Text* PopupKit::ButtonLabel(Engine::UI::Button* button)

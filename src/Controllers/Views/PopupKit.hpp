@@ -36,6 +36,9 @@ public:
     // Hands the frame to its popup: backdrop and panel, and the backdrop's tap. The popup binds its
     // own close and action buttons.
     static void Attach(Norva::UI::BasePopupView& popup, const Frame& frame, Engine::UI::Button* actionButton);
+    // Turns `node` into a rounded chip of a coin and an amount (a price, the coin balance); the
+    // amount's label, right of the coin.
+    static Engine::UI::Text* CoinChip(Engine::Node* node, Engine::Color color, float fontSize);
     // The label of a button made by PillButton.
     static Engine::UI::Text* ButtonLabel(Engine::UI::Button* button);
 };

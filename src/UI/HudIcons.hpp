@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Engine/Core/Math.hpp"
+#include "Engine/Scene/Node.hpp"
+#include "Engine/UI/Image.hpp"
+#include "Engine/UI/Sprite.hpp"
+#include "Models/Game/Booster.hpp"
+#include "Models/Game/Joker.hpp"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace SW::UI
+{
+
+// The pictures of the in-level screens that are not items: perks, currencies, the lock, the crown
+// tiers and the corner marks, made by the content tools as assets/ui/icons/<id>.png.
+//
+//   HudIcons::Picture(chip, "Coin", HudIcons::CT_COIN, {0, 0.5f}, {40, 0}, {70, 70});
+class HudIcons
+{
+public:
+    static constexpr std::string_view CT_JOKER_A = "joker_A";
+    static constexpr std::string_view CT_JOKER_B = "joker_B";
+    static constexpr std::string_view CT_JOKER_C = "joker_C";
+    static constexpr std::string_view CT_JOKER_D = "joker_D";
+    static constexpr std::string_view CT_BOOSTER_A = "booster_A";
+    static constexpr std::string_view CT_BOOSTER_B = "booster_B";
+    static constexpr std::string_view CT_COIN = "coin";
+    static constexpr std::string_view CT_STAR = "star";
+    static constexpr std::string_view CT_LIFE = "life";
+    static constexpr std::string_view CT_LOCK = "lock";
+    static constexpr std::string_view CT_CROWN_1 = "crown_1";
+    static constexpr std::string_view CT_CROWN_2 = "crown_2";
+    static constexpr std::string_view CT_CROWN_3 = "crown_3";
+    static constexpr std::string_view CT_CHECK = "check";
+    static constexpr std::string_view CT_PLUS = "plus";
+    static constexpr std::string_view CT_INFINITE = "infinite";
+    static constexpr std::array<std::string_view, 16> CT_ALL{
+        CT_JOKER_A, CT_JOKER_B, CT_JOKER_C, CT_JOKER_D, CT_BOOSTER_A, CT_BOOSTER_B, CT_COIN, CT_STAR,
+        CT_LIFE,    CT_LOCK,    CT_CROWN_1, CT_CROWN_2, CT_CROWN_3,   CT_CHECK,     CT_PLUS, CT_INFINITE};
+
+    static std::string_view Of(Models::Game::Joker joker);
+    static std::string_view Of(Models::Game::Booster booster);
+    // Tier 3 and 2 have their own crowns; any other tier shows the first.
+    static std::string_view CrownOf(int tier);
+    // The resource name of an icon ("ui/icons/coin").
+    static std::string ResourceName(std::string_view id);
+
+    // The icon as a sprite; an icon that cannot be loaded is logged as an error.
+    static bool TryGetSprite(std::string_view id, Engine::UI::Sprite& out);
+    // Shows the icon on `image` (aspect kept); false, with the error logged, when it cannot be loaded.
+    static bool Show(Engine::UI::Image* image, std::string_view id);
+    // A child rectangle of `parent` showing the icon, taking no hits.
+    static Engine::UI::Image* Picture(Engine::Node* parent, std::string name, std::string_view id,
+                                      Engine::Vector2 anchor, Engine::Vector2 position, Engine::Vector2 size);
+};
+
+} // namespace SW::UI
