@@ -2,8 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sqlite3.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/DataFolder.hpp"
@@ -84,6 +94,318 @@ TEST(PreferenceStore, AnUnreadableFileIsMovedAsideAndAFreshStoreStarts)
     }
     EXPECT_TRUE(kept);
 }
+
+namespace fs = std::filesystem;
+
+std::string ReadBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A store of a few hundred values, closed (so every page is in the main file), with one of its data
+// pages overwritten: the header and the schema still read, the rows on that page do not.
+void MakeStoreWithDamagedPage(const fs::path& file)
+{
+    {
+        PreferenceStore store(file);
+        for (int i = 0; i < 300; ++i)
+            store.SetString("key." + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+    }
+    std::string bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), 100u);
+    std::size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    if (pageSize == 1)
+        pageSize = 65536;
+    const std::size_t pages = bytes.size() / pageSize;
+    ASSERT_GE(pages, 6u);
+    const std::size_t page = pages / 2;
+    for (std::size_t i = 0; i < pageSize; ++i)
+        bytes[page * pageSize + i] = static_cast<char>(0xA5 ^ (i * 31));
+    WriteBytes(file, bytes);
+}
+
+// What the database's own check says about a copy of the file.
+std::vector<std::string> QuickCheckOfCopy(const fs::path& file)
+{
+    const fs::path probe = fs::temp_directory_path() / ("tumble-probe-" + std::to_string(::getpid()) + ".db");
+    fs::copy_file(file, probe, fs::copy_options::overwrite_existing);
+    sqlite3* db = nullptr;
+    std::vector<std::string> rows;
+    if (sqlite3_open_v2(probe.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_exec(
+            db, "PRAGMA quick_check",
+            [](void* out, int, char** values, char**)
+            {
+                static_cast<std::vector<std::string>*>(out)->push_back(values[0] ? values[0] : "");
+                return 0;
+            },
+            &rows, nullptr);
+    }
+    sqlite3_close(db);
+    for (const char* suffix : {"", "-wal", "-shm"})
+        fs::remove(probe.string() + suffix);
+    return rows;
+}
+
+void ExecRaw(const fs::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+bool IsAside(const std::string& name) { return name.starts_with("prefs.db.corrupt-"); }
+
+TEST(PreferenceStore, ADamagedDataPageIsMovedAsideAtOpenAndAFreshStoreStarts)
+{
+    ScopedPreferenceStore scope;
+    PreferenceStore::CloseShared();
+    const fs::path file = scope.Folder() / PreferenceStore::CT_FILE_NAME;
+    fs::remove(file);
+    MakeStoreWithDamagedPage(file);
+    const std::string damaged = ReadBytes(file);
+    const std::vector<std::string> findings = QuickCheckOfCopy(file);
+    ASSERT_FALSE(findings.empty());
+    ASSERT_NE(findings, std::vector<std::string>{"ok"}) << "the damage must be one the check reports";
+
+    Engine::Log::Capture capture;
+    PreferenceStore store(file);
+    EXPECT_TRUE(store.Entries().empty()) << "every read works on the fresh store";
+    store.SetInt("k", 1);
+    EXPECT_EQ(store.GetInt("k", 0), 1);
+    EXPECT_TRUE(capture.Contains("moved aside")) << "the player's log says what happened";
+
+    std::string aside;
+    for (const std::string& name : FilesIn(scope.Folder()))
+        if (IsAside(name) && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            aside = name;
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(ReadBytes(scope.Folder() / aside), damaged) << "the old file is kept as it was, for support";
+}
+
+// Opened with Refuse (the save inspector), damage and foreign files are reported and left alone.
+struct ForeignFileCase
+{
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    const char* says;
+};
+
+void PrintTo(const ForeignFileCase& c, std::ostream* os) { *os << c.name; }
+
+class PreferenceStoreForeignFile : public ::testing::TestWithParam<ForeignFileCase>
+{
+};
+
+TEST_P(PreferenceStoreForeignFile, RefuseLeavesItUntouchedAndMoveAsideStartsFresh)
+{
+    const ForeignFileCase& c = GetParam();
+    ScopedPreferenceStore scope;
+    PreferenceStore::CloseShared();
+    const fs::path file = scope.Folder() / PreferenceStore::CT_FILE_NAME;
+    fs::remove(file);
+    c.make(file);
+    const std::string before = ReadBytes(file);
+    const std::vector<std::string> filesBefore = FilesIn(scope.Folder());
+
+    try
+    {
+        PreferenceStore refused(file, PreferenceStore::Recovery::Refuse);
+        ADD_FAILURE() << "opened a file that is not a sound store";
+    }
+    catch (const PreferenceStore::Failure& e)
+    {
+        EXPECT_TRUE(e.Damaged());
+        EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << "one line";
+    }
+    EXPECT_EQ(ReadBytes(file), before);
+    EXPECT_EQ(FilesIn(scope.Folder()), filesBefore) << "no -wal, -shm or copy left behind";
+
+    Engine::Log::Capture capture;
+    PreferenceStore fresh(file);
+    EXPECT_TRUE(fresh.Entries().empty());
+    fresh.SetString("a", "b");
+    EXPECT_EQ(fresh.GetString("a"), "b");
+    EXPECT_TRUE(capture.Contains("moved aside"));
+    int asides = 0;
+    for (const std::string& name : FilesIn(scope.Folder()))
+    {
+        if (IsAside(name) && !name.ends_with("-wal") && !name.ends_with("-shm"))
+        {
+            EXPECT_EQ(ReadBytes(scope.Folder() / name), before) << name;
+            ++asides;
+        }
+    }
+    EXPECT_EQ(asides, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferenceStoreForeignFile,
+    ::testing::Values(
+        ForeignFileCase{"DamagedPage", MakeStoreWithDamagedPage, "is damaged"},
+        ForeignFileCase{"NotADatabase",
+                        [](const fs::path& f)
+                        { WriteBytes(f, std::string(4096, 'x') + "not a database, just bytes of some length"); },
+                        "is damaged"},
+        ForeignFileCase{"OtherTables",
+                        [](const fs::path& f) { ExecRaw(f, "CREATE TABLE scores (id INTEGER, points INTEGER)"); },
+                        "another schema"},
+        ForeignFileCase{"PrefsOfAnotherShape",
+                        [](const fs::path& f)
+                        {
+                            ExecRaw(f, "CREATE TABLE prefs (name TEXT PRIMARY KEY, data BLOB);"
+                                       "INSERT INTO prefs VALUES ('a', x'00ff')");
+                        },
+                        "another schema"}),
+    [](const ::testing::TestParamInfo<ForeignFileCase>& info) { return std::string(info.param.name); });
+
+// Makes a path unwritable even for root (the immutable flag), or by its mode for other users; undone
+// at the end of the scope.
+class Unwritable
+{
+public:
+    explicit Unwritable(fs::path path) : m_path(std::move(path))
+    {
+        const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0)
+        {
+            const int set = flags | FS_IMMUTABLE_FL;
+            m_immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &set) == 0;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        if (!m_immutable && ::geteuid() != 0)
+        {
+            struct stat st{};
+            ::stat(m_path.c_str(), &st);
+            m_mode = st.st_mode & 07777;
+            m_chmodded = ::chmod(m_path.c_str(), m_mode & ~0222u) == 0;
+        }
+    }
+    ~Unwritable()
+    {
+        if (m_immutable)
+        {
+            const int fd = ::open(m_path.c_str(), O_RDONLY | O_NONBLOCK);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0)
+            {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+        if (m_chmodded)
+            ::chmod(m_path.c_str(), m_mode);
+    }
+    bool Active() const { return m_immutable || m_chmodded; }
+
+private:
+    fs::path m_path;
+    bool m_immutable = false;
+    bool m_chmodded = false;
+    mode_t m_mode = 0;
+};
+
+// Places where the store cannot be written: a clear one-line failure, nothing moved, nothing left.
+struct UnusablePlaceCase
+{
+    const char* name;
+    bool withStore;     // a healthy store exists there first
+    bool lockFile;      // the store file is unwritable
+    bool lockFolder;    // the folder is unwritable
+    bool folderAsStore; // a folder stands where the file should be
+    const char* says;
+};
+
+void PrintTo(const UnusablePlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class PreferenceStoreUnusablePlace : public ::testing::TestWithParam<UnusablePlaceCase>
+{
+};
+
+TEST_P(PreferenceStoreUnusablePlace, FailsWithOneLineAndLeavesTheFolderAsItWas)
+{
+    const UnusablePlaceCase& c = GetParam();
+    ScopedPreferenceStore scope;
+    PreferenceStore::CloseShared();
+    const fs::path folder = scope.Folder() / "save";
+    fs::create_directories(folder);
+    const fs::path file = folder / PreferenceStore::CT_FILE_NAME;
+    if (c.withStore)
+    {
+        PreferenceStore store(file);
+        store.SetInt("player.gameplay.core.level.reach", 9);
+    }
+    if (c.folderAsStore)
+        fs::create_directories(file / "inside");
+    const std::string before = c.withStore ? ReadBytes(file) : "";
+    const std::vector<std::string> filesBefore = FilesIn(folder);
+    std::string message;
+    {
+        std::optional<Unwritable> lock;
+        if (c.lockFile)
+            lock.emplace(file);
+        std::optional<Unwritable> lockFolder;
+        if (c.lockFolder)
+            lockFolder.emplace(folder);
+        if ((lock && !lock->Active()) || (lockFolder && !lockFolder->Active()))
+            GTEST_SKIP() << "this file system cannot make a path unwritable for this user";
+        try
+        {
+            PreferenceStore store(file);
+            ADD_FAILURE() << "opened a store that cannot be written";
+        }
+        catch (const PreferenceStore::Failure& e)
+        {
+            message = e.what();
+            EXPECT_FALSE(e.Damaged()) << message;
+        }
+        EXPECT_EQ(FilesIn(folder), filesBefore) << "no -wal, -shm or copy left behind";
+    }
+    EXPECT_NE(message.find(c.says), std::string::npos) << message;
+    EXPECT_NE(message.find(file.string()), std::string::npos) << message;
+    EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    if (c.withStore)
+    {
+        EXPECT_EQ(ReadBytes(file), before);
+        PreferenceStore reopened(file);
+        EXPECT_EQ(reopened.GetInt("player.gameplay.core.level.reach", 1), 9) << "nothing was lost";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferenceStoreUnusablePlace,
+    ::testing::Values(UnusablePlaceCase{"ReadOnlyStore", true, true, false, false, "read-only"},
+                      UnusablePlaceCase{"ReadOnlyFolderWithStore", true, false, true, false, "cannot be written"},
+                      UnusablePlaceCase{"ReadOnlyEmptyFolder", false, false, true, false, "cannot be written"},
+                      UnusablePlaceCase{"FolderInPlaceOfStore", false, false, false, true, "is a folder"}),
+    [](const ::testing::TestParamInfo<UnusablePlaceCase>& info) { return std::string(info.param.name); });
 
 TEST(DataFolder, OverrideThenXdgThenHome)
 {
