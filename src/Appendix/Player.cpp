@@ -1,15 +1,15 @@
 #include "Appendix/Player.hpp"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-#include <limits>
-
 #include "Appendix/RemoteConfig.hpp"
 #include "Engine/Core/Guid.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Storage/PrefStorage.hpp"
 #include "Storage/PrefStorageKeys.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 namespace SW::Appendix
 {
@@ -118,7 +118,8 @@ std::int32_t Player::GetReachedLevel()
 {
     // Levels start at 1: a stored 0 or less (an edited or damaged save) would ask for a level that
     // does not exist.
-    return PrefStorage::GetIntInRange(PF_GAMEPLAY_CORE_LEVEL_REACH, 1, std::numeric_limits<std::int32_t>::max());
+    return PrefStorage::GetIntInRange(PF_GAMEPLAY_CORE_LEVEL_REACH, 1,
+                                      std::numeric_limits<std::int32_t>::max());
 }
 
 void Player::ReachNextLevel()

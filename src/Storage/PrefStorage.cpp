@@ -36,8 +36,8 @@ std::int32_t PrefStorage::GetInt(const PrefStorageKey<std::int32_t>& key, Storag
     return ReadInt(GetKey(key, storageId), key.DefaultValue);
 }
 
-std::int32_t PrefStorage::GetIntInRange(const PrefStorageKey<std::int32_t>& key, std::int32_t min, std::int32_t max,
-                                        StorageId storageId)
+std::int32_t PrefStorage::GetIntInRange(const PrefStorageKey<std::int32_t>& key, std::int32_t min,
+                                        std::int32_t max, StorageId storageId)
 {
     const std::string composed = GetKey(key, storageId);
     const std::int32_t value = ReadInt(composed, key.DefaultValue);
@@ -47,8 +47,8 @@ std::int32_t PrefStorage::GetIntInRange(const PrefStorageKey<std::int32_t>& key,
     }
     const std::int32_t repaired = std::clamp(value, min, max);
     Engine::Log::Warning(Engine::LogTag::KeelStorage,
-                         Engine::Format("Stored value {0} of '{1}' is outside {2}..{3}; repaired to {4}.", value,
-                                        composed, min, max, repaired));
+                         Engine::Format("Stored value {0} of '{1}' is outside {2}..{3}; repaired to {4}.",
+                                        value, composed, min, max, repaired));
     Store().SetInt(composed, repaired);
     return repaired;
 }
@@ -122,10 +122,11 @@ std::int32_t PrefStorage::RepairInt(const std::string& composedKey, std::int32_t
         QuarantineCorrupt(composedKey, stored, "not a whole number");
         return defaultValue;
     }
-    Engine::Log::Warning(Engine::LogTag::KeelStorage,
-                         Engine::Format("Stored value of '{0}' was \"{1}\" of another kind; stored it as the whole "
-                                        "number {2}.",
-                                        composedKey, stored, *converted));
+    Engine::Log::Warning(
+        Engine::LogTag::KeelStorage,
+        Engine::Format("Stored value of '{0}' was \"{1}\" of another kind; stored it as the whole "
+                       "number {2}.",
+                       composedKey, stored, *converted));
     store.SetInt(composedKey, *converted);
     return *converted;
 }
@@ -153,10 +154,11 @@ float PrefStorage::RepairFloat(const std::string& composedKey, float defaultValu
         QuarantineCorrupt(composedKey, stored, "not a number");
         return defaultValue;
     }
-    Engine::Log::Warning(Engine::LogTag::KeelStorage,
-                         Engine::Format("Stored value of '{0}' was \"{1}\" of another kind; stored it as the number "
-                                        "{2}.",
-                                        composedKey, stored, *converted));
+    Engine::Log::Warning(
+        Engine::LogTag::KeelStorage,
+        Engine::Format("Stored value of '{0}' was \"{1}\" of another kind; stored it as the number "
+                       "{2}.",
+                       composedKey, stored, *converted));
     store.SetFloat(composedKey, *converted);
     return *converted;
 }

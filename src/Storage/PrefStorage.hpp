@@ -86,8 +86,8 @@ public:
     static bool GetBool(const PrefStorageKey<bool>& key, StorageId storageId = {});
     // GetInt for values with a valid range (balances, levels): a stored value outside [min, max] is
     // repaired to the nearest bound, stored back and logged as a warning, so it is never played.
-    static std::int32_t GetIntInRange(const PrefStorageKey<std::int32_t>& key, std::int32_t min, std::int32_t max,
-                                      StorageId storageId = {});
+    static std::int32_t GetIntInRange(const PrefStorageKey<std::int32_t>& key, std::int32_t min,
+                                      std::int32_t max, StorageId storageId = {});
     static void SetBool(const PrefStorageKey<bool>& key, bool value, StorageId storageId = {});
 
     template <typename T> static PrefDefault<T> GetObject(const PrefStorageKey<T>& key, StorageId storageId = {})

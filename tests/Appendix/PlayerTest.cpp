@@ -1,14 +1,13 @@
 #include "Appendix/Player.hpp"
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <vector>
-
 #include "Appendix/RemoteConfig.hpp"
 #include "Engine/Core/Guid.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -178,7 +177,8 @@ TEST_F(PlayerTest, ABadStoredLevelOrStarCountIsRepairedWithAWarning)
         {"level -7", [](auto& s) { s.SetInt("player.gameplay.core.level.reach", -7); }, 1, 0},
         {"level 0", [](auto& s) { s.SetInt("player.gameplay.core.level.reach", 0); }, 1, 0},
         {"level as text", [](auto& s) { s.SetString("player.gameplay.core.level.reach", "14"); }, 14, 0},
-        {"level as words", [](auto& s) { s.SetString("player.gameplay.core.level.reach", "fourteen"); }, 1, 0},
+        {"level as words", [](auto& s) { s.SetString("player.gameplay.core.level.reach", "fourteen"); }, 1,
+         0},
         {"negative stars", [](auto& s) { s.SetInt("player.gameplay.earned.stars", -30); }, 1, 0},
     };
     for (const Case& c : cases)

@@ -1,16 +1,15 @@
 #include "Storage/PrefStorage.hpp"
 
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <optional>
-#include <vector>
-
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Features/Timers/TimerCollection.hpp"
 #include "Storage/EnumStorageID.hpp"
 #include "Storage/RecordJson.hpp"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace Sample
 {
@@ -205,7 +204,10 @@ TEST_F(PrefStorageTest, ANumberStoredAsAnotherKindIsRepairedOrKeptAside)
         std::optional<std::string> kept; // the text kept under ".corrupt"
     };
     const std::vector<Case> cases = {
-        {"whole number as text", [](auto& s) { s.SetString("player.gameplay.core.level.reach", "7"); }, 7, {}},
+        {"whole number as text",
+         [](auto& s) { s.SetString("player.gameplay.core.level.reach", "7"); },
+         7,
+         {}},
         {"padded text", [](auto& s) { s.SetString("player.gameplay.core.level.reach", " 12\n"); }, 12, {}},
         {"integral float", [](auto& s) { s.SetFloat("player.gameplay.core.level.reach", 3.0f); }, 3, {}},
         {"words", [](auto& s) { s.SetString("player.gameplay.core.level.reach", "seven"); }, 1, "seven"},
@@ -221,13 +223,15 @@ TEST_F(PrefStorageTest, ANumberStoredAsAnotherKindIsRepairedOrKeptAside)
         {
             Engine::Log::Capture capture;
             EXPECT_EQ(PrefStorage::GetInt(kLevel), c.level) << c.name;
-            EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "player.gameplay.core.level.reach"), 1u) << c.name;
+            EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "player.gameplay.core.level.reach"), 1u)
+                << c.name;
         }
         EXPECT_EQ(Raw().GetString("player.gameplay.core.level.reach.corrupt"), c.kept) << c.name;
         if (c.kept)
             EXPECT_FALSE(Raw().HasKey("player.gameplay.core.level.reach")) << c.name;
         else
-            EXPECT_EQ(Raw().KindOf("player.gameplay.core.level.reach"), Engine::PreferenceKind::Integer) << c.name;
+            EXPECT_EQ(Raw().KindOf("player.gameplay.core.level.reach"), Engine::PreferenceKind::Integer)
+                << c.name;
         Engine::Log::Capture quiet;
         EXPECT_EQ(PrefStorage::GetInt(kLevel), c.level) << c.name;
         EXPECT_EQ(quiet.Count(Engine::LogLevel::Warning, ""), 0u) << c.name;
@@ -252,7 +256,8 @@ TEST_F(PrefStorageTest, AValueOutsideItsRangeIsRepairedToTheNearestBound)
         Raw().SetInt("player.gameplay.core.level.reach", stored);
         Engine::Log::Capture capture;
         EXPECT_EQ(PrefStorage::GetIntInRange(kLevel, 1, 600), expected) << stored;
-        EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "outside 1..600"), stored == expected ? 0u : 1u) << stored;
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "outside 1..600"), stored == expected ? 0u : 1u)
+            << stored;
         EXPECT_EQ(Raw().GetInt("player.gameplay.core.level.reach", 0), expected) << stored << ": stored back";
     }
     Raw().DeleteAll();

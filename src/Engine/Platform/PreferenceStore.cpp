@@ -1,17 +1,15 @@
 #include "Engine/Platform/PreferenceStore.hpp"
 
-#include <sqlite3.h>
+#include "Engine/Core/Log.hpp"
+#include "Engine/Platform/DataFolder.hpp"
 
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <system_error>
-
 #include <unistd.h>
-
-#include "Engine/Core/Log.hpp"
-#include "Engine/Platform/DataFolder.hpp"
 
 namespace Engine
 {
@@ -194,7 +192,8 @@ void PreferenceStore::Verify()
     {
         if (IsDamage(code))
         {
-            throw Failure(Format("Preference store {0} is damaged ({1}: {2})", m_file.string(), what, detail), true);
+            throw Failure(Format("Preference store {0} is damaged ({1}: {2})", m_file.string(), what, detail),
+                          true);
         }
         throw Failure(Describe(m_file, what, code, detail), false);
     };
@@ -239,8 +238,8 @@ void PreferenceStore::Verify()
           });
     if (!hasPrefs && !others.empty())
     {
-        throw Failure(Format("Preference store {0} holds another schema ({1}, no prefs table)", m_file.string(),
-                             others.front()),
+        throw Failure(Format("Preference store {0} holds another schema ({1}, no prefs table)",
+                             m_file.string(), others.front()),
                       true);
     }
     if (hasPrefs)
@@ -252,8 +251,8 @@ void PreferenceStore::Verify()
             std::string found;
             for (const std::string& column : columns)
                 found += (found.empty() ? "" : ", ") + column;
-            throw Failure(Format("Preference store {0} holds another schema (prefs columns: {1})", m_file.string(),
-                                 found),
+            throw Failure(Format("Preference store {0} holds another schema (prefs columns: {1})",
+                                 m_file.string(), found),
                           true);
         }
     }
@@ -274,9 +273,10 @@ void PreferenceStore::Verify()
                   const int kind = sqlite3_column_int(s, 1);
                   if (kind < 0 || kind > 2)
                   {
-                      throw Failure(Format("Preference store {0} holds a value of unknown kind {1} under '{2}'",
-                                           m_file.string(), kind, ColumnText(s, 0)),
-                                    true);
+                      throw Failure(
+                          Format("Preference store {0} holds a value of unknown kind {1} under '{2}'",
+                                 m_file.string(), kind, ColumnText(s, 0)),
+                          true);
                   }
               });
     }
@@ -292,8 +292,8 @@ void PreferenceStore::Open()
     // A file we may not write is opened for reading only; progress would then be lost silently.
     if (sqlite3_db_readonly(m_db, "main") == 1)
     {
-        throw Failure(Format("Preference store {0} is read-only: progress could not be saved", m_file.string()),
-                      false);
+        throw Failure(
+            Format("Preference store {0} is read-only: progress could not be saved", m_file.string()), false);
     }
     // The game and tumble-profile may hold the file at the same moment.
     sqlite3_busy_timeout(m_db, 5000);
@@ -347,7 +347,8 @@ void PreferenceStore::Exec(const char* sql)
 
 void PreferenceStore::Fail(std::string_view what, int code) const
 {
-    throw Failure(Describe(m_file, what, code, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)), IsDamage(code));
+    throw Failure(Describe(m_file, what, code, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)),
+                  IsDamage(code));
 }
 
 PreferenceStore& PreferenceStore::Shared()

@@ -57,10 +57,11 @@ void CoinChallengeLedger::Sync()
     const bool storedAhead = LocalCalendar::IsTooFarAhead(state.StartDate(), comingWeekend);
     if (storedAhead)
     {
-        Engine::Log::Warning(Engine::LogTag::Norva,
-                             Engine::Format("CoinChallenge: the stored weekend lies {0} days ahead of the clock; "
-                                            "starting over with the coming one.",
-                                            (state.StartDate() - comingWeekend) / LocalCalendar::TicksPerDay));
+        Engine::Log::Warning(
+            Engine::LogTag::Norva,
+            Engine::Format("CoinChallenge: the stored weekend lies {0} days ahead of the clock; "
+                           "starting over with the coming one.",
+                           (state.StartDate() - comingWeekend) / LocalCalendar::TicksPerDay));
     }
     if (state.IsOutdated() || storedAhead)
     {

@@ -204,14 +204,16 @@ void DailyGiftLedger::Sync()
 {
     DailyGiftState state = GetCurrentState();
     const std::int64_t now = LocalCalendar::NowTicks();
-    if (Relation(state, now) == DayRelation::Later || (state.ClaimedDays <= 0 && state.m_lastClaimedDateTicks != 0))
+    if (Relation(state, now) == DayRelation::Later ||
+        (state.ClaimedDays <= 0 && state.m_lastClaimedDateTicks != 0))
     {
         if (state.ClaimedDays > 0 && LocalCalendar::IsTooFarAhead(state.LastClaimedDate(), now))
         {
             Engine::Log::Warning(
                 Engine::LogTag::Norva,
-                Engine::Format("DailyGift: the last claim lies {0} days ahead of the clock; the streak starts over.",
-                               (state.LastClaimedDate() - now) / LocalCalendar::TicksPerDay));
+                Engine::Format(
+                    "DailyGift: the last claim lies {0} days ahead of the clock; the streak starts over.",
+                    (state.LastClaimedDate() - now) / LocalCalendar::TicksPerDay));
         }
         state.Reset();
         SaveState(state, true);

@@ -1,11 +1,11 @@
 #include "Features/Timers/TimerManager.hpp"
 
-#include <algorithm>
-
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Features/Metagameplay/LocalCalendar.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <algorithm>
 
 namespace Norva::Features::Timers
 {
@@ -198,9 +198,10 @@ void TimerManager::RestoreTimers()
         // clock and would hold lives or a mode back until then. It runs its full span from now.
         if (timer.StartTimestamp > now + kMaxLeadSeconds)
         {
-            Engine::Log::Warning(Engine::LogTag::Norva,
-                                 Engine::Format("Timer '{0}' starts {1} days ahead of the clock; restarted from now.",
-                                                timer.ID, (timer.StartTimestamp - now) / 86400));
+            Engine::Log::Warning(
+                Engine::LogTag::Norva,
+                Engine::Format("Timer '{0}' starts {1} days ahead of the clock; restarted from now.",
+                               timer.ID, (timer.StartTimestamp - now) / 86400));
             timer.StartTimestamp = now;
         }
         // The map is keyed by id: a later duplicate replaces the earlier one.

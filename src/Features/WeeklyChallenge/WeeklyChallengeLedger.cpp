@@ -130,14 +130,15 @@ void WeeklyChallengeLedger::Sync()
     const std::int64_t now = LocalCalendar::NowTicks();
     // A week stored under a clock far ahead would hold its item type and its finished steps until
     // that week came.
-    const bool storedAhead =
-        !state.HasNeverStarted() && LocalCalendar::IsTooFarAhead(state.LastStartDate(), GetWeekStartDate(now));
+    const bool storedAhead = !state.HasNeverStarted() &&
+                             LocalCalendar::IsTooFarAhead(state.LastStartDate(), GetWeekStartDate(now));
     if (storedAhead)
     {
-        Engine::Log::Warning(Engine::LogTag::Norva,
-                             Engine::Format("WeeklyChallenge: the stored week lies {0} days ahead of the clock; "
-                                            "starting this week's.",
-                                            (state.LastStartDate() - now) / LocalCalendar::TicksPerDay));
+        Engine::Log::Warning(
+            Engine::LogTag::Norva,
+            Engine::Format("WeeklyChallenge: the stored week lies {0} days ahead of the clock; "
+                           "starting this week's.",
+                           (state.LastStartDate() - now) / LocalCalendar::TicksPerDay));
     }
     if (state.HasNeverStarted() || storedAhead ||
         now - state.LastStartDate() >= std::int64_t{CT_ChallengeDuration} * LocalCalendar::TicksPerDay)

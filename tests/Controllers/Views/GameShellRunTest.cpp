@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <functional>
-#include <optional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -131,10 +131,11 @@ TEST(GameShellRunTest, ASaveItCannotUseEndsTheRunCleanly)
     };
     const std::vector<Case> cases = {
         {"folder in place of the save", [&] { fs::create_directories(file); }, false, 3, "is a folder"},
-        {"read-only save", [&] { PreferenceStore(file).SetInt("player.gameplay.core.level.reach", 4); }, true, 3,
-         "read-only"},
+        {"read-only save", [&] { PreferenceStore(file).SetInt("player.gameplay.core.level.reach", 4); }, true,
+         3, "read-only"},
         {"damaged data page", [&] { MakeStoreWithDamagedPage(file); }, false, 0, "moved aside"},
-        {"another schema", [&] { ExecRaw(file, "CREATE TABLE scores (id INTEGER)"); }, false, 0, "moved aside"},
+        {"another schema", [&] { ExecRaw(file, "CREATE TABLE scores (id INTEGER)"); }, false, 0,
+         "moved aside"},
     };
     for (const Case& c : cases)
     {
@@ -168,14 +169,16 @@ TEST(GameShellRunTest, ASaveItCannotUseEndsTheRunCleanly)
         EXPECT_EQ(run.log.find("runtime error"), std::string::npos) << c.name << "\n" << run.log;
         if (c.status != 0)
         {
-            EXPECT_EQ(std::count(run.log.begin(), run.log.end(), '\n'), 1) << c.name << ": one line\n" << run.log;
+            EXPECT_EQ(std::count(run.log.begin(), run.log.end(), '\n'), 1) << c.name << ": one line\n"
+                                                                           << run.log;
         }
         else
         {
             std::string aside;
             for (const std::string& name : FilesIn(save))
             {
-                if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+                if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") &&
+                    !name.ends_with("-shm"))
                     aside = name;
             }
             ASSERT_FALSE(aside.empty()) << c.name;

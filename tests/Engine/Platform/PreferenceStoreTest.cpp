@@ -1,19 +1,17 @@
 #include "Engine/Platform/PreferenceStore.hpp"
 
-#include <gtest/gtest.h>
-
-#include <sqlite3.h>
-#include <unistd.h>
+#include "Engine/Core/Log.hpp"
+#include "Engine/Platform/DataFolder.hpp"
+#include "Engine/Platform/StoreDamage.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sstream>
-
-#include "Engine/Core/Log.hpp"
-#include "Engine/Platform/DataFolder.hpp"
-#include "Engine/Platform/StoreDamage.hpp"
+#include <unistd.h>
 
 namespace
 {
@@ -119,7 +117,10 @@ std::vector<std::string> QuickCheckOfCopy(const fs::path& file)
     return rows;
 }
 
-bool IsAside(const std::string& name) { return name.starts_with("prefs.db.corrupt-"); }
+bool IsAside(const std::string& name)
+{
+    return name.starts_with("prefs.db.corrupt-");
+}
 
 TEST(PreferenceStore, ADamagedDataPageIsMovedAsideAtOpenAndAFreshStoreStarts)
 {
@@ -156,7 +157,10 @@ struct ForeignFileCase
     const char* says;
 };
 
-void PrintTo(const ForeignFileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ForeignFileCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PreferenceStoreForeignFile : public ::testing::TestWithParam<ForeignFileCase>
 {
@@ -207,22 +211,24 @@ TEST_P(PreferenceStoreForeignFile, RefuseLeavesItUntouchedAndMoveAsideStartsFres
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreferenceStoreForeignFile,
-    ::testing::Values(
-        ForeignFileCase{"DamagedPage", MakeStoreWithDamagedPage, "is damaged"},
-        ForeignFileCase{"NotADatabase",
-                        [](const fs::path& f)
-                        { WriteBytes(f, std::string(4096, 'x') + "not a database, just bytes of some length"); },
-                        "is damaged"},
-        ForeignFileCase{"OtherTables",
-                        [](const fs::path& f) { ExecRaw(f, "CREATE TABLE scores (id INTEGER, points INTEGER)"); },
-                        "another schema"},
-        ForeignFileCase{"PrefsOfAnotherShape",
-                        [](const fs::path& f)
-                        {
-                            ExecRaw(f, "CREATE TABLE prefs (name TEXT PRIMARY KEY, data BLOB);"
-                                       "INSERT INTO prefs VALUES ('a', x'00ff')");
-                        },
-                        "another schema"}),
+    ::testing::Values(ForeignFileCase{"DamagedPage", MakeStoreWithDamagedPage, "is damaged"},
+                      ForeignFileCase{"NotADatabase",
+                                      [](const fs::path& f) {
+                                          WriteBytes(f, std::string(4096, 'x') +
+                                                            "not a database, just bytes of some length");
+                                      },
+                                      "is damaged"},
+                      ForeignFileCase{"OtherTables",
+                                      [](const fs::path& f)
+                                      { ExecRaw(f, "CREATE TABLE scores (id INTEGER, points INTEGER)"); },
+                                      "another schema"},
+                      ForeignFileCase{"PrefsOfAnotherShape",
+                                      [](const fs::path& f)
+                                      {
+                                          ExecRaw(f, "CREATE TABLE prefs (name TEXT PRIMARY KEY, data BLOB);"
+                                                     "INSERT INTO prefs VALUES ('a', x'00ff')");
+                                      },
+                                      "another schema"}),
     [](const ::testing::TestParamInfo<ForeignFileCase>& info) { return std::string(info.param.name); });
 
 // Places where the store cannot be written: a clear one-line failure, nothing moved, nothing left.
@@ -236,7 +242,10 @@ struct UnusablePlaceCase
     const char* says;
 };
 
-void PrintTo(const UnusablePlaceCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnusablePlaceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class PreferenceStoreUnusablePlace : public ::testing::TestWithParam<UnusablePlaceCase>
 {
@@ -294,10 +303,11 @@ TEST_P(PreferenceStoreUnusablePlace, FailsWithOneLineAndLeavesTheFolderAsItWas)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreferenceStoreUnusablePlace,
-    ::testing::Values(UnusablePlaceCase{"ReadOnlyStore", true, true, false, false, "read-only"},
-                      UnusablePlaceCase{"ReadOnlyFolderWithStore", true, false, true, false, "cannot be written"},
-                      UnusablePlaceCase{"ReadOnlyEmptyFolder", false, false, true, false, "cannot be written"},
-                      UnusablePlaceCase{"FolderInPlaceOfStore", false, false, false, true, "is a folder"}),
+    ::testing::Values(
+        UnusablePlaceCase{"ReadOnlyStore", true, true, false, false, "read-only"},
+        UnusablePlaceCase{"ReadOnlyFolderWithStore", true, false, true, false, "cannot be written"},
+        UnusablePlaceCase{"ReadOnlyEmptyFolder", false, false, true, false, "cannot be written"},
+        UnusablePlaceCase{"FolderInPlaceOfStore", false, false, false, true, "is a folder"}),
     [](const ::testing::TestParamInfo<UnusablePlaceCase>& info) { return std::string(info.param.name); });
 
 TEST(DataFolder, OverrideThenXdgThenHome)

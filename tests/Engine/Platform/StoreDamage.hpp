@@ -3,19 +3,18 @@
 
 #include "Engine/Platform/PreferenceStore.hpp"
 
+#include <algorithm>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sqlite3.h>
+#include <sstream>
+#include <string>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
 #include <vector>
 
 namespace Tumble::TestSupport
@@ -57,7 +56,8 @@ inline void MakeStoreWithDamagedPage(const fs::path& file)
     }
     std::string bytes = ReadBytes(file);
     ASSERT_GT(bytes.size(), 100u);
-    std::size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    std::size_t pageSize =
+        (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
     if (pageSize == 1)
         pageSize = 65536;
     const std::size_t pages = bytes.size() / pageSize;
@@ -96,7 +96,9 @@ public:
             ::close(fd);
         if (!m_immutable && ::geteuid() != 0)
         {
-            struct stat st{};
+            struct stat st
+            {
+            };
             ::stat(m_path.c_str(), &st);
             m_mode = st.st_mode & 07777;
             m_chmodded = ::chmod(m_path.c_str(), m_mode & ~0222u) == 0;

@@ -1,14 +1,13 @@
 #include "Features/Economy/Wallet.hpp"
 
-#include <gtest/gtest.h>
-
-#include <limits>
-
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Features/Economy/CurrencyExtensions.hpp"
 #include "Features/Economy/RewardCollection.hpp"
 #include "Storage/EnumStorageID.hpp"
+
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -181,8 +180,8 @@ TEST_F(WalletTest, BalancesOutsideTheirRangeAreRepairedBeforeUse)
         std::int32_t repaired;
     };
     const Case cases[] = {
-        {Currency::Coins, -250, 0},     {Currency::Jokers_C, -1, 0},  {Currency::Lives, -3, 0},
-        {Currency::Lives, 9, 5},        {Currency::FreeLives, 50, 10}, {Currency::Coins, 120, 120},
+        {Currency::Coins, -250, 0}, {Currency::Jokers_C, -1, 0},   {Currency::Lives, -3, 0},
+        {Currency::Lives, 9, 5},    {Currency::FreeLives, 50, 10}, {Currency::Coins, 120, 120},
         {Currency::Lives, 5, 5},
     };
     for (const Case& c : cases)

@@ -1,17 +1,17 @@
 #include "Features/Timers/TimerManager.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Appendix/BoosterManager.hpp"
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Core/Log.hpp"
+#include "Engine/Platform/PreferenceStore.hpp"
 #include "Features/CoinChallenge/CoinChallengeLedger.hpp"
 #include "Features/DailyGift/DailyGiftLedger.hpp"
 #include "Features/Lives/LivesManager.hpp"
 #include "Features/Timers/TimerIDs.hpp"
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
-#include "Engine/Platform/PreferenceStore.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -108,7 +108,8 @@ TEST_F(WeeklyChallengeLedgerTest, AWeekStoredUnderAClockFarAheadGivesWayToThisWe
         SetNow(At(2026, 12, 23, 15));
         WeeklyChallengeLedger::Sync();
         EXPECT_EQ(WeeklyChallengeLedger::GetCurrentState().LastStartDate(), c.start) << c.name;
-        EXPECT_EQ(WeeklyChallengeLedger::HasCompleteAllSteps(), c.start != LocalTicks(2026, 12, 18)) << c.name;
+        EXPECT_EQ(WeeklyChallengeLedger::HasCompleteAllSteps(), c.start != LocalTicks(2026, 12, 18))
+            << c.name;
     }
 }
 
