@@ -16,7 +16,7 @@ endif()
 if(TARGET tumble AND TARGET tumble-server)
   tumble_add_gtest(tumble_gameview_run_tests
     SOURCES Controllers/Views/GameShellRunTest.cpp
-    LIBS tumble_server_support tumble_core
+    LIBS tumble_server_support tumble_core tumble_platform SQLite::SQLite3
     LABELS integration
   )
   target_compile_definitions(tumble_gameview_run_tests PRIVATE

@@ -25,3 +25,5 @@ tumble_add_gtest(tumble_profile_tests
 )
 add_dependencies(tumble_profile_tests tumble-profile)
 target_compile_definitions(tumble_profile_tests PRIVATE TUMBLE_PROFILE_BINARY="$<TARGET_FILE:tumble-profile>")
+# The damaged-save cases build foreign databases with SQLite itself.
+target_link_libraries(tumble_profile_tests PRIVATE SQLite::SQLite3)

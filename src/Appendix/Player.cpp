@@ -1,14 +1,15 @@
 #include "Appendix/Player.hpp"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
-
 #include "Appendix/RemoteConfig.hpp"
 #include "Engine/Core/Guid.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Storage/PrefStorage.hpp"
 #include "Storage/PrefStorageKeys.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
 
 namespace SW::Appendix
 {
@@ -113,7 +114,13 @@ void Player::SetDeviceToken(std::string_view _token)
     }
 }
 
-std::int32_t Player::GetReachedLevel() { return PrefStorage::GetInt(PF_GAMEPLAY_CORE_LEVEL_REACH); }
+std::int32_t Player::GetReachedLevel()
+{
+    // Levels start at 1: a stored 0 or less (an edited or damaged save) would ask for a level that
+    // does not exist.
+    return PrefStorage::GetIntInRange(PF_GAMEPLAY_CORE_LEVEL_REACH, 1,
+                                      std::numeric_limits<std::int32_t>::max());
+}
 
 void Player::ReachNextLevel()
 {
@@ -131,7 +138,10 @@ void Player::EarnStars(std::int32_t _count)
                         static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX)));
 }
 
-std::int32_t Player::GetEarnedStars() { return PrefStorage::GetInt(PF_GAMEPLAY_EARNED_STARS); }
+std::int32_t Player::GetEarnedStars()
+{
+    return PrefStorage::GetIntInRange(PF_GAMEPLAY_EARNED_STARS, 0, std::numeric_limits<std::int32_t>::max());
+}
 
 bool Player::GetPreselection(Booster _booster)
 {

@@ -42,7 +42,9 @@ private:
 // GetObject/SetObject on a scalar key (std::logic_error), with the "[Keel.Storage]" messages.
 // Stored JSON that does not read back as the record (corrupt, or of another shape) does not throw: it
 // is logged as a warning, moved to "<composed key>.corrupt" so support can recover it, and the key's
-// default is answered.
+// default is answered. A number stored as another kind (a level kept as the text "7", a float where a
+// whole number belongs) is converted and stored back with a warning when it converts exactly;
+// otherwise it is moved aside the same way and the default is answered.
 class PrefStorage
 {
 public:
@@ -82,6 +84,10 @@ public:
     static std::optional<std::string> GetString(const PrefStorageKey<std::string>& key, StorageId storageId = {});
     static void SetString(const PrefStorageKey<std::string>& key, std::string_view value, StorageId storageId = {});
     static bool GetBool(const PrefStorageKey<bool>& key, StorageId storageId = {});
+    // GetInt for values with a valid range (balances, levels): a stored value outside [min, max] is
+    // repaired to the nearest bound, stored back and logged as a warning, so it is never played.
+    static std::int32_t GetIntInRange(const PrefStorageKey<std::int32_t>& key, std::int32_t min,
+                                      std::int32_t max, StorageId storageId = {});
     static void SetBool(const PrefStorageKey<bool>& key, bool value, StorageId storageId = {});
 
     template <typename T> static PrefDefault<T> GetObject(const PrefStorageKey<T>& key, StorageId storageId = {})
@@ -147,6 +153,9 @@ private:
     static void DeleteRaw(const std::string& composedKey);
     static bool HasRaw(const std::string& composedKey);
     static void QuarantineCorrupt(const std::string& composedKey, const std::string& text, const std::string& error);
+    static std::int32_t ReadInt(const std::string& composedKey, std::int32_t defaultValue);
+    static std::int32_t RepairInt(const std::string& composedKey, std::int32_t defaultValue);
+    static float RepairFloat(const std::string& composedKey, float defaultValue);
 };
 
 } // namespace Keel::Storage

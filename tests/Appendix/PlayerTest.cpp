@@ -1,11 +1,13 @@
 #include "Appendix/Player.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Appendix/RemoteConfig.hpp"
 #include "Engine/Core/Guid.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace
 {
@@ -159,6 +161,37 @@ TEST_F(PlayerTest, GameLocaleAndContentVersion)
     EXPECT_EQ(Player::GetContentVersion(), "-1");
     m_store.Store().SetInt("norva.debugger.ads.content", 0);
     EXPECT_EQ(Player::GetContentVersion(), SW::Appendix::RemoteConfig::GetString("content_version_id"));
+}
+
+// An edited or damaged save never reaches the game as a level that does not exist.
+TEST_F(PlayerTest, ABadStoredLevelOrStarCountIsRepairedWithAWarning)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Engine::PreferenceStore&)> store;
+        std::int32_t level;
+        std::int32_t stars;
+    };
+    const std::vector<Case> cases = {
+        {"level -7", [](auto& s) { s.SetInt("player.gameplay.core.level.reach", -7); }, 1, 0},
+        {"level 0", [](auto& s) { s.SetInt("player.gameplay.core.level.reach", 0); }, 1, 0},
+        {"level as text", [](auto& s) { s.SetString("player.gameplay.core.level.reach", "14"); }, 14, 0},
+        {"level as words", [](auto& s) { s.SetString("player.gameplay.core.level.reach", "fourteen"); }, 1,
+         0},
+        {"negative stars", [](auto& s) { s.SetInt("player.gameplay.earned.stars", -30); }, 1, 0},
+    };
+    for (const Case& c : cases)
+    {
+        m_store.Store().DeleteAll();
+        c.store(m_store.Store());
+        Engine::Log::Capture capture;
+        EXPECT_EQ(Player::GetNextGameParams().Rank, c.level) << c.name;
+        EXPECT_EQ(Player::GetEarnedStars(), c.stars) << c.name;
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "player.gameplay."), 1u) << c.name;
+        Player::ReachNextLevel();
+        EXPECT_EQ(Player::CurrentReachedLevel(), c.level + 1) << c.name;
+    }
 }
 
 } // namespace

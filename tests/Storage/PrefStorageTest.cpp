@@ -1,12 +1,15 @@
 #include "Storage/PrefStorage.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Features/Timers/TimerCollection.hpp"
 #include "Storage/EnumStorageID.hpp"
 #include "Storage/RecordJson.hpp"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace Sample
 {
@@ -187,6 +190,79 @@ TEST_F(PrefStorageTest, TimerCollectionRejectsBadElements)
     Engine::Log::Capture capture;
     EXPECT_EQ(PrefStorage::GetObject(key), std::nullopt);
     EXPECT_TRUE(capture.Contains("must be a text"));
+}
+
+// A number kept as another kind is converted when that is exact, else kept aside; either way once,
+// with one warning, and the next read is quiet.
+TEST_F(PrefStorageTest, ANumberStoredAsAnotherKindIsRepairedOrKeptAside)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Engine::PreferenceStore&)> store;
+        std::int32_t level;              // what GetInt answers
+        std::optional<std::string> kept; // the text kept under ".corrupt"
+    };
+    const std::vector<Case> cases = {
+        {"whole number as text",
+         [](auto& s) { s.SetString("player.gameplay.core.level.reach", "7"); },
+         7,
+         {}},
+        {"padded text", [](auto& s) { s.SetString("player.gameplay.core.level.reach", " 12\n"); }, 12, {}},
+        {"integral float", [](auto& s) { s.SetFloat("player.gameplay.core.level.reach", 3.0f); }, 3, {}},
+        {"words", [](auto& s) { s.SetString("player.gameplay.core.level.reach", "seven"); }, 1, "seven"},
+        {"fraction", [](auto& s) { s.SetFloat("player.gameplay.core.level.reach", 2.5f); }, 1, "2.5"},
+        {"too large", [](auto& s) { s.SetString("player.gameplay.core.level.reach", "99999999999"); }, 1,
+         "99999999999"},
+        {"empty text", [](auto& s) { s.SetString("player.gameplay.core.level.reach", ""); }, 1, ""},
+    };
+    for (const Case& c : cases)
+    {
+        Raw().DeleteAll();
+        c.store(Raw());
+        {
+            Engine::Log::Capture capture;
+            EXPECT_EQ(PrefStorage::GetInt(kLevel), c.level) << c.name;
+            EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "player.gameplay.core.level.reach"), 1u)
+                << c.name;
+        }
+        EXPECT_EQ(Raw().GetString("player.gameplay.core.level.reach.corrupt"), c.kept) << c.name;
+        if (c.kept)
+            EXPECT_FALSE(Raw().HasKey("player.gameplay.core.level.reach")) << c.name;
+        else
+            EXPECT_EQ(Raw().KindOf("player.gameplay.core.level.reach"), Engine::PreferenceKind::Integer)
+                << c.name;
+        Engine::Log::Capture quiet;
+        EXPECT_EQ(PrefStorage::GetInt(kLevel), c.level) << c.name;
+        EXPECT_EQ(quiet.Count(Engine::LogLevel::Warning, ""), 0u) << c.name;
+    }
+
+    // Floats and booleans take the same care.
+    Raw().SetString("app.stats.total.playtime", "12.5");
+    EXPECT_EQ(PrefStorage::GetFloat(kPlaytime), 12.5f);
+    EXPECT_EQ(Raw().KindOf("app.stats.total.playtime"), Engine::PreferenceKind::Float);
+    Raw().SetInt("app.stats.total.playtime", 40);
+    EXPECT_EQ(PrefStorage::GetFloat(kPlaytime), 40.0f);
+    Raw().SetString("settings.sfx", "0");
+    EXPECT_FALSE(PrefStorage::GetBool(kFlag));
+    EXPECT_EQ(Raw().GetInt("settings.sfx", 9), 0);
+}
+
+TEST_F(PrefStorageTest, AValueOutsideItsRangeIsRepairedToTheNearestBound)
+{
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{-7, 1}, {0, 1}, {1, 1}, {600, 600}, {601, 600}};
+    for (const auto& [stored, expected] : cases)
+    {
+        Raw().SetInt("player.gameplay.core.level.reach", stored);
+        Engine::Log::Capture capture;
+        EXPECT_EQ(PrefStorage::GetIntInRange(kLevel, 1, 600), expected) << stored;
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "outside 1..600"), stored == expected ? 0u : 1u)
+            << stored;
+        EXPECT_EQ(Raw().GetInt("player.gameplay.core.level.reach", 0), expected) << stored << ": stored back";
+    }
+    Raw().DeleteAll();
+    EXPECT_EQ(PrefStorage::GetIntInRange(kLevel, 1, 600), 1);
+    EXPECT_TRUE(Raw().Entries().empty()) << "a default in range writes nothing";
 }
 
 } // namespace

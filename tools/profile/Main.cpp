@@ -2,6 +2,7 @@
 // services on the save, so what it books is what the game would book.
 // Exit status: 0 done, 1 refused (nothing changed), 2 bad arguments, 3 the save could not be used.
 #include "Engine/Core/Log.hpp"
+#include "Engine/Platform/PreferenceStore.hpp"
 #include "ProfileCommands.hpp"
 #include "ProfileSession.hpp"
 
@@ -48,6 +49,12 @@ int main(int argc, char** argv)
     {
         std::cerr << "tumble-profile: " << e.what() << "\n";
         return 1;
+    }
+    catch (const Engine::PreferenceStore::Failure& e)
+    {
+        std::cerr << "tumble-profile: the save cannot be used: " << e.what()
+                  << (e.Damaged() ? "; it was left as it is" : "") << "\n";
+        return 3;
     }
     catch (const std::exception& e)
     {

@@ -16,6 +16,10 @@ template <typename T> T ParseInteger(const std::string& text, const std::string&
     T value{};
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec == std::errc::result_out_of_range && ptr == end)
+    {
+        throw UsageError(what + " is out of range: " + text);
+    }
     if (text.empty() || ec != std::errc() || ptr != end)
     {
         throw UsageError(what + " must be a whole number, not '" + text + "'");
@@ -84,7 +88,7 @@ ProfileOptions ProfileOptions::Parse(const std::vector<std::string>& args)
         }
         else if (arg == "--now")
         {
-            options.Now = ParseInteger<std::int64_t>(value(arg), "--now", 0);
+            options.Now = ParseMoment(value(arg), "--now");
         }
         else if (arg == "--special")
         {
@@ -170,6 +174,18 @@ ProfileOptions ProfileOptions::Parse(const std::vector<std::string>& args)
     return options;
 }
 
+std::int64_t ProfileOptions::ParseMoment(const std::string& text, const std::string& what)
+{
+    const auto seconds = ParseInteger<std::int64_t>(text, what, 0);
+    // Later moments overflow the clock's microseconds and the calendar's ticks.
+    if (seconds > CT_LATEST_MOMENT)
+    {
+        throw UsageError(what + " must be a Unix time from 0 to " + std::to_string(CT_LATEST_MOMENT) +
+                         " (9999-12-31 23:59:59 UTC), not " + text);
+    }
+    return seconds;
+}
+
 std::string ProfileOptions::Usage()
 {
     return "usage: tumble-profile [--data-dir DIR] [--now UNIX] COMMAND\n"
@@ -177,7 +193,8 @@ std::string ProfileOptions::Usage()
            "The player's save, read and changed through the game's own services.\n"
            "\n"
            "  --data-dir DIR   the save folder (default: $XDG_DATA_HOME/tumble or ~/.local/share/tumble)\n"
-           "  --now UNIX       act as if the clock showed this Unix time (local time zone as set by TZ)\n"
+           "  --now UNIX       act as if the clock showed this Unix time (local time zone as set by TZ),\n"
+           "                   0 to 253402300799 (9999-12-31 23:59:59 UTC)\n"
            "\n"
            "Commands:\n"
            "  show                         the whole profile as one JSON object\n"

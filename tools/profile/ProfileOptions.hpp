@@ -47,8 +47,14 @@ struct ProfileOptions
     // claim: daily-gift, level-chest, star-chest, coin-challenge, weekly-challenge
     std::string Ledger;
 
+    // The latest moment the game's dates can hold: 9999-12-31 23:59:59 UTC.
+    static constexpr std::int64_t CT_LATEST_MOMENT = 253'402'300'799;
+
     // Throws UsageError.
     static ProfileOptions Parse(const std::vector<std::string>& args);
+    // A Unix time in seconds from 1970-01-01 to CT_LATEST_MOMENT (`what` names it in the message).
+    // Throws UsageError.
+    static std::int64_t ParseMoment(const std::string& text, const std::string& what);
     static std::string Usage();
 };
 

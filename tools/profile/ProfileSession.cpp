@@ -26,7 +26,10 @@ bool Prepare(const ProfileOptions& options)
     {
         Engine::DataFolder::SetOverride(*options.DataDir);
     }
-    Engine::PreferenceStore::OpenShared(Engine::DataFolder::Get() / Engine::PreferenceStore::CT_FILE_NAME);
+    // The tool never replaces a save it cannot read: that is the game's decision, and support may
+    // need the file as it is.
+    Engine::PreferenceStore::OpenShared(Engine::DataFolder::Get() / Engine::PreferenceStore::CT_FILE_NAME,
+                                        Engine::PreferenceStore::Recovery::Refuse);
     return true;
 }
 } // namespace

@@ -407,7 +407,19 @@ int GameShell::Main(int argc, char** argv)
     const double clockStart = static_cast<double>(Clock::NowUnix());
     if (options.Headless)
         Clock::SetNow(clockStart);
-    Session session(DataFolder::Get() / PreferenceStore::CT_FILE_NAME);
+    // A save the game cannot use (read-only, a folder in its place ...) ends the run with one line;
+    // a damaged one has already been moved aside by the store.
+    std::optional<Session> openedSession;
+    try
+    {
+        openedSession.emplace(DataFolder::Get() / PreferenceStore::CT_FILE_NAME);
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "tumble: the save cannot be used: %s\n", e.what());
+        return 3;
+    }
+    Session& session = *openedSession;
     Appendix::Player::Warmup();
     if (options.Rank)
         while (Appendix::Player::GetReachedLevel() < *options.Rank)

@@ -1,15 +1,15 @@
 #include "Engine/Platform/PreferenceStore.hpp"
 
-#include <sqlite3.h>
+#include "Engine/Core/Log.hpp"
+#include "Engine/Platform/DataFolder.hpp"
 
 #include <chrono>
 #include <cstdlib>
 #include <random>
+#include <sqlite3.h>
 #include <stdexcept>
 #include <system_error>
-
-#include "Engine/Core/Log.hpp"
-#include "Engine/Platform/DataFolder.hpp"
+#include <unistd.h>
 
 namespace Engine
 {
@@ -58,30 +58,81 @@ std::string ColumnText(sqlite3_stmt* stmt, int column)
 }
 } // namespace
 
-PreferenceStore::PreferenceStore(const std::filesystem::path& file) : m_file(file)
+PreferenceStore::PreferenceStore(const std::filesystem::path& file, Recovery recovery) : m_file(file)
 {
     if (m_file.has_parent_path())
     {
         std::error_code ec;
         std::filesystem::create_directories(m_file.parent_path(), ec);
     }
-    OpenOrRecover();
+    OpenOrRecover(recovery);
 }
 
 PreferenceStore::~PreferenceStore() { CloseHandle(); }
 
-void PreferenceStore::OpenOrRecover()
+namespace
 {
+bool IsDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// "Preference store F: WHAT failed: DETAIL", saying so when the folder refuses us.
+std::string Describe(const std::filesystem::path& file, std::string_view what, int code, std::string detail)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM)
+    {
+        const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+        if (::access(folder.c_str(), W_OK) != 0)
+        {
+            detail += Format(" (the folder {0} cannot be written)", folder.string());
+        }
+    }
+    return Format("Preference store {0}: {1} failed: {2}", file.string(), what, detail);
+}
+
+bool Exists(const std::filesystem::path& path)
+{
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// A connection that only reads and never checkpoints, so looking at a file cannot change it.
+struct ReadOnlyConnection
+{
+    sqlite3* db = nullptr;
+    ~ReadOnlyConnection() { sqlite3_close_v2(db); }
+};
+} // namespace
+
+void PreferenceStore::OpenOrRecover(Recovery recovery)
+{
+    // Whatever a failed open leaves behind is removed again; what was there before is not touched.
+    const std::string wal = m_file.string() + "-wal", shm = m_file.string() + "-shm";
+    const bool hadFile = Exists(m_file), hadWal = Exists(wal), hadShm = Exists(shm);
+    auto cleanUp = [&]
+    {
+        CloseHandle();
+        std::error_code ec;
+        if (!hadWal)
+            std::filesystem::remove(wal, ec);
+        if (!hadShm)
+            std::filesystem::remove(shm, ec);
+        if (!hadFile && std::filesystem::is_regular_file(m_file, ec))
+            std::filesystem::remove(m_file, ec);
+    };
     try
     {
+        Verify();
         Open();
         return;
     }
-    catch (const std::runtime_error& e)
+    catch (const Failure& e)
     {
-        const int code = m_db ? sqlite3_errcode(m_db) : SQLITE_CANTOPEN;
-        CloseHandle();
-        if (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)
+        cleanUp();
+        if (!e.Damaged() || recovery == Recovery::Refuse)
         {
             throw;
         }
@@ -89,16 +140,146 @@ void PreferenceStore::OpenOrRecover()
                                std::chrono::system_clock::now().time_since_epoch())
                                .count();
         const std::string aside = m_file.string() + ".corrupt-" + std::to_string(stamp);
-        Log::Error(Format("[Engine] Preference store {0} is unreadable ({1}); moved aside to {2}", m_file.string(),
-                          e.what(), aside));
         std::error_code ec;
         std::filesystem::rename(m_file, aside, ec);
+        if (ec)
+        {
+            throw Failure(Format("Preference store {0} is damaged ({1}) and could not be moved aside: {2}",
+                                 m_file.string(), e.what(), ec.message()),
+                          true);
+        }
         for (const char* suffix : {"-wal", "-shm"})
         {
             std::filesystem::rename(m_file.string() + suffix, aside + suffix, ec);
         }
+        Log::Error(Format("[Engine] Preference store {0} is unreadable ({1}); moved aside to {2}; starting a "
+                          "fresh store",
+                          m_file.string(), e.what(), aside));
     }
-    Open();
+    const bool hadNothing = !Exists(m_file);
+    try
+    {
+        Open();
+    }
+    catch (const Failure&)
+    {
+        CloseHandle();
+        std::error_code ec;
+        if (hadNothing)
+        {
+            std::filesystem::remove(m_file, ec);
+            std::filesystem::remove(wal, ec);
+            std::filesystem::remove(shm, ec);
+        }
+        throw;
+    }
+}
+
+void PreferenceStore::Verify()
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(m_file, ec))
+    {
+        throw Failure(Format("Preference store {0} is a folder, not a store file", m_file.string()), false);
+    }
+    if (!Exists(m_file))
+    {
+        return;
+    }
+    ReadOnlyConnection c;
+    int rc = sqlite3_open_v2(m_file.c_str(), &c.db, SQLITE_OPEN_READONLY, nullptr);
+    auto fail = [&](std::string_view what, int code, const std::string& detail)
+    {
+        if (IsDamage(code))
+        {
+            throw Failure(Format("Preference store {0} is damaged ({1}: {2})", m_file.string(), what, detail),
+                          true);
+        }
+        throw Failure(Describe(m_file, what, code, detail), false);
+    };
+    if (rc != SQLITE_OK)
+    {
+        fail("open", rc, c.db ? sqlite3_errmsg(c.db) : sqlite3_errstr(rc));
+    }
+    sqlite3_busy_timeout(c.db, 5000);
+    sqlite3_db_config(c.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // Runs a query to its end; each row is handed to `row`.
+    auto query = [&](const char* sql, auto&& row)
+    {
+        sqlite3_stmt* raw = nullptr;
+        int code = sqlite3_prepare_v2(c.db, sql, -1, &raw, nullptr);
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> stmt(raw, sqlite3_finalize);
+        if (code == SQLITE_OK)
+        {
+            while ((code = sqlite3_step(stmt.get())) == SQLITE_ROW)
+            {
+                row(stmt.get());
+            }
+        }
+        const std::string detail = sqlite3_errmsg(c.db);
+        if (code != SQLITE_OK && code != SQLITE_DONE)
+        {
+            fail("read", code, detail);
+        }
+    };
+
+    // Our own file holds the prefs table and nothing we do not know; an empty file is a fresh store.
+    bool hasPrefs = false;
+    std::vector<std::string> others;
+    query("SELECT type, name FROM sqlite_master",
+          [&](sqlite3_stmt* s)
+          {
+              const std::string name = ColumnText(s, 1);
+              if (name == "prefs")
+                  hasPrefs = true;
+              else if (!name.starts_with("sqlite_"))
+                  others.push_back(ColumnText(s, 0) + " " + name);
+          });
+    if (!hasPrefs && !others.empty())
+    {
+        throw Failure(Format("Preference store {0} holds another schema ({1}, no prefs table)",
+                             m_file.string(), others.front()),
+                      true);
+    }
+    if (hasPrefs)
+    {
+        std::vector<std::string> columns;
+        query("PRAGMA table_info(prefs)", [&](sqlite3_stmt* s) { columns.push_back(ColumnText(s, 1)); });
+        if (columns != std::vector<std::string>{"key", "kind", "value"})
+        {
+            std::string found;
+            for (const std::string& column : columns)
+                found += (found.empty() ? "" : ", ") + column;
+            throw Failure(Format("Preference store {0} holds another schema (prefs columns: {1})",
+                                 m_file.string(), found),
+                          true);
+        }
+    }
+    // The check answers its findings as rows and still succeeds; only a single "ok" means sound.
+    std::vector<std::string> findings;
+    query("PRAGMA quick_check", [&](sqlite3_stmt* s) { findings.push_back(ColumnText(s, 0)); });
+    if (findings != std::vector<std::string>{"ok"})
+    {
+        throw Failure(Format("Preference store {0} is damaged (integrity check: {1})", m_file.string(),
+                             findings.empty() ? std::string("no answer") : findings.front()),
+                      true);
+    }
+    if (hasPrefs)
+    {
+        query("SELECT key, kind, value FROM prefs",
+              [&](sqlite3_stmt* s)
+              {
+                  const int kind = sqlite3_column_int(s, 1);
+                  if (kind < 0 || kind > 2)
+                  {
+                      throw Failure(
+                          Format("Preference store {0} holds a value of unknown kind {1} under '{2}'",
+                                 m_file.string(), kind, ColumnText(s, 0)),
+                          true);
+                  }
+              });
+    }
 }
 
 void PreferenceStore::Open()
@@ -107,6 +288,12 @@ void PreferenceStore::Open()
     if (rc != SQLITE_OK)
     {
         Fail("open", rc);
+    }
+    // A file we may not write is opened for reading only; progress would then be lost silently.
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+    {
+        throw Failure(
+            Format("Preference store {0} is read-only: progress could not be saved", m_file.string()), false);
     }
     // The game and tumble-profile may hold the file at the same moment.
     sqlite3_busy_timeout(m_db, 5000);
@@ -120,7 +307,6 @@ void PreferenceStore::Open()
          " kind INTEGER NOT NULL CHECK (kind IN (0, 1, 2)),"
          " value NOT NULL"
          ") WITHOUT ROWID");
-    Exec("PRAGMA quick_check");
 
     m_stmts = std::make_unique<Statements>();
     auto prepare = [this](const char* sql, sqlite3_stmt** out) {
@@ -161,8 +347,8 @@ void PreferenceStore::Exec(const char* sql)
 
 void PreferenceStore::Fail(std::string_view what, int code) const
 {
-    const char* detail = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code);
-    throw std::runtime_error(Format("Preference store {0}: {1} failed: {2}", m_file.string(), what, detail));
+    throw Failure(Describe(m_file, what, code, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)),
+                  IsDamage(code));
 }
 
 PreferenceStore& PreferenceStore::Shared()
@@ -174,10 +360,10 @@ PreferenceStore& PreferenceStore::Shared()
     return *g_shared;
 }
 
-void PreferenceStore::OpenShared(const std::filesystem::path& file)
+void PreferenceStore::OpenShared(const std::filesystem::path& file, Recovery recovery)
 {
     g_shared.reset();
-    g_shared = std::make_unique<PreferenceStore>(file);
+    g_shared = std::make_unique<PreferenceStore>(file, recovery);
 }
 
 void PreferenceStore::CloseShared() { g_shared.reset(); }

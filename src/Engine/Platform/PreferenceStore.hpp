@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,12 +31,31 @@ enum class PreferenceKind : std::int32_t
 //   store.SetInt("player.gameplay.core.level.reach", 4);
 //   int level = store.GetInt("player.gameplay.core.level.reach", 1);
 //
-// Failures of the disk itself (full, read-only, I/O error) throw std::runtime_error: a write that did
-// not reach the disk is never reported as done. Main thread only, like the rest of the game; several
-// processes (the game and tumble-profile) may open one file at once.
+// Failures of the disk itself (full, read-only, I/O error) throw PreferenceStore::Failure (a
+// std::runtime_error with a one-line message): a write that did not reach the disk is never reported
+// as done. Main thread only, like the rest of the game; several processes (the game and
+// tumble-profile) may open one file at once.
 class PreferenceStore
 {
 public:
+    // What opening does with a file that is damaged or not a store of ours.
+    enum class Recovery
+    {
+        MoveAside, // keep it aside and start a fresh store (the game: it must start)
+        Refuse,    // leave it untouched and throw (tools that must not rewrite a save)
+    };
+
+    class Failure : public std::runtime_error
+    {
+    public:
+        Failure(const std::string& message, bool damaged) : std::runtime_error(message), m_damaged(damaged) {}
+        // The file is damaged or of another schema (as opposed to the disk or folder refusing us).
+        bool Damaged() const { return m_damaged; }
+
+    private:
+        bool m_damaged;
+    };
+
     struct Entry
     {
         std::string Key;
@@ -43,17 +63,21 @@ public:
         std::string Text; // the value as text (integers and floats in decimal)
     };
 
-    // Opens or creates the store file. A file that is not a readable database is moved aside (to
+    // Opens or creates the store file. Every row is read once at open, so damage shows here and not
+    // at some later read. A file that is damaged (not a database, failing the integrity check, rows
+    // that cannot be read) or holds another schema is, with MoveAside, moved aside (to
     // "<file>.corrupt-<unix time>", logged as an error) and a fresh store is started, so the game
-    // still starts and support can still recover the old file.
-    explicit PreferenceStore(const std::filesystem::path& file);
+    // still starts and support can still recover the old file; with Refuse it is left as it was and
+    // Failure is thrown. A read-only file, a folder in its place or a folder that cannot be written
+    // throws Failure in both modes, and leaves no -wal or -shm file behind.
+    explicit PreferenceStore(const std::filesystem::path& file, Recovery recovery = Recovery::MoveAside);
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     // The store the game uses: the one opened with OpenShared, else <DataFolder>/prefs.db.
     static PreferenceStore& Shared();
-    static void OpenShared(const std::filesystem::path& file);
+    static void OpenShared(const std::filesystem::path& file, Recovery recovery = Recovery::MoveAside);
     static void CloseShared();
     static constexpr std::string_view CT_FILE_NAME = "prefs.db";
 
@@ -79,7 +103,8 @@ public:
 
 private:
     struct Statements;
-    void OpenOrRecover();
+    void OpenOrRecover(Recovery recovery);
+    void Verify();
     void Open();
     void CloseHandle();
     void Exec(const char* sql);

@@ -1,5 +1,6 @@
 #include "Features/CoinChallenge/CoinChallengeLedger.hpp"
 
+#include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Features/CoinChallenge/CoinChallengeProgressComputer.hpp"
 #include "Features/Metagameplay/LocalCalendar.hpp"
@@ -51,9 +52,20 @@ std::chrono::seconds CoinChallengeLedger::GetRemainingTime()
 void CoinChallengeLedger::Sync()
 {
     CoinChallengeState state = GetCurrentState();
-    if (state.IsOutdated())
+    const std::int64_t comingWeekend = GetWeekendStartDate(LocalCalendar::NowTicks());
+    // A weekend stored under a clock far ahead would keep the challenge shut until it came.
+    const bool storedAhead = LocalCalendar::IsTooFarAhead(state.StartDate(), comingWeekend);
+    if (storedAhead)
     {
-        state.Reset(GetWeekendStartDate(LocalCalendar::NowTicks()), CT_DurationDays);
+        Engine::Log::Warning(
+            Engine::LogTag::Norva,
+            Engine::Format("CoinChallenge: the stored weekend lies {0} days ahead of the clock; "
+                           "starting over with the coming one.",
+                           (state.StartDate() - comingWeekend) / LocalCalendar::TicksPerDay));
+    }
+    if (state.IsOutdated() || storedAhead)
+    {
+        state.Reset(comingWeekend, CT_DurationDays);
         SaveState(state, true);
     }
     if (Timers::TimerManager* timers = Timers::TimerManager::Instance())

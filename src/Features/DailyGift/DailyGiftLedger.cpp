@@ -40,6 +40,10 @@ DayRelation Relation(const DailyGiftState& state, std::int64_t now)
     {
         return DayRelation::Never;
     }
+    // A claim stored under a clock far ahead does not hold the gift back until that day comes: the
+    // streak counts as broken.
+    if (LocalCalendar::IsTooFarAhead(state.LastClaimedDate(), now))
+        return DayRelation::Later;
     const std::int64_t today = LocalCalendar::DateOf(now);
     const std::int64_t claimDay = LocalCalendar::DateOf(state.LastClaimedDate());
     if (today == claimDay)
@@ -199,9 +203,18 @@ float DailyGiftLedger::ProgressUntilNextGift()
 void DailyGiftLedger::Sync()
 {
     DailyGiftState state = GetCurrentState();
-    if (Relation(state, LocalCalendar::NowTicks()) == DayRelation::Later ||
+    const std::int64_t now = LocalCalendar::NowTicks();
+    if (Relation(state, now) == DayRelation::Later ||
         (state.ClaimedDays <= 0 && state.m_lastClaimedDateTicks != 0))
     {
+        if (state.ClaimedDays > 0 && LocalCalendar::IsTooFarAhead(state.LastClaimedDate(), now))
+        {
+            Engine::Log::Warning(
+                Engine::LogTag::Norva,
+                Engine::Format(
+                    "DailyGift: the last claim lies {0} days ahead of the clock; the streak starts over.",
+                    (state.LastClaimedDate() - now) / LocalCalendar::TicksPerDay));
+        }
         state.Reset();
         SaveState(state, true);
     }

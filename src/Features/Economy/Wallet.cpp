@@ -41,7 +41,13 @@ std::int32_t Magnitude(std::int32_t change)
 std::int32_t Wallet::Get(Currency _currency)
 {
     RequireKnown(_currency);
-    return PrefStorage::GetInt(PF_BALANCE, EnumStorageID(_currency));
+    // No balance below zero or above its cap can come from the wallet's own writes; a save that holds
+    // one (edited, or damaged) is repaired before anything is bought or played with it.
+    const auto cap = CurrencyExtensions::HasCappingCapability(_currency)
+                         ? CurrencyExtensions::GetCappingMaxBalance(_currency)
+                         : std::nullopt;
+    return PrefStorage::GetIntInRange(PF_BALANCE, 0, cap.value_or(std::numeric_limits<std::int32_t>::max()),
+                                      EnumStorageID(_currency));
 }
 
 std::int32_t Wallet::GetBalance(Currency _currency) { return Get(_currency); }

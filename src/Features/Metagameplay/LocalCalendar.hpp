@@ -18,6 +18,12 @@ public:
     static constexpr std::int64_t TicksPerDay = 24 * TicksPerHour;
     // Ticks of 1970-01-01 00:00.
     static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
+    // How far ahead of the clock a stored moment is still believed. A clock set back by up to a month
+    // keeps what was claimed under the right time (no day paid twice); a moment further ahead was
+    // stored while the clock was wrong, and holding on to it would lock its feature until the
+    // calendar caught up, for years maybe.
+    static constexpr std::int64_t CT_MAX_LEAD_DAYS = 31;
+    static constexpr std::int64_t CT_MAX_LEAD_TICKS = CT_MAX_LEAD_DAYS * 24 * 60 * 60 * 10'000'000LL;
 
     struct Date
     {
@@ -47,6 +53,12 @@ public:
     // Ticks of a local date at 00:00. Month 1..12, day 1..31 (not checked against the month's length).
     static std::int64_t FromDate(int year, int month, int day);
     static int DayOfWeek(std::int64_t ticks);
+
+    // Whether a stored moment lies more than CT_MAX_LEAD_TICKS after `referenceTicks`.
+    static bool IsTooFarAhead(std::int64_t storedTicks, std::int64_t referenceTicks)
+    {
+        return storedTicks > referenceTicks + CT_MAX_LEAD_TICKS;
+    }
 
     // Real seconds from the local wall moment `fromTicks` to `toTicks`, never negative.
     static std::int64_t SecondsBetween(std::int64_t fromTicks, std::int64_t toTicks);

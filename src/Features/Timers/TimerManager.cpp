@@ -1,9 +1,11 @@
 #include "Features/Timers/TimerManager.hpp"
 
-#include <algorithm>
-
 #include "Engine/Core/Clock.hpp"
+#include "Engine/Core/Log.hpp"
+#include "Features/Metagameplay/LocalCalendar.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <algorithm>
 
 namespace Norva::Features::Timers
 {
@@ -187,8 +189,21 @@ void TimerManager::RestoreTimers()
         return;
     }
     m_timers.clear();
-    for (const Timer& timer : stored->Timers)
+    const std::int64_t now = Engine::Clock::NowUnix();
+    constexpr std::int64_t kMaxLeadSeconds =
+        Metagameplay::LocalCalendar::CT_MAX_LEAD_TICKS / Metagameplay::LocalCalendar::TicksPerSecond;
+    for (Timer timer : stored->Timers)
     {
+        // Timers start when they are scheduled; one that starts far ahead was saved under a wrong
+        // clock and would hold lives or a mode back until then. It runs its full span from now.
+        if (timer.StartTimestamp > now + kMaxLeadSeconds)
+        {
+            Engine::Log::Warning(
+                Engine::LogTag::Norva,
+                Engine::Format("Timer '{0}' starts {1} days ahead of the clock; restarted from now.",
+                               timer.ID, (timer.StartTimestamp - now) / 86400));
+            timer.StartTimestamp = now;
+        }
         // The map is keyed by id: a later duplicate replaces the earlier one.
         auto it = Find(timer.ID);
         if (it != m_timers.end())

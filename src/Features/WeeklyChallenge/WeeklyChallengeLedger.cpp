@@ -128,7 +128,19 @@ void WeeklyChallengeLedger::Sync()
 {
     WeeklyChallengeState state = GetCurrentState();
     const std::int64_t now = LocalCalendar::NowTicks();
-    if (state.HasNeverStarted() ||
+    // A week stored under a clock far ahead would hold its item type and its finished steps until
+    // that week came.
+    const bool storedAhead = !state.HasNeverStarted() &&
+                             LocalCalendar::IsTooFarAhead(state.LastStartDate(), GetWeekStartDate(now));
+    if (storedAhead)
+    {
+        Engine::Log::Warning(
+            Engine::LogTag::Norva,
+            Engine::Format("WeeklyChallenge: the stored week lies {0} days ahead of the clock; "
+                           "starting this week's.",
+                           (state.LastStartDate() - now) / LocalCalendar::TicksPerDay));
+    }
+    if (state.HasNeverStarted() || storedAhead ||
         now - state.LastStartDate() >= std::int64_t{CT_ChallengeDuration} * LocalCalendar::TicksPerDay)
     {
         state.Reset(GetWeekStartDate(now));

@@ -1,10 +1,15 @@
+#include "Engine/Platform/StoreDamage.hpp"
 #include "Support/ServerProcess.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -81,4 +86,109 @@ TEST(GameShellRunTest, TheBotWinsTheFirstFiveLevelsOfTheShippedProgression)
     server.Stop();
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
+}
+
+namespace
+{
+struct GameRun
+{
+    int status = -1;
+    std::string log;
+};
+
+// One short headless run of the game on the given save folder, offline.
+GameRun RunGameOn(const std::filesystem::path& save)
+{
+    const std::filesystem::path log = save.parent_path() / "game.log";
+    const std::string command = "env -u TUMBLE_API_URL " + std::string(TUMBLE_GAME_BINARY) +
+                                " --headless --frames 3 --data-dir '" + save.string() + "' >/dev/null 2>'" +
+                                log.string() + "'";
+    const int status = std::system(command.c_str());
+    GameRun run;
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.log = ReadFile(log);
+    return run;
+}
+} // namespace
+
+// A save the game cannot write ends the run with one line and exit 3; a damaged or foreign one is
+// kept aside and the game starts fresh. Never an abort, never a stray file.
+TEST(GameShellRunTest, ASaveItCannotUseEndsTheRunCleanly)
+{
+    using namespace Tumble::TestSupport;
+    namespace fs = std::filesystem;
+    std::random_device device;
+    const fs::path dir = fs::temp_directory_path() / ("tumble-badsave-" + std::to_string(device()));
+    const fs::path save = dir / "save", file = save / "prefs.db";
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        bool lockFile;
+        int status;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"folder in place of the save", [&] { fs::create_directories(file); }, false, 3, "is a folder"},
+        {"read-only save", [&] { PreferenceStore(file).SetInt("player.gameplay.core.level.reach", 4); }, true,
+         3, "read-only"},
+        {"damaged data page", [&] { MakeStoreWithDamagedPage(file); }, false, 0, "moved aside"},
+        {"another schema", [&] { ExecRaw(file, "CREATE TABLE scores (id INTEGER)"); }, false, 0,
+         "moved aside"},
+    };
+    for (const Case& c : cases)
+    {
+        fs::remove_all(dir);
+        fs::create_directories(save);
+        c.make();
+        const std::string before = fs::is_regular_file(file) ? ReadBytes(file) : "";
+        const std::vector<std::string> files = FilesIn(save);
+        GameRun run;
+        {
+            std::optional<Unwritable> lock;
+            if (c.lockFile)
+            {
+                lock.emplace(file);
+                if (!lock->Active())
+                {
+                    std::cout << "skipped " << c.name << ": this file system cannot make a file unwritable\n";
+                    continue;
+                }
+            }
+            run = RunGameOn(save);
+            if (c.status != 0)
+            {
+                EXPECT_EQ(FilesIn(save), files) << c.name << ": no -wal, -shm or copy left behind";
+            }
+        }
+        EXPECT_EQ(run.status, c.status) << c.name << "\n" << run.log;
+        EXPECT_NE(run.log.find(c.says), std::string::npos) << c.name << "\n" << run.log;
+        EXPECT_EQ(run.log.find("terminate called"), std::string::npos) << c.name << "\n" << run.log;
+        EXPECT_EQ(run.log.find("AddressSanitizer"), std::string::npos) << c.name << "\n" << run.log;
+        EXPECT_EQ(run.log.find("runtime error"), std::string::npos) << c.name << "\n" << run.log;
+        if (c.status != 0)
+        {
+            EXPECT_EQ(std::count(run.log.begin(), run.log.end(), '\n'), 1) << c.name << ": one line\n"
+                                                                           << run.log;
+        }
+        else
+        {
+            std::string aside;
+            for (const std::string& name : FilesIn(save))
+            {
+                if (name.starts_with("prefs.db.corrupt-") && !name.ends_with("-wal") &&
+                    !name.ends_with("-shm"))
+                    aside = name;
+            }
+            ASSERT_FALSE(aside.empty()) << c.name;
+            EXPECT_EQ(ReadBytes(save / aside), before) << c.name << ": the old save is kept as it was";
+        }
+        if (fs::is_regular_file(file) && c.status != 0)
+        {
+            EXPECT_EQ(ReadBytes(file), before) << c.name;
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
 }

@@ -87,6 +87,39 @@ TEST_F(CoinChallengeLedgerTest, SyncReplacesAnEndedWeekendAndSetsTheTimer)
     EXPECT_EQ(TimerLeft(), 0s) << "waiting: a timer that ends at the next check";
 }
 
+// A weekend stored while the clock was far ahead is replaced by the coming one; one stored a little
+// ahead (a clock set back a few days) is kept.
+TEST_F(CoinChallengeLedgerTest, AWeekendStoredUnderAClockFarAheadIsReplaced)
+{
+    struct Case
+    {
+        const char* name;
+        double storedAt;
+        std::int64_t start; // after Sync on Friday 2026-12-25 10:00
+    };
+    const Case cases[] = {
+        {"three years ahead", At(2029, 12, 18, 10), LocalTicks(2026, 12, 25)},
+        {"two months ahead", At(2027, 2, 23, 10), LocalTicks(2026, 12, 25)},
+        {"four weeks ahead", At(2027, 1, 19, 10), LocalTicks(2027, 1, 22)},
+    };
+    for (const Case& c : cases)
+    {
+        CoinChallengeLedger::ResetLedger();
+        SetNow(c.storedAt);
+        CoinChallengeLedger::Sync();
+        ASSERT_TRUE(CoinChallengeLedger::CreditUnits(5, false));
+
+        SetNow(At(2026, 12, 25, 10));
+        CoinChallengeLedger::Sync();
+        const CoinChallengeState state = CoinChallengeLedger::GetCurrentState();
+        EXPECT_EQ(state.StartDate(), c.start) << c.name;
+        const bool replaced = c.start == LocalTicks(2026, 12, 25);
+        EXPECT_EQ(CoinChallengeLedger::ActiveChallenge(), replaced) << c.name;
+        EXPECT_EQ(state.Progress, replaced ? 0 : 5) << c.name;
+        EXPECT_EQ(TimerLeft(), replaced ? std::optional(3 * 24h - 10h) : std::optional(0s)) << c.name;
+    }
+}
+
 TEST_F(CoinChallengeLedgerTest, CoinItemsFillTheLadder)
 {
     SetNow(At(2026, 12, 25, 12));

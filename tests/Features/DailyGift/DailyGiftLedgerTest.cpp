@@ -132,6 +132,49 @@ TEST_F(DailyGiftLedgerTest, SettingTheClockBackNeverPaysTwiceForADay)
     EXPECT_EQ(DailyGiftLedger::GetClaimableDay(), 1);
 }
 
+// A claim made while the clock was far ahead holds the gift back no longer than a month: past that,
+// the streak counts as broken and day 1 is due.
+TEST_F(DailyGiftLedgerTest, AClaimUnderAClockFarAheadDoesNotLockTheGift)
+{
+    struct Case
+    {
+        const char* name;
+        double claimedAt;
+        std::optional<std::int32_t> claimable; // at the right time, 2026-12-22 10:00
+    };
+    const Case cases[] = {
+        {"three years ahead", At(2029, 12, 22, 10), 1},
+        {"thirty-two days ahead", At(2027, 1, 23, 10), 1},
+        {"thirty days ahead", At(2027, 1, 21, 10), std::nullopt},
+        {"a day ahead", At(2026, 12, 23, 10), std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        DailyGiftLedger::ResetLedger();
+        SetNow(c.claimedAt);
+        ASSERT_TRUE(ClaimToday()) << c.name;
+        ASSERT_TRUE(ClaimToday() == false) << c.name;
+
+        SetNow(At(2026, 12, 22, 10));
+        EXPECT_EQ(DailyGiftLedger::GetClaimableDay(), c.claimable) << c.name;
+        Engine::Log::Capture capture;
+        DailyGiftLedger::Sync();
+        if (c.claimable)
+        {
+            EXPECT_TRUE(capture.Contains("ahead of the clock")) << c.name;
+            EXPECT_EQ(DailyGiftLedger::GetCurrentState(), DailyGiftState{}) << c.name;
+            ASSERT_TRUE(ClaimToday()) << c.name;
+            SetNow(At(2026, 12, 23, 10));
+            EXPECT_EQ(DailyGiftLedger::GetClaimableDay(), 2) << c.name << ": the new streak goes on";
+        }
+        else
+        {
+            EXPECT_EQ(DailyGiftLedger::GetCurrentState().ClaimedDays, 1) << c.name;
+            EXPECT_FALSE(ClaimToday()) << c.name;
+        }
+    }
+}
+
 TEST_F(DailyGiftLedgerTest, SyncSchedulesTheTimerUntilTheNextGift)
 {
     SetNow(At(2026, 12, 22, 10));

@@ -1,13 +1,13 @@
 #include "Features/Economy/Wallet.hpp"
 
-#include <gtest/gtest.h>
-
-#include <limits>
-
+#include "Engine/Core/Log.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Features/Economy/CurrencyExtensions.hpp"
 #include "Features/Economy/RewardCollection.hpp"
 #include "Storage/EnumStorageID.hpp"
+
+#include <gtest/gtest.h>
+#include <limits>
 
 namespace
 {
@@ -169,6 +169,36 @@ TEST_F(WalletTest, HugeAmountsSaturateInsteadOfWrapping)
     EXPECT_EQ(Wallet::GetBalance(Currency::Coins), std::numeric_limits<std::int32_t>::max());
     Wallet::Credit(std::numeric_limits<std::int32_t>::max(), Currency::Lives, false);
     EXPECT_EQ(Wallet::GetBalance(Currency::Lives), 5);
+}
+
+TEST_F(WalletTest, BalancesOutsideTheirRangeAreRepairedBeforeUse)
+{
+    struct Case
+    {
+        Currency currency;
+        std::int32_t stored;
+        std::int32_t repaired;
+    };
+    const Case cases[] = {
+        {Currency::Coins, -250, 0}, {Currency::Jokers_C, -1, 0},   {Currency::Lives, -3, 0},
+        {Currency::Lives, 9, 5},    {Currency::FreeLives, 50, 10}, {Currency::Coins, 120, 120},
+        {Currency::Lives, 5, 5},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string key =
+            "norva.wallet.currencies.balance." + Keel::Storage::EnumStorageID(c.currency).Identifier();
+        m_store.Store().SetInt(key, c.stored);
+        Engine::Log::Capture capture;
+        EXPECT_EQ(Wallet::GetBalance(c.currency), c.repaired) << key << " " << c.stored;
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, key), c.stored == c.repaired ? 0u : 1u) << key;
+        EXPECT_EQ(m_store.Store().GetInt(key, -99), c.repaired) << key << ": the repair is stored";
+    }
+    // A debit is judged on the repaired balance: negative coins buy nothing.
+    m_store.Store().SetInt("norva.wallet.currencies.balance.coins", -500);
+    EXPECT_FALSE(Wallet::Debit(1, Currency::Coins, false));
+    EXPECT_TRUE(Wallet::Debit(0, Currency::Coins, false));
+    EXPECT_EQ(Wallet::GetBalance(Currency::Coins), 0);
 }
 
 TEST_F(WalletTest, AValueOutsideTheEnumerationIsRefused)

@@ -1,16 +1,17 @@
 #include "Features/Timers/TimerManager.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Appendix/BoosterManager.hpp"
 #include "Engine/Core/Clock.hpp"
+#include "Engine/Core/Log.hpp"
+#include "Engine/Platform/PreferenceStore.hpp"
 #include "Features/CoinChallenge/CoinChallengeLedger.hpp"
 #include "Features/DailyGift/DailyGiftLedger.hpp"
 #include "Features/Lives/LivesManager.hpp"
 #include "Features/Timers/TimerIDs.hpp"
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
-#include "Engine/Platform/PreferenceStore.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -132,6 +133,51 @@ TEST_F(TimerManagerTest, ClockSetBackNeverGivesNegativeOrEndedTime)
 
     Engine::Clock::SetNow(kNow + 10 * 86400);
     EXPECT_EQ(timer->GetRemainingSpan(), 0s);
+}
+
+// A timer saved while the clock was far ahead does not hold lives back for that long once the clock
+// is right; one saved a day or a month ahead is believed, as a clock set back would leave it.
+TEST_F(TimerManagerTest, ATimerSavedUnderAClockFarAheadRestartsFromNowWhenRestored)
+{
+    struct Case
+    {
+        const char* name;
+        double savedAt; // the clock when it was scheduled
+        bool restarted;
+    };
+    const Case cases[] = {
+        {"a day ahead", kNow + 86400, false},
+        {"thirty days ahead", kNow + 30 * 86400, false},
+        {"thirty-two days ahead", kNow + 32 * 86400, true},
+        {"three years ahead", kNow + 3 * 365 * 86400, true},
+    };
+    for (const Case& c : cases)
+    {
+        Engine::Clock::SetNow(c.savedAt);
+        m_timers.DiscardTimer("timers.lives.regeneration");
+        m_timers.ScheduleTimer("timers.lives.regeneration", 30min);
+        m_timers.OnApplicationQuit();
+
+        Engine::Clock::SetNow(kNow);
+        Engine::Log::Capture capture;
+        TimerManager restarted;
+        restarted.Start();
+        std::optional<Timer> timer;
+        ASSERT_TRUE(restarted.TryGetTimer("timers.lives.regeneration", timer)) << c.name;
+        EXPECT_EQ(timer->DurationSeconds(), 1800) << c.name;
+        if (c.restarted)
+        {
+            EXPECT_EQ(timer->GetCurrentState(), Timer::State::Pending) << c.name;
+            EXPECT_EQ(timer->GetRemainingSpan(), 30min) << c.name;
+            EXPECT_TRUE(capture.Contains("restarted from now")) << c.name;
+        }
+        else
+        {
+            EXPECT_EQ(timer->GetCurrentState(), Timer::State::Scheduled) << c.name;
+            EXPECT_EQ(timer->StartTimestamp, static_cast<std::int64_t>(c.savedAt)) << c.name;
+            EXPECT_FALSE(capture.Contains("restarted")) << c.name;
+        }
+    }
 }
 
 TEST_F(TimerManagerTest, ListenersMayRescheduleDuringAPass)

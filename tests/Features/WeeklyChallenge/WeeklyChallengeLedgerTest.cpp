@@ -80,6 +80,39 @@ TEST_F(WeeklyChallengeLedgerTest, AWeekEndsSevenDaysAfterItsStart)
     EXPECT_EQ(TimerLeft(WeeklyChallengeLedger::CT_ChallengeTimerID), 6 * 24h + 14h);
 }
 
+// A week stored while the clock was far ahead would keep its item type and its finished steps for
+// years; it gives way to this week. A week a few days ahead (a clock set back) is kept.
+TEST_F(WeeklyChallengeLedgerTest, AWeekStoredUnderAClockFarAheadGivesWayToThisWeek)
+{
+    struct Case
+    {
+        const char* name;
+        double storedAt;
+        std::int64_t start; // after Sync on Wednesday 2026-12-23
+    };
+    const Case cases[] = {
+        {"three years ahead", At(2029, 12, 19, 15), LocalTicks(2026, 12, 18)},
+        {"two months ahead", At(2027, 2, 24, 15), LocalTicks(2026, 12, 18)},
+        {"five days ahead", At(2026, 12, 28, 15), LocalTicks(2026, 12, 25)},
+    };
+    for (const Case& c : cases)
+    {
+        WeeklyChallengeLedger::ResetLedger(false);
+        SetNow(c.storedAt);
+        WeeklyChallengeLedger::Sync();
+        WeeklyChallengeState stored = WeeklyChallengeLedger::GetCurrentState();
+        stored.Rank = static_cast<std::int32_t>(WeeklyChallengeLedger::GetSteps().size());
+        WeeklyChallengeLedger::SaveState(stored, false);
+        ASSERT_TRUE(WeeklyChallengeLedger::HasCompleteAllSteps()) << c.name;
+
+        SetNow(At(2026, 12, 23, 15));
+        WeeklyChallengeLedger::Sync();
+        EXPECT_EQ(WeeklyChallengeLedger::GetCurrentState().LastStartDate(), c.start) << c.name;
+        EXPECT_EQ(WeeklyChallengeLedger::HasCompleteAllSteps(), c.start != LocalTicks(2026, 12, 18))
+            << c.name;
+    }
+}
+
 TEST_F(WeeklyChallengeLedgerTest, RemainingTimeRunsToTheNextFridayAfterToday)
 {
     const std::pair<double, std::chrono::seconds> rows[] = {

@@ -2,11 +2,15 @@
 // the JSON it prints, what it books, and its exit statuses.
 #include "Engine/Core/Json.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
+#include "Engine/Platform/StoreDamage.hpp"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -334,6 +338,79 @@ TEST_F(TumbleProfileTest, ACorruptLedgerRecordDoesNotStopTheTool)
     Engine::PreferenceStore store(m_dir / "save" / "prefs.db");
     EXPECT_EQ(store.GetString("norva.ledgers.starchest.state.corrupt"), "{\"Rank\": 1, \"Progress\":")
         << "the bad text is kept for support";
+}
+
+// The tool only reads a save it cannot trust: it says why and leaves the file exactly as it was.
+TEST_F(TumbleProfileTest, ADamagedOrForeignSaveIsRefusedAndLeftAsItIs)
+{
+    using namespace Tumble::TestSupport;
+    const fs::path save = m_dir / "save", file = save / "prefs.db";
+    const std::vector<std::pair<const char*, std::function<void()>>> saves = {
+        {"a damaged data page", [&] { MakeStoreWithDamagedPage(file); }},
+        {"not a database", [&] { WriteBytes(file, std::string(8192, '\x5a')); }},
+        {"another schema", [&] { ExecRaw(file, "CREATE TABLE scores (id INTEGER, points INTEGER)"); }},
+    };
+    for (const auto& [what, make] : saves)
+    {
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"show"}, std::vector<std::string>{"credit", "Coins", "5"}})
+        {
+            fs::remove_all(save);
+            fs::create_directories(save);
+            make();
+            const std::string before = ReadBytes(file);
+            const std::vector<std::string> files = FilesIn(save);
+
+            const RunResult run = Profile(command);
+            EXPECT_EQ(run.status, 3) << what << " / " << command[0] << ": " << run.err;
+            EXPECT_TRUE(run.out.empty()) << what;
+            EXPECT_NE(run.err.find("the save cannot be used"), std::string::npos) << what << ": " << run.err;
+            EXPECT_NE(run.err.find("left as it is"), std::string::npos) << what << ": " << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << "one line: " << run.err;
+            EXPECT_EQ(ReadBytes(file), before) << what << " / " << command[0];
+            EXPECT_EQ(FilesIn(save), files) << what << " / " << command[0] << ": nothing moved, nothing left";
+        }
+    }
+}
+
+TEST_F(TumbleProfileTest, ASaveThatCannotBeWrittenEndsWithOneLineAndExitThree)
+{
+    using namespace Tumble::TestSupport;
+    const fs::path save = m_dir / "save", file = save / "prefs.db";
+    ASSERT_EQ(Profile({"credit", "Coins", "7"}).status, 0);
+    {
+        Unwritable lock(file);
+        if (!lock.Active())
+            GTEST_SKIP() << "this file system cannot make a file unwritable for this user";
+        const std::vector<std::string> files = FilesIn(save);
+        const RunResult run = Profile({"show"});
+        EXPECT_EQ(run.status, 3) << run.err;
+        EXPECT_NE(run.err.find("read-only"), std::string::npos) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_EQ(FilesIn(save), files) << "no -wal or -shm left behind";
+    }
+    EXPECT_EQ(Profile({"show"}).Json()["wallet"]["Coins"], 107) << "the save is intact";
+
+    fs::remove_all(save);
+    fs::create_directories(file);
+    const RunResult folder = Profile({"show"});
+    EXPECT_EQ(folder.status, 3) << folder.err;
+    EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
+    EXPECT_EQ(FilesIn(save), std::vector<std::string>{"prefs.db"});
+}
+
+TEST_F(TumbleProfileTest, NowMustBeAMomentTheCalendarCanHold)
+{
+    for (const char* now : {"253402300800", "9223372036854775807", "99999999999999999999", "-1"})
+    {
+        const RunResult run = Run({"--data-dir", (m_dir / "save").string(), "--now", now, "show"});
+        EXPECT_EQ(run.status, 2) << now << ": " << run.err;
+        EXPECT_NE(run.err.find("--now"), std::string::npos) << now << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << now;
+    }
+    EXPECT_FALSE(fs::exists(m_dir / "save" / "prefs.db")) << "a refused moment touches no save";
+    const RunResult latest = Profile({"show"}, 253'402'300'799);
+    EXPECT_EQ(latest.status, 0) << latest.err;
 }
 
 } // namespace
