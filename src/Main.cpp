@@ -21,6 +21,7 @@
 #include "Framework/Demo/WidgetsDemo.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
+#include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Audio/AudioSource.hpp"
 #include "Engine/Core/Log.hpp"
@@ -630,6 +631,96 @@ long PeakResidentKilobytes()
     return usage.ru_maxrss;
 }
 
+// A demo as the App's entry: its scene, the scripted taps, the screenshot, the stop conditions and
+// the frame statistics.
+class DemoEntry final : public IAppEntry
+{
+public:
+    DemoEntry(std::string name, Options& options, Render::Renderer& renderer, Resources::ResourceCache& resources,
+              Physics::PhysicsWorld& physics)
+        : m_name(std::move(name)), m_options(options), m_renderer(renderer), m_resources(resources), m_physics(physics)
+    {
+    }
+
+    bool Init(App& app) override
+    {
+        Services services{app, m_renderer, m_resources, m_physics, m_options};
+        if (!Entries().at(m_name)(services))
+            return false;
+        Log::Info(kTag, Format("running \"{0}\" {1}x{2} on {3}", m_name, Screen::Width(), Screen::Height(), m_renderer.Name()));
+        m_screenshotTaken = m_options.ScreenshotPath.empty();
+        m_start = Time::UnscaledTime();
+        std::sort(m_options.Taps.begin(), m_options.Taps.end(), [](const auto& a, const auto& b) { return a.At < b.At; });
+        QueueDueTaps();
+        return true;
+    }
+
+    void Update(App& app) override
+    {
+        ++m_frame;
+        const FrameTimings& t = app.LastTimings();
+        m_update.push_back(t.Update);
+        m_physicsMs.push_back(t.Physics);
+        m_drawList.push_back(t.DrawList);
+        m_render.push_back(t.Render);
+        m_total.push_back(t.Total);
+        m_cpu.push_back(t.Total - t.Render);
+        m_drawCalls.push_back(m_renderer.LastFrameStats().DrawCalls);
+        if (!m_screenshotTaken && Time::UnscaledTime() - m_start + 1e-6 >= m_options.ScreenshotAt)
+        {
+            std::vector<std::uint8_t> rgba;
+            int w = 0, h = 0;
+            m_screenshotTaken = true;
+            if (m_renderer.ReadPixels(rgba, w, h) && Resources::Image::WritePng(m_options.ScreenshotPath, w, h, rgba))
+                Log::Info(kTag, Format("screenshot {0} ({1}x{2}) at {3} s", m_options.ScreenshotPath, w, h,
+                                       Time::UnscaledTime() - m_start));
+            else
+                Log::Error(kTag, Format("could not write the screenshot {0}", m_options.ScreenshotPath));
+        }
+        if ((m_options.Frames && m_frame >= *m_options.Frames) ||
+            (m_options.Seconds && Time::UnscaledTime() - m_start + 1e-6 >= *m_options.Seconds))
+            app.Quit();
+        QueueDueTaps();
+    }
+
+    int Shutdown(App&) override
+    {
+        if (m_options.Stats || m_options.Bench)
+            std::printf("frames %ld  draw calls median %.0f max %.0f  mesh instances %d  picks %d  peak RSS %.1f MB\n", m_frame,
+                        Median(m_drawCalls), m_drawCalls.empty() ? 0.0 : *std::max_element(m_drawCalls.begin(), m_drawCalls.end()),
+                        m_renderer.LastFrameStats().MeshInstances, g_picks, PeakResidentKilobytes() / 1024.0);
+        if (m_options.Bench)
+            std::printf("per-frame CPU medians (ms): update %.3f  physics %.3f  draw list %.3f  render %.3f  "
+                        "total %.3f  total without render %.3f\n",
+                        Median(m_update), Median(m_physicsMs), Median(m_drawList), Median(m_render), Median(m_total),
+                        Median(m_cpu));
+        return 0;
+    }
+
+private:
+    // Taps due by now go to the next frame's input.
+    void QueueDueTaps()
+    {
+        while (m_nextTap < m_options.Taps.size() &&
+               Time::UnscaledTime() - m_start + 1e-6 >= m_options.Taps[m_nextTap].At)
+        {
+            const Vector2 p = m_options.Taps[m_nextTap++].Position;
+            Input::Scripted().Tap({p.x, static_cast<float>(Screen::Height()) - p.y});
+        }
+    }
+
+    std::string m_name;
+    Options& m_options;
+    Render::Renderer& m_renderer;
+    Resources::ResourceCache& m_resources;
+    Physics::PhysicsWorld& m_physics;
+    std::vector<double> m_update, m_physicsMs, m_drawList, m_render, m_total, m_cpu, m_drawCalls;
+    bool m_screenshotTaken = true;
+    long m_frame = 0;
+    double m_start = 0.0;
+    std::size_t m_nextTap = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -662,6 +753,7 @@ int main(int argc, char** argv)
     }
     if (!options.DataDir.empty())
         DataFolder::SetOverride(options.DataDir);
+    TerminationSignals::Install();
 
     // The platform: a window (or an offscreen GL surface for screenshots), or nothing at all.
     std::unique_ptr<Platform::Display> display;
@@ -688,60 +780,9 @@ int main(int argc, char** argv)
         UI::Text::SetDefaultFont(font.get());
     Audio::AudioDevice::Open();
 
-    Services services{app, *renderer, resources, physics, options};
-    if (!Entries().at(entryName)(services))
-        return 1;
-    Log::Info(kTag, Format("running \"{0}\" {1}x{2} on {3}", entryName, Screen::Width(), Screen::Height(), renderer->Name()));
-
-    std::vector<double> update, physicsMs, drawList, render, total, cpu, drawCalls;
-    bool screenshotTaken = options.ScreenshotPath.empty();
-    long frame = 0;
-    const double start = Time::UnscaledTime();
-    std::size_t nextTap = 0;
-    std::sort(options.Taps.begin(), options.Taps.end(), [](const auto& a, const auto& b) { return a.At < b.At; });
-    while (!app.QuitRequested())
-    {
-        if (nextTap < options.Taps.size() && Time::UnscaledTime() - start + 1e-6 >= options.Taps[nextTap].At)
-        {
-            const Vector2 p = options.Taps[nextTap++].Position;
-            Input::Scripted().Tap({p.x, static_cast<float>(Screen::Height()) - p.y});
-        }
-        app.Step();
-        ++frame;
-        const FrameTimings& t = app.LastTimings();
-        update.push_back(t.Update);
-        physicsMs.push_back(t.Physics);
-        drawList.push_back(t.DrawList);
-        render.push_back(t.Render);
-        total.push_back(t.Total);
-        cpu.push_back(t.Total - t.Render);
-        drawCalls.push_back(renderer->LastFrameStats().DrawCalls);
-        if (!screenshotTaken && Time::UnscaledTime() - start + 1e-6 >= options.ScreenshotAt)
-        {
-            std::vector<std::uint8_t> rgba;
-            int w = 0, h = 0;
-            screenshotTaken = true;
-            if (renderer->ReadPixels(rgba, w, h) && Resources::Image::WritePng(options.ScreenshotPath, w, h, rgba))
-                Log::Info(kTag, Format("screenshot {0} ({1}x{2}) at {3} s", options.ScreenshotPath, w, h,
-                                       Time::UnscaledTime() - start));
-            else
-                Log::Error(kTag, Format("could not write the screenshot {0}", options.ScreenshotPath));
-        }
-        if (options.Frames && frame >= *options.Frames)
-            break;
-        if (options.Seconds && Time::UnscaledTime() - start + 1e-6 >= *options.Seconds)
-            break;
-    }
-
-    if (options.Stats || options.Bench)
-        std::printf("frames %ld  draw calls median %.0f max %.0f  mesh instances %d  picks %d  peak RSS %.1f MB\n", frame,
-                    Median(drawCalls), drawCalls.empty() ? 0.0 : *std::max_element(drawCalls.begin(), drawCalls.end()),
-                    renderer->LastFrameStats().MeshInstances, g_picks, PeakResidentKilobytes() / 1024.0);
-    if (options.Bench)
-        std::printf("per-frame CPU medians (ms): update %.3f  physics %.3f  draw list %.3f  render %.3f  "
-                    "total %.3f  total without render %.3f\n",
-                    Median(update), Median(physicsMs), Median(drawList), Median(render), Median(total), Median(cpu));
+    DemoEntry entry(entryName, options, *renderer, resources, physics);
+    const int exitCode = app.Run(entry);
     Audio::AudioDevice::Close();
     SceneManager::Reset();
-    return 0;
+    return exitCode;
 }

@@ -12,15 +12,16 @@ if(TARGET tumble_game)
   )
 endif()
 
-if(TARGET tumble AND TARGET tumble-server)
+if(TARGET tumble AND TARGET tumble-server AND TARGET tumble-profile)
   tumble_add_gtest(tumble_gameview_run_tests
     SOURCES Controllers/Views/GameShellRunTest.cpp
-    LIBS tumble_server_support tumble_core
+    LIBS tumble_server_support tumble_core SQLite::SQLite3
     LABELS integration
   )
   target_compile_definitions(tumble_gameview_run_tests PRIVATE
     TUMBLE_GAME_BINARY="$<TARGET_FILE:tumble>"
+    TUMBLE_PROFILE_BINARY="$<TARGET_FILE:tumble-profile>"
     TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>"
     TUMBLE_SERVER_LEVELS_FILE="${CMAKE_SOURCE_DIR}/server/levels/levels-v1.json")
-  add_dependencies(tumble_gameview_run_tests tumble tumble-server)
+  add_dependencies(tumble_gameview_run_tests tumble tumble-server tumble-profile)
 endif()

@@ -16,6 +16,7 @@
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
+#include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Core/Log.hpp"
@@ -135,6 +136,7 @@ struct GameShell::Session::Services
     Norva::Features::Timers::TimerManager Timers;
     Norva::Features::Lives::LivesManager Lives;
     Appendix::BoosterManager Boosters;
+    std::vector<EventToken> AppTokens;
 };
 
 GameShell::Session::Session(const std::filesystem::path& preferenceFile)
@@ -163,6 +165,18 @@ GameShell::Session::~Session()
 void GameShell::Session::Update(double realDeltaSeconds)
 {
     m_services->Timers.Update(realDeltaSeconds);
+}
+
+void GameShell::Session::Attach(App& app)
+{
+    m_services->AppTokens.push_back(app.AddPump(
+        [this]
+        {
+            Appendix::API::Instance().Pump();
+            Update(Time::UnscaledDeltaTime());
+        }));
+    m_services->AppTokens.push_back(
+        app.SubscribeApplicationPause([this](bool paused) { m_services->Timers.OnApplicationPause(paused); }));
 }
 
 GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
@@ -372,6 +386,168 @@ bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std:
     return true;
 }
 
+namespace
+{
+double Percentile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
+}
+
+// The game as the App's entry: the scene, the bot, screenshots, the stop conditions and --bench.
+class ShellEntry final : public IAppEntry
+{
+public:
+    ShellEntry(GameShell::Options& options, Render::Renderer& renderer) : m_options(options), m_renderer(renderer) {}
+
+    bool Init(App&) override
+    {
+        m_resources = std::make_unique<Resources::ResourceCache>(&m_renderer);
+        SW::UI::HudResources::SetCache(m_resources.get());
+        std::shared_ptr<Resources::FontAtlas> font;
+        if (m_resources->TryGetFont("Comfortaa-Bold", font) || m_resources->TryGetFont("bold", font) ||
+            m_resources->TryGetFont("default", font))
+            Engine::UI::Text::SetDefaultFont(font.get());
+        Audio::AudioDevice::Open();
+
+        m_refs = GameShell::BuildScene(m_resources.get());
+        Node* canvasNode = m_refs.Canvas->GetNode();
+        if (m_options.Autoplay)
+        {
+            m_bot = canvasNode->AddComponent<GameAutoplay>();
+            m_bot->m_levels = m_options.Levels;
+            if (m_options.RandomBot)
+            {
+                m_bot->m_maxCatchups = 0;
+                m_bot->m_strategy = Controllers::Game::GameplayBot::Strategy::Random;
+            }
+            m_bot->OnLevelPlayed
+                .Subscribe(
+                    [](const GameAutoplay::LevelReport& report)
+                    {
+                        std::printf("%s\n", GameAutoplay::Describe(report).c_str());
+                        std::fflush(stdout);
+                    })
+                .Release();
+        }
+
+        GameShellView::OpenFirstScreen();
+        Log::Info(kTag, Format("game started {0}x{1} on {2}, {3}", Screen::Width(), Screen::Height(),
+                               m_renderer.Name(),
+                               Appendix::API::IsOffline() ? "offline levels" : "levels from the backend"));
+        m_start = Time::UnscaledTime();
+        m_startToken = GameView::OnGameStarted.Subscribe(
+            [this](GameView& view)
+            {
+                m_levelStart = Time::UnscaledTime();
+                m_spawns.push_back(view.LastSpawnMilliseconds());
+            });
+        return true;
+    }
+
+    void Update(App& app) override
+    {
+        const double now = Time::UnscaledTime();
+        if (m_options.Bench)
+            Sample(app.LastTimings(), now);
+        for (GameShell::Shot& shot : m_options.Shots)
+        {
+            if (shot.Taken || !ShotDue(shot, now - m_start))
+                continue;
+            shot.Taken = true;
+            std::vector<std::uint8_t> rgba;
+            int w = 0, h = 0;
+            if (m_renderer.ReadPixels(rgba, w, h) && Resources::Image::WritePng(shot.Path, w, h, rgba))
+                Log::Info(kTag, Format("screenshot {0} ({1}) at {2} s", shot.Path, shot.When, now - m_start));
+            else
+                Log::Error(kTag, Format("could not write the screenshot {0}", shot.Path));
+        }
+        // After the last level the end popup still shows for a moment (and may be photographed).
+        if (m_bot != nullptr && m_bot->IsDone() && !m_doneAt)
+            m_doneAt = now;
+        if (m_doneAt && now - *m_doneAt > 1.5)
+            app.Quit();
+        if (m_bot != nullptr && m_bot->IdleSeconds() > CT_STALL_SECONDS)
+        {
+            Log::Error(kTag, "the autoplay made no move for three minutes: stopping");
+            m_exitCode = 1;
+            app.Quit();
+        }
+        if (m_options.Seconds && now - m_start + 1e-6 >= *m_options.Seconds)
+            app.Quit();
+        if (m_options.Frames && ++m_frames >= *m_options.Frames)
+            app.Quit();
+    }
+
+    int Shutdown(App&) override
+    {
+        if (const int signal = TerminationSignals::Received(); signal != 0)
+            Log::Info(kTag, Format("stopped by signal {0}", signal));
+        if (m_options.Bench)
+            PrintBench();
+        if (m_bot != nullptr)
+        {
+            std::printf("%s\n", GameAutoplay::Summarize(m_bot->Reports()).c_str());
+            std::fflush(stdout);
+        }
+        m_startToken.Reset();
+        SW::UI::HudResources::SetCache(nullptr);
+        Engine::UI::Text::SetDefaultFont(nullptr);
+        return m_exitCode;
+    }
+
+private:
+    void Sample(const FrameTimings& t, double now)
+    {
+        m_cpu.push_back(t.Total - t.Render);
+        // The pile is awake and falling for the first seconds of a level.
+        if (m_levelStart >= 0.0 && now - m_levelStart < 3.0)
+            m_settling.push_back(t.Total - t.Render);
+        GameView* game = m_refs.Game;
+        if (game != nullptr && game->Gameplay() != nullptr && game->Gameplay()->Playing())
+        {
+            m_levelFrame.push_back(t.Total);
+            m_levelPhysics.push_back(t.Physics);
+            m_levelUpdate.push_back(t.Update);
+            m_levelDraw.push_back(t.DrawList + t.Render);
+        }
+    }
+
+    void PrintBench() const
+    {
+        if (m_cpu.empty())
+            return;
+        std::printf("frames %zu: CPU per frame median %.3f ms, 90th percentile %.3f ms\n", m_cpu.size(),
+                    Percentile(m_cpu, 0.5), Percentile(m_cpu, 0.9));
+        if (!m_spawns.empty())
+            std::printf("spawning a level's props at its start: median %.3f ms over %zu levels\n",
+                        Percentile(m_spawns, 0.5), m_spawns.size());
+        if (!m_settling.empty())
+            std::printf("first 3 s of each level (%zu frames): median %.3f ms, 90th percentile %.3f ms\n",
+                        m_settling.size(), Percentile(m_settling, 0.5), Percentile(m_settling, 0.9));
+        if (!m_levelFrame.empty())
+            std::printf("frame %.3f physics %.3f update %.3f draw %.3f\n", Percentile(m_levelFrame, 0.5),
+                        Percentile(m_levelPhysics, 0.5), Percentile(m_levelUpdate, 0.5),
+                        Percentile(m_levelDraw, 0.5));
+        std::fflush(stdout);
+    }
+
+    GameShell::Options& m_options;
+    Render::Renderer& m_renderer;
+    std::unique_ptr<Resources::ResourceCache> m_resources;
+    GameShell::SceneRefs m_refs;
+    GameAutoplay* m_bot = nullptr;
+    EventToken m_startToken;
+    double m_start = 0.0;
+    double m_levelStart = -1.0;
+    long m_frames = 0;
+    std::optional<double> m_doneAt;
+    int m_exitCode = 0;
+    std::vector<double> m_cpu, m_settling, m_spawns;
+    std::vector<double> m_levelFrame, m_levelPhysics, m_levelUpdate, m_levelDraw;
+};
+} // namespace
+
 int GameShell::Main(int argc, char** argv)
 {
     Options options;
@@ -382,6 +558,9 @@ int GameShell::Main(int argc, char** argv)
         PrintUsage(stderr);
         return 2;
     }
+    // Before SDL starts: its own handlers would turn the signals into window events that a headless
+    // run never reads.
+    TerminationSignals::Install();
     if (!options.DataDir.empty())
         DataFolder::SetOverride(options.DataDir);
 
@@ -396,14 +575,11 @@ int GameShell::Main(int argc, char** argv)
     }
     Render::Renderer* renderer = &display->GetRenderer();
 
-    // Storage-backed services first: everything below reads the save.
+    // Storage-backed services first: everything below reads the save. The wall clock stays the
+    // system's even headless: virtual time only paces the frames.
     Settings::SetCurrent(Settings::Load(argc, argv));
     if (options.Seed)
         Random::InitState(*options.Seed);
-    // A headless run keeps the wall clock in step with its virtual frames.
-    const double clockStart = static_cast<double>(Clock::NowUnix());
-    if (options.Headless)
-        Clock::SetNow(clockStart);
     Session session(DataFolder::Get() / PreferenceStore::CT_FILE_NAME);
     Appendix::Player::Warmup();
     if (options.Rank)
@@ -417,131 +593,9 @@ int GameShell::Main(int argc, char** argv)
         appSettings.Height = Screen::Height();
         App app(appSettings);
         display->AttachTo(app);
-
-        Resources::ResourceCache resources(renderer);
-        SW::UI::HudResources::SetCache(&resources);
-        std::shared_ptr<Resources::FontAtlas> font;
-        if (resources.TryGetFont("Comfortaa-Bold", font) || resources.TryGetFont("bold", font) ||
-            resources.TryGetFont("default", font))
-            Engine::UI::Text::SetDefaultFont(font.get());
-        Audio::AudioDevice::Open();
-
-        const SceneRefs refs = BuildScene(&resources);
-        Node* canvasNode = refs.Canvas->GetNode();
-
-        GameAutoplay* bot = nullptr;
-        if (options.Autoplay)
-        {
-            bot = canvasNode->AddComponent<GameAutoplay>();
-            bot->m_levels = options.Levels;
-            if (options.RandomBot)
-            {
-                bot->m_maxCatchups = 0;
-                bot->m_strategy = Controllers::Game::GameplayBot::Strategy::Random;
-            }
-            bot->OnLevelPlayed
-                .Subscribe(
-                    [](const GameAutoplay::LevelReport& report)
-                    {
-                        std::printf("%s\n", GameAutoplay::Describe(report).c_str());
-                        std::fflush(stdout);
-                    })
-                .Release();
-        }
-
-        GameShellView::OpenFirstScreen();
-        Log::Info(kTag, Format("game started {0}x{1} on {2}, {3}", Screen::Width(), Screen::Height(),
-                               renderer->Name(),
-                               Appendix::API::IsOffline() ? "offline levels" : "levels from the backend"));
-
-        const double start = Time::UnscaledTime();
-        double lastTimerPass = start;
-        long frames = 0;
-        std::optional<double> doneAt;
-        std::vector<double> cpu, settling;
-        double levelStart = -1.0;
-        std::vector<double> spawns;
-        auto startToken = GameView::OnGameStarted.Subscribe(
-            [&](GameView& view)
-            {
-                levelStart = Time::UnscaledTime();
-                spawns.push_back(view.LastSpawnMilliseconds());
-            });
-        while (!app.QuitRequested())
-        {
-            if (options.Headless)
-                Clock::SetNow(clockStart + Time::UnscaledTime());
-            app.Step();
-            Appendix::API::Instance().Pump();
-            if (options.Bench)
-            {
-                const FrameTimings& t = app.LastTimings();
-                cpu.push_back(t.Total - t.Render);
-                // The pile is awake and falling for the first seconds of a level.
-                if (levelStart >= 0.0 && Time::UnscaledTime() - levelStart < 3.0)
-                    settling.push_back(t.Total - t.Render);
-            }
-            const double now = Time::UnscaledTime();
-            session.Update(now - lastTimerPass);
-            lastTimerPass = now;
-            for (Shot& shot : options.Shots)
-            {
-                if (shot.Taken || !ShotDue(shot, now - start))
-                    continue;
-                shot.Taken = true;
-                std::vector<std::uint8_t> rgba;
-                int w = 0, h = 0;
-                if (renderer->ReadPixels(rgba, w, h) && Resources::Image::WritePng(shot.Path, w, h, rgba))
-                    Log::Info(kTag,
-                              Format("screenshot {0} ({1}) at {2} s", shot.Path, shot.When, now - start));
-                else
-                    Log::Error(kTag, Format("could not write the screenshot {0}", shot.Path));
-            }
-            // After the last level the end popup still shows for a moment (and may be photographed).
-            if (bot != nullptr && bot->IsDone() && !doneAt)
-                doneAt = now;
-            if (doneAt && now - *doneAt > 1.5)
-                break;
-            if (bot != nullptr && bot->IdleSeconds() > CT_STALL_SECONDS)
-            {
-                Log::Error(kTag, "the autoplay made no move for three minutes: stopping");
-                exitCode = 1;
-                break;
-            }
-            if (options.Seconds && now - start + 1e-6 >= *options.Seconds)
-                break;
-            if (options.Frames && ++frames >= *options.Frames)
-                break;
-        }
-        if (options.Bench && !cpu.empty())
-        {
-            auto percentile = [](std::vector<double> v, double q)
-            {
-                std::sort(v.begin(), v.end());
-                return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
-            };
-            std::printf("frames %zu: CPU per frame median %.3f ms, 90th percentile %.3f ms\n", cpu.size(),
-                        percentile(cpu, 0.5), percentile(cpu, 0.9));
-            if (!spawns.empty())
-                std::printf(
-                    "spawning a level's props at its start: median %.3f ms over %zu levels\n",
-                    [&]
-                    {
-                        std::sort(spawns.begin(), spawns.end());
-                        return spawns[spawns.size() / 2];
-                    }(),
-                    spawns.size());
-            if (!settling.empty())
-                std::printf("first 3 s of each level (%zu frames): median %.3f ms, 90th percentile %.3f ms\n",
-                            settling.size(), percentile(settling, 0.5), percentile(settling, 0.9));
-        }
-        if (bot != nullptr)
-        {
-            std::printf("%s\n", GameAutoplay::Summarize(bot->Reports()).c_str());
-            std::fflush(stdout);
-        }
-        SW::UI::HudResources::SetCache(nullptr);
-        Engine::UI::Text::SetDefaultFont(nullptr);
+        session.Attach(app);
+        ShellEntry entry(options, *renderer);
+        exitCode = app.Run(entry);
     }
     Audio::AudioDevice::Close();
     return exitCode;
