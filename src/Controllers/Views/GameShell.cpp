@@ -19,6 +19,7 @@
 #include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Core/Clock.hpp"
+#include "Engine/Core/CommandLine.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Engine/Core/Time.hpp"
@@ -81,28 +82,6 @@ template <typename T> bool ParseNumber(std::string_view text, T& out)
         const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
         return result.ec == std::errc() && result.ptr == text.data() + text.size();
     }
-}
-
-void PrintUsage(std::FILE* out)
-{
-    std::fprintf(
-        out,
-        "usage: tumble [options]\n"
-        "  --headless               no window; a virtual clock that runs as fast as it can\n"
-        "  --size WxH               screen size in pixels (default 540x1170)\n"
-        "  --safe-area T[,B[,L,R]]  unsafe screen borders in pixels\n"
-        "  --data-dir DIR           where the game keeps its save\n"
-        "  --settings FILE          backend address and secrets (default: settings.json in the data folder)\n"
-        "  --autoplay [greedy|random]  a bot plays the levels through the screen\n"
-        "  --levels N               stop after N finished levels\n"
-        "  --seconds S              stop after S seconds\n"
-        "  --frames N               stop after N frames\n"
-        "  --shot WHEN:PATH         a PNG at start, bar, win, lose or after a number of seconds\n"
-        "  --screenshot PATH [--at SECONDS]  the same as --shot SECONDS:PATH (default 0: the first frame)\n"
-        "  --seed N                 seed of the shared random sequence\n"
-        "  --rank N                 raise the save's reached level to N first\n"
-        "  --bench                  print the median CPU cost of a frame at the end\n"
-        "  --demo engine|items|widgets|field  run a demo instead of the game (tumble --demo engine --help)\n");
 }
 
 bool ShotDue(GameShell::Shot& shot, double elapsed)
@@ -222,164 +201,140 @@ GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
     return refs;
 }
 
+namespace
+{
+// The options with their checks; `screenshot` collects --screenshot and --at until the end.
+Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screenshotPath, double& screenshotAt)
+{
+    Engine::CommandLine cli("usage: tumble [options]");
+    auto number = [](auto& out, auto valid, const char* message)
+    {
+        return [&out, valid, message](const std::string& v) -> std::string
+        {
+            std::remove_reference_t<decltype(out)> value{};
+            if (!ParseNumber(std::string_view(v), value) || !valid(value))
+                return message;
+            out = value;
+            return "";
+        };
+    };
+    cli.Flag("--headless", "no window; a virtual clock that runs as fast as it can", [&o] { o.Headless = true; });
+    cli.Value("--size", "WxH", "screen size in pixels (default 540x1170)",
+              [&o](const std::string& v) -> std::string
+              {
+                  return Platform::Display::TryParseSize(v, o.Width, o.Height) ? ""
+                                                                                : "--size wants WxH, such as 540x1170";
+              });
+    cli.Value("--safe-area", "T[,B[,L,R]]", "unsafe screen borders in pixels",
+              [&o](const std::string& v) -> std::string
+              {
+                  Platform::SafeAreaInsets insets;
+                  if (!Platform::Display::TryParseSafeArea(v, insets))
+                      return "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
+                  o.SafeTop = insets.Top;
+                  o.SafeBottom = insets.Bottom;
+                  o.SafeLeft = insets.Left;
+                  o.SafeRight = insets.Right;
+                  return "";
+              });
+    cli.Value("--data-dir", "DIR", "where the game keeps its save",
+              [&o](const std::string& v)
+              {
+                  o.DataDir = v;
+                  return std::string();
+              });
+    // Read by Settings::Load.
+    cli.Value("--settings", "FILE", "backend address and secrets (default: settings.json in the data folder)",
+              [](const std::string&) { return std::string(); });
+    cli.OptionalValue(
+        "--autoplay", "greedy|random", "a bot plays the levels through the screen",
+        [](const std::string& v) { return v == "greedy" || v == "random"; },
+        [&o](const std::string& v)
+        {
+            o.Autoplay = true;
+            o.RandomBot = v == "random";
+            return std::string();
+        });
+    cli.Value("--levels", "N", "stop after N finished levels",
+              number(o.Levels, [](int n) { return n >= 1; }, "--levels wants a positive whole number"));
+    cli.Value("--seconds", "S", "stop after S seconds",
+              [&o](const std::string& v) -> std::string
+              {
+                  double seconds = 0;
+                  if (!ParseNumber(std::string_view(v), seconds) || seconds <= 0)
+                      return "--seconds wants a positive number";
+                  o.Seconds = seconds;
+                  return "";
+              });
+    cli.Value("--frames", "N", "stop after N frames",
+              [&o](const std::string& v) -> std::string
+              {
+                  long frames = 0;
+                  if (!ParseNumber(std::string_view(v), frames) || frames < 1)
+                      return "--frames wants a positive whole number";
+                  o.Frames = frames;
+                  return "";
+              });
+    cli.Value("--shot", "WHEN:PATH", "a PNG at start, bar, win, lose or after a number of seconds",
+              [&o](const std::string& text) -> std::string
+              {
+                  const std::string_view v = text;
+                  const auto colon = v.find(':');
+                  double seconds = 0;
+                  const std::string_view when =
+                      colon == std::string_view::npos ? std::string_view() : v.substr(0, colon);
+                  if (colon == std::string_view::npos || colon + 1 >= v.size() ||
+                      !(when == "start" || when == "bar" || when == "win" || when == "lose" ||
+                        ParseNumber(when, seconds)))
+                      return "--shot wants WHEN:PATH with WHEN start, bar, win, lose or seconds";
+                  o.Shots.push_back({std::string(when), std::string(v.substr(colon + 1)), false});
+                  return "";
+              });
+    cli.Value("--screenshot", "PATH", "the same as --shot SECONDS:PATH, SECONDS from --at",
+              [&screenshotPath](const std::string& v)
+              {
+                  screenshotPath = v;
+                  return std::string();
+              });
+    cli.Value("--at", "SECONDS", "when --screenshot takes its picture (default 0: the first frame)",
+              number(screenshotAt, [](double s) { return s >= 0; }, "--at wants seconds"));
+    cli.Value("--seed", "N", "seed of the shared random sequence",
+              [&o](const std::string& v) -> std::string
+              {
+                  int seed = 0;
+                  if (!ParseNumber(std::string_view(v), seed))
+                      return "--seed wants a whole number";
+                  o.Seed = seed;
+                  return "";
+              });
+    cli.Value("--rank", "N", "raise the save's reached level to N first",
+              [&o](const std::string& v) -> std::string
+              {
+                  int rank = 0;
+                  if (!ParseNumber(std::string_view(v), rank) || rank < 1 || rank > 100000)
+                      return "--rank wants a level number";
+                  o.Rank = rank;
+                  return "";
+              });
+    cli.Flag("--bench", "print the median CPU cost of a frame, and of a level's phases, at the end",
+             [&o] { o.Bench = true; });
+    cli.Epilog("  --demo engine|items|widgets|field  run a demo instead of the game (tumble --demo engine --help)\n"
+               "SIGINT or SIGTERM ends the run as a quit does (the save is kept) with exit status 0.\n");
+    return cli;
+}
+} // namespace
+
 bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std::string& error)
 {
     std::string screenshotPath;
     double screenshotAt = 0;
-    for (int i = 1; i < argc; ++i)
+    Engine::CommandLine cli = MakeCommandLine(o, screenshotPath, screenshotAt);
+    if (!cli.Parse(argc, argv, error))
+        return false;
+    if (cli.HelpRequested())
     {
-        const std::string_view arg = argv[i];
-        auto value = [&](std::string_view& out)
-        {
-            if (i + 1 >= argc)
-            {
-                error = std::string(arg) + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string_view v;
-        if (arg == "--headless")
-            o.Headless = true;
-        else if (arg == "--bench")
-            o.Bench = true;
-        else if (arg == "--autoplay")
-        {
-            o.Autoplay = true;
-            if (i + 1 < argc &&
-                (std::string_view(argv[i + 1]) == "greedy" || std::string_view(argv[i + 1]) == "random"))
-                o.RandomBot = std::string_view(argv[++i]) == "random";
-        }
-        else if (arg == "--size")
-        {
-            if (!value(v))
-                return false;
-            if (!Platform::Display::TryParseSize(v, o.Width, o.Height))
-            {
-                error = "--size wants WxH, such as 540x1170";
-                return false;
-            }
-        }
-        else if (arg == "--levels")
-        {
-            if (!value(v) || !ParseNumber(v, o.Levels) || o.Levels < 1)
-            {
-                error = error.empty() ? "--levels wants a positive whole number" : error;
-                return false;
-            }
-        }
-        else if (arg == "--seconds")
-        {
-            double seconds = 0;
-            if (!value(v) || !ParseNumber(v, seconds) || seconds <= 0)
-            {
-                error = error.empty() ? "--seconds wants a positive number" : error;
-                return false;
-            }
-            o.Seconds = seconds;
-        }
-        else if (arg == "--rank")
-        {
-            int rank = 0;
-            if (!value(v) || !ParseNumber(v, rank) || rank < 1 || rank > 100000)
-            {
-                error = error.empty() ? "--rank wants a level number" : error;
-                return false;
-            }
-            o.Rank = rank;
-        }
-        else if (arg == "--seed")
-        {
-            int seed = 0;
-            if (!value(v) || !ParseNumber(v, seed))
-            {
-                error = error.empty() ? "--seed wants a whole number" : error;
-                return false;
-            }
-            o.Seed = seed;
-        }
-        else if (arg == "--data-dir")
-        {
-            if (!value(v))
-                return false;
-            o.DataDir = v;
-        }
-        else if (arg == "--settings")
-        {
-            // Read by Settings::Load.
-            if (!value(v))
-                return false;
-        }
-        else if (arg.starts_with("--settings="))
-        {
-        }
-        else if (arg == "--frames")
-        {
-            long frames = 0;
-            if (!value(v) || !ParseNumber(v, frames) || frames < 1)
-            {
-                error = error.empty() ? "--frames wants a positive whole number" : error;
-                return false;
-            }
-            o.Frames = frames;
-        }
-        else if (arg == "--screenshot")
-        {
-            if (!value(v))
-                return false;
-            screenshotPath = std::string(v);
-        }
-        else if (arg == "--at")
-        {
-            if (!value(v) || !ParseNumber(v, screenshotAt) || screenshotAt < 0)
-            {
-                error = error.empty() ? "--at wants seconds" : error;
-                return false;
-            }
-        }
-        else if (arg == "--shot")
-        {
-            if (!value(v))
-                return false;
-            const auto colon = v.find(':');
-            double seconds = 0;
-            const std::string_view when =
-                colon == std::string_view::npos ? std::string_view() : v.substr(0, colon);
-            if (colon == std::string_view::npos || colon + 1 >= v.size() ||
-                !(when == "start" || when == "bar" || when == "win" || when == "lose" ||
-                  ParseNumber(when, seconds)))
-            {
-                error = "--shot wants WHEN:PATH with WHEN start, bar, win, lose or seconds";
-                return false;
-            }
-            o.Shots.push_back({std::string(when), std::string(v.substr(colon + 1)), false});
-        }
-        else if (arg == "--safe-area")
-        {
-            if (!value(v))
-                return false;
-            Platform::SafeAreaInsets insets;
-            if (!Platform::Display::TryParseSafeArea(v, insets))
-            {
-                error = "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
-                return false;
-            }
-            o.SafeTop = insets.Top;
-            o.SafeBottom = insets.Bottom;
-            o.SafeLeft = insets.Left;
-            o.SafeRight = insets.Right;
-        }
-        else if (arg == "--help" || arg == "-h")
-        {
-            PrintUsage(stdout);
-            std::exit(0);
-        }
-        else
-        {
-            error = "unknown option " + std::string(arg);
-            return false;
-        }
+        std::fputs(cli.Usage().c_str(), stdout);
+        std::exit(0);
     }
     if (!screenshotPath.empty())
         o.Shots.push_back({std::to_string(screenshotAt), screenshotPath, false});
@@ -554,8 +509,11 @@ int GameShell::Main(int argc, char** argv)
     std::string error;
     if (!ParseOptions(argc, argv, options, error))
     {
-        std::fprintf(stderr, "tumble: %s\n", error.c_str());
-        PrintUsage(stderr);
+        std::string ignoredPath;
+        double ignoredAt = 0;
+        Options ignored;
+        std::fprintf(stderr, "tumble: %s\n%s", error.c_str(),
+                     MakeCommandLine(ignored, ignoredPath, ignoredAt).Usage().c_str());
         return 2;
     }
     // Before SDL starts: its own handlers would turn the signals into window events that a headless
