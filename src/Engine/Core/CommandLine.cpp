@@ -58,7 +58,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             m_help = true;
             return true;
         }
-        if (!arg.starts_with("-") || arg == "-")
+        // Only "--name" is an option: "-5" and "-" are words (a negative amount, standard input).
+        if (!arg.starts_with("--"))
         {
             if (!m_positional)
             {

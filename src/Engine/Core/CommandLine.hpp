@@ -29,7 +29,7 @@ public:
     // takes it; otherwise the handler gets "".
     void OptionalValue(std::string name, std::string placeholder, std::string help,
                        std::function<bool(const std::string&)> accepts, ValueHandler onValue);
-    // Arguments that are not options (without a handler they are errors).
+    // Arguments that do not begin with "--" (without a handler they are errors).
     void Positional(ValueHandler onArgument);
     // Text printed after the options in the usage.
     void Epilog(std::string text) { m_epilog = std::move(text); }

@@ -69,7 +69,7 @@ TEST(CommandLineTest, ParsesFlagsValuesOptionalValuesAndWordsOrReportsTheFirstFa
         {{"--port="}, "--port must be a number", false, "", "none", {}},
         {{"--quiet=yes"}, "unknown option --quiet=yes", false, "", "none", {}},
         {{"--frobnicate"}, "unknown option --frobnicate", false, "", "none", {}},
-        {{"-x"}, "unknown option -x", false, "", "none", {}},
+        {{"-5", "-"}, "", false, "", "none", {"-5", "-"}},
         // The parse stops at the first fault: later arguments are not read.
         {{"--bogus", "--quiet"}, "unknown option --bogus", false, "", "none", {}},
     };
@@ -122,4 +122,6 @@ TEST(CommandLineTest, WithoutAPositionalHandlerAWordIsAnUnknownOption)
     std::string error;
     EXPECT_FALSE(cli.Parse({"word"}, error));
     EXPECT_EQ(error, "unknown option word");
+    EXPECT_FALSE(cli.Parse({"-x"}, error));
+    EXPECT_EQ(error, "unknown option -x");
 }
