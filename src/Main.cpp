@@ -24,6 +24,7 @@
 #include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Audio/AudioSource.hpp"
+#include "Engine/Core/CommandLine.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Input/Input.hpp"
@@ -91,24 +92,6 @@ struct Options
 // Items outlined by a tap so far (reported by --stats).
 int g_picks = 0;
 
-void PrintUsage(std::FILE* out)
-{
-    std::fprintf(out,
-                 "usage: tumble [options]\n"
-                 "  --headless            no window; a virtual clock that runs as fast as it can\n"
-                 "  --size WxH            screen size in pixels (default 540x1170)\n"
-                 "  --frames N            stop after N frames\n"
-                 "  --seconds S           stop after S seconds\n"
-                 "  --screenshot PATH     write a PNG of the frame at --at seconds and go on\n"
-                 "  --at SECONDS          when to take the screenshot (default 0: the first frame)\n"
-                 "  --data-dir DIR        where the game keeps what it saves\n"
-                 "  --demo NAME           run a demo instead of the game (engine, items, widgets, field)\n"
-                 "  --safe-area T[,B[,L,R]]  unsafe screen borders in pixels (a notch, a home bar)\n"
-                 "  --tap X,Y[@SECONDS]   tap the screen there (pixels from the top-left) at that time\n"
-                 "  --bench               print per-frame CPU medians at the end\n"
-                 "  --stats               print frame statistics at the end\n");
-}
-
 template <typename T> bool ParseNumber(std::string_view text, T& out)
 {
     if constexpr (std::is_floating_point_v<T>)
@@ -125,114 +108,102 @@ template <typename T> bool ParseNumber(std::string_view text, T& out)
     }
 }
 
+CommandLine Declare(Options& o)
+{
+    CommandLine cli("usage: tumble --demo NAME [options]", 25);
+    auto seconds = [](std::string name, auto store)
+    {
+        return [name, store](const std::string& v) -> std::string
+        {
+            double value = 0;
+            if (!ParseNumber(std::string_view(v), value) || value < 0)
+                return name + " wants a number of seconds";
+            store(value);
+            return "";
+        };
+    };
+    cli.Value("--demo", "NAME", "the demo to run (engine, items, widgets, field)",
+              [&o](const std::string& v)
+              {
+                  o.Demo = v;
+                  return std::string();
+              });
+    cli.Flag("--headless", "no window; a virtual clock that runs as fast as it can", [&o] { o.Headless = true; });
+    cli.Value("--size", "WxH", "screen size in pixels (default 540x1170)",
+              [&o](const std::string& v) -> std::string
+              {
+                  return Platform::Display::TryParseSize(v, o.Width, o.Height) ? ""
+                                                                                : "--size wants WxH, such as 540x1170";
+              });
+    cli.Value("--frames", "N", "stop after N frames",
+              [&o](const std::string& v) -> std::string
+              {
+                  long frames = 0;
+                  if (!ParseNumber(std::string_view(v), frames) || frames < 1)
+                      return "--frames wants a positive whole number";
+                  o.Frames = frames;
+                  return "";
+              });
+    cli.Value("--seconds", "S", "stop after S seconds", seconds("--seconds", [&o](double s) { o.Seconds = s; }));
+    cli.Value("--screenshot", "PATH", "write a PNG of the frame at --at seconds and go on",
+              [&o](const std::string& v)
+              {
+                  o.ScreenshotPath = v;
+                  return std::string();
+              });
+    cli.Value("--at", "SECONDS", "when to take the screenshot (default 0: the first frame)",
+              seconds("--at", [&o](double s) { o.ScreenshotAt = s; }));
+    cli.Value("--data-dir", "DIR", "where the game keeps what it saves",
+              [&o](const std::string& v)
+              {
+                  o.DataDir = v;
+                  return std::string();
+              });
+    cli.Value("--safe-area", "T[,B[,L,R]]", "unsafe screen borders in pixels (a notch, a home bar)",
+              [&o](const std::string& v) -> std::string
+              {
+                  return Platform::Display::TryParseSafeArea(v, o.SafeArea)
+                             ? ""
+                             : "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
+              });
+    cli.Value("--tap", "X,Y[@SECONDS]", "tap the screen there (pixels from the top-left) at that time",
+              [&o](const std::string& text) -> std::string
+              {
+                  const std::string_view v = text;
+                  Options::Tap tap;
+                  const auto at = v.find('@');
+                  const std::string_view where = v.substr(0, at);
+                  const auto comma = where.find(',');
+                  if (comma == std::string_view::npos || !ParseNumber(where.substr(0, comma), tap.Position.x) ||
+                      !ParseNumber(where.substr(comma + 1), tap.Position.y) ||
+                      (at != std::string_view::npos && !ParseNumber(v.substr(at + 1), tap.At)))
+                      return "--tap wants X,Y or X,Y@SECONDS";
+                  o.Taps.push_back(tap);
+                  return "";
+              });
+    cli.Flag("--bench", "print per-frame CPU medians at the end", [&o] { o.Bench = true; });
+    cli.Flag("--stats", "print frame statistics at the end", [&o] { o.Stats = true; });
+    cli.Epilog("SIGINT or SIGTERM ends the demo after its frame, with exit status 0.\n");
+    return cli;
+}
+
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
 {
-    for (int i = 1; i < argc; ++i)
+    CommandLine cli = Declare(o);
+    if (!cli.Parse(argc, argv, error))
+        return false;
+    if (cli.HelpRequested())
     {
-        const std::string_view arg = argv[i];
-        auto value = [&](std::string_view& out) {
-            if (i + 1 >= argc)
-            {
-                error = std::string(arg) + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string_view v;
-        if (arg == "--headless")
-            o.Headless = true;
-        else if (arg == "--bench")
-            o.Bench = true;
-        else if (arg == "--stats")
-            o.Stats = true;
-        else if (arg == "--size")
-        {
-            if (!value(v))
-                return false;
-            if (!Platform::Display::TryParseSize(v, o.Width, o.Height))
-            {
-                error = "--size wants WxH, such as 540x1170";
-                return false;
-            }
-        }
-        else if (arg == "--frames")
-        {
-            long frames = 0;
-            if (!value(v) || !ParseNumber(v, frames) || frames < 1)
-            {
-                error = error.empty() ? "--frames wants a positive whole number" : error;
-                return false;
-            }
-            o.Frames = frames;
-        }
-        else if (arg == "--seconds" || arg == "--at")
-        {
-            double seconds = 0;
-            if (!value(v) || !ParseNumber(v, seconds) || seconds < 0)
-            {
-                error = error.empty() ? std::string(arg) + " wants a number of seconds" : error;
-                return false;
-            }
-            (arg == "--at" ? o.ScreenshotAt : o.Seconds.emplace()) = seconds;
-        }
-        else if (arg == "--screenshot")
-        {
-            if (!value(v))
-                return false;
-            o.ScreenshotPath = v;
-        }
-        else if (arg == "--data-dir")
-        {
-            if (!value(v))
-                return false;
-            o.DataDir = v;
-        }
-        else if (arg == "--demo")
-        {
-            if (!value(v))
-                return false;
-            o.Demo = v;
-        }
-        else if (arg == "--safe-area")
-        {
-            if (!value(v))
-                return false;
-            if (!Platform::Display::TryParseSafeArea(v, o.SafeArea))
-            {
-                error = "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
-                return false;
-            }
-        }
-        else if (arg == "--tap")
-        {
-            if (!value(v))
-                return false;
-            Options::Tap tap;
-            const auto at = v.find('@');
-            const std::string_view where = v.substr(0, at);
-            const auto comma = where.find(',');
-            if (comma == std::string_view::npos || !ParseNumber(where.substr(0, comma), tap.Position.x) ||
-                !ParseNumber(where.substr(comma + 1), tap.Position.y) ||
-                (at != std::string_view::npos && !ParseNumber(v.substr(at + 1), tap.At)))
-            {
-                error = "--tap wants X,Y or X,Y@SECONDS";
-                return false;
-            }
-            o.Taps.push_back(tap);
-        }
-        else if (arg == "--help" || arg == "-h")
-        {
-            PrintUsage(stdout);
-            std::exit(0);
-        }
-        else
-        {
-            error = "unknown option " + std::string(arg);
-            return false;
-        }
+        std::fputs(cli.Usage().c_str(), stdout);
+        std::exit(0);
     }
     return true;
+}
+
+void PrintUsage(std::FILE* out)
+{
+    Options ignored;
+    std::fputs(Declare(ignored).Usage().c_str(), out);
 }
 
 // ------------------------------------------------------------------------------------------------
