@@ -38,6 +38,11 @@ int main(int argc, char** argv)
         std::cerr << "tumble-server: " << error << "\n" << Backend::ServerOptions::Usage();
         return 2;
     }
+    if (options->Help)
+    {
+        std::cout << Backend::ServerOptions::Usage();
+        return 0;
+    }
     if (options->Quiet)
     {
         Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);

@@ -21,8 +21,10 @@
 #include "Framework/Demo/WidgetsDemo.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
+#include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Audio/AudioSource.hpp"
+#include "Engine/Core/CommandLine.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Input/Input.hpp"
@@ -90,24 +92,6 @@ struct Options
 // Items outlined by a tap so far (reported by --stats).
 int g_picks = 0;
 
-void PrintUsage(std::FILE* out)
-{
-    std::fprintf(out,
-                 "usage: tumble [options]\n"
-                 "  --headless            no window; a virtual clock that runs as fast as it can\n"
-                 "  --size WxH            screen size in pixels (default 540x1170)\n"
-                 "  --frames N            stop after N frames\n"
-                 "  --seconds S           stop after S seconds\n"
-                 "  --screenshot PATH     write a PNG of the frame at --at seconds and go on\n"
-                 "  --at SECONDS          when to take the screenshot (default 0: the first frame)\n"
-                 "  --data-dir DIR        where the game keeps what it saves\n"
-                 "  --demo NAME           run a demo instead of the game (engine, items, widgets, field)\n"
-                 "  --safe-area T[,B[,L,R]]  unsafe screen borders in pixels (a notch, a home bar)\n"
-                 "  --tap X,Y[@SECONDS]   tap the screen there (pixels from the top-left) at that time\n"
-                 "  --bench               print per-frame CPU medians at the end\n"
-                 "  --stats               print frame statistics at the end\n");
-}
-
 template <typename T> bool ParseNumber(std::string_view text, T& out)
 {
     if constexpr (std::is_floating_point_v<T>)
@@ -124,114 +108,102 @@ template <typename T> bool ParseNumber(std::string_view text, T& out)
     }
 }
 
+CommandLine Declare(Options& o)
+{
+    CommandLine cli("usage: tumble --demo NAME [options]", 25);
+    auto seconds = [](std::string name, auto store)
+    {
+        return [name, store](const std::string& v) -> std::string
+        {
+            double value = 0;
+            if (!ParseNumber(std::string_view(v), value) || value < 0)
+                return name + " wants a number of seconds";
+            store(value);
+            return "";
+        };
+    };
+    cli.Value("--demo", "NAME", "the demo to run (engine, items, widgets, field)",
+              [&o](const std::string& v)
+              {
+                  o.Demo = v;
+                  return std::string();
+              });
+    cli.Flag("--headless", "no window; a virtual clock that runs as fast as it can", [&o] { o.Headless = true; });
+    cli.Value("--size", "WxH", "screen size in pixels (default 540x1170)",
+              [&o](const std::string& v) -> std::string
+              {
+                  return Platform::Display::TryParseSize(v, o.Width, o.Height) ? ""
+                                                                                : "--size wants WxH, such as 540x1170";
+              });
+    cli.Value("--frames", "N", "stop after N frames",
+              [&o](const std::string& v) -> std::string
+              {
+                  long frames = 0;
+                  if (!ParseNumber(std::string_view(v), frames) || frames < 1)
+                      return "--frames wants a positive whole number";
+                  o.Frames = frames;
+                  return "";
+              });
+    cli.Value("--seconds", "S", "stop after S seconds", seconds("--seconds", [&o](double s) { o.Seconds = s; }));
+    cli.Value("--screenshot", "PATH", "write a PNG of the frame at --at seconds and go on",
+              [&o](const std::string& v)
+              {
+                  o.ScreenshotPath = v;
+                  return std::string();
+              });
+    cli.Value("--at", "SECONDS", "when to take the screenshot (default 0: the first frame)",
+              seconds("--at", [&o](double s) { o.ScreenshotAt = s; }));
+    cli.Value("--data-dir", "DIR", "where the game keeps what it saves",
+              [&o](const std::string& v)
+              {
+                  o.DataDir = v;
+                  return std::string();
+              });
+    cli.Value("--safe-area", "T[,B[,L,R]]", "unsafe screen borders in pixels (a notch, a home bar)",
+              [&o](const std::string& v) -> std::string
+              {
+                  return Platform::Display::TryParseSafeArea(v, o.SafeArea)
+                             ? ""
+                             : "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
+              });
+    cli.Value("--tap", "X,Y[@SECONDS]", "tap the screen there (pixels from the top-left) at that time",
+              [&o](const std::string& text) -> std::string
+              {
+                  const std::string_view v = text;
+                  Options::Tap tap;
+                  const auto at = v.find('@');
+                  const std::string_view where = v.substr(0, at);
+                  const auto comma = where.find(',');
+                  if (comma == std::string_view::npos || !ParseNumber(where.substr(0, comma), tap.Position.x) ||
+                      !ParseNumber(where.substr(comma + 1), tap.Position.y) ||
+                      (at != std::string_view::npos && !ParseNumber(v.substr(at + 1), tap.At)))
+                      return "--tap wants X,Y or X,Y@SECONDS";
+                  o.Taps.push_back(tap);
+                  return "";
+              });
+    cli.Flag("--bench", "print per-frame CPU medians at the end", [&o] { o.Bench = true; });
+    cli.Flag("--stats", "print frame statistics at the end", [&o] { o.Stats = true; });
+    cli.Epilog("SIGINT or SIGTERM ends the demo after its frame, with exit status 0.\n");
+    return cli;
+}
+
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error)
 {
-    for (int i = 1; i < argc; ++i)
+    CommandLine cli = Declare(o);
+    if (!cli.Parse(argc, argv, error))
+        return false;
+    if (cli.HelpRequested())
     {
-        const std::string_view arg = argv[i];
-        auto value = [&](std::string_view& out) {
-            if (i + 1 >= argc)
-            {
-                error = std::string(arg) + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string_view v;
-        if (arg == "--headless")
-            o.Headless = true;
-        else if (arg == "--bench")
-            o.Bench = true;
-        else if (arg == "--stats")
-            o.Stats = true;
-        else if (arg == "--size")
-        {
-            if (!value(v))
-                return false;
-            if (!Platform::Display::TryParseSize(v, o.Width, o.Height))
-            {
-                error = "--size wants WxH, such as 540x1170";
-                return false;
-            }
-        }
-        else if (arg == "--frames")
-        {
-            long frames = 0;
-            if (!value(v) || !ParseNumber(v, frames) || frames < 1)
-            {
-                error = error.empty() ? "--frames wants a positive whole number" : error;
-                return false;
-            }
-            o.Frames = frames;
-        }
-        else if (arg == "--seconds" || arg == "--at")
-        {
-            double seconds = 0;
-            if (!value(v) || !ParseNumber(v, seconds) || seconds < 0)
-            {
-                error = error.empty() ? std::string(arg) + " wants a number of seconds" : error;
-                return false;
-            }
-            (arg == "--at" ? o.ScreenshotAt : o.Seconds.emplace()) = seconds;
-        }
-        else if (arg == "--screenshot")
-        {
-            if (!value(v))
-                return false;
-            o.ScreenshotPath = v;
-        }
-        else if (arg == "--data-dir")
-        {
-            if (!value(v))
-                return false;
-            o.DataDir = v;
-        }
-        else if (arg == "--demo")
-        {
-            if (!value(v))
-                return false;
-            o.Demo = v;
-        }
-        else if (arg == "--safe-area")
-        {
-            if (!value(v))
-                return false;
-            if (!Platform::Display::TryParseSafeArea(v, o.SafeArea))
-            {
-                error = "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
-                return false;
-            }
-        }
-        else if (arg == "--tap")
-        {
-            if (!value(v))
-                return false;
-            Options::Tap tap;
-            const auto at = v.find('@');
-            const std::string_view where = v.substr(0, at);
-            const auto comma = where.find(',');
-            if (comma == std::string_view::npos || !ParseNumber(where.substr(0, comma), tap.Position.x) ||
-                !ParseNumber(where.substr(comma + 1), tap.Position.y) ||
-                (at != std::string_view::npos && !ParseNumber(v.substr(at + 1), tap.At)))
-            {
-                error = "--tap wants X,Y or X,Y@SECONDS";
-                return false;
-            }
-            o.Taps.push_back(tap);
-        }
-        else if (arg == "--help" || arg == "-h")
-        {
-            PrintUsage(stdout);
-            std::exit(0);
-        }
-        else
-        {
-            error = "unknown option " + std::string(arg);
-            return false;
-        }
+        std::fputs(cli.Usage().c_str(), stdout);
+        std::exit(0);
     }
     return true;
+}
+
+void PrintUsage(std::FILE* out)
+{
+    Options ignored;
+    std::fputs(Declare(ignored).Usage().c_str(), out);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -630,6 +602,96 @@ long PeakResidentKilobytes()
     return usage.ru_maxrss;
 }
 
+// A demo as the App's entry: its scene, the scripted taps, the screenshot, the stop conditions and
+// the frame statistics.
+class DemoEntry final : public IAppEntry
+{
+public:
+    DemoEntry(std::string name, Options& options, Render::Renderer& renderer, Resources::ResourceCache& resources,
+              Physics::PhysicsWorld& physics)
+        : m_name(std::move(name)), m_options(options), m_renderer(renderer), m_resources(resources), m_physics(physics)
+    {
+    }
+
+    bool Init(App& app) override
+    {
+        Services services{app, m_renderer, m_resources, m_physics, m_options};
+        if (!Entries().at(m_name)(services))
+            return false;
+        Log::Info(kTag, Format("running \"{0}\" {1}x{2} on {3}", m_name, Screen::Width(), Screen::Height(), m_renderer.Name()));
+        m_screenshotTaken = m_options.ScreenshotPath.empty();
+        m_start = Time::UnscaledTime();
+        std::sort(m_options.Taps.begin(), m_options.Taps.end(), [](const auto& a, const auto& b) { return a.At < b.At; });
+        QueueDueTaps();
+        return true;
+    }
+
+    void Update(App& app) override
+    {
+        ++m_frame;
+        const FrameTimings& t = app.LastTimings();
+        m_update.push_back(t.Update);
+        m_physicsMs.push_back(t.Physics);
+        m_drawList.push_back(t.DrawList);
+        m_render.push_back(t.Render);
+        m_total.push_back(t.Total);
+        m_cpu.push_back(t.Total - t.Render);
+        m_drawCalls.push_back(m_renderer.LastFrameStats().DrawCalls);
+        if (!m_screenshotTaken && Time::UnscaledTime() - m_start + 1e-6 >= m_options.ScreenshotAt)
+        {
+            std::vector<std::uint8_t> rgba;
+            int w = 0, h = 0;
+            m_screenshotTaken = true;
+            if (m_renderer.ReadPixels(rgba, w, h) && Resources::Image::WritePng(m_options.ScreenshotPath, w, h, rgba))
+                Log::Info(kTag, Format("screenshot {0} ({1}x{2}) at {3} s", m_options.ScreenshotPath, w, h,
+                                       Time::UnscaledTime() - m_start));
+            else
+                Log::Error(kTag, Format("could not write the screenshot {0}", m_options.ScreenshotPath));
+        }
+        if ((m_options.Frames && m_frame >= *m_options.Frames) ||
+            (m_options.Seconds && Time::UnscaledTime() - m_start + 1e-6 >= *m_options.Seconds))
+            app.Quit();
+        QueueDueTaps();
+    }
+
+    int Shutdown(App&) override
+    {
+        if (m_options.Stats || m_options.Bench)
+            std::printf("frames %ld  draw calls median %.0f max %.0f  mesh instances %d  picks %d  peak RSS %.1f MB\n", m_frame,
+                        Median(m_drawCalls), m_drawCalls.empty() ? 0.0 : *std::max_element(m_drawCalls.begin(), m_drawCalls.end()),
+                        m_renderer.LastFrameStats().MeshInstances, g_picks, PeakResidentKilobytes() / 1024.0);
+        if (m_options.Bench)
+            std::printf("per-frame CPU medians (ms): update %.3f  physics %.3f  draw list %.3f  render %.3f  "
+                        "total %.3f  total without render %.3f\n",
+                        Median(m_update), Median(m_physicsMs), Median(m_drawList), Median(m_render), Median(m_total),
+                        Median(m_cpu));
+        return 0;
+    }
+
+private:
+    // Taps due by now go to the next frame's input.
+    void QueueDueTaps()
+    {
+        while (m_nextTap < m_options.Taps.size() &&
+               Time::UnscaledTime() - m_start + 1e-6 >= m_options.Taps[m_nextTap].At)
+        {
+            const Vector2 p = m_options.Taps[m_nextTap++].Position;
+            Input::Scripted().Tap({p.x, static_cast<float>(Screen::Height()) - p.y});
+        }
+    }
+
+    std::string m_name;
+    Options& m_options;
+    Render::Renderer& m_renderer;
+    Resources::ResourceCache& m_resources;
+    Physics::PhysicsWorld& m_physics;
+    std::vector<double> m_update, m_physicsMs, m_drawList, m_render, m_total, m_cpu, m_drawCalls;
+    bool m_screenshotTaken = true;
+    long m_frame = 0;
+    double m_start = 0.0;
+    std::size_t m_nextTap = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -662,6 +724,7 @@ int main(int argc, char** argv)
     }
     if (!options.DataDir.empty())
         DataFolder::SetOverride(options.DataDir);
+    TerminationSignals::Install();
 
     // The platform: a window (or an offscreen GL surface for screenshots), or nothing at all.
     std::unique_ptr<Platform::Display> display;
@@ -688,60 +751,9 @@ int main(int argc, char** argv)
         UI::Text::SetDefaultFont(font.get());
     Audio::AudioDevice::Open();
 
-    Services services{app, *renderer, resources, physics, options};
-    if (!Entries().at(entryName)(services))
-        return 1;
-    Log::Info(kTag, Format("running \"{0}\" {1}x{2} on {3}", entryName, Screen::Width(), Screen::Height(), renderer->Name()));
-
-    std::vector<double> update, physicsMs, drawList, render, total, cpu, drawCalls;
-    bool screenshotTaken = options.ScreenshotPath.empty();
-    long frame = 0;
-    const double start = Time::UnscaledTime();
-    std::size_t nextTap = 0;
-    std::sort(options.Taps.begin(), options.Taps.end(), [](const auto& a, const auto& b) { return a.At < b.At; });
-    while (!app.QuitRequested())
-    {
-        if (nextTap < options.Taps.size() && Time::UnscaledTime() - start + 1e-6 >= options.Taps[nextTap].At)
-        {
-            const Vector2 p = options.Taps[nextTap++].Position;
-            Input::Scripted().Tap({p.x, static_cast<float>(Screen::Height()) - p.y});
-        }
-        app.Step();
-        ++frame;
-        const FrameTimings& t = app.LastTimings();
-        update.push_back(t.Update);
-        physicsMs.push_back(t.Physics);
-        drawList.push_back(t.DrawList);
-        render.push_back(t.Render);
-        total.push_back(t.Total);
-        cpu.push_back(t.Total - t.Render);
-        drawCalls.push_back(renderer->LastFrameStats().DrawCalls);
-        if (!screenshotTaken && Time::UnscaledTime() - start + 1e-6 >= options.ScreenshotAt)
-        {
-            std::vector<std::uint8_t> rgba;
-            int w = 0, h = 0;
-            screenshotTaken = true;
-            if (renderer->ReadPixels(rgba, w, h) && Resources::Image::WritePng(options.ScreenshotPath, w, h, rgba))
-                Log::Info(kTag, Format("screenshot {0} ({1}x{2}) at {3} s", options.ScreenshotPath, w, h,
-                                       Time::UnscaledTime() - start));
-            else
-                Log::Error(kTag, Format("could not write the screenshot {0}", options.ScreenshotPath));
-        }
-        if (options.Frames && frame >= *options.Frames)
-            break;
-        if (options.Seconds && Time::UnscaledTime() - start + 1e-6 >= *options.Seconds)
-            break;
-    }
-
-    if (options.Stats || options.Bench)
-        std::printf("frames %ld  draw calls median %.0f max %.0f  mesh instances %d  picks %d  peak RSS %.1f MB\n", frame,
-                    Median(drawCalls), drawCalls.empty() ? 0.0 : *std::max_element(drawCalls.begin(), drawCalls.end()),
-                    renderer->LastFrameStats().MeshInstances, g_picks, PeakResidentKilobytes() / 1024.0);
-    if (options.Bench)
-        std::printf("per-frame CPU medians (ms): update %.3f  physics %.3f  draw list %.3f  render %.3f  "
-                    "total %.3f  total without render %.3f\n",
-                    Median(update), Median(physicsMs), Median(drawList), Median(render), Median(total), Median(cpu));
+    DemoEntry entry(entryName, options, *renderer, resources, physics);
+    const int exitCode = app.Run(entry);
     Audio::AudioDevice::Close();
     SceneManager::Reset();
-    return 0;
+    return exitCode;
 }

@@ -4,6 +4,7 @@ tumble_add_gtest(tumble_engine_tests
   SOURCES
     Engine/App/AppTest.cpp
     Engine/Animation/AnimationTest.cpp
+    Engine/Core/CommandLineTest.cpp
     Engine/Core/RoutineTest.cpp
     Engine/Input/InputTest.cpp
     Engine/Scene/CameraTest.cpp

@@ -13,7 +13,7 @@ if(TARGET tumble_game)
   )
 endif()
 
-if(TARGET tumble AND TARGET tumble-server)
+if(TARGET tumble AND TARGET tumble-server AND TARGET tumble-profile)
   tumble_add_gtest(tumble_gameview_run_tests
     SOURCES Controllers/Views/GameShellRunTest.cpp
     LIBS tumble_server_support tumble_core tumble_platform SQLite::SQLite3
@@ -21,7 +21,8 @@ if(TARGET tumble AND TARGET tumble-server)
   )
   target_compile_definitions(tumble_gameview_run_tests PRIVATE
     TUMBLE_GAME_BINARY="$<TARGET_FILE:tumble>"
+    TUMBLE_PROFILE_BINARY="$<TARGET_FILE:tumble-profile>"
     TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>"
     TUMBLE_SERVER_LEVELS_FILE="${TUMBLE_ASSETS_DIR}/levels/levels-v1.json")
-  add_dependencies(tumble_gameview_run_tests tumble tumble-server)
+  add_dependencies(tumble_gameview_run_tests tumble tumble-server tumble-profile)
 endif()

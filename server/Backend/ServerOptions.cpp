@@ -1,6 +1,7 @@
 #include "Backend/ServerOptions.hpp"
 
 #include "Backend/ScoreChecksum.hpp"
+#include "Engine/Core/CommandLine.hpp"
 
 #include <charconv>
 #include <cstdlib>
@@ -22,12 +23,58 @@ std::string Environment(const char* name)
 }
 } // namespace
 
+namespace
+{
+// Every option with its check; the required settings are checked after the parse.
+Engine::CommandLine Declare(ServerOptions& o)
+{
+    Engine::CommandLine cli(
+        "usage: tumble-server --port P --db FILE --token T --checksum-key HEX [--tls-cert C --tls-key K]\n"
+        "                     [--levels FILE]... [--bind ADDR] [--threads N] [--sync full|normal] [--quiet]",
+        24);
+    auto text = [](std::string& out)
+    {
+        return [&out](const std::string& v)
+        {
+            out = v;
+            return std::string();
+        };
+    };
+    cli.Value("--port", "P", "0 picks a free port",
+              [&o](const std::string& v) { return TryInt(v, 0, 65535, o.Port) ? "" : "--port must be 0 to 65535"; });
+    cli.Value("--db", "FILE", "the SQLite database", text(o.DatabasePath));
+    cli.Value("--token", "T", "the access token clients send", text(o.Token));
+    cli.Value("--checksum-key", "HEX", "the score checksum key, 32, 48 or 64 hex digits", text(o.ChecksumKey));
+    cli.Value("--tls-cert", "C", "serve HTTPS with this certificate (with --tls-key)", text(o.TlsCertificate));
+    cli.Value("--tls-key", "K", "the certificate's private key", text(o.TlsKey));
+    cli.Value("--levels", "FILE", "a level file to serve (may be repeated)",
+              [&o](const std::string& v)
+              {
+                  o.LevelFiles.push_back(v);
+                  return std::string();
+              });
+    cli.Value("--bind", "ADDR", "the address to listen on (default 127.0.0.1)", text(o.Bind));
+    cli.Value("--threads", "N", "worker threads, 1 to 1024 (default 64)",
+              [&o](const std::string& v) { return TryInt(v, 1, 1024, o.Threads) ? "" : "--threads must be 1 to 1024"; });
+    cli.Value("--sync", "full|normal", "how hard SQLite syncs its writes (default full)",
+              [&o](const std::string& v) -> std::string
+              {
+                  if (v != "full" && v != "normal")
+                      return "--sync must be full or normal";
+                  o.FullSync = v == "full";
+                  return "";
+              });
+    cli.Flag("--quiet", "log warnings and errors only", [&o] { o.Quiet = true; });
+    cli.Epilog("  --port 0 picks a free port; the first line on stdout is \"listening on ADDR:PORT\".\n"
+               "  TUMBLE_SERVER_TOKEN and TUMBLE_SERVER_CHECKSUM_KEY stand in for --token and --checksum-key.\n");
+    return cli;
+}
+} // namespace
+
 std::string ServerOptions::Usage()
 {
-    return "usage: tumble-server --port P --db FILE --token T --checksum-key HEX [--tls-cert C --tls-key K]\n"
-           "                     [--levels FILE]... [--bind ADDR] [--threads N] [--sync full|normal] [--quiet]\n"
-           "  --port 0 picks a free port; the first line on stdout is \"listening on ADDR:PORT\".\n"
-           "  TUMBLE_SERVER_TOKEN and TUMBLE_SERVER_CHECKSUM_KEY stand in for --token and --checksum-key.\n";
+    ServerOptions ignored;
+    return Declare(ignored).Usage();
 }
 
 std::optional<ServerOptions> ServerOptions::TryParse(const std::vector<std::string>& args, std::string& error)
@@ -35,64 +82,13 @@ std::optional<ServerOptions> ServerOptions::TryParse(const std::vector<std::stri
     ServerOptions options;
     options.Token = Environment("TUMBLE_SERVER_TOKEN");
     options.ChecksumKey = Environment("TUMBLE_SERVER_CHECKSUM_KEY");
-    for (std::size_t i = 0; i < args.size(); ++i)
+    Engine::CommandLine cli = Declare(options);
+    if (!cli.Parse(args, error))
+        return std::nullopt;
+    if (cli.HelpRequested())
     {
-        const std::string& arg = args[i];
-        if (arg == "--quiet")
-        {
-            options.Quiet = true;
-            continue;
-        }
-        if (i + 1 >= args.size())
-        {
-            error = arg + " needs a value";
-            return std::nullopt;
-        }
-        const std::string& value = args[++i];
-        if (arg == "--port")
-        {
-            if (!TryInt(value, 0, 65535, options.Port))
-            {
-                error = "--port must be 0 to 65535";
-                return std::nullopt;
-            }
-        }
-        else if (arg == "--db")
-            options.DatabasePath = value;
-        else if (arg == "--token")
-            options.Token = value;
-        else if (arg == "--checksum-key")
-            options.ChecksumKey = value;
-        else if (arg == "--tls-cert")
-            options.TlsCertificate = value;
-        else if (arg == "--tls-key")
-            options.TlsKey = value;
-        else if (arg == "--levels")
-            options.LevelFiles.push_back(value);
-        else if (arg == "--bind")
-            options.Bind = value;
-        else if (arg == "--threads")
-        {
-            if (!TryInt(value, 1, 1024, options.Threads))
-            {
-                error = "--threads must be 1 to 1024";
-                return std::nullopt;
-            }
-        }
-        else if (arg == "--sync")
-        {
-            if (value != "full" && value != "normal")
-            {
-                error = "--sync must be full or normal";
-                return std::nullopt;
-            }
-            options.FullSync = value == "full";
-        }
-        else
-        {
-            error = "unknown option " + arg;
-            return std::nullopt;
-        }
+        options.Help = true;
+        return options;
     }
     if (options.Port < 0)
         error = "--port is required";

@@ -22,6 +22,8 @@ struct ServerOptions
     int Threads = 64;
     bool Quiet = false;
     bool FullSync = true;
+    // --help was asked for: nothing else was read or checked.
+    bool Help = false;
 
     static std::string Usage();
     // Nothing, with `error` set, when the arguments are wrong or a required setting is missing.

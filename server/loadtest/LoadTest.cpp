@@ -3,10 +3,12 @@
 // bounded time, then checks that every accepted score is in the players' totals, also after a
 // restart. Not part of the test suite: run it by hand from a release build.
 #include "Backend/ScoreChecksum.hpp"
+#include "Engine/Core/CommandLine.hpp"
 #include "Support/ServerProcess.hpp"
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -202,23 +204,46 @@ long CountMissing(int port, const std::map<std::string, long>& expected)
 int main(int argc, char** argv)
 {
     Options options;
-    for (int i = 1; i + 1 < argc; i += 2)
+    Engine::CommandLine cli("usage: tumble-server-loadtest [--clients N] [--seconds S] [--sync full|normal] "
+                            "[--server PATH]",
+                            22);
+    // Counts outside their range are brought into it.
+    auto count = [](int& out, int min, int max, const char* name)
     {
-        const std::string arg = argv[i];
-        if (arg == "--clients")
-            options.Clients = std::clamp(std::stoi(argv[i + 1]), 1, 500);
-        else if (arg == "--seconds")
-            options.Seconds = std::clamp(std::stoi(argv[i + 1]), 1, 600);
-        else if (arg == "--sync")
-            options.Sync = argv[i + 1];
-        else if (arg == "--server")
-            options.Binary = argv[i + 1];
-        else
+        return [&out, min, max, name](const std::string& v) -> std::string
         {
-            std::fprintf(stderr, "usage: tumble-server-loadtest [--clients N] [--seconds S] [--sync full|normal] "
-                                 "[--server PATH]\n");
-            return 2;
-        }
+            int value = 0;
+            const auto [end, error] = std::from_chars(v.data(), v.data() + v.size(), value);
+            if (v.empty() || error != std::errc() || end != v.data() + v.size())
+                return std::string(name) + " wants a whole number";
+            out = std::clamp(value, min, max);
+            return "";
+        };
+    };
+    cli.Value("--clients", "N", "simulated players, 1 to 500 (default 50)", count(options.Clients, 1, 500, "--clients"));
+    cli.Value("--seconds", "S", "how long they play, 1 to 600 (default 30)", count(options.Seconds, 1, 600, "--seconds"));
+    cli.Value("--sync", "full|normal", "the server's --sync (default full)",
+              [&options](const std::string& v)
+              {
+                  options.Sync = v;
+                  return std::string();
+              });
+    cli.Value("--server", "PATH", "the tumble-server to start",
+              [&options](const std::string& v)
+              {
+                  options.Binary = v;
+                  return std::string();
+              });
+    std::string error;
+    if (!cli.Parse(argc, argv, error))
+    {
+        std::fprintf(stderr, "tumble-server-loadtest: %s\n%s", error.c_str(), cli.Usage().c_str());
+        return 2;
+    }
+    if (cli.HelpRequested())
+    {
+        std::fputs(cli.Usage().c_str(), stdout);
+        return 0;
     }
 
     char pattern[] = "/tmp/tumble-loadtest-XXXXXX";

@@ -1,5 +1,6 @@
 #include "Appendix/API.hpp"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Appendix/API/EndLevelEvent.hpp"
@@ -384,6 +385,7 @@ void API::GetLeaderboard(const Norva::Features::Localization::Locale& _locale, L
 void API::PostScore(const Norva::Features::Localization::Locale& _locale, const std::string& _userID,
                     std::int32_t _score, std::int32_t _level, SuccessCallback _onSuccess, ErrorCallback _onError)
 {
+    m_lastScoreMoment = std::max(SW::Tools::Toolkit::TimestampNow(), m_lastScoreMoment + 1);
     PostBody(
         EndpointURL() + "/scores",
         [&] {
@@ -392,7 +394,7 @@ void API::PostScore(const Norva::Features::Localization::Locale& _locale, const 
             body.country = _locale.CountryCode();
             body.score = _score;
             body.level = _level;
-            body.checksum = SW::Tools::Toolkit::Encrypt(std::to_string(SW::Tools::Toolkit::TimestampNow()),
+            body.checksum = SW::Tools::Toolkit::Encrypt(std::to_string(m_lastScoreMoment),
                                                         Kiwi::GetDNA(), Engine::CipherMode::ECB,
                                                         Engine::PaddingMode::PKCS7);
             return body.ToJson();

@@ -149,6 +149,9 @@ private:
 
     std::unique_ptr<Engine::HttpClient> m_http;
     std::vector<std::function<void()>> m_deferred;
+    // The backend takes each score checksum once: two wins within one second (a bot on a virtual
+    // clock) carry moments a second apart.
+    std::int64_t m_lastScoreMoment = 0;
 };
 
 } // namespace SW::Appendix

@@ -1,5 +1,6 @@
 #include "ProfileOptions.hpp"
 
+#include "Engine/Core/CommandLine.hpp"
 #include "Features/Economy/CurrencyExtensions.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
 
@@ -62,46 +63,44 @@ ProfileOptions ProfileOptions::Parse(const std::vector<std::string>& args)
     ProfileOptions options;
     std::vector<std::string> positional;
     std::vector<std::string> specials;
-    for (std::size_t i = 0; i < args.size(); ++i)
+    Engine::CommandLine cli("usage: tumble-profile [--data-dir DIR] [--now UNIX] COMMAND");
+    cli.Value("--data-dir", "DIR", "the save folder",
+              [&options](const std::string& v)
+              {
+                  options.DataDir = v;
+                  if (options.DataDir->empty())
+                  {
+                      throw UsageError("--data-dir needs a folder");
+                  }
+                  return std::string();
+              });
+    cli.Value("--now", "UNIX", "act as if the clock showed this Unix time",
+              [&options](const std::string& v)
+              {
+                  options.Now = ParseMoment(v, "--now");
+                  return std::string();
+              });
+    cli.Value("--special", "TYPE=N", "special items of a won level",
+              [&specials](const std::string& v)
+              {
+                  specials.push_back(v);
+                  return std::string();
+              });
+    cli.Positional(
+        [&positional](const std::string& v)
+        {
+            positional.push_back(v);
+            return std::string();
+        });
+    std::string error;
+    if (!cli.Parse(args, error))
     {
-        const std::string& arg = args[i];
-        auto value = [&](const std::string& name) -> const std::string&
-        {
-            if (i + 1 >= args.size())
-            {
-                throw UsageError(name + " needs a value");
-            }
-            return args[++i];
-        };
-        if (arg == "-h" || arg == "--help")
-        {
-            options.Help = true;
-            return options;
-        }
-        if (arg == "--data-dir")
-        {
-            options.DataDir = value(arg);
-            if (options.DataDir->empty())
-            {
-                throw UsageError("--data-dir needs a folder");
-            }
-        }
-        else if (arg == "--now")
-        {
-            options.Now = ParseMoment(value(arg), "--now");
-        }
-        else if (arg == "--special")
-        {
-            specials.push_back(value(arg));
-        }
-        else if (arg.rfind("--", 0) == 0)
-        {
-            throw UsageError("unknown option " + arg);
-        }
-        else
-        {
-            positional.push_back(arg);
-        }
+        throw UsageError(error);
+    }
+    if (cli.HelpRequested())
+    {
+        options.Help = true;
+        return options;
     }
     if (positional.empty())
     {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Engine/Core/Assets.hpp"
+#include "Engine/Core/CommandLine.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Models/Game/Catchup.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
@@ -55,120 +56,130 @@ bool ParseDouble(const std::string& text, double& out)
 [[noreturn]] void Bad(const std::string& message) { throw InputError(message); }
 } // namespace
 
-const char* SimOptions::Usage()
+namespace
 {
-    return "usage: tumble-sim [options]\n"
-           "  --level FILE              a backend level answer {\"id\",\"rank\",\"config\"}; without it the fallback level\n"
-           "  --rank N                  rank of the fallback level (default 1)\n"
-           "  --extra-storage true|false  10 storage slots when true, 7 when false (default true)\n"
-           "  --boosters A,B            boosters applied right after the start\n"
-           "  --special-items T,T       special items to spawn (item type names or numbers)\n"
-           "  --random-state N          seed of the shared random generator (default 1)\n"
-           "  --now UNIX                fix the clock; it then moves only by the script's advance\n"
-           "  --script FILE             a JSON array of actions to play\n"
-           "  --bot greedy|random       play until the level stops\n"
-           "  --taps-per-second F       the bot's pace on the level clock (default 1.5)\n"
-           "  --events                  print every gameplay event as it is raised\n"
-           "  --summary                 print a few readable lines instead of the final JSON lines\n"
-           "script actions, one key each: {\"collect\": i} (index in the start event), {\"joker\": \"A\"},\n"
-           "  {\"canUseJoker\": \"D\"}, {\"booster\": \"B\"}, {\"tick\": n} (clock ticks while playing),\n"
-           "  {\"resume\": \"None\"|\"TimeUp\"|\"FullStorage\"}, {\"pause\": true}, {\"cancel\": true},\n"
-           "  {\"resetCombo\": true}, {\"checkGoals\": true}, {\"advance\": seconds}\n"
-           "exit status: 0 played, 2 bad input (options, level file, script), 1 internal error\n";
+// Every option with its check; a bad value throws InputError.
+Engine::CommandLine Declare(SimOptions& o)
+{
+    Engine::CommandLine cli("usage: tumble-sim [options]", 28);
+    auto take = [](auto handle)
+    {
+        return [handle](const std::string& v)
+        {
+            handle(v);
+            return std::string();
+        };
+    };
+    cli.Value("--level", "FILE", "a backend level answer {\"id\",\"rank\",\"config\"}; without it the fallback level",
+              take([&o](const std::string& v) { o.LevelFile = v; }));
+    cli.Value("--rank", "N", "rank of the fallback level (default 1)",
+              take(
+                  [&o](const std::string& v)
+                  {
+                      if (!ParseNumber(v, o.Rank))
+                          Bad("--rank: not a 32-bit integer: " + v);
+                  }));
+    cli.Value("--extra-storage", "true|false", "10 storage slots when true, 7 when false (default true)",
+              take(
+                  [&o](const std::string& v)
+                  {
+                      if (v != "true" && v != "false")
+                          Bad("--extra-storage: expected true or false, got " + v);
+                      o.ExtraStorage = v == "true";
+                  }));
+    cli.Value("--boosters", "A,B", "boosters applied right after the start",
+              take(
+                  [&o](const std::string& v)
+                  {
+                      for (const auto& name : SplitList(v))
+                      {
+                          Booster b;
+                          if (!TryParseEnum(name, b))
+                              Bad("--boosters: unknown booster " + name + " (A or B)");
+                          o.Boosters.push_back(b);
+                      }
+                  }));
+    cli.Value("--special-items", "T,T", "special items to spawn (item type names or numbers)",
+              take(
+                  [&o](const std::string& v)
+                  {
+                      std::vector<ItemType> types;
+                      for (const auto& name : SplitList(v))
+                      {
+                          ItemType type;
+                          std::int32_t number = 0;
+                          if (ItemTypeExtensions::TryParse(name, type))
+                              types.push_back(type);
+                          else if (ParseNumber(name, number))
+                              types.push_back(static_cast<ItemType>(number));
+                          else
+                              Bad("--special-items: unknown item type " + name);
+                      }
+                      o.SpecialItems = std::move(types);
+                  }));
+    cli.Value("--random-state", "N", "seed of the shared random generator (default 1)",
+              take(
+                  [&o](const std::string& v)
+                  {
+                      if (!ParseNumber(v, o.RandomState))
+                          Bad("--random-state: not a 32-bit integer: " + v);
+                  }));
+    cli.Value("--now", "UNIX", "fix the clock; it then moves only by the script's advance",
+              take(
+                  [&o](const std::string& v)
+                  {
+                      std::int64_t seconds = 0;
+                      if (!ParseNumber(v, seconds) || seconds < 0)
+                          Bad("--now: not a Unix time in whole seconds: " + v);
+                      o.Now = static_cast<double>(seconds);
+                  }));
+    cli.Value("--script", "FILE", "a JSON array of actions to play", take([&o](const std::string& v) { o.ScriptFile = v; }));
+    cli.Value("--bot", "greedy|random", "play until the level stops",
+              take(
+                  [&o](const std::string& v)
+                  {
+                      if (v == "greedy")
+                          o.Bot = BotKind::Greedy;
+                      else if (v == "random")
+                          o.Bot = BotKind::Random;
+                      else
+                          Bad("--bot: expected greedy or random, got " + v);
+                  }));
+    cli.Value("--taps-per-second", "F", "the bot's pace on the level clock (default 1.5)",
+              take(
+                  [&o](const std::string& v)
+                  {
+                      if (!ParseDouble(v, o.TapsPerSecond) || o.TapsPerSecond <= 0 || o.TapsPerSecond > 1000)
+                          Bad("--taps-per-second: expected a number above 0 and at most 1000, got " + v);
+                  }));
+    cli.Flag("--events", "print every gameplay event as it is raised", [&o] { o.Events = true; });
+    cli.Flag("--summary", "print a few readable lines instead of the final JSON lines", [&o] { o.Summary = true; });
+    cli.Epilog("script actions, one key each: {\"collect\": i} (index in the start event), {\"joker\": \"A\"},\n"
+               "  {\"canUseJoker\": \"D\"}, {\"booster\": \"B\"}, {\"tick\": n} (clock ticks while playing),\n"
+               "  {\"resume\": \"None\"|\"TimeUp\"|\"FullStorage\"}, {\"pause\": true}, {\"cancel\": true},\n"
+               "  {\"resetCombo\": true}, {\"checkGoals\": true}, {\"advance\": seconds}\n"
+               "exit status: 0 played, 2 bad input (options, level file, script), 1 internal error\n");
+    return cli;
+}
+} // namespace
+
+std::string SimOptions::Usage()
+{
+    SimOptions ignored;
+    return Declare(ignored).Usage();
 }
 
 SimOptions SimOptions::Parse(const std::vector<std::string>& args)
 {
     SimOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i)
+    Engine::CommandLine cli = Declare(o);
+    std::string error;
+    if (!cli.Parse(args, error))
+        Bad(error.starts_with("unknown option ") ? error + " (see --help)" : error);
+    if (cli.HelpRequested())
     {
-        const std::string& arg = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size())
-                Bad(arg + " needs a value");
-            return args[++i];
-        };
-        if (arg == "--help" || arg == "-h")
-            o.Help = true;
-        else if (arg == "--events")
-            o.Events = true;
-        else if (arg == "--summary")
-            o.Summary = true;
-        else if (arg == "--level")
-            o.LevelFile = value();
-        else if (arg == "--script")
-            o.ScriptFile = value();
-        else if (arg == "--rank")
-        {
-            const std::string& v = value();
-            if (!ParseNumber(v, o.Rank))
-                Bad("--rank: not a 32-bit integer: " + v);
-        }
-        else if (arg == "--extra-storage")
-        {
-            const std::string& v = value();
-            if (v != "true" && v != "false")
-                Bad("--extra-storage: expected true or false, got " + v);
-            o.ExtraStorage = v == "true";
-        }
-        else if (arg == "--boosters")
-        {
-            for (const auto& name : SplitList(value()))
-            {
-                Booster b;
-                if (!TryParseEnum(name, b))
-                    Bad("--boosters: unknown booster " + name + " (A or B)");
-                o.Boosters.push_back(b);
-            }
-        }
-        else if (arg == "--special-items")
-        {
-            std::vector<ItemType> types;
-            for (const auto& name : SplitList(value()))
-            {
-                ItemType type;
-                std::int32_t number = 0;
-                if (ItemTypeExtensions::TryParse(name, type))
-                    types.push_back(type);
-                else if (ParseNumber(name, number))
-                    types.push_back(static_cast<ItemType>(number));
-                else
-                    Bad("--special-items: unknown item type " + name);
-            }
-            o.SpecialItems = std::move(types);
-        }
-        else if (arg == "--random-state")
-        {
-            const std::string& v = value();
-            if (!ParseNumber(v, o.RandomState))
-                Bad("--random-state: not a 32-bit integer: " + v);
-        }
-        else if (arg == "--now")
-        {
-            const std::string& v = value();
-            std::int64_t seconds = 0;
-            if (!ParseNumber(v, seconds) || seconds < 0)
-                Bad("--now: not a Unix time in whole seconds: " + v);
-            o.Now = static_cast<double>(seconds);
-        }
-        else if (arg == "--bot")
-        {
-            const std::string& v = value();
-            if (v == "greedy")
-                o.Bot = BotKind::Greedy;
-            else if (v == "random")
-                o.Bot = BotKind::Random;
-            else
-                Bad("--bot: expected greedy or random, got " + v);
-        }
-        else if (arg == "--taps-per-second")
-        {
-            const std::string& v = value();
-            if (!ParseDouble(v, o.TapsPerSecond) || o.TapsPerSecond <= 0 || o.TapsPerSecond > 1000)
-                Bad("--taps-per-second: expected a number above 0 and at most 1000, got " + v);
-        }
-        else
-            Bad("unknown option " + arg + " (see --help)");
+        o.Help = true;
+        return o;
     }
     if (o.ScriptFile && o.Bot != BotKind::None)
         Bad("--script and --bot cannot be used together");

@@ -45,7 +45,7 @@ struct SimOptions
 
     // Throws InputError naming the faulty option.
     static SimOptions Parse(const std::vector<std::string>& args);
-    static const char* Usage();
+    static std::string Usage();
 };
 
 // One script action: the object as written ({"collect": 3}) and its checked key.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Controllers/Game/ItemProp.hpp"
+#include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
@@ -213,11 +214,16 @@ void PlaygroundManager::OnEnable()
     }
     if (m_safetyDetection)
         ToggleSafetyDetection(true);
+    if (Engine::App* app = Engine::App::Current())
+        m_stepperToken = app->AddFixedStepper(*this);
+    else
+        Engine::Log::Error("[SW]", "no App runs: the play field's physics will not step");
 }
 
 void PlaygroundManager::OnDisable()
 {
     m_detectorToken = {};
+    m_stepperToken.Reset();
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -575,9 +581,16 @@ void PlaygroundManager::StepPhysics(float deltaTime)
         prop->SyncAfterPhysics();
 }
 
-void PlaygroundManager::LateUpdate()
+void PlaygroundManager::FixedStep(float deltaTime)
 {
-    StepPhysics(Engine::Time::DeltaTime());
+    if (!m_world)
+        return;
+    GetProps(m_propScratch);
+    for (ItemProp* prop : m_propScratch)
+        prop->SyncBeforePhysics();
+    m_world->FixedStep(deltaTime);
+    for (ItemProp* prop : m_propScratch)
+        prop->SyncAfterPhysics();
 }
 
 } // namespace SW::Controllers::Game

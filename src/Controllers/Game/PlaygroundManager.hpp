@@ -11,8 +11,8 @@
 //   field->StartForGame();                   // picking and safety detection on
 //   field->StopForGame(); field->ClearAllItems();
 //
-// The field steps its own physics world in LateUpdate (after routines and tweens, before drawing),
-// so it needs no wiring into the App. The picking area must not be a hit-testable widget itself:
+// While enabled the field's physics world is stepped by the running App in its fixed-step phase
+// (after routines and tweens, before late update and drawing). The picking area must not be a hit-testable widget itself:
 // picks are refused while the press began over one.
 //
 // Positions in the heads-up display: the interface is drawn in screen pixels over the 3D scene, so
@@ -29,6 +29,7 @@
 
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/Math.hpp"
+#include "Engine/App/IFixedStepper.hpp"
 #include "Engine/Core/Routine.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Controllers/Game/PickingDetector.hpp"
@@ -61,7 +62,7 @@ namespace SW::Controllers::Game
 
 class ItemProp;
 
-class PlaygroundManager : public Engine::Component
+class PlaygroundManager : public Engine::Component, public Engine::IFixedStepper
 {
 public:
     static constexpr int CT_WALL_LAYER = 0;
@@ -129,6 +130,8 @@ public:
 
     // One physics step and pose sync outside the frame loop (tools, benchmarks).
     void StepPhysics(float deltaTime);
+    // One fixed step of the world with the props' poses synced around it (the App's physics phase).
+    void FixedStep(float deltaTime) override;
 
     ~PlaygroundManager() override;
 
@@ -137,7 +140,6 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void LateUpdate() override;
 
 private:
     struct PropTemplate;
@@ -170,6 +172,7 @@ private:
     bool m_safetyDetection = false;
     Engine::RoutineHandle m_safetyRoutine;
     Engine::EventToken m_detectorToken;
+    Engine::EventToken m_stepperToken;
     std::vector<ItemProp*> m_propScratch;
 };
 

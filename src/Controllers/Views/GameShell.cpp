@@ -16,8 +16,10 @@
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
+#include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Core/Clock.hpp"
+#include "Engine/Core/CommandLine.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Engine/Core/Time.hpp"
@@ -83,28 +85,6 @@ template <typename T> bool ParseNumber(std::string_view text, T& out)
     }
 }
 
-void PrintUsage(std::FILE* out)
-{
-    std::fprintf(
-        out,
-        "usage: tumble [options]\n"
-        "  --headless               no window; a virtual clock that runs as fast as it can\n"
-        "  --size WxH               screen size in pixels (default 540x1170)\n"
-        "  --safe-area T[,B[,L,R]]  unsafe screen borders in pixels\n"
-        "  --data-dir DIR           where the game keeps its save\n"
-        "  --settings FILE          backend address and secrets (default: settings.json in the data folder)\n"
-        "  --autoplay [greedy|random]  a bot plays the levels through the screen\n"
-        "  --levels N               stop after N finished levels\n"
-        "  --seconds S              stop after S seconds\n"
-        "  --frames N               stop after N frames\n"
-        "  --shot WHEN:PATH         a PNG at start, bar, win, lose or after a number of seconds\n"
-        "  --screenshot PATH [--at SECONDS]  the same as --shot SECONDS:PATH (default 0: the first frame)\n"
-        "  --seed N                 seed of the shared random sequence\n"
-        "  --rank N                 raise the save's reached level to N first\n"
-        "  --bench                  print the median CPU cost of a frame at the end\n"
-        "  --demo engine|items|widgets|field  run a demo instead of the game (tumble --demo engine --help)\n");
-}
-
 bool ShotDue(GameShell::Shot& shot, double elapsed)
 {
     using Norva::UI::UIManager;
@@ -136,6 +116,7 @@ struct GameShell::Session::Services
     Norva::Features::Timers::TimerManager Timers;
     Norva::Features::Lives::LivesManager Lives;
     Appendix::BoosterManager Boosters;
+    std::vector<EventToken> AppTokens;
 };
 
 GameShell::Session::Session(const std::filesystem::path& preferenceFile)
@@ -166,6 +147,18 @@ GameShell::Session::~Session()
 void GameShell::Session::Update(double realDeltaSeconds)
 {
     m_services->Timers.Update(realDeltaSeconds);
+}
+
+void GameShell::Session::Attach(App& app)
+{
+    m_services->AppTokens.push_back(app.AddPump(
+        [this]
+        {
+            Appendix::API::Instance().Pump();
+            Update(Time::UnscaledDeltaTime());
+        }));
+    m_services->AppTokens.push_back(
+        app.SubscribeApplicationPause([this](bool paused) { m_services->Timers.OnApplicationPause(paused); }));
 }
 
 GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
@@ -211,169 +204,307 @@ GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
     return refs;
 }
 
+namespace
+{
+// The options with their checks; `screenshot` collects --screenshot and --at until the end.
+Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screenshotPath, double& screenshotAt)
+{
+    Engine::CommandLine cli("usage: tumble [options]");
+    auto number = [](auto& out, auto valid, const char* message)
+    {
+        return [&out, valid, message](const std::string& v) -> std::string
+        {
+            std::remove_reference_t<decltype(out)> value{};
+            if (!ParseNumber(std::string_view(v), value) || !valid(value))
+                return message;
+            out = value;
+            return "";
+        };
+    };
+    cli.Flag("--headless", "no window; a virtual clock that runs as fast as it can", [&o] { o.Headless = true; });
+    cli.Value("--size", "WxH", "screen size in pixels (default 540x1170)",
+              [&o](const std::string& v) -> std::string
+              {
+                  return Platform::Display::TryParseSize(v, o.Width, o.Height) ? ""
+                                                                                : "--size wants WxH, such as 540x1170";
+              });
+    cli.Value("--safe-area", "T[,B[,L,R]]", "unsafe screen borders in pixels",
+              [&o](const std::string& v) -> std::string
+              {
+                  Platform::SafeAreaInsets insets;
+                  if (!Platform::Display::TryParseSafeArea(v, insets))
+                      return "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
+                  o.SafeTop = insets.Top;
+                  o.SafeBottom = insets.Bottom;
+                  o.SafeLeft = insets.Left;
+                  o.SafeRight = insets.Right;
+                  return "";
+              });
+    cli.Value("--data-dir", "DIR", "where the game keeps its save",
+              [&o](const std::string& v)
+              {
+                  o.DataDir = v;
+                  return std::string();
+              });
+    // Read by Settings::Load.
+    cli.Value("--settings", "FILE", "backend address and secrets (default: settings.json in the data folder)",
+              [](const std::string&) { return std::string(); });
+    cli.OptionalValue(
+        "--autoplay", "greedy|random", "a bot plays the levels through the screen",
+        [](const std::string& v) { return v == "greedy" || v == "random"; },
+        [&o](const std::string& v)
+        {
+            o.Autoplay = true;
+            o.RandomBot = v == "random";
+            return std::string();
+        });
+    cli.Value("--levels", "N", "stop after N finished levels",
+              number(o.Levels, [](int n) { return n >= 1; }, "--levels wants a positive whole number"));
+    cli.Value("--seconds", "S", "stop after S seconds",
+              [&o](const std::string& v) -> std::string
+              {
+                  double seconds = 0;
+                  if (!ParseNumber(std::string_view(v), seconds) || seconds <= 0)
+                      return "--seconds wants a positive number";
+                  o.Seconds = seconds;
+                  return "";
+              });
+    cli.Value("--frames", "N", "stop after N frames",
+              [&o](const std::string& v) -> std::string
+              {
+                  long frames = 0;
+                  if (!ParseNumber(std::string_view(v), frames) || frames < 1)
+                      return "--frames wants a positive whole number";
+                  o.Frames = frames;
+                  return "";
+              });
+    cli.Value("--shot", "WHEN:PATH", "a PNG at start, bar, win, lose or after a number of seconds",
+              [&o](const std::string& text) -> std::string
+              {
+                  const std::string_view v = text;
+                  const auto colon = v.find(':');
+                  double seconds = 0;
+                  const std::string_view when =
+                      colon == std::string_view::npos ? std::string_view() : v.substr(0, colon);
+                  if (colon == std::string_view::npos || colon + 1 >= v.size() ||
+                      !(when == "start" || when == "bar" || when == "win" || when == "lose" ||
+                        ParseNumber(when, seconds)))
+                      return "--shot wants WHEN:PATH with WHEN start, bar, win, lose or seconds";
+                  o.Shots.push_back({std::string(when), std::string(v.substr(colon + 1)), false});
+                  return "";
+              });
+    cli.Value("--screenshot", "PATH", "the same as --shot SECONDS:PATH, SECONDS from --at",
+              [&screenshotPath](const std::string& v)
+              {
+                  screenshotPath = v;
+                  return std::string();
+              });
+    cli.Value("--at", "SECONDS", "when --screenshot takes its picture (default 0: the first frame)",
+              number(screenshotAt, [](double s) { return s >= 0; }, "--at wants seconds"));
+    cli.Value("--seed", "N", "seed of the shared random sequence",
+              [&o](const std::string& v) -> std::string
+              {
+                  int seed = 0;
+                  if (!ParseNumber(std::string_view(v), seed))
+                      return "--seed wants a whole number";
+                  o.Seed = seed;
+                  return "";
+              });
+    cli.Value("--rank", "N", "raise the save's reached level to N first",
+              [&o](const std::string& v) -> std::string
+              {
+                  int rank = 0;
+                  if (!ParseNumber(std::string_view(v), rank) || rank < 1 || rank > 100000)
+                      return "--rank wants a level number";
+                  o.Rank = rank;
+                  return "";
+              });
+    cli.Flag("--bench", "print the median CPU cost of a frame, and of a level's phases, at the end",
+             [&o] { o.Bench = true; });
+    cli.Epilog("  --demo engine|items|widgets|field  run a demo instead of the game (tumble --demo engine --help)\n"
+               "SIGINT or SIGTERM ends the run as a quit does (the save is kept) with exit status 0.\n");
+    return cli;
+}
+} // namespace
+
 bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std::string& error)
 {
     std::string screenshotPath;
     double screenshotAt = 0;
-    for (int i = 1; i < argc; ++i)
+    Engine::CommandLine cli = MakeCommandLine(o, screenshotPath, screenshotAt);
+    if (!cli.Parse(argc, argv, error))
+        return false;
+    if (cli.HelpRequested())
     {
-        const std::string_view arg = argv[i];
-        auto value = [&](std::string_view& out)
-        {
-            if (i + 1 >= argc)
-            {
-                error = std::string(arg) + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string_view v;
-        if (arg == "--headless")
-            o.Headless = true;
-        else if (arg == "--bench")
-            o.Bench = true;
-        else if (arg == "--autoplay")
-        {
-            o.Autoplay = true;
-            if (i + 1 < argc &&
-                (std::string_view(argv[i + 1]) == "greedy" || std::string_view(argv[i + 1]) == "random"))
-                o.RandomBot = std::string_view(argv[++i]) == "random";
-        }
-        else if (arg == "--size")
-        {
-            if (!value(v))
-                return false;
-            if (!Platform::Display::TryParseSize(v, o.Width, o.Height))
-            {
-                error = "--size wants WxH, such as 540x1170";
-                return false;
-            }
-        }
-        else if (arg == "--levels")
-        {
-            if (!value(v) || !ParseNumber(v, o.Levels) || o.Levels < 1)
-            {
-                error = error.empty() ? "--levels wants a positive whole number" : error;
-                return false;
-            }
-        }
-        else if (arg == "--seconds")
-        {
-            double seconds = 0;
-            if (!value(v) || !ParseNumber(v, seconds) || seconds <= 0)
-            {
-                error = error.empty() ? "--seconds wants a positive number" : error;
-                return false;
-            }
-            o.Seconds = seconds;
-        }
-        else if (arg == "--rank")
-        {
-            int rank = 0;
-            if (!value(v) || !ParseNumber(v, rank) || rank < 1 || rank > 100000)
-            {
-                error = error.empty() ? "--rank wants a level number" : error;
-                return false;
-            }
-            o.Rank = rank;
-        }
-        else if (arg == "--seed")
-        {
-            int seed = 0;
-            if (!value(v) || !ParseNumber(v, seed))
-            {
-                error = error.empty() ? "--seed wants a whole number" : error;
-                return false;
-            }
-            o.Seed = seed;
-        }
-        else if (arg == "--data-dir")
-        {
-            if (!value(v))
-                return false;
-            o.DataDir = v;
-        }
-        else if (arg == "--settings")
-        {
-            // Read by Settings::Load.
-            if (!value(v))
-                return false;
-        }
-        else if (arg.starts_with("--settings="))
-        {
-        }
-        else if (arg == "--frames")
-        {
-            long frames = 0;
-            if (!value(v) || !ParseNumber(v, frames) || frames < 1)
-            {
-                error = error.empty() ? "--frames wants a positive whole number" : error;
-                return false;
-            }
-            o.Frames = frames;
-        }
-        else if (arg == "--screenshot")
-        {
-            if (!value(v))
-                return false;
-            screenshotPath = std::string(v);
-        }
-        else if (arg == "--at")
-        {
-            if (!value(v) || !ParseNumber(v, screenshotAt) || screenshotAt < 0)
-            {
-                error = error.empty() ? "--at wants seconds" : error;
-                return false;
-            }
-        }
-        else if (arg == "--shot")
-        {
-            if (!value(v))
-                return false;
-            const auto colon = v.find(':');
-            double seconds = 0;
-            const std::string_view when =
-                colon == std::string_view::npos ? std::string_view() : v.substr(0, colon);
-            if (colon == std::string_view::npos || colon + 1 >= v.size() ||
-                !(when == "start" || when == "bar" || when == "win" || when == "lose" ||
-                  ParseNumber(when, seconds)))
-            {
-                error = "--shot wants WHEN:PATH with WHEN start, bar, win, lose or seconds";
-                return false;
-            }
-            o.Shots.push_back({std::string(when), std::string(v.substr(colon + 1)), false});
-        }
-        else if (arg == "--safe-area")
-        {
-            if (!value(v))
-                return false;
-            Platform::SafeAreaInsets insets;
-            if (!Platform::Display::TryParseSafeArea(v, insets))
-            {
-                error = "--safe-area wants pixels: TOP[,BOTTOM[,LEFT,RIGHT]]";
-                return false;
-            }
-            o.SafeTop = insets.Top;
-            o.SafeBottom = insets.Bottom;
-            o.SafeLeft = insets.Left;
-            o.SafeRight = insets.Right;
-        }
-        else if (arg == "--help" || arg == "-h")
-        {
-            PrintUsage(stdout);
-            std::exit(0);
-        }
-        else
-        {
-            error = "unknown option " + std::string(arg);
-            return false;
-        }
+        std::fputs(cli.Usage().c_str(), stdout);
+        std::exit(0);
     }
     if (!screenshotPath.empty())
         o.Shots.push_back({std::to_string(screenshotAt), screenshotPath, false});
     return true;
 }
+
+namespace
+{
+double Percentile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(q * static_cast<double>(values.size() - 1))];
+}
+
+// The game as the App's entry: the scene, the bot, screenshots, the stop conditions and --bench.
+class ShellEntry final : public IAppEntry
+{
+public:
+    ShellEntry(GameShell::Options& options, Render::Renderer& renderer) : m_options(options), m_renderer(renderer) {}
+
+    bool Init(App&) override
+    {
+        m_resources = std::make_unique<Resources::ResourceCache>(&m_renderer);
+        SW::UI::HudResources::SetCache(m_resources.get());
+        std::shared_ptr<Resources::FontAtlas> font;
+        if (m_resources->TryGetFont("Comfortaa-Bold", font) || m_resources->TryGetFont("bold", font) ||
+            m_resources->TryGetFont("default", font))
+            Engine::UI::Text::SetDefaultFont(font.get());
+        Audio::AudioDevice::Open();
+
+        m_refs = GameShell::BuildScene(m_resources.get());
+        Node* canvasNode = m_refs.Canvas->GetNode();
+        if (m_options.Autoplay)
+        {
+            m_bot = canvasNode->AddComponent<GameAutoplay>();
+            m_bot->m_levels = m_options.Levels;
+            if (m_options.RandomBot)
+            {
+                m_bot->m_maxCatchups = 0;
+                m_bot->m_strategy = Controllers::Game::GameplayBot::Strategy::Random;
+            }
+            m_bot->OnLevelPlayed
+                .Subscribe(
+                    [](const GameAutoplay::LevelReport& report)
+                    {
+                        std::printf("%s\n", GameAutoplay::Describe(report).c_str());
+                        std::fflush(stdout);
+                    })
+                .Release();
+        }
+
+        GameShellView::OpenFirstScreen();
+        Log::Info(kTag, Format("game started {0}x{1} on {2}, {3}", Screen::Width(), Screen::Height(),
+                               m_renderer.Name(),
+                               Appendix::API::IsOffline() ? "offline levels" : "levels from the backend"));
+        m_start = Time::UnscaledTime();
+        m_startToken = GameView::OnGameStarted.Subscribe(
+            [this](GameView& view)
+            {
+                m_levelStart = Time::UnscaledTime();
+                m_spawns.push_back(view.LastSpawnMilliseconds());
+            });
+        return true;
+    }
+
+    void Update(App& app) override
+    {
+        const double now = Time::UnscaledTime();
+        if (m_options.Bench)
+            Sample(app.LastTimings(), now);
+        for (GameShell::Shot& shot : m_options.Shots)
+        {
+            if (shot.Taken || !ShotDue(shot, now - m_start))
+                continue;
+            shot.Taken = true;
+            std::vector<std::uint8_t> rgba;
+            int w = 0, h = 0;
+            if (m_renderer.ReadPixels(rgba, w, h) && Resources::Image::WritePng(shot.Path, w, h, rgba))
+                Log::Info(kTag, Format("screenshot {0} ({1}) at {2} s", shot.Path, shot.When, now - m_start));
+            else
+                Log::Error(kTag, Format("could not write the screenshot {0}", shot.Path));
+        }
+        // After the last level the end popup still shows for a moment (and may be photographed).
+        if (m_bot != nullptr && m_bot->IsDone() && !m_doneAt)
+            m_doneAt = now;
+        if (m_doneAt && now - *m_doneAt > 1.5)
+            app.Quit();
+        if (m_bot != nullptr && m_bot->IdleSeconds() > CT_STALL_SECONDS)
+        {
+            Log::Error(kTag, "the autoplay made no move for three minutes: stopping");
+            m_exitCode = 1;
+            app.Quit();
+        }
+        if (m_options.Seconds && now - m_start + 1e-6 >= *m_options.Seconds)
+            app.Quit();
+        if (m_options.Frames && ++m_frames >= *m_options.Frames)
+            app.Quit();
+    }
+
+    int Shutdown(App&) override
+    {
+        if (const int signal = TerminationSignals::Received(); signal != 0)
+            Log::Info(kTag, Format("stopped by signal {0}", signal));
+        if (m_options.Bench)
+            PrintBench();
+        if (m_bot != nullptr)
+        {
+            std::printf("%s\n", GameAutoplay::Summarize(m_bot->Reports()).c_str());
+            std::fflush(stdout);
+        }
+        m_startToken.Reset();
+        SW::UI::HudResources::SetCache(nullptr);
+        Engine::UI::Text::SetDefaultFont(nullptr);
+        return m_exitCode;
+    }
+
+private:
+    void Sample(const FrameTimings& t, double now)
+    {
+        m_cpu.push_back(t.Total - t.Render);
+        // The pile is awake and falling for the first seconds of a level.
+        if (m_levelStart >= 0.0 && now - m_levelStart < 3.0)
+            m_settling.push_back(t.Total - t.Render);
+        GameView* game = m_refs.Game;
+        if (game != nullptr && game->Gameplay() != nullptr && game->Gameplay()->Playing())
+        {
+            m_levelFrame.push_back(t.Total);
+            m_levelPhysics.push_back(t.Physics);
+            m_levelUpdate.push_back(t.Update);
+            m_levelDraw.push_back(t.DrawList + t.Render);
+        }
+    }
+
+    void PrintBench() const
+    {
+        if (m_cpu.empty())
+            return;
+        std::printf("frames %zu: CPU per frame median %.3f ms, 90th percentile %.3f ms\n", m_cpu.size(),
+                    Percentile(m_cpu, 0.5), Percentile(m_cpu, 0.9));
+        if (!m_spawns.empty())
+            std::printf("spawning a level's props at its start: median %.3f ms over %zu levels\n",
+                        Percentile(m_spawns, 0.5), m_spawns.size());
+        if (!m_settling.empty())
+            std::printf("first 3 s of each level (%zu frames): median %.3f ms, 90th percentile %.3f ms\n",
+                        m_settling.size(), Percentile(m_settling, 0.5), Percentile(m_settling, 0.9));
+        if (!m_levelFrame.empty())
+            std::printf("frame %.3f physics %.3f update %.3f draw %.3f\n", Percentile(m_levelFrame, 0.5),
+                        Percentile(m_levelPhysics, 0.5), Percentile(m_levelUpdate, 0.5),
+                        Percentile(m_levelDraw, 0.5));
+        std::fflush(stdout);
+    }
+
+    GameShell::Options& m_options;
+    Render::Renderer& m_renderer;
+    std::unique_ptr<Resources::ResourceCache> m_resources;
+    GameShell::SceneRefs m_refs;
+    GameAutoplay* m_bot = nullptr;
+    EventToken m_startToken;
+    double m_start = 0.0;
+    double m_levelStart = -1.0;
+    long m_frames = 0;
+    std::optional<double> m_doneAt;
+    int m_exitCode = 0;
+    std::vector<double> m_cpu, m_settling, m_spawns;
+    std::vector<double> m_levelFrame, m_levelPhysics, m_levelUpdate, m_levelDraw;
+};
+} // namespace
 
 int GameShell::Main(int argc, char** argv)
 {
@@ -381,10 +512,16 @@ int GameShell::Main(int argc, char** argv)
     std::string error;
     if (!ParseOptions(argc, argv, options, error))
     {
-        std::fprintf(stderr, "tumble: %s\n", error.c_str());
-        PrintUsage(stderr);
+        std::string ignoredPath;
+        double ignoredAt = 0;
+        Options ignored;
+        std::fprintf(stderr, "tumble: %s\n%s", error.c_str(),
+                     MakeCommandLine(ignored, ignoredPath, ignoredAt).Usage().c_str());
         return 2;
     }
+    // Before SDL starts: its own handlers would turn the signals into window events that a headless
+    // run never reads.
+    TerminationSignals::Install();
     if (!options.DataDir.empty())
         DataFolder::SetOverride(options.DataDir);
 
@@ -399,14 +536,11 @@ int GameShell::Main(int argc, char** argv)
     }
     Render::Renderer* renderer = &display->GetRenderer();
 
-    // Storage-backed services first: everything below reads the save.
+    // Storage-backed services first: everything below reads the save. The wall clock stays the
+    // system's even headless: virtual time only paces the frames.
     Settings::SetCurrent(Settings::Load(argc, argv));
     if (options.Seed)
         Random::InitState(*options.Seed);
-    // A headless run keeps the wall clock in step with its virtual frames.
-    const double clockStart = static_cast<double>(Clock::NowUnix());
-    if (options.Headless)
-        Clock::SetNow(clockStart);
     // A save the game cannot use (read-only, a folder in its place ...) ends the run with one line;
     // a damaged one has already been moved aside by the store.
     std::optional<Session> openedSession;
@@ -432,131 +566,9 @@ int GameShell::Main(int argc, char** argv)
         appSettings.Height = Screen::Height();
         App app(appSettings);
         display->AttachTo(app);
-
-        Resources::ResourceCache resources(renderer);
-        SW::UI::HudResources::SetCache(&resources);
-        std::shared_ptr<Resources::FontAtlas> font;
-        if (resources.TryGetFont("Comfortaa-Bold", font) || resources.TryGetFont("bold", font) ||
-            resources.TryGetFont("default", font))
-            Engine::UI::Text::SetDefaultFont(font.get());
-        Audio::AudioDevice::Open();
-
-        const SceneRefs refs = BuildScene(&resources);
-        Node* canvasNode = refs.Canvas->GetNode();
-
-        GameAutoplay* bot = nullptr;
-        if (options.Autoplay)
-        {
-            bot = canvasNode->AddComponent<GameAutoplay>();
-            bot->m_levels = options.Levels;
-            if (options.RandomBot)
-            {
-                bot->m_maxCatchups = 0;
-                bot->m_strategy = Controllers::Game::GameplayBot::Strategy::Random;
-            }
-            bot->OnLevelPlayed
-                .Subscribe(
-                    [](const GameAutoplay::LevelReport& report)
-                    {
-                        std::printf("%s\n", GameAutoplay::Describe(report).c_str());
-                        std::fflush(stdout);
-                    })
-                .Release();
-        }
-
-        GameShellView::OpenFirstScreen();
-        Log::Info(kTag, Format("game started {0}x{1} on {2}, {3}", Screen::Width(), Screen::Height(),
-                               renderer->Name(),
-                               Appendix::API::IsOffline() ? "offline levels" : "levels from the backend"));
-
-        const double start = Time::UnscaledTime();
-        double lastTimerPass = start;
-        long frames = 0;
-        std::optional<double> doneAt;
-        std::vector<double> cpu, settling;
-        double levelStart = -1.0;
-        std::vector<double> spawns;
-        auto startToken = GameView::OnGameStarted.Subscribe(
-            [&](GameView& view)
-            {
-                levelStart = Time::UnscaledTime();
-                spawns.push_back(view.LastSpawnMilliseconds());
-            });
-        while (!app.QuitRequested())
-        {
-            if (options.Headless)
-                Clock::SetNow(clockStart + Time::UnscaledTime());
-            app.Step();
-            Appendix::API::Instance().Pump();
-            if (options.Bench)
-            {
-                const FrameTimings& t = app.LastTimings();
-                cpu.push_back(t.Total - t.Render);
-                // The pile is awake and falling for the first seconds of a level.
-                if (levelStart >= 0.0 && Time::UnscaledTime() - levelStart < 3.0)
-                    settling.push_back(t.Total - t.Render);
-            }
-            const double now = Time::UnscaledTime();
-            session.Update(now - lastTimerPass);
-            lastTimerPass = now;
-            for (Shot& shot : options.Shots)
-            {
-                if (shot.Taken || !ShotDue(shot, now - start))
-                    continue;
-                shot.Taken = true;
-                std::vector<std::uint8_t> rgba;
-                int w = 0, h = 0;
-                if (renderer->ReadPixels(rgba, w, h) && Resources::Image::WritePng(shot.Path, w, h, rgba))
-                    Log::Info(kTag,
-                              Format("screenshot {0} ({1}) at {2} s", shot.Path, shot.When, now - start));
-                else
-                    Log::Error(kTag, Format("could not write the screenshot {0}", shot.Path));
-            }
-            // After the last level the end popup still shows for a moment (and may be photographed).
-            if (bot != nullptr && bot->IsDone() && !doneAt)
-                doneAt = now;
-            if (doneAt && now - *doneAt > 1.5)
-                break;
-            if (bot != nullptr && bot->IdleSeconds() > CT_STALL_SECONDS)
-            {
-                Log::Error(kTag, "the autoplay made no move for three minutes: stopping");
-                exitCode = 1;
-                break;
-            }
-            if (options.Seconds && now - start + 1e-6 >= *options.Seconds)
-                break;
-            if (options.Frames && ++frames >= *options.Frames)
-                break;
-        }
-        if (options.Bench && !cpu.empty())
-        {
-            auto percentile = [](std::vector<double> v, double q)
-            {
-                std::sort(v.begin(), v.end());
-                return v[static_cast<std::size_t>(q * static_cast<double>(v.size() - 1))];
-            };
-            std::printf("frames %zu: CPU per frame median %.3f ms, 90th percentile %.3f ms\n", cpu.size(),
-                        percentile(cpu, 0.5), percentile(cpu, 0.9));
-            if (!spawns.empty())
-                std::printf(
-                    "spawning a level's props at its start: median %.3f ms over %zu levels\n",
-                    [&]
-                    {
-                        std::sort(spawns.begin(), spawns.end());
-                        return spawns[spawns.size() / 2];
-                    }(),
-                    spawns.size());
-            if (!settling.empty())
-                std::printf("first 3 s of each level (%zu frames): median %.3f ms, 90th percentile %.3f ms\n",
-                            settling.size(), percentile(settling, 0.5), percentile(settling, 0.9));
-        }
-        if (bot != nullptr)
-        {
-            std::printf("%s\n", GameAutoplay::Summarize(bot->Reports()).c_str());
-            std::fflush(stdout);
-        }
-        SW::UI::HudResources::SetCache(nullptr);
-        Engine::UI::Text::SetDefaultFont(nullptr);
+        session.Attach(app);
+        ShellEntry entry(options, *renderer);
+        exitCode = app.Run(entry);
     }
     Audio::AudioDevice::Close();
     return exitCode;

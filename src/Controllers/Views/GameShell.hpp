@@ -17,7 +17,11 @@
 //   --shot WHEN:PATH         a PNG of the screen at: start, bar, win, lose, or a time in seconds
 //   --seed N                 the shared random sequence's seed
 //   --rank N                 raise the save's reached level to N first (to look at a later level)
-//   --bench                  print the median CPU cost of a frame (rendering left out) at the end
+//   --bench                  print the median CPU cost of a frame at the end, with the line
+//                            "frame <ms> physics <ms> update <ms> draw <ms>" (medians over the frames
+//                            while a level is played)
+//
+// SIGINT and SIGTERM end the run as a quit does (the save is written, --bench prints) with status 0.
 
 #include <filesystem>
 #include <memory>
@@ -25,6 +29,10 @@
 #include <string>
 #include <vector>
 
+namespace Engine
+{
+class App;
+}
 namespace Engine::Resources
 {
 class ResourceCache;
@@ -61,6 +69,9 @@ public:
         Session& operator=(const Session&) = delete;
         // The wall-clock timers' pass, fed with real seconds.
         void Update(double realDeltaSeconds);
+        // Runs inside the App's frames from now on: the backend's completions and the timers' pass
+        // in every frame's pumps, and the timers stop and save while the app is in the background.
+        void Attach(Engine::App& app);
 
     private:
         struct Services;

@@ -16,6 +16,7 @@
 #include "Controllers/Views/GameWinPopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Engine/Core/Time.hpp"
@@ -261,6 +262,10 @@ void GameView::OnEnable()
     m_tokens.push_back(SW::UI::ActionPopup::OnCloseTriggered.Subscribe(
         [this](const std::string& viewID, const std::string& actionID)
         { OnActionPopupCloseTriggered(viewID, actionID); }));
+    if (Engine::App* app = Engine::App::Current())
+        m_tokens.push_back(app->SubscribeApplicationPause([this](bool pause) { OnApplicationPause(pause); }));
+    else
+        Engine::Log::Error("[SW]", "no App runs: the game will not pause when the app goes to the background");
 
     m_buttonTokens.clear();
     for (int i = 0; i < 4; ++i)

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "Engine/App/Screen.hpp"
+#include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Core/RoutineScheduler.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Input/Input.hpp"
@@ -64,7 +65,37 @@ void App::SetTargetFrameRate(int framesPerSecond)
 
 bool App::QuitRequested() const
 {
-    return m_quit || (m_platform != nullptr && m_platform->QuitRequested());
+    return m_quit || TerminationSignals::Received() != 0 || (m_platform != nullptr && m_platform->QuitRequested());
+}
+
+void App::SetFixedStepper(IFixedStepper* stepper)
+{
+    m_ownStepper.Reset();
+    if (stepper != nullptr)
+        m_ownStepper = AddFixedStepper(*stepper);
+}
+
+EventToken App::AddFixedStepper(IFixedStepper& stepper)
+{
+    return m_fixedSteppers.Subscribe([&stepper](float deltaTime) { stepper.FixedStep(deltaTime); });
+}
+
+EventToken App::AddPump(std::function<void()> pump)
+{
+    return m_pumps.Subscribe(std::move(pump));
+}
+
+EventToken App::SubscribeApplicationPause(std::function<void(bool)> listener)
+{
+    return m_applicationPause.Subscribe(std::move(listener));
+}
+
+void App::ReportApplicationPause(bool paused)
+{
+    if (paused == m_applicationPaused)
+        return;
+    m_applicationPaused = paused;
+    m_applicationPause(paused);
 }
 
 float App::MeasureFrame()
@@ -114,6 +145,18 @@ void App::RunSeconds(double seconds)
         Step();
 }
 
+int App::Run(IAppEntry& entry)
+{
+    if (!entry.Init(*this))
+        return 1;
+    while (!QuitRequested())
+    {
+        Step();
+        entry.Update(*this);
+    }
+    return entry.Shutdown(*this);
+}
+
 std::int64_t App::Run()
 {
     std::int64_t frames = 0;
@@ -134,51 +177,47 @@ void App::RunFrame(float unscaledSeconds)
 
     // 2. input
     if (m_platform != nullptr)
+    {
         m_platform->PollEvents();
+        // Only the platform's changes count: a report made by hand stands until the platform moves.
+        if (const bool background = m_platform->InBackground(); background != m_platformBackground)
+        {
+            m_platformBackground = background;
+            ReportApplicationPause(background);
+        }
+    }
     Input::BeginFrame();
     m_eventSystem->Process();
 
-    // 3-5. update, routines, tweens
+    // 3. pumps
+    m_pumps();
+
+    // 4-6. update, routines, tweens
     SceneManager::UpdatePass();
     RoutineScheduler::Main().UpdatePass();
     TweenManager::Main().Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
     const double updated = SteadySeconds();
 
-    // 6. physics: fixed steps owed by scaled time
-    const float fixed = Time::FixedDeltaTime();
-    if (m_fixedStepper != nullptr || OnFixedStep.ListenerCount() > 0)
-    {
-        m_fixedAccumulator += Time::DeltaTime();
-        int steps = 0;
-        while (m_fixedAccumulator + 1e-7 >= fixed && steps < m_settings.MaxFixedStepsPerFrame)
-        {
-            if (m_fixedStepper != nullptr)
-                m_fixedStepper->FixedStep(fixed);
-            OnFixedStep(fixed);
-            m_fixedAccumulator -= fixed;
-            ++steps;
-        }
-        if (steps == m_settings.MaxFixedStepsPerFrame)
-            m_fixedAccumulator = std::min(m_fixedAccumulator, static_cast<double>(fixed));
-    }
+    // 7. physics
+    RunFixedSteps();
     const double physics = SteadySeconds();
 
-    // 7. late update
+    // 8. late update
     SceneManager::LateUpdatePass();
     const double late = SteadySeconds();
 
-    // 8. draw list
+    // 9. draw list
     BuildDrawList();
     const double built = SteadySeconds();
 
-    // 9. render
+    // 10. render
     if (m_renderer != nullptr)
         m_renderer->Render(m_drawList, Screen::Width(), Screen::Height());
     if (m_platform != nullptr)
         m_platform->Present();
     const double rendered = SteadySeconds();
 
-    // 10-11. end of frame, cleanup
+    // 11-12. end of frame, cleanup
     RoutineScheduler::Main().EndOfFramePass();
     SceneManager::EndOfFramePass();
     const double end = SteadySeconds();
@@ -188,6 +227,25 @@ void App::RunFrame(float unscaledSeconds)
     m_timings.DrawList = Milliseconds(late, built);
     m_timings.Render = Milliseconds(built, rendered);
     m_timings.Total = Milliseconds(start, end);
+}
+
+void App::RunFixedSteps()
+{
+    // Fixed steps owed by scaled time.
+    if (m_fixedSteppers.ListenerCount() == 0 && OnFixedStep.ListenerCount() == 0)
+        return;
+    const float fixed = Time::FixedDeltaTime();
+    m_fixedAccumulator += Time::DeltaTime();
+    int steps = 0;
+    while (m_fixedAccumulator + 1e-7 >= fixed && steps < m_settings.MaxFixedStepsPerFrame)
+    {
+        m_fixedSteppers(fixed);
+        OnFixedStep(fixed);
+        m_fixedAccumulator -= fixed;
+        ++steps;
+    }
+    if (steps == m_settings.MaxFixedStepsPerFrame)
+        m_fixedAccumulator = std::min(m_fixedAccumulator, static_cast<double>(fixed));
 }
 
 void App::BuildDrawList()

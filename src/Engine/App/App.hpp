@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "Engine/App/IAppEntry.hpp"
 #include "Engine/App/IFixedStepper.hpp"
 #include "Engine/App/IPlatform.hpp"
 #include "Engine/Core/Event.hpp"
@@ -44,16 +46,21 @@ struct FrameTimings
 
 // The frame loop. One frame, in this order:
 //   1. time       Time::Advance: scaled and unscaled delta (virtual clock headless, else measured)
-//   2. input      platform events -> Input -> interface pointer events (EventSystem)
-//   3. update     Start, then Update of every active component (SceneManager)
-//   4. routines   routines waiting for the next frame, seconds or a condition resume
-//   5. tweens     scaled and unscaled tweens advance
-//   6. physics    fixed steps of Time::FixedDeltaTime while scaled time is owed (IFixedStepper)
-//   7. late update
-//   8. draw list  camera, light, meshes, OnBuildDrawList listeners, canvases (layout first)
-//   9. render     through the Renderer, if any, then the platform presents
-//  10. end of frame   routines waiting for the end of the frame resume
-//  11. cleanup    destroyed nodes and components go; background scene loads advance
+//   2. input      platform events -> Input -> interface pointer events (EventSystem); a change of
+//                 the app's background state raises the application-pause listeners here
+//   3. pumps      hooks added with AddPump, in the order added: backend completions, the wall-clock
+//                 timers' pass
+//   4. update     Start, then Update of every active component (SceneManager)
+//   5. routines   routines waiting for the next frame, seconds or a condition resume
+//   6. tweens     scaled and unscaled tweens advance
+//   7. physics    fixed steps of Time::FixedDeltaTime while scaled time is owed (every IFixedStepper)
+//   8. late update
+//   9. draw list  camera, light, meshes, OnBuildDrawList listeners, canvases (layout first)
+//  10. render     through the Renderer, if any, then the platform presents
+//  11. end of frame   routines waiting for the end of the frame resume
+//  12. cleanup    destroyed nodes and components go; background scene loads advance
+//  13. entry      under Run(entry): the entry's Update (screenshots, stop conditions)
+// SIGINT and SIGTERM (once TerminationSignals::Install ran) end Run after the frame in progress.
 class App
 {
 public:
@@ -70,7 +77,19 @@ public:
 
     void SetPlatform(IPlatform* platform) { m_platform = platform; }
     void SetRenderer(Render::Renderer* renderer) { m_renderer = renderer; }
-    void SetFixedStepper(IFixedStepper* stepper) { m_fixedStepper = stepper; }
+    // The program's own world (replaces the one set before; null: none).
+    void SetFixedStepper(IFixedStepper* stepper);
+    // Another world stepped in the physics phase, until the token goes.
+    [[nodiscard]] EventToken AddFixedStepper(IFixedStepper& stepper);
+    // A hook run in the pumps phase of every frame, until the token goes.
+    [[nodiscard]] EventToken AddPump(std::function<void()> pump);
+    // The app went to the background (true: minimised, focus lost, the system's background notice)
+    // or came back (false). Raised once per change.
+    [[nodiscard]] EventToken SubscribeApplicationPause(std::function<void(bool)> listener);
+    // Reports a change of the background state (the platform's events, or a test); a report of the
+    // state already known raises nothing.
+    void ReportApplicationPause(bool paused);
+    bool IsApplicationPaused() const { return m_applicationPaused; }
     Render::Renderer* GetRenderer() const { return m_renderer; }
     UI::EventSystem& GetEventSystem() { return *m_eventSystem; }
 
@@ -83,6 +102,9 @@ public:
     void RunSeconds(double seconds);
     // Until Quit or the platform's quit request; returns the number of frames run.
     std::int64_t Run();
+    // The entry's program: Init, then frames with the entry's Update after each until a quit is
+    // asked for, then Shutdown, whose result is returned. An Init that fails returns 1 at once.
+    int Run(IAppEntry& entry);
     void Quit() { m_quit = true; }
     bool QuitRequested() const;
 
@@ -96,6 +118,7 @@ public:
 
 private:
     void RunFrame(float unscaledSeconds);
+    void RunFixedSteps();
     float MeasureFrame();
     void BuildDrawList();
 
@@ -105,7 +128,12 @@ private:
     AppSettings m_settings;
     IPlatform* m_platform = nullptr;
     Render::Renderer* m_renderer = nullptr;
-    IFixedStepper* m_fixedStepper = nullptr;
+    Event<float> m_fixedSteppers;
+    EventToken m_ownStepper;
+    Event<> m_pumps;
+    Event<bool> m_applicationPause;
+    bool m_applicationPaused = false;
+    bool m_platformBackground = false;
     std::unique_ptr<UI::EventSystem> m_eventSystem;
     Render::FrameDrawList m_drawList;
     FrameTimings m_timings;

@@ -19,6 +19,9 @@ public:
     virtual double NowSeconds() const = 0;
     // True when the swap already waits for the display, so the App need not sleep.
     virtual bool PacesFrames() const { return false; }
+    // True while the app is in the background (window minimised or without focus, or the system
+    // sent the app there); the App reports each change after PollEvents.
+    virtual bool InBackground() const { return false; }
 };
 
 } // namespace Engine

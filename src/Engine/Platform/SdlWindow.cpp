@@ -152,8 +152,36 @@ void SdlWindow::HandleEvent(const SDL_Event& event)
         m_quit = true;
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
+        switch (event.window.event)
+        {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
             UpdateSize();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m_minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            m_minimised = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            m_focusLost = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_focusLost = false;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        m_systemBackground = true;
+        break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+        m_systemBackground = false;
         break;
     case SDL_MOUSEBUTTONDOWN:
         // Touches also arrive as synthetic mouse events; the finger events below handle them.

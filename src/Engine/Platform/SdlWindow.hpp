@@ -32,7 +32,8 @@ struct SafeAreaInsets
 
 // The SDL window with its OpenGL context (3.3 core, or ES 3.0 when that is all there is). Without a
 // display SDL's "offscreen" video driver gives a real context through EGL. Feeds mouse and touch to
-// Engine::Input as one pointer and keeps Engine::Screen's size and safe area current.
+// Engine::Input as one pointer, keeps Engine::Screen's size and safe area current, and tells the App
+// when the app goes to the background (minimised, focus lost, the system's notices) and comes back.
 class SdlWindow final : public IPlatform
 {
 public:
@@ -47,6 +48,7 @@ public:
     void Present() override;
     double NowSeconds() const override;
     bool PacesFrames() const override;
+    bool InBackground() const override { return m_minimised || m_focusLost || m_systemBackground; }
     void RequestQuit() { m_quit = true; }
 
     int DrawableWidth() const { return m_width; }
@@ -69,6 +71,9 @@ private:
     bool m_vsync = false;
     bool m_quit = false;
     bool m_mouseHeld = false;
+    bool m_minimised = false;
+    bool m_focusLost = false;
+    bool m_systemBackground = false; // the system's will/did-enter-background notices
     long long m_finger = -1; // the touch that drives the pointer, -1 when none
     int m_width = 0, m_height = 0;             // drawable pixels
     int m_windowWidth = 0, m_windowHeight = 0; // window units (differ on high-density screens)

@@ -3,17 +3,26 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <poll.h>
 #include <random>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -27,6 +36,122 @@ std::string ReadFile(const std::filesystem::path& path)
     text << in.rdbuf();
     return text.str();
 }
+
+std::filesystem::path FreshFolder(const std::string& name)
+{
+    std::random_device device;
+    const auto dir = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(device()));
+    std::filesystem::create_directories(dir / "game");
+    return dir;
+}
+
+// Runs a command through the shell and hands back its standard output and exit status.
+int RunCommand(const std::string& command, std::string& output)
+{
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return -1;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        output += buffer.data();
+    return ::pclose(pipe);
+}
+
+// The game started in the background with its standard output on a pipe and its log in a file.
+class GameProcess
+{
+public:
+    GameProcess(std::vector<std::string> args, const std::filesystem::path& log)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0)
+        {
+            ::dup2(fds[1], 1);
+            const int err = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            ::dup2(err, 2);
+            ::close(fds[0]);
+            ::close(fds[1]);
+            std::vector<char*> argv;
+            argv.push_back(const_cast<char*>(TUMBLE_GAME_BINARY));
+            for (auto& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        m_out = fds[0];
+    }
+    ~GameProcess()
+    {
+        if (m_pid > 0 && !m_reaped)
+        {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_out >= 0)
+            ::close(m_out);
+    }
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    bool Started() const { return m_pid > 0 && m_out >= 0; }
+    // Reads standard output until it holds `needle` or the time is up.
+    bool WaitForOutput(const std::string& needle, std::chrono::seconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (Output.find(needle) == std::string::npos)
+        {
+            if (std::chrono::steady_clock::now() > end || !ReadSome(100))
+                return Output.find(needle) != std::string::npos;
+        }
+        return true;
+    }
+    void Signal(int signal) const { ::kill(m_pid, signal); }
+    // The exit status, or nullopt when the process still runs after `limit`.
+    std::optional<int> Wait(std::chrono::seconds limit)
+    {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end)
+        {
+            ReadSome(50);
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid)
+            {
+                m_reaped = true;
+                while (ReadSome(0))
+                {
+                }
+                return status;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::string Output;
+
+private:
+    // False at the end of the output.
+    bool ReadSome(int milliseconds)
+    {
+        pollfd fd{m_out, POLLIN, 0};
+        if (::poll(&fd, 1, milliseconds) <= 0)
+            return true;
+        char buffer[512];
+        const ssize_t n = ::read(m_out, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        Output.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    pid_t m_pid = -1;
+    int m_out = -1;
+    bool m_reaped = false;
+};
 
 int Lines(const std::string& text, const std::string& needle)
 {
@@ -81,9 +206,111 @@ TEST(GameShellRunTest, TheBotWinsTheFirstFiveLevelsOfTheShippedProgression)
     EXPECT_EQ(Lines(log, "levels from the backend"), 1) << log;
     EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
     EXPECT_EQ(log.find("runtime error"), std::string::npos) << log;
+    EXPECT_EQ(Lines(log, "warning: ") + Lines(log, "error: "), 0) << "a clean run logged a problem:\n" << log;
     EXPECT_EQ(log.find(CT_TOKEN), std::string::npos) << "the access token showed in the log";
 
     server.Stop();
+    // Every posted score reached the board, and the moment each one's checksum carries is the real
+    // one: the game's frames run on a virtual clock, its wall clock does not.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "server.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* query = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*), MAX(checksum_ts - received_at) FROM scores", -1, &query,
+                                 nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(query, 0), 5) << log;
+    // Wins within one real second carry moments a second apart, so five scores lead by 5 s at most.
+    EXPECT_LE(sqlite3_column_int64(query, 1), 5) << "a score's checksum moment was ahead of the real clock";
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+// SIGTERM and SIGINT end a headless run that would go on for ever as a quit does: the summary is
+// printed, the status is 0 and the save holds every level the run reported.
+TEST(GameShellRunTest, ATerminationSignalEndsAnEndlessRunCleanlyWithItsSaveIntact)
+{
+    for (const int signal : {SIGTERM, SIGINT})
+    {
+        SCOPED_TRACE(signal);
+        const auto dir = FreshFolder("tumble-signal");
+        std::string out;
+        {
+            GameProcess game({"--headless", "--autoplay", "--bench", "--data-dir", (dir / "game").string()},
+                             dir / "game.log");
+            ASSERT_TRUE(game.Started());
+            ASSERT_TRUE(game.WaitForOutput("Level 1: ", std::chrono::seconds(120)))
+                << game.Output << ReadFile(dir / "game.log");
+            game.Signal(signal);
+            const auto status = game.Wait(std::chrono::seconds(20));
+            ASSERT_TRUE(status.has_value()) << "still running 20 s after the signal";
+            ASSERT_TRUE(WIFEXITED(*status)) << ReadFile(dir / "game.log");
+            EXPECT_EQ(WEXITSTATUS(*status), 0) << ReadFile(dir / "game.log");
+            out = game.Output;
+        }
+        EXPECT_EQ(Lines(out, "Autoplay: "), 1) << out;
+        EXPECT_NE(("\n" + out).find("\nframe "), std::string::npos) << "the bench figures were not printed: " << out;
+
+        int won = 0, stars = 0;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+        {
+            int rank = 0, levelStars = 0;
+            if (std::sscanf(line.c_str(), "Level %d: won, %d stars", &rank, &levelStars) == 2)
+            {
+                ++won;
+                stars += levelStars;
+            }
+        }
+        ASSERT_GE(won, 1) << out;
+        std::string profile;
+        const int status = RunCommand(std::string(TUMBLE_PROFILE_BINARY) + " --data-dir '" +
+                                          (dir / "game").string() + "' show",
+                                      profile);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << profile;
+        const auto save = nlohmann::json::parse(profile);
+        EXPECT_EQ(save["player"]["CurrentReachedLevel"].get<int>(), 1 + won) << profile;
+        EXPECT_EQ(save["player"]["EarnedStars"].get<int>(), stars) << profile;
+
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+}
+
+// --bench prints the medians of one level's frames in milliseconds, physics being the field's steps.
+TEST(GameShellRunTest, BenchPrintsTheFramePhysicsUpdateAndDrawMediansOfTheLevel)
+{
+    const auto dir = FreshFolder("tumble-bench");
+    std::string out;
+    const int status =
+        RunCommand(std::string(TUMBLE_GAME_BINARY) + " --headless --bench --autoplay --levels 1 --rank 3 --data-dir '" +
+                       (dir / "game").string() + "' 2>'" + (dir / "game.log").string() + "'",
+                   out);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out << ReadFile(dir / "game.log");
+    std::istringstream lines(out);
+    int found = 0;
+    for (std::string line; std::getline(lines, line);)
+    {
+        if (!line.starts_with("frame ") || line.starts_with("frames "))
+            continue;
+        ++found;
+        double frame = -1, physics = -1, update = -1, draw = -1;
+        int used = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "frame %lf physics %lf update %lf draw %lf%n", &frame, &physics, &update,
+                              &draw, &used),
+                  4)
+            << line;
+        EXPECT_EQ(static_cast<std::size_t>(used), line.size()) << "more after the figures: " << line;
+        for (const std::string part : {" physics ", " update ", " draw "})
+            EXPECT_NE(line.find(part), std::string::npos) << line;
+        EXPECT_GT(physics, 0.0) << "the field's physics steps were not timed: " << line;
+        EXPECT_GT(update, 0.0) << line;
+        EXPECT_LE(physics, frame) << line;
+        EXPECT_LE(draw, frame) << line;
+    }
+    EXPECT_EQ(found, 1) << out;
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }

@@ -59,6 +59,8 @@ protected:
         m_session = std::make_unique<SW::Controllers::Views::GameShell::Session>(m_dir / "prefs.db");
         m_app = std::make_unique<Engine::App>(Engine::AppSettings{540, 1170});
         m_app->SetRenderer(&m_renderer);
+        // Backend answers (and the offline level provider's) and the timers' pass, as in the game.
+        m_session->Attach(*m_app);
         m_resources = std::make_unique<Engine::Resources::ResourceCache>(&m_renderer);
         SW::UI::HudResources::SetCache(m_resources.get());
         std::shared_ptr<Engine::Resources::FontAtlas> font;
@@ -94,8 +96,6 @@ protected:
     {
         Engine::Clock::Advance(CT_FRAME);
         m_app->Step(CT_FRAME);
-        // Backend answers (and the offline level provider's) arrive here, as in the shell's loop.
-        SW::Appendix::API::Instance().Pump();
     }
     // Frames until `done` holds; false when it did not within `seconds`.
     bool RunUntil(const std::function<bool()>& done, double seconds)

@@ -3,6 +3,7 @@
 #include "Controllers/Views/GameViewFixture.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
+#include "Engine/Platform/SdlWindow.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
@@ -13,8 +14,10 @@
 #include "UI/JokerButton.hpp"
 #include "UI/StorageBar.hpp"
 
+#include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -449,4 +452,77 @@ TEST_F(GameViewTest, APerkPackOfferedOverTheLosePopupLeavesTheLostLevelStopped)
     EXPECT_FALSE(Game().IsTimerRunning());
     EXPECT_TRUE(IsOpen(GameLosePopup::CT_VIEW_ID));
     EXPECT_EQ(lose->CurrentState(), GameLosePopup::State::GameOver);
+}
+
+// The window minimised, its focus lost, the system's background notice: each reaches the game
+// through the platform and the App, holds the clock and opens the pause popup; coming back changes
+// nothing until the player resumes.
+TEST_F(GameViewTest, GoingToTheBackgroundPausesTheLevelUnderThePausePopup)
+{
+    using Engine::Platform::SdlWindow;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine::Platform::WindowOptions options;
+    options.Width = 540;
+    options.Height = 1170;
+    options.Hidden = true;
+    std::unique_ptr<SdlWindow> window;
+    ASSERT_TRUE(SdlWindow::TryCreate(options, window));
+    struct Detach
+    {
+        Engine::App& App;
+        ~Detach() { App.SetPlatform(nullptr); }
+    } detach{*m_app};
+    m_app->SetPlatform(window.get());
+    ASSERT_TRUE(StartLevel(4));
+    auto& game = *Game().Gameplay();
+    auto* pause = dynamic_cast<SW::Controllers::Views::PausePopup*>(View("p_pause"));
+    ASSERT_NE(pause, nullptr);
+
+    auto windowEvent = [](SDL_WindowEventID id)
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(id);
+        return e;
+    };
+    auto appEvent = [](SDL_EventType type)
+    {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    const struct
+    {
+        const char* Name;
+        SDL_Event Leave, Back;
+    } cases[] = {
+        {"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED)},
+        {"focus lost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)},
+        {"system background", appEvent(SDL_APP_DIDENTERBACKGROUND), appEvent(SDL_APP_DIDENTERFOREGROUND)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        ASSERT_FALSE(IsOpen("p_pause"));
+        ASSERT_FALSE(Game().IsTimerPaused());
+        window->HandleEvent(c.Leave);
+        Frame();
+        EXPECT_TRUE(m_app->IsApplicationPaused());
+        EXPECT_TRUE(Game().IsTimerPaused());
+        ASSERT_TRUE(RunUntil([&] { return IsReady("p_pause"); }, 3.0));
+        // The second under way when the pause began is still consumed.
+        Run(1.1);
+        const int held = game.RemainingTime();
+
+        window->HandleEvent(c.Back);
+        Run(2.5);
+        EXPECT_FALSE(m_app->IsApplicationPaused());
+        EXPECT_TRUE(IsOpen("p_pause")) << "coming back closed the pause popup";
+        EXPECT_EQ(game.RemainingTime(), held) << "the clock ran behind the pause popup";
+
+        TapButton(pause->m_resumeButton);
+        ASSERT_TRUE(RunUntil([&] { return !Game().IsTimerPaused() && !IsOpen("p_pause"); }, 3.0));
+        Run(2.2);
+        EXPECT_LT(game.RemainingTime(), held) << "the clock did not run again after resuming";
+    }
 }

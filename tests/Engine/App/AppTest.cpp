@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Engine/App/App.hpp"
+#include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Scene/Camera.hpp"
 #include "Engine/Scene/MeshRenderer.hpp"
@@ -55,9 +58,10 @@ TEST(AppTest, OneFrameRunsItsPhasesInTheDocumentedOrder)
     recorder->StartRoutine(routine());
     Tweens::Delay(0.001f, [&] { log.push_back("tween"); });
     auto token = app.OnBuildDrawList.Subscribe([&](Render::FrameDrawList&) { log.push_back("draw list"); });
+    auto pump = app.AddPump([&] { log.push_back("pump"); });
     app.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"update", "routine", "tween", "fixed", "late update", "draw list",
-                                             "end of frame"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"pump", "update", "routine", "tween", "fixed", "late update",
+                                             "draw list", "end of frame"}));
     g_log = nullptr;
 }
 
@@ -124,4 +128,95 @@ TEST(AppTest, TheDrawListCarriesCameraMeshesAndBatchedCanvases)
     ASSERT_EQ(frame.Canvases.size(), 1u);
     EXPECT_EQ(frame.Canvases[0].Commands.size(), 1u) << "untextured quads share one command";
     EXPECT_EQ(frame.Canvases[0].Indices.size(), 4u * 6u);
+}
+
+namespace
+{
+// Logs its calls; quits after `frames` frames of Update.
+struct Program : IAppEntry
+{
+    std::vector<std::string>& Log;
+    bool Starts = true;
+    int Frames = 3;
+    int Status = 7;
+    std::function<void(int)> OnFrame;
+    int Seen = 0;
+
+    explicit Program(std::vector<std::string>& log) : Log(log) {}
+    bool Init(App&) override
+    {
+        Log.push_back("init");
+        return Starts;
+    }
+    void Update(App& app) override
+    {
+        Log.push_back("update " + std::to_string(Time::FrameCount()));
+        if (OnFrame)
+            OnFrame(++Seen);
+        if (Seen >= Frames)
+            app.Quit();
+    }
+    int Shutdown(App&) override
+    {
+        Log.push_back("shutdown");
+        return Status;
+    }
+};
+} // namespace
+
+TEST(AppTest, RunDrivesTheEntryAfterEveryFrameAndReturnsWhatItsShutdownSays)
+{
+    std::vector<std::string> log;
+    {
+        App app;
+        Program program(log);
+        program.OnFrame = [](int) {};
+        EXPECT_EQ(app.Run(program), 7);
+        EXPECT_EQ(log, (std::vector<std::string>{"init", "update 1", "update 2", "update 3", "shutdown"}));
+    }
+    log.clear();
+    {
+        App app;
+        Program program(log);
+        program.Starts = false;
+        EXPECT_EQ(app.Run(program), 1);
+        EXPECT_EQ(log, (std::vector<std::string>{"init"})) << "a program that could not start ran";
+        EXPECT_EQ(Time::FrameCount(), 0);
+    }
+}
+
+TEST(AppTest, SigintAndSigtermEndTheRunAfterTheirFrameAndStillShutTheEntryDown)
+{
+    for (const int signal : {SIGINT, SIGTERM})
+    {
+        SCOPED_TRACE(signal);
+        TerminationSignals::Clear();
+        TerminationSignals::Install();
+        std::vector<std::string> log;
+        App app;
+        Program program(log);
+        program.Frames = 100;
+        program.OnFrame = [signal](int frame)
+        {
+            if (frame == 2)
+                std::raise(signal);
+        };
+        EXPECT_EQ(app.Run(program), 7);
+        EXPECT_EQ(log, (std::vector<std::string>{"init", "update 1", "update 2", "shutdown"}));
+        EXPECT_EQ(TerminationSignals::Received(), signal);
+        std::signal(signal, SIG_DFL);
+    }
+    TerminationSignals::Clear();
+}
+
+TEST(AppTest, PumpsRunInTheOrderAddedUntilTheirTokenGoes)
+{
+    App app;
+    std::string order;
+    auto first = app.AddPump([&] { order += "a"; });
+    auto second = app.AddPump([&] { order += "b"; });
+    app.Step();
+    first.Reset();
+    app.Step();
+    EXPECT_EQ(order, "abb");
 }

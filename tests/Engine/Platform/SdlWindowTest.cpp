@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <vector>
+
+#include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Input/Input.hpp"
 #include "Engine/Platform/SdlWindow.hpp"
@@ -121,4 +124,53 @@ TEST_F(SdlWindowTest, AQuitEventIsReported)
     SDL_PushEvent(&quit);
     m_window->PollEvents();
     EXPECT_TRUE(m_window->QuitRequested());
+}
+
+// Minimised, unfocused or sent away by the system: the App hears of the background once, however
+// many of these overlap, and hears of the return only when none is left.
+TEST_F(SdlWindowTest, TheAppHearsOnceWhenTheWindowGoesToTheBackgroundAndOnceWhenItComesBack)
+{
+    auto window = [](SDL_WindowEventID id)
+    {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(id);
+        return e;
+    };
+    auto system = [](SDL_EventType type)
+    {
+        SDL_Event e{};
+        e.type = type;
+        return e;
+    };
+    const struct
+    {
+        const char* What;
+        SDL_Event Event;
+        bool InBackground;
+        std::vector<bool> Reports; // all reports so far
+    } steps[] = {
+        {"minimised", window(SDL_WINDOWEVENT_MINIMIZED), true, {true}},
+        {"focus lost too", window(SDL_WINDOWEVENT_FOCUS_LOST), true, {true}},
+        {"restored, still unfocused", window(SDL_WINDOWEVENT_RESTORED), true, {true}},
+        {"focus back", window(SDL_WINDOWEVENT_FOCUS_GAINED), false, {true, false}},
+        {"system: will enter background", system(SDL_APP_WILLENTERBACKGROUND), true, {true, false, true}},
+        {"system: did enter background", system(SDL_APP_DIDENTERBACKGROUND), true, {true, false, true}},
+        {"system: did enter foreground", system(SDL_APP_DIDENTERFOREGROUND), false, {true, false, true, false}},
+        {"maximised from nothing", window(SDL_WINDOWEVENT_MAXIMIZED), false, {true, false, true, false}},
+    };
+    App app(AppSettings{200, 400});
+    app.SetPlatform(m_window.get());
+    std::vector<bool> reports;
+    auto token = app.SubscribeApplicationPause([&](bool paused) { reports.push_back(paused); });
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.What);
+        m_window->HandleEvent(step.Event);
+        app.Step(1.0f / 60.0f);
+        EXPECT_EQ(m_window->InBackground(), step.InBackground);
+        EXPECT_EQ(app.IsApplicationPaused(), step.InBackground);
+        EXPECT_EQ(reports, step.Reports);
+    }
+    app.SetPlatform(nullptr);
 }
