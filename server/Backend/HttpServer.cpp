@@ -1,6 +1,7 @@
 #include "Backend/HttpServer.hpp"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -137,17 +138,24 @@ public:
         {
             return 0;
         }
+        if (m_budget == 0)
+        {
+            m_broken = true;
+            return -1;
+        }
         if (m_begin == m_end)
         {
             const ssize_t filled = Fill();
             if (filled <= 0)
             {
+                m_broken = true;
                 return filled;
             }
         }
-        const std::size_t count = std::min(size, m_end - m_begin);
+        const std::size_t count = std::min({size, m_end - m_begin, m_budget});
         std::memcpy(out, m_buffer + m_begin, count);
         m_begin += count;
+        m_budget -= count;
         return static_cast<ssize_t>(count);
     }
 
@@ -160,12 +168,17 @@ public:
             const ssize_t sent = WriteSome(data + written, size - written, deadline);
             if (sent < 0)
             {
+                m_broken = true;
                 return written > 0 ? static_cast<ssize_t>(written) : -1;
             }
             written += static_cast<std::size_t>(sent);
         }
         return static_cast<ssize_t>(written);
     }
+
+    // True once a read ended the stream: end of data, an error, the deadline or the byte budget.
+    // The request in progress was then cut short, so the connection must not carry another.
+    bool Broken() const { return m_broken; }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override { AddressOf(m_socket, true, ip, port); }
     void get_local_ip_and_port(std::string& ip, int& port) const override { AddressOf(m_socket, false, ip, port); }
@@ -197,13 +210,14 @@ public:
 private:
     ssize_t Fill()
     {
-        if (m_budget == 0)
-        {
-            return -1;
-        }
-        const std::size_t want = std::min(sizeof(m_buffer), m_budget);
+        const std::size_t want = sizeof(m_buffer);
         for (;;)
         {
+            // Checked before every read, as a client sending a byte at a time is never waited for.
+            if (Clock::now() >= m_deadline)
+            {
+                return -1;
+            }
             ssize_t n = 0;
             short waitFor = POLLIN;
             if (m_tls)
@@ -241,7 +255,6 @@ private:
             {
                 m_begin = 0;
                 m_end = static_cast<std::size_t>(n);
-                m_budget -= m_end;
                 return n;
             }
             if (!WaitFor(m_socket, waitFor, m_deadline))
@@ -296,6 +309,7 @@ private:
     char m_buffer[16 * 1024];
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
+    bool m_broken = false;
 };
 } // namespace
 
@@ -515,7 +529,7 @@ void HttpServer::ServeConnection(int socket)
             const bool ok = process_request(stream, last, closed, [tls](httplib::Request& request) {
                 request.ssl = tls;
             });
-            if (!ok || closed || last || t_closeAfterAnswer)
+            if (!ok || closed || last || t_closeAfterAnswer || stream.Broken())
             {
                 break;
             }

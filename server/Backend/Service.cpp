@@ -368,6 +368,12 @@ void Service::PostScore(const std::string& text, httplib::Response& response)
     {
         throw ApiError::Forbidden(reason);
     }
+    // One forged score would otherwise top every board for the month.
+    if (const auto most = m_levels.MostStars(level); score > most)
+    {
+        throw ApiError::BadRequest("member 'score' is above the " + std::to_string(most) + " stars level " +
+                                   std::to_string(level) + " can yield");
+    }
     m_store.AddScore(userId, country, score, level, *timestamp, now);
     SendEmpty(response, 201);
 }
