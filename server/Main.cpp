@@ -1,5 +1,6 @@
 // tumble-server: the game's reference backend on cpp-httplib and SQLite.
 #include "Backend/Database.hpp"
+#include "Backend/HttpServer.hpp"
 #include "Backend/LevelCatalog.hpp"
 #include "Backend/ScoreChecksum.hpp"
 #include "Backend/ServerOptions.hpp"
@@ -78,29 +79,21 @@ int main(int argc, char** argv)
     const Backend::ScoreChecksum checksum(options->ChecksumKey);
 
     const bool tls = !options->TlsCertificate.empty();
-    std::unique_ptr<httplib::Server> server;
-    if (tls)
+    Backend::HttpServer::Limits limits;
+    limits.Workers = static_cast<std::size_t>(options->Threads);
+    limits.MaxWorkers = Backend::ServerOptions::CT_MAX_WORKERS;
+    limits.MaxWaiting = Backend::ServerOptions::CT_MAX_WAITING_CONNECTIONS;
+    limits.RequestDeadline = std::chrono::seconds(Backend::ServerOptions::CT_REQUEST_READ_SECONDS);
+    limits.KeepAliveIdle = std::chrono::seconds(Backend::ServerOptions::CT_KEEP_ALIVE_IDLE_SECONDS);
+    limits.WriteTimeout = std::chrono::seconds(Backend::ServerOptions::CT_WRITE_TIMEOUT_SECONDS);
+    limits.MaxRequestsPerConnection = Backend::ServerOptions::CT_MAX_REQUESTS_PER_CONNECTION;
+    limits.MaxRequestBytes = Backend::ServerOptions::CT_MAX_REQUEST_BYTES;
+    auto server = std::make_unique<Backend::HttpServer>(limits);
+    if (tls && !server->TryUseTls(options->TlsCertificate, options->TlsKey, error))
     {
-        server = std::make_unique<httplib::SSLServer>(options->TlsCertificate.c_str(), options->TlsKey.c_str());
-    }
-    else
-    {
-        server = std::make_unique<httplib::Server>();
-    }
-    if (!server->is_valid())
-    {
-        std::cerr << "tumble-server: cannot load the TLS certificate or key\n";
+        std::cerr << "tumble-server: " << error << "\n";
         return 2;
     }
-    // Without it every small answer waits for the peer's delayed ACK (about 40 ms).
-    server->set_tcp_nodelay(true);
-    // One worker per live connection: keep-alive connections hold their worker between requests.
-    const auto threads = static_cast<std::size_t>(options->Threads);
-    server->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    server->set_keep_alive_max_count(1000);
-    server->set_keep_alive_timeout(5);
-    server->set_read_timeout(10);
-    server->set_write_timeout(10);
 
     Backend::Service service(store, levels, checksum, options->Token);
     service.Register(*server);
@@ -131,11 +124,11 @@ int main(int argc, char** argv)
     std::thread stopper([&server, stopSignals] {
         int signal = 0;
         sigwait(&stopSignals, &signal);
-        server->stop();
+        server->Stop();
     });
     stopper.detach();
 
-    const bool ok = server->listen_after_bind();
+    const bool ok = server->Serve();
     Engine::Log::Info(CT_LOG_TAG, "stopped");
     return ok ? 0 : 1;
 }

@@ -14,6 +14,7 @@ if(TARGET tumble-server)
     SOURCES
       server/ServerFixture.cpp
       server/AccessTest.cpp
+      server/ConnectionLimitsTest.cpp
       server/LevelsTest.cpp
       server/PlayersTest.cpp
       server/ScoresTest.cpp

@@ -1,9 +1,52 @@
 #include "Backend/JsonBody.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Backend
 {
+namespace
+{
+// The deepest nesting of arrays and objects in `text`, counted outside strings; stops counting
+// once past `limit`. Malformed text is left to the parser.
+std::size_t NestingDepth(std::string_view text, std::size_t limit)
+{
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text)
+    {
+        if (inString)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"')
+        {
+            inString = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit)
+            {
+                break;
+            }
+        }
+        else if ((c == ']' || c == '}') && depth > 0)
+        {
+            --depth;
+        }
+    }
+    return deepest;
+}
+} // namespace
 
 JsonBody::JsonBody(std::string_view text)
 {
@@ -11,6 +54,12 @@ JsonBody::JsonBody(std::string_view text)
     if (text.empty())
     {
         m_reason = "empty body";
+        return;
+    }
+    // Checked before parsing: a deep tree costs stack to copy, print and free.
+    if (NestingDepth(text, CT_MAX_DEPTH) > CT_MAX_DEPTH)
+    {
+        m_reason = "JSON nested too deeply";
         return;
     }
     if (!Engine::JsonUtil::TryParse(text, m_root, &error))

@@ -24,6 +24,9 @@ public:
         Optional,
     };
 
+    // Bodies of the protocol nest three levels at most; deeper text is refused unparsed.
+    static constexpr std::size_t CT_MAX_DEPTH = 32;
+
     explicit JsonBody(std::string_view text);
 
     bool Ok() const { return m_reason.empty(); }

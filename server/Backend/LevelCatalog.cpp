@@ -3,6 +3,7 @@
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Json.hpp"
 
+#include <algorithm>
 #include <set>
 
 namespace Backend
@@ -10,7 +11,7 @@ namespace Backend
 namespace
 {
 constexpr std::int64_t CT_LAST_STANDARD_ITEM = 296;
-constexpr std::int64_t CT_TUPLES_MAX_LENGTH_PER_LEVEL = 170;
+constexpr std::int64_t CT_TUPLES_MAX_LENGTH_PER_LEVEL = LevelCatalog::CT_TUPLES_MAX_LENGTH_PER_LEVEL;
 constexpr std::int64_t CT_TIME_LIMIT_MIN = 30;
 constexpr std::int64_t CT_TIME_LIMIT_MAX = 600;
 
@@ -115,6 +116,7 @@ bool LevelCatalog::TryLoadText(std::string_view text, std::string_view origin, s
         return false;
     }
     std::map<std::int64_t, std::string> levels;
+    std::map<std::int64_t, std::int64_t> tuples;
     std::set<std::string> ids;
     for (const auto& level : root["levels"])
     {
@@ -146,8 +148,13 @@ bool LevelCatalog::TryLoadText(std::string_view text, std::string_view origin, s
             out[key] = config[key];
         }
         levels.emplace(*rank, answer.dump());
+        // A fixed level keeps its first 170 tuples on the device; a drawn one draws `count`.
+        const auto count = config["type"].get<int>() == 0 ? static_cast<std::int64_t>(config["tuples"].size())
+                                                           : config["count"].get<std::int64_t>();
+        tuples.emplace(*rank, std::min(count, CT_TUPLES_MAX_LENGTH_PER_LEVEL));
     }
     m_levels.emplace(*version, std::move(levels));
+    m_tuples.emplace(*version, std::move(tuples));
     return true;
 }
 
@@ -160,6 +167,28 @@ const std::string* LevelCatalog::Find(std::string_view version, std::int64_t ran
     }
     auto it = byVersion->second.find(rank);
     return it == byVersion->second.end() ? nullptr : &it->second;
+}
+
+std::int64_t LevelCatalog::MostStars(std::int64_t reachedLevel) const
+{
+    std::int64_t mostTuples = 0;
+    for (const std::int64_t rank : {reachedLevel - 1, reachedLevel})
+    {
+        if (rank < 1)
+        {
+            continue;
+        }
+        for (const auto& [version, byRank] : m_tuples)
+        {
+            auto it = byRank.find(rank);
+            mostTuples = std::max(mostTuples, it == byRank.end() ? CT_TUPLES_MAX_LENGTH_PER_LEVEL : it->second);
+        }
+    }
+    if (m_tuples.empty())
+    {
+        mostTuples = CT_TUPLES_MAX_LENGTH_PER_LEVEL;
+    }
+    return mostTuples * CT_STARS_COMBO_FACTOR_MAX;
 }
 
 std::size_t LevelCatalog::Count(std::string_view version) const

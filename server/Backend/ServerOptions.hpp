@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,19 @@ struct ServerOptions
     bool FullSync = true;
     // --help was asked for: nothing else was read or checked.
     bool Help = false;
+
+    // Connection handling. `Threads` workers start at once and more start as connections need them,
+    // up to CT_MAX_WORKERS, so that a crowd of slow clients cannot hold every worker; past that,
+    // connections wait in a bounded queue and the rest are turned away with 503.
+    static constexpr int CT_MAX_WORKERS = 512;
+    static constexpr int CT_MAX_WAITING_CONNECTIONS = 256;
+    // Reading one request, headers and body, must finish within this time.
+    static constexpr int CT_REQUEST_READ_SECONDS = 10;
+    static constexpr int CT_KEEP_ALIVE_IDLE_SECONDS = 5;
+    static constexpr int CT_MAX_REQUESTS_PER_CONNECTION = 100;
+    static constexpr int CT_WRITE_TIMEOUT_SECONDS = 10;
+    // Raw bytes of one request, headers and chunk framing included; bodies have their own 64 KiB limit.
+    static constexpr std::size_t CT_MAX_REQUEST_BYTES = 256 * 1024;
 
     static std::string Usage();
     // Nothing, with `error` set, when the arguments are wrong or a required setting is missing.

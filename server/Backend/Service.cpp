@@ -2,6 +2,7 @@
 
 #include "Backend/ApiError.hpp"
 #include "Backend/DatabaseError.hpp"
+#include "Backend/HttpServer.hpp"
 #include "Backend/JsonBody.hpp"
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Core/Log.hpp"
@@ -44,14 +45,60 @@ void SendError(httplib::Response& response, int status, const std::string& reaso
 
 void SendEmpty(httplib::Response& response, int status) { SendJson(response, status, Engine::OrderedJson::object()); }
 
-JsonBody ReadBody(const httplib::Request& request)
+JsonBody ReadBody(const std::string& text)
 {
-    JsonBody body(request.body);
+    JsonBody body(text);
     if (!body.Ok())
     {
         throw ApiError::BadRequest(body.Reason());
     }
     return body;
+}
+
+// Reads the body into `text`, stopping as soon as it passes the limit. False, with the answer
+// set, when the body is too large or did not arrive in time.
+bool ReadLimitedBody(const httplib::Request& request, const httplib::ContentReader& reader,
+                     httplib::Response& response, std::string& text)
+{
+    constexpr std::size_t limit = Service::CT_MAX_BODY_BYTES;
+    if (request.has_header("Content-Length"))
+    {
+        const std::string length = request.get_header_value("Content-Length");
+        std::uint64_t declared = 0;
+        const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), declared);
+        if (error != std::errc() || end != length.data() + length.size())
+        {
+            SendError(response, 400, "bad Content-Length");
+            return false;
+        }
+        if (declared > limit)
+        {
+            SendError(response, 413, "body too large");
+            return false;
+        }
+        text.reserve(static_cast<std::size_t>(declared));
+    }
+    bool tooLarge = false;
+    const bool complete = reader([&](const char* data, std::size_t size) {
+        if (size > limit - text.size())
+        {
+            tooLarge = true;
+            return false;
+        }
+        text.append(data, size);
+        return true;
+    });
+    if (tooLarge || response.status == 413)
+    {
+        SendError(response, 413, "body too large");
+        return false;
+    }
+    if (!complete)
+    {
+        SendError(response, 400, "body incomplete or sent too slowly");
+        return false;
+    }
+    return true;
 }
 
 void Check(const JsonBody& body)
@@ -143,27 +190,33 @@ bool Service::IsAuthorized(const httplib::Request& request) const
     return CRYPTO_memcmp(digest.data(), m_tokenDigest.data(), digest.size()) == 0;
 }
 
+void Service::RunGuarded(const httplib::Request& request, httplib::Response& response,
+                         const std::function<void()>& work)
+{
+    try
+    {
+        work();
+    }
+    catch (const ApiError& e)
+    {
+        SendError(response, e.Status(), e.what());
+    }
+    catch (const DatabaseError& e)
+    {
+        Engine::Log::Error(CT_LOG_TAG, Engine::Format("storage failure on {0}: {1}", request.path, e.what()));
+        SendError(response, 500, "storage failure");
+    }
+    catch (const std::exception& e)
+    {
+        Engine::Log::Error(CT_LOG_TAG, Engine::Format("failure on {0}: {1}", request.path, e.what()));
+        SendError(response, 500, "internal error");
+    }
+}
+
 Service::Handler Service::Guarded(Handler handler)
 {
     return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
-        try
-        {
-            handler(request, response);
-        }
-        catch (const ApiError& e)
-        {
-            SendError(response, e.Status(), e.what());
-        }
-        catch (const DatabaseError& e)
-        {
-            Engine::Log::Error(CT_LOG_TAG, Engine::Format("storage failure on {0}: {1}", request.path, e.what()));
-            SendError(response, 500, "storage failure");
-        }
-        catch (const std::exception& e)
-        {
-            Engine::Log::Error(CT_LOG_TAG, Engine::Format("failure on {0}: {1}", request.path, e.what()));
-            SendError(response, 500, "internal error");
-        }
+        RunGuarded(request, response, [&] { handler(request, response); });
     };
 }
 
@@ -176,6 +229,8 @@ void Service::Register(httplib::Server& server)
         {
             response.set_header("WWW-Authenticate", "Bearer");
             SendError(response, 401, "missing or wrong access token");
+            // Whatever body came with it stays unread, so the connection cannot carry another request.
+            HttpServer::CloseAfterAnswer();
             return httplib::Server::HandlerResponse::Handled;
         }
         return httplib::Server::HandlerResponse::Unhandled;
@@ -208,29 +263,48 @@ void Service::Register(httplib::Server& server)
             (this->*method)(request, response);
         });
     };
+    // Bodies are read here rather than by the library, so that every body, chunked or not, stops
+    // at the limit as it arrives.
+    auto post = [](BodyHandler handler) {
+        return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response,
+                                              const httplib::ContentReader& reader) {
+            std::string text;
+            if (!ReadLimitedBody(request, reader, response, text))
+            {
+                HttpServer::CloseAfterAnswer();
+                return;
+            }
+            RunGuarded(request, response, [&] { handler(text, response); });
+        };
+    };
+    auto bindPost = [this, post](void (Service::*method)(const std::string&, httplib::Response&)) {
+        return post([this, method](const std::string& text, httplib::Response& response) {
+            (this->*method)(text, response);
+        });
+    };
 
     server.Get(R"(/v0/levels/rank/([^/]*))", bind(&Service::GetLevel));
-    server.Post("/v0/players", bind(&Service::PostPlayer));
+    server.Post("/v0/players", bindPost(&Service::PostPlayer));
     server.Get(R"(/v0/players/([^/]+))", bind(&Service::GetPlayer));
-    server.Post("/v0/scores", bind(&Service::PostScore));
+    server.Post("/v0/scores", bindPost(&Service::PostScore));
     server.Get(R"(/v0/scores/([^/]+)/monthly/player/([^/]+))", bind(&Service::GetPlayerLeaderboard));
     server.Get(R"(/v0/scores/monthly/teams/([^/]*))", bind(&Service::GetTeamLeaderboard));
-    server.Post("/v0/teams", bind(&Service::PostTeam));
+    server.Post("/v0/teams", bindPost(&Service::PostTeam));
     server.Get(R"(/v0/teams/list/([^/]*))", bind(&Service::ListTeams));
     server.Get("/v0/teams/search", bind(&Service::SearchTeams));
     server.Get(R"(/v0/teams/([^/]+))", bind(&Service::GetTeam));
-    server.Post("/v0/teams/join", Guarded([this](const httplib::Request& request, httplib::Response& response) {
-                    PostTeamAction(request, response, true);
+    server.Post("/v0/teams/join", post([this](const std::string& text, httplib::Response& response) {
+                    PostTeamAction(text, response, true);
                 }));
-    server.Post("/v0/teams/leave", Guarded([this](const httplib::Request& request, httplib::Response& response) {
-                    PostTeamAction(request, response, false);
+    server.Post("/v0/teams/leave", post([this](const std::string& text, httplib::Response& response) {
+                    PostTeamAction(text, response, false);
                 }));
-    server.Post("/v0/teams/transfer", bind(&Service::PostTeamTransfer));
-    server.Post("/v0/teams/lifes/request", bind(&Service::PostLifeRequest));
-    server.Post("/v0/teams/lifes/send", bind(&Service::PostLifeSend));
-    server.Post("/v0/teams/lifes/retrieve", bind(&Service::PostLifeRetrieve));
-    server.Post("/v0/statistics/level", bind(&Service::PostLevelStatistics));
-    server.Post("/v0/feedbacks/level", bind(&Service::PostLevelFeedback));
+    server.Post("/v0/teams/transfer", bindPost(&Service::PostTeamTransfer));
+    server.Post("/v0/teams/lifes/request", bindPost(&Service::PostLifeRequest));
+    server.Post("/v0/teams/lifes/send", bindPost(&Service::PostLifeSend));
+    server.Post("/v0/teams/lifes/retrieve", bindPost(&Service::PostLifeRetrieve));
+    server.Post("/v0/statistics/level", bindPost(&Service::PostLevelStatistics));
+    server.Post("/v0/feedbacks/level", bindPost(&Service::PostLevelFeedback));
 }
 
 void Service::GetLevel(const httplib::Request& request, httplib::Response& response)
@@ -251,9 +325,9 @@ void Service::GetLevel(const httplib::Request& request, httplib::Response& respo
     response.set_content(*level, CT_JSON);
 }
 
-void Service::PostPlayer(const httplib::Request& request, httplib::Response& response)
+void Service::PostPlayer(const std::string& text, httplib::Response& response)
 {
-    auto body = ReadBody(request);
+    auto body = ReadBody(text);
     PlayerFields fields;
     fields.UserId = body.Text("userId", Required, CT_ID_BYTES, true);
     fields.Lang = body.Text("lang", Optional, 16);
@@ -278,9 +352,9 @@ void Service::GetPlayer(const httplib::Request& request, httplib::Response& resp
     SendJson(response, 200, *player);
 }
 
-void Service::PostScore(const httplib::Request& request, httplib::Response& response)
+void Service::PostScore(const std::string& text, httplib::Response& response)
 {
-    auto body = ReadBody(request);
+    auto body = ReadBody(text);
     const auto userId = body.Text("userId", Required, CT_ID_BYTES, true);
     const auto country = UpperCountry(body.Text("country", Optional, 16));
     const auto score = body.Int("score", Required, 0, CT_INT32_MAX);
@@ -293,6 +367,12 @@ void Service::PostScore(const httplib::Request& request, httplib::Response& resp
     if (!timestamp)
     {
         throw ApiError::Forbidden(reason);
+    }
+    // One forged score would otherwise top every board for the month.
+    if (const auto most = m_levels.MostStars(level); score > most)
+    {
+        throw ApiError::BadRequest("member 'score' is above the " + std::to_string(most) + " stars level " +
+                                   std::to_string(level) + " can yield");
     }
     m_store.AddScore(userId, country, score, level, *timestamp, now);
     SendEmpty(response, 201);
@@ -323,9 +403,9 @@ void Service::GetTeamLeaderboard(const httplib::Request& request, httplib::Respo
              m_store.TeamLeaderboard(Store::MonthOf(Engine::Clock::NowUnix()), teamId, CT_LEADERBOARD_ROWS));
 }
 
-void Service::PostTeam(const httplib::Request& request, httplib::Response& response)
+void Service::PostTeam(const std::string& text, httplib::Response& response)
 {
-    auto body = ReadBody(request);
+    auto body = ReadBody(text);
     TeamFields fields;
     fields.Name = body.Text("name", Required, 64, true);
     fields.LeaderId = body.Text("leaderId", Required, CT_ID_BYTES, true);
@@ -366,9 +446,9 @@ void Service::SearchTeams(const httplib::Request& request, httplib::Response& re
     SendJson(response, 200, m_store.SearchTeams(term, CT_MAX_TEAMS_PER_LIST));
 }
 
-void Service::PostTeamAction(const httplib::Request& request, httplib::Response& response, bool join)
+void Service::PostTeamAction(const std::string& text, httplib::Response& response, bool join)
 {
-    auto body = ReadBody(request);
+    auto body = ReadBody(text);
     const auto userId = body.Text("userId", Required, CT_ID_BYTES, true);
     const auto teamId = body.Text("teamId", Required, CT_ID_BYTES, true);
     Check(body);
@@ -384,9 +464,9 @@ void Service::PostTeamAction(const httplib::Request& request, httplib::Response&
     }
 }
 
-void Service::PostTeamTransfer(const httplib::Request& request, httplib::Response& response)
+void Service::PostTeamTransfer(const std::string& text, httplib::Response& response)
 {
-    auto body = ReadBody(request);
+    auto body = ReadBody(text);
     const auto userId = body.Text("userId", Required, CT_ID_BYTES, true);
     const auto oldTeamId = body.Text("oldTeamId", Required, CT_ID_BYTES, true);
     const auto newTeamId = body.Text("newTeamId", Required, CT_ID_BYTES, true);
@@ -395,9 +475,9 @@ void Service::PostTeamTransfer(const httplib::Request& request, httplib::Respons
     SendJson(response, 200, m_store.GetTeam(newTeamId).value_or(Engine::OrderedJson::object()));
 }
 
-void Service::PostLifeRequest(const httplib::Request& request, httplib::Response& response)
+void Service::PostLifeRequest(const std::string& text, httplib::Response& response)
 {
-    auto body = ReadBody(request);
+    auto body = ReadBody(text);
     const auto userId = body.Text("userId", Required, CT_ID_BYTES, true);
     const auto teamId = body.Text("teamId", Required, CT_ID_BYTES, true);
     Check(body);
@@ -405,9 +485,9 @@ void Service::PostLifeRequest(const httplib::Request& request, httplib::Response
     SendEmpty(response, created ? 201 : 200);
 }
 
-void Service::PostLifeSend(const httplib::Request& request, httplib::Response& response)
+void Service::PostLifeSend(const std::string& text, httplib::Response& response)
 {
-    auto body = ReadBody(request);
+    auto body = ReadBody(text);
     const auto senderId = body.Text("senderId", Required, CT_ID_BYTES, true);
     const auto recipientId = body.Text("recipientId", Required, CT_ID_BYTES, true);
     const auto teamId = body.Text("teamId", Required, CT_ID_BYTES, true);
@@ -416,18 +496,18 @@ void Service::PostLifeSend(const httplib::Request& request, httplib::Response& r
     SendEmpty(response, 201);
 }
 
-void Service::PostLifeRetrieve(const httplib::Request& request, httplib::Response& response)
+void Service::PostLifeRetrieve(const std::string& text, httplib::Response& response)
 {
-    auto body = ReadBody(request);
+    auto body = ReadBody(text);
     const auto userId = body.Text("userId", Required, CT_ID_BYTES, true);
     const auto teamId = body.Text("teamId", Required, CT_ID_BYTES, true);
     Check(body);
     SendJson(response, 200, m_store.RetrieveLifes(userId, teamId));
 }
 
-void Service::PostLevelStatistics(const httplib::Request& request, httplib::Response& response)
+void Service::PostLevelStatistics(const std::string& text, httplib::Response& response)
 {
-    auto body = ReadBody(request);
+    auto body = ReadBody(text);
     LevelStatistics s;
     s.LevelId = body.Text("levelId", Required, CT_ID_BYTES, true);
     s.Rank = body.Int("rank", Required, 1, CT_INT32_MAX);
@@ -454,9 +534,9 @@ void Service::PostLevelStatistics(const httplib::Request& request, httplib::Resp
     SendEmpty(response, 201);
 }
 
-void Service::PostLevelFeedback(const httplib::Request& request, httplib::Response& response)
+void Service::PostLevelFeedback(const std::string& text, httplib::Response& response)
 {
-    auto body = ReadBody(request);
+    auto body = ReadBody(text);
     const auto levelId = body.Text("levelId", Required, CT_ID_BYTES, true);
     const auto userId = body.Text("userId", Required, CT_ID_BYTES, true);
     const auto rating = body.Bool("rating", Required);

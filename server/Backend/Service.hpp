@@ -10,6 +10,7 @@
 namespace httplib
 {
 class Server;
+class ContentReader;
 struct Request;
 struct Response;
 } // namespace httplib
@@ -35,25 +36,28 @@ public:
 
 private:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    using BodyHandler = std::function<void(const std::string&, httplib::Response&)>;
+    static void RunGuarded(const httplib::Request& request, httplib::Response& response,
+                           const std::function<void()>& work);
     static Handler Guarded(Handler handler);
 
     void GetLevel(const httplib::Request& request, httplib::Response& response);
-    void PostPlayer(const httplib::Request& request, httplib::Response& response);
+    void PostPlayer(const std::string& body, httplib::Response& response);
     void GetPlayer(const httplib::Request& request, httplib::Response& response);
-    void PostScore(const httplib::Request& request, httplib::Response& response);
+    void PostScore(const std::string& body, httplib::Response& response);
     void GetPlayerLeaderboard(const httplib::Request& request, httplib::Response& response);
     void GetTeamLeaderboard(const httplib::Request& request, httplib::Response& response);
-    void PostTeam(const httplib::Request& request, httplib::Response& response);
+    void PostTeam(const std::string& body, httplib::Response& response);
     void GetTeam(const httplib::Request& request, httplib::Response& response);
     void ListTeams(const httplib::Request& request, httplib::Response& response);
     void SearchTeams(const httplib::Request& request, httplib::Response& response);
-    void PostTeamAction(const httplib::Request& request, httplib::Response& response, bool join);
-    void PostTeamTransfer(const httplib::Request& request, httplib::Response& response);
-    void PostLifeRequest(const httplib::Request& request, httplib::Response& response);
-    void PostLifeSend(const httplib::Request& request, httplib::Response& response);
-    void PostLifeRetrieve(const httplib::Request& request, httplib::Response& response);
-    void PostLevelStatistics(const httplib::Request& request, httplib::Response& response);
-    void PostLevelFeedback(const httplib::Request& request, httplib::Response& response);
+    void PostTeamAction(const std::string& body, httplib::Response& response, bool join);
+    void PostTeamTransfer(const std::string& body, httplib::Response& response);
+    void PostLifeRequest(const std::string& body, httplib::Response& response);
+    void PostLifeSend(const std::string& body, httplib::Response& response);
+    void PostLifeRetrieve(const std::string& body, httplib::Response& response);
+    void PostLevelStatistics(const std::string& body, httplib::Response& response);
+    void PostLevelFeedback(const std::string& body, httplib::Response& response);
 
     Store& m_store;
     const LevelCatalog& m_levels;

@@ -4,7 +4,9 @@
 #include "Backend/DatabaseError.hpp"
 #include "Engine/Core/Guid.hpp"
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 
 namespace Backend
 {
@@ -169,11 +171,19 @@ Engine::OrderedJson TeamJson(Connection& db, const std::string& teamId)
     return team;
 }
 
+// Sums are kept in 64 bits; the game reads 32-bit ints and refuses a whole answer holding a
+// larger number, so answers carry the nearest one it can read.
+std::int64_t Saturated(std::int64_t value)
+{
+    return std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                    std::numeric_limits<std::int32_t>::max());
+}
+
 Engine::OrderedJson RankJson(std::int64_t rank, std::int64_t score)
 {
     Engine::OrderedJson out;
-    out["rank"] = rank;
-    out["score"] = score;
+    out["rank"] = Saturated(rank);
+    out["score"] = Saturated(score);
     return out;
 }
 
@@ -249,8 +259,8 @@ std::optional<Engine::OrderedJson> Store::GetPlayer(const std::string& userId)
 {
     std::optional<Engine::OrderedJson> out;
     m_database.Read([&](Connection& db) {
-        auto row = db.Prepare("SELECT id, user_id, lang, country, name, COALESCE(team_id, ''), idfa, idfv, gaid, "
-                              "score, registration_token FROM players WHERE user_id = ?",
+        auto row = db.Prepare("SELECT id, user_id, lang, country, name, COALESCE(team_id, ''), '', '', '', "
+                              "score, '' FROM players WHERE user_id = ?",
                               userId);
         if (!row.Step())
         {
@@ -263,11 +273,13 @@ std::optional<Engine::OrderedJson> Store::GetPlayer(const std::string& userId)
         player["country"] = row.Text(3);
         player["name"] = row.Text(4);
         player["teamId"] = row.Text(5);
-        player["idfa"] = row.Text(6);
-        player["idfv"] = row.Text(7);
-        player["gaid"] = row.Text(8);
-        player["score"] = row.Int(9);
-        player["registrationToken"] = row.Text(10);
+        // Device identifiers and the push token are stored for the backend's own use and never
+        // handed out: any client with the shared token could read them for any player.
+        player["idfa"] = "";
+        player["idfv"] = "";
+        player["gaid"] = "";
+        player["score"] = Saturated(row.Int(9));
+        player["registrationToken"] = "";
         out = std::move(player);
     });
     return out;
@@ -361,8 +373,8 @@ Engine::OrderedJson Store::PlayerLeaderboard(const std::string& month, const std
             entry["teamId"] = row.Text(2);
             entry["teamName"] = row.Text(3);
             entry["rank"] = ++rank;
-            entry["score"] = row.Int(4);
-            entry["level"] = row.Int(5);
+            entry["score"] = Saturated(row.Int(4));
+            entry["level"] = Saturated(row.Int(5));
             table.push_back(std::move(entry));
         }
         out["leaderboard"] = std::move(table);
@@ -398,7 +410,7 @@ Engine::OrderedJson Store::TeamLeaderboard(const std::string& month, const std::
             entry["teamId"] = row.Text(0);
             entry["teamName"] = "";
             entry["rank"] = ++rank;
-            entry["score"] = row.Int(2);
+            entry["score"] = Saturated(row.Int(2));
             entry["level"] = 0;
             table.push_back(std::move(entry));
         }

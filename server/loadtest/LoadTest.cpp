@@ -1,12 +1,14 @@
 // Load generator for tumble-server: starts the server on a free loopback port with a fresh
 // database, runs concurrent clients that create players, post scores and read leaderboards for a
 // bounded time, then checks that every accepted score is in the players' totals, also after a
-// restart. Not part of the test suite: run it by hand from a release build.
+// restart. With --slow N it also keeps N connections open that send a byte a second. Not part of
+// the test suite: run it by hand from a release build.
 #include "Backend/ScoreChecksum.hpp"
 #include "Engine/Core/CommandLine.hpp"
 #include "Support/ServerProcess.hpp"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <charconv>
 #include <chrono>
@@ -16,9 +18,12 @@
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <netinet/in.h>
 #include <random>
 #include <string>
 #include <thread>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -30,6 +35,7 @@ struct Options
 {
     int Clients = 50;
     int Seconds = 30;
+    int Slow = 0;
     std::string Sync = "full";
     std::string Binary = TUMBLE_SERVER_BINARY;
 };
@@ -145,7 +151,8 @@ void RunClient(int index, int port, std::chrono::steady_clock::time_point deadli
                 continue;
             }
             player->LastTimestamp = now;
-            const long score = 1 + static_cast<long>(rng() % 100);
+            // Within what the smallest levels can yield, so that every score is accepted.
+            const long score = 1 + static_cast<long>(rng() % 50);
             nlohmann::ordered_json body = {{"userId", player->Id},
                                            {"country", player->Country},
                                            {"score", score},
@@ -172,6 +179,64 @@ void RunClient(int index, int port, std::chrono::steady_clock::time_point deadli
                 client.Get("/v0/scores/monthly/teams/" + (teams.empty() ? std::string() : teams[rng() % teams.size()]));
                 break;
             }
+        }
+    }
+}
+
+// Keeps `count` connections open to the server on 127.0.0.1 that send a request one byte a second,
+// reconnecting when the server drops one, until `deadline`.
+void RunSlowClients(int count, int port, std::chrono::steady_clock::time_point deadline, long& reconnects)
+{
+    const std::string request = "GET /v0/levels/rank/1?version=1 HTTP/1.1\r\nX-Padding: " + std::string(400, 'p');
+    struct Slow
+    {
+        int Socket = -1;
+        std::size_t Sent = 0;
+    };
+    auto open = [port] {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0)
+        {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    };
+    std::vector<Slow> slow(static_cast<std::size_t>(count));
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        for (auto& connection : slow)
+        {
+            if (connection.Socket < 0)
+            {
+                connection.Socket = open();
+                connection.Sent = 0;
+            }
+            if (connection.Socket < 0)
+            {
+                continue;
+            }
+            const char byte = request[connection.Sent % request.size()];
+            if (::send(connection.Socket, &byte, 1, MSG_NOSIGNAL | MSG_DONTWAIT) != 1)
+            {
+                ::close(connection.Socket);
+                connection.Socket = -1;
+                ++reconnects;
+                continue;
+            }
+            ++connection.Sent;
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    for (auto& connection : slow)
+    {
+        if (connection.Socket >= 0)
+        {
+            ::close(connection.Socket);
         }
     }
 }
@@ -205,7 +270,7 @@ int main(int argc, char** argv)
 {
     Options options;
     Engine::CommandLine cli("usage: tumble-server-loadtest [--clients N] [--seconds S] [--sync full|normal] "
-                            "[--server PATH]",
+                            "[--slow N] [--server PATH]",
                             22);
     // Counts outside their range are brought into it.
     auto count = [](int& out, int min, int max, const char* name)
@@ -222,6 +287,8 @@ int main(int argc, char** argv)
     };
     cli.Value("--clients", "N", "simulated players, 1 to 500 (default 50)", count(options.Clients, 1, 500, "--clients"));
     cli.Value("--seconds", "S", "how long they play, 1 to 600 (default 30)", count(options.Seconds, 1, 600, "--seconds"));
+    cli.Value("--slow", "N", "connections sending a byte a second meanwhile, 0 to 400 (default 0)",
+              count(options.Slow, 0, 400, "--slow"));
     cli.Value("--sync", "full|normal", "the server's --sync (default full)",
               [&options](const std::string& v)
               {
@@ -264,6 +331,7 @@ int main(int argc, char** argv)
     std::vector<Tally> tallies(static_cast<std::size_t>(options.Clients));
     long missing = 0;
     long missingAfterRestart = 0;
+    long slowReconnects = 0;
     double elapsed = 0;
     {
         auto process = std::make_unique<Backend::ServerProcess>(server);
@@ -286,6 +354,9 @@ int main(int argc, char** argv)
         }
         const auto start = std::chrono::steady_clock::now();
         const auto deadline = start + std::chrono::seconds(options.Seconds);
+        std::thread slowClients(RunSlowClients, options.Slow, process->Port(), deadline, std::ref(slowReconnects));
+        // Let the slow connections take their workers before the others start.
+        std::this_thread::sleep_for(std::chrono::milliseconds(options.Slow > 0 ? 500 : 0));
         std::vector<std::thread> threads;
         for (int i = 0; i < options.Clients; ++i)
         {
@@ -297,6 +368,7 @@ int main(int argc, char** argv)
             thread.join();
         }
         elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        slowClients.join();
         std::map<std::string, long> expected;
         for (const auto& tally : tallies)
         {
@@ -323,7 +395,8 @@ int main(int argc, char** argv)
         players += tally.Expected.size();
     }
     std::sort(latencies.begin(), latencies.end());
-    std::printf("clients %d, %.1f s, sync %s\n", options.Clients, elapsed, options.Sync.c_str());
+    std::printf("clients %d, slow connections %d (dropped and reopened %ld times), %.1f s, sync %s\n",
+                options.Clients, options.Slow, slowReconnects, elapsed, options.Sync.c_str());
     std::printf("requests %zu, %.0f requests/s\n", latencies.size(), static_cast<double>(latencies.size()) / elapsed);
     std::printf("latency ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n", Percentile(latencies, 0.5),
                 Percentile(latencies, 0.9), Percentile(latencies, 0.99), Percentile(latencies, 0.999),

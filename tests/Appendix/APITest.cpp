@@ -123,18 +123,19 @@ TEST_F(APITest, EveryOperationReachesTheServer)
     EXPECT_EQ(player->name, "Zoé");
     EXPECT_EQ(player->lang, "fr");
     EXPECT_EQ(player->country, "FR");
-    EXPECT_EQ(player->registrationToken, "push-1");
+    // The push token is stored but never handed back to any client.
+    EXPECT_EQ(player->registrationToken, "");
 
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.PostScore(m_locale, me, 420, 7, o.Success(), o.Error()); })));
+    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.PostScore(m_locale, me, 42, 7, o.Success(), o.Error()); })));
 
     std::optional<Leaderboard> world;
     EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.GetLeaderboard(m_locale, LeaderboardType::World_Monthly, o.Result(world), o.Error()); })));
     ASSERT_TRUE(world);
     ASSERT_TRUE(world->PlayerScore);
-    EXPECT_EQ(*world->PlayerScore, 420);
+    EXPECT_EQ(*world->PlayerScore, 42);
     const auto mine = std::find_if(world->Rows.begin(), world->Rows.end(), [&](const auto& r) { return r.PlayerID == me; });
     ASSERT_NE(mine, world->Rows.end());
-    EXPECT_EQ(mine->Score, 420);
+    EXPECT_EQ(mine->Score, 42);
 
     std::optional<Leaderboard> local;
     EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.GetLeaderboard(m_locale, LeaderboardType::Local_Monthly, o.Result(local), o.Error()); })));

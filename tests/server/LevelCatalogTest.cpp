@@ -140,3 +140,69 @@ TEST(ScoreChecksum, ReadsWhatTheOpensslToolEncrypts)
     EXPECT_FALSE(Backend::ScoreChecksum("00112233445566778899aabbccddeeff").TryVerify("241+2TurIESCIWv+rV4j/A==", 1700000301, reason));
     EXPECT_THROW(Backend::ScoreChecksum("0011"), std::invalid_argument);
 }
+
+TEST(LevelCatalog, MostStarsIsTheTopComboTimesTheTuplesOfTheWonOrReachedLevel)
+{
+    // Version "a": rank 1 fixed with 4 tuples, rank 2 drawn with 9, rank 3 fixed with 200 entries
+    // (the device keeps 170). Version "b" has rank 1 only, with 6 tuples.
+    auto level = [](int rank, const std::string& config) {
+        return R"({"id": "l)" + std::to_string(rank) + R"(", "rank": )" + std::to_string(rank) +
+               R"(, "config": )" + config + "}";
+    };
+    auto fixed = [](std::size_t tuples) {
+        std::string list;
+        for (std::size_t i = 0; i < tuples; ++i)
+        {
+            list += (i ? ", " : "") + std::to_string(i % 297);
+        }
+        return R"({"type": 0, "difficulty": 1, "name": "n", "time": 60, "seed": 3, "count": 0, "tuples": [)" + list +
+               R"(], "classes": [], "properties": []})";
+    };
+    const std::string drawn = R"({"type": 1, "difficulty": 1, "name": "n", "time": 60, "seed": 3, "count": 9,
+        "tuples": [], "classes": [], "properties": []})";
+    LevelCatalog catalog;
+    std::string error;
+    ASSERT_TRUE(catalog.TryLoadText(R"({"version": "a", "levels": [)" + level(1, fixed(4)) + ", " + level(2, drawn) +
+                                        ", " + level(3, fixed(200)) + "]}",
+                                    "a", error))
+        << error;
+    ASSERT_TRUE(catalog.TryLoadText(R"({"version": "b", "levels": [)" + level(1, fixed(6)) + "]}", "b", error))
+        << error;
+    const std::pair<std::int64_t, std::int64_t> cases[] = {
+        {1, 60},   // rank 1 in both versions: the larger, 6 tuples
+        {2, 1700}, // rank 2 is missing from "b", whose players then play a level made on the device
+    };
+    for (const auto& [reached, stars] : cases)
+    {
+        EXPECT_EQ(catalog.MostStars(reached), stars) << reached;
+    }
+
+    LevelCatalog single;
+    ASSERT_TRUE(single.TryLoadText(R"({"version": "a", "levels": [)" + level(1, fixed(4)) + ", " + level(2, drawn) +
+                                       ", " + level(3, fixed(200)) + "]}",
+                                   "a", error));
+    const std::pair<std::int64_t, std::int64_t> singleCases[] = {
+        {1, 40}, {2, 90}, {3, 1700} /* 200 entries, 170 kept */, {5, 1700}, {100000, 1700},
+    };
+    for (const auto& [reached, stars] : singleCases)
+    {
+        EXPECT_EQ(single.MostStars(reached), stars) << reached;
+    }
+    EXPECT_EQ(LevelCatalog().MostStars(2), 1700);
+}
+
+TEST(LevelCatalog, MostStarsOfTheShippedProgressionFollowsItsTuples)
+{
+    LevelCatalog catalog;
+    std::string error;
+    ASSERT_TRUE(catalog.TryLoad(TUMBLE_SERVER_LEVELS_FILE, error)) << error;
+    const auto levels = ServedLevels();
+    ASSERT_GE(levels.size(), 3u);
+    auto tuples = [&](std::size_t rank) {
+        const auto& config = levels[rank - 1]["config"];
+        return config["type"] == 0 ? static_cast<std::int64_t>(config["tuples"].size())
+                                   : config["count"].get<std::int64_t>();
+    };
+    EXPECT_EQ(catalog.MostStars(2), 10 * std::max(tuples(1), tuples(2)));
+    EXPECT_EQ(catalog.MostStars(static_cast<std::int64_t>(levels.size()) + 1), 1700);
+}

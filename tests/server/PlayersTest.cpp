@@ -1,5 +1,7 @@
 #include "ServerFixture.hpp"
 
+#include <sqlite3.h>
+
 class PlayersTest : public ServerFixture
 {
 };
@@ -25,8 +27,6 @@ TEST_F(PlayersTest, CreatesThenUpdatesAPlayerAndAnswersTheRecordInOrder)
     EXPECT_EQ(player["country"], "BE");
     EXPECT_EQ(player["teamId"], "");
     EXPECT_EQ(player["score"], 0);
-    EXPECT_EQ(player["gaid"], "ad-1");
-    EXPECT_EQ(player["registrationToken"], "push-1");
     // The server's own id stays with the player across updates.
     EXPECT_EQ(player["id"], Body(created)["id"]);
     EXPECT_TRUE(Body(created)["id"].get<std::string>().size() == 36);
@@ -98,4 +98,33 @@ TEST_F(PlayersTest, DataSurvivesARestartOnTheSameDatabase)
     auto player = Body(Get("/v0/players/keeper"));
     EXPECT_EQ(player["name"], "Kept");
     EXPECT_EQ(player["score"], 42);
+}
+
+TEST_F(PlayersTest, DeviceIdsAndPushTokensAreKeptButNeverAnswered)
+{
+    Engine::OrderedJson body = {{"userId", "p-9"}, {"lang", "fr"},      {"country", "FR"},  {"name", "Nia"},
+                                {"idfa", "fa-9"},  {"idfv", "fv-9"},    {"gaid", "ad-9"},   {"registrationToken", "push-9"}};
+    auto created = Post("/v0/players", body);
+    ASSERT_EQ(created->status, 201);
+    CreatePlayer("someone-else");
+    for (const auto& answer : {Body(created), Body(Get("/v0/players/p-9"))})
+    {
+        // The game reads these members as texts, so they stay in the record, empty.
+        for (const char* key : {"idfa", "idfv", "gaid", "registrationToken"})
+        {
+            EXPECT_EQ(answer[key], "") << key;
+        }
+        EXPECT_EQ(answer["name"], "Nia");
+    }
+    m_server->Stop();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((m_dir / "server.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT idfa || idfv || gaid || registration_token FROM players WHERE user_id = 'p-9'",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "fa-9fv-9ad-9push-9");
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
 }

@@ -2,9 +2,15 @@
 
 #include "Engine/Core/Crypto.hpp"
 
+#include <fstream>
+#include <sqlite3.h>
+
 class ScoresTest : public ServerFixture
 {
 protected:
+    // The shipped progression has 600 levels; past them the game makes levels on the device.
+    static constexpr std::int64_t CT_LEVEL_PAST_THE_CATALOGUE = 650;
+
     Engine::OrderedJson ScoreBody(const std::string& userId, const std::string& checksum, std::int64_t score = 10)
     {
         return {{"userId", userId}, {"country", "FR"}, {"score", score}, {"level", 3}, {"checksum", checksum}};
@@ -37,7 +43,7 @@ TEST_F(ScoresTest, RefusesAReplayedChecksumForThePlayerButNotForAnother)
     CreatePlayer("s-2");
     const std::string checksum = Checksum(Now() - 2);
     EXPECT_EQ(Post("/v0/scores", ScoreBody("s-1", checksum))->status, 201);
-    auto replay = Post("/v0/scores", ScoreBody("s-1", checksum, 999));
+    auto replay = Post("/v0/scores", ScoreBody("s-1", checksum, 20));
     EXPECT_EQ(replay->status, 409);
     EXPECT_EQ(Body(replay)["error"], "checksum already used");
     // Two players winning in the same second send the same cipher text.
@@ -203,7 +209,7 @@ TEST_F(ScoresTest, APlayerBelowTheTableStillGetsTheirRank)
 {
     for (int i = 0; i < 101; ++i)
     {
-        ASSERT_EQ(PostScore("top-" + std::to_string(i), 1000 + i), 201);
+        ASSERT_EQ(PostScore("top-" + std::to_string(i), 1000 + i, CT_LEVEL_PAST_THE_CATALOGUE), 201);
     }
     ASSERT_EQ(PostScore("tail", 1), 201);
     auto board = Body(Get("/v0/scores/World/monthly/player/tail"));
@@ -228,12 +234,12 @@ TEST_F(ScoresTest, TeamLeaderboardSumsWhatMembersScoredInTheTeamAndRanksThePlaye
     const std::string lions = team("Lions", "l-1");
     const std::string moles = team("Moles", "m-1");
     // Points scored before joining stay with the player alone.
-    ASSERT_EQ(PostScore("l-2", 500), 201);
+    ASSERT_EQ(PostScore("l-2", 500, CT_LEVEL_PAST_THE_CATALOGUE), 201);
     ASSERT_EQ(Post("/v0/teams/join", Engine::OrderedJson{{"userId", "l-2"}, {"teamId", lions}})->status, 200);
     ASSERT_EQ(PostScore("l-1", 10), 201);
     ASSERT_EQ(PostScore("l-2", 15), 201);
     ASSERT_EQ(PostScore("m-1", 30), 201);
-    ASSERT_EQ(PostScore("solo", 99), 201);
+    ASSERT_EQ(PostScore("solo", 99, CT_LEVEL_PAST_THE_CATALOGUE), 201);
 
     auto board = Body(Get("/v0/scores/monthly/teams/" + lions));
     EXPECT_EQ(Keys(board), (std::vector<std::string>{"teamRank", "leaderboard"}));
@@ -262,4 +268,76 @@ TEST_F(ScoresTest, TeamLeaderboardSumsWhatMembersScoredInTheTeamAndRanksThePlaye
     EXPECT_FALSE(none.contains("teamRank"));
     EXPECT_EQ(none["leaderboard"].size(), 2u);
     EXPECT_FALSE(Body(Get("/v0/scores/monthly/teams/no-such-team")).contains("teamRank"));
+}
+
+TEST_F(ScoresTest, RefusesAScoreAboveWhatItsLevelCanYield)
+{
+    // Rank 1 has 3 tuples, rank 2 draws 4; a win is posted with the level reached after it.
+    const auto catalogue = m_dir / "small.json";
+    std::ofstream(catalogue) << R"({"version": "1", "levels": [
+        {"id": "s1", "rank": 1, "config": {"type": 0, "difficulty": 0, "name": "a", "time": 60, "seed": 1,
+         "count": 0, "tuples": [1, 2, 3], "classes": [], "properties": []}},
+        {"id": "s2", "rank": 2, "config": {"type": 1, "difficulty": 0, "name": "b", "time": 60, "seed": 1,
+         "count": 4, "tuples": [], "classes": [], "properties": []}}]})";
+    auto options = DefaultOptions();
+    options.LevelFiles = {catalogue.string()};
+    StartServer(options);
+    CreatePlayer("bounded");
+    struct Case
+    {
+        std::int64_t Level;
+        std::int64_t Score;
+        int Status;
+    } cases[] = {
+        {1, 30, 201},   {1, 31, 400},   {2, 40, 201},   {2, 41, 400},
+        {3, 1700, 201}, {3, 1701, 400}, // rank 3 is past the catalogue: a level made on the device
+        {650, 2147483647, 400},
+    };
+    std::int64_t accepted = 0;
+    for (const auto& c : cases)
+    {
+        const int status = PostScore("bounded", c.Score, c.Level);
+        EXPECT_EQ(status, c.Status) << "level " << c.Level << " score " << c.Score;
+        accepted += status == 201 ? c.Score : 0;
+    }
+    EXPECT_EQ(Body(Get("/v0/players/bounded"))["score"], accepted);
+    EXPECT_EQ(Body(Get("/v0/scores/World/monthly/player/bounded"))["playerRank"]["score"], accepted);
+}
+
+TEST_F(ScoresTest, SumsBeyond32BitsRankInFullAndAnswerTheLargestIntTheGameReads)
+{
+    CreatePlayer("huge");
+    CreatePlayer("near");
+    ASSERT_EQ(Post("/v0/teams", Engine::OrderedJson{{"name", "Giants"}, {"leaderId", "huge"}})->status, 201);
+    ASSERT_EQ(PostScore("huge", 5), 201);
+    ASSERT_EQ(PostScore("near", 5), 201);
+    m_server->Stop();
+    // Sums as a long-running month of an older server could have left them.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((m_dir / "server.db").c_str(), &db), SQLITE_OK);
+    for (const char* sql : {"UPDATE monthly_scores SET score = 3000000000 WHERE user_id = 'huge'",
+                            "UPDATE monthly_scores SET score = 2147483647 WHERE user_id = 'near'",
+                            "UPDATE players SET score = 9000000000 WHERE user_id = 'huge'",
+                            "UPDATE monthly_team_scores SET score = 4294967296"})
+    {
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+    sqlite3_close(db);
+    StartServer(DefaultOptions());
+    ASSERT_EQ(PostScore("near", 5), 201); // 2147483652, still behind huge
+
+    constexpr std::int64_t CT_INT_MAX = 2147483647;
+    auto world = Body(Get("/v0/scores/World/monthly/player/near"));
+    ASSERT_EQ(world["leaderboard"].size(), 2u);
+    EXPECT_EQ(world["leaderboard"][0]["userId"], "huge");
+    EXPECT_EQ(world["leaderboard"][0]["score"], CT_INT_MAX);
+    EXPECT_EQ(world["leaderboard"][1]["userId"], "near");
+    EXPECT_EQ(world["leaderboard"][1]["score"], CT_INT_MAX);
+    EXPECT_EQ(world["playerRank"]["rank"], 2);
+    EXPECT_EQ(world["playerRank"]["score"], CT_INT_MAX);
+    EXPECT_EQ(Body(Get("/v0/scores/FR/monthly/player/huge"))["playerRank"]["score"], CT_INT_MAX);
+    EXPECT_EQ(Body(Get("/v0/players/huge"))["score"], CT_INT_MAX);
+    auto teams = Body(Get("/v0/scores/monthly/teams/"));
+    ASSERT_EQ(teams["leaderboard"].size(), 1u);
+    EXPECT_EQ(teams["leaderboard"][0]["score"], CT_INT_MAX);
 }

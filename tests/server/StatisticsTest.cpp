@@ -135,3 +135,47 @@ TEST_F(StatisticsTest, StoresLevelFeedback)
     EXPECT_EQ(Column("SELECT level_id || ' ' || user_id || ' ' || rating FROM level_feedbacks ORDER BY id"),
               (std::vector<std::string>{"v1-0012 u 1", "v1-0012 u 0"}));
 }
+
+TEST_F(StatisticsTest, DeeplyNestedMembersAreRefusedAndTheServerKeepsAnswering)
+{
+    // The report itself nests three deep; an extra member brings the rest.
+    auto withExtra = [](std::size_t extraDepth, const char* open, const char* close) {
+        std::string text = EndLevelEvent().dump();
+        text.pop_back();
+        text += ", \"extra\": ";
+        for (std::size_t i = 0; i < extraDepth; ++i)
+            text += open;
+        for (std::size_t i = 0; i < extraDepth; ++i)
+            text += close;
+        return text + "}";
+    };
+    struct Case
+    {
+        std::size_t ExtraDepth;
+        const char* Open;
+        const char* Close;
+        int Status;
+    } cases[] = {
+        {31, "[", "]", 201},        // 32 levels with the report's own
+        {32, "[", "]", 400},
+        {5000, "[", "]", 400},
+        {4000, "{\"a\":", "}", 400},
+        {20000, "[", "]", 400},     // 40 KB of brackets, inside the body limit
+    };
+    for (const auto& c : cases)
+    {
+        auto result = Post("/v0/statistics/level", withExtra(c.ExtraDepth, c.Open, c.Close));
+        ASSERT_TRUE(result) << c.ExtraDepth << ": " << httplib::to_string(result.error());
+        EXPECT_EQ(result->status, c.Status) << c.ExtraDepth;
+        if (c.Status == 400)
+        {
+            EXPECT_EQ(Body(result)["error"], "JSON nested too deeply") << c.ExtraDepth;
+        }
+    }
+    // Brackets inside texts are only text.
+    auto quoted = EndLevelEvent();
+    quoted["extra"] = std::string(5000, '[');
+    EXPECT_EQ(Post("/v0/statistics/level", quoted)->status, 201);
+    EXPECT_EQ(Get("/v0/levels/rank/1?version=1")->status, 200);
+    EXPECT_EQ(Column("SELECT COUNT(*) FROM level_statistics"), (std::vector<std::string>{"2"}));
+}
