@@ -1,5 +1,6 @@
 #include "Controllers/Game/ItemProp.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -235,10 +236,14 @@ void ItemProp::ToggleIdle(bool enable)
     m_idleTween.Kill();
     if (!enable)
         return;
+    // A sway about the up axis rather than full turns: a flat item turning edge-on to the player
+    // would vanish from its slot for part of every turn.
     Engine::Node* node = GetNode();
     const Quaternion base = node->LocalRotation();
-    m_idleTween = Tweens::FromTo(0.0f, 360.0f, 5.0f,
-                                 [node, base](float angle) {
+    const float amplitude = CT_IDLE_SWAY_DEGREES;
+    m_idleTween = Tweens::FromTo(0.0f, 1.0f, CT_IDLE_SWAY_PERIOD,
+                                 [node, base, amplitude](float t) {
+                                     const float angle = amplitude * std::sin(t * 2.0f * Engine::kPi);
                                      node->SetLocalRotation(base * Quaternion::AngleAxis(angle, {0, 1, 0}));
                                  })
                       .SetEase(Engine::Ease::Linear)
@@ -316,9 +321,16 @@ Sequence ItemProp::Tween_MoveToPlayground(Vector3 position, float duration)
         }
     };
     sequence.Join(Tweens::To([node]() { return node->Position(); }, drive, position, duration).SetLink(node));
+    // Thrown down only: the sideways part of the flight from the bar would carry it past the point
+    // it was aimed at, against the walls or under the HUD, and a hard drop would pass through the
+    // flat items on top of the pile.
     sequence.InsertCallback(duration * 0.75f, [this, start, position]() {
+        const float factor = Engine::Random::Range(1.0f, 3.0f);
         if (m_rigidbody)
-            m_rigidbody->SetLinearVelocity((position - start) * Engine::Random::Range(1.0f, 3.0f));
+        {
+            const float drop = std::clamp((position.y - start.y) * factor, -CT_MAX_DROP_SPEED, 0.0f);
+            m_rigidbody->SetLinearVelocity({0.0f, drop, 0.0f});
+        }
     });
     sequence.AppendCallback([this]() { SetCastsShadow(true); });
     m_motion = sequence;

@@ -45,6 +45,12 @@ public:
     float m_focusOutlineWidth = 4.0f; // pixels
     Engine::Color m_outlineColor = Engine::Color::FromHex(0xFFF3A0);
 
+    // The idle motion of a stored item: a sway of this many degrees either way about its up axis.
+    static constexpr float CT_IDLE_SWAY_DEGREES = 8.0f;
+    static constexpr float CT_IDLE_SWAY_PERIOD = 3.0f; // seconds
+    // Fastest downward speed an item sent back to the field is thrown with (units per second).
+    static constexpr float CT_MAX_DROP_SPEED = 4.0f;
+
     // The rule-side item it shows (null before Setup).
     const Models::Game::ItemPtr& Item() const { return m_item; }
     void Setup(Models::Game::ItemPtr item);
@@ -59,6 +65,7 @@ public:
     void SetupForUI(Engine::Vector3 position, Engine::Vector3 lookAtDirection, float scale, bool animate);
 
     void ToggleFocus(bool focus, bool animated, float duration);
+    // The idle motion keeps the item facing the way it was turned, swaying gently.
     void ToggleIdle(bool enable);
     void ToggleKinematics(bool kinematic);
     // Throws it upwards with a speed drawn in [minForce, maxForce].

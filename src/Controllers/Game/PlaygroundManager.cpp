@@ -167,6 +167,10 @@ PlaygroundManager* PlaygroundManager::Create(Engine::Node* parent, Engine::Resou
     manager->m_spawnOrigin->SetLocalPosition({0, kSpawnHeight, 0});
     manager->m_tutorialGridOrigin->SetLocalPosition({0, 0.5f, 0});
 
+    // Wider than the bare default: a level's pile then reaches the walls instead of heaping up in
+    // the middle of the box.
+    manager->m_spawnAreaRatio = 0.8f;
+
     Engine::Node* detectorNode = root->CreateChild("PickingDetector");
     manager->m_pickingDetector = detectorNode->AddComponent<PickingDetector>();
     manager->m_pickingDetector->m_camera = manager->m_camera;
@@ -299,10 +303,17 @@ Vector3 PlaygroundManager::GetRandomSpawnPosition(std::optional<std::int32_t> se
 {
     const std::int32_t s = seed ? *seed : static_cast<std::int32_t>(Engine::Random::NextUInt());
     const float w = BoxWidth(), d = BoxDepth();
-    float x = Tools::Toolkit::SeedRandomRange(-w * 0.5f, w * 0.5f, s, 0);
+    // Both coordinates come from one seeded state: the first draws of neighbouring seeds move in
+    // step, so x from seed s and z from seed s + 1 would line every spawn point up on a diagonal.
+    float x = 0.0f, z = 0.0f;
+    {
+        Engine::ScopedRandomState shared;
+        Engine::Random::InitState(s);
+        x = Engine::Random::Range(-w * 0.5f, w * 0.5f);
+        z = Engine::Random::Range(-d * 0.5f, d * 0.5f);
+    }
     if (constrainX)
-        x = *constrainX;
-    const float z = Tools::Toolkit::SeedRandomRange(-d * 0.5f, d * 0.5f, s, 1);
+        x = std::clamp(*constrainX, -w * 0.5f, w * 0.5f);
     return m_spawnOrigin->Position() + Vector3{x, 2.0f, z} * m_spawnAreaRatio;
 }
 
@@ -310,11 +321,26 @@ Vector3 PlaygroundManager::GetTutorialGridSpawnPosition(int col, int row, int to
                                                         float yOffset) const
 {
     const float w = BoxWidth(), d = BoxDepth();
-    const Vector3 origin = m_spawnOrigin->Position();
+    // The box's own middle: the spawn origin may sit nearer the camera (see ResizeBoxContainer).
+    const Vector3 origin = BoxBottomCenter();
     const float x = origin.x - w * 0.5f + w / static_cast<float>(totalCols + 1) * static_cast<float>(col + 1);
     const float y = m_tutorialGridOrigin->Position().y + yOffset;
     const float z = origin.z - d * 0.5f + d / static_cast<float>(totalRows + 1) * static_cast<float>(row + 1);
     return {x, y, z};
+}
+
+std::pair<int, int> PlaygroundManager::GetTutorialGridSize(int count) const
+{
+    if (count <= 0)
+        return {CT_TUTORIAL_GRID_COLUMNS, 0};
+    const float w = BoxWidth(), d = BoxDepth();
+    const int tupleRows = (count + CT_TUTORIAL_GRID_COLUMNS - 1) / CT_TUTORIAL_GRID_COLUMNS;
+    if (w <= 0.0f || d <= 0.0f || d / static_cast<float>(tupleRows + 1) >= CT_TUTORIAL_GRID_CELL)
+        return {CT_TUTORIAL_GRID_COLUMNS, tupleRows};
+    // Too many rows to keep items apart: about square cells over the whole floor instead.
+    const int columns = std::max(CT_TUTORIAL_GRID_COLUMNS,
+                                 static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count) * w / d))));
+    return {columns, (count + columns - 1) / columns};
 }
 
 Vector3 PlaygroundManager::GetForegroundBorderRandomPosition(float ratio) const
@@ -498,7 +524,24 @@ void PlaygroundManager::ResizeBoxContainer()
     place(m_wallRight, p[3].x - outX * m_wallRight->LocalScale().x / 3.0f, c.z);
     place(m_wallBackground, c.x, p[0].z + outZ * 0.5f * m_wallBackground->LocalScale().z);
     place(m_wallForeground, c.x, p[1].z - outZ * 0.5f * m_wallBackground->LocalScale().z);
-    place(m_spawnOrigin, c.x, c.z);
+    // The camera looks down at a slant, so the floor's middle shows above the middle of the area and
+    // a pile dropped there leaves the near end bare: drop it under the area's middle instead,
+    // keeping the spawn area inside the walls.
+    Vector2 middle{};
+    for (const Vector2& corner : screen)
+        middle = middle + corner * 0.25f;
+    Vector3 spawn = c;
+    float distance = 0.0f;
+    const Engine::Ray middleRay = m_camera->ScreenPointToRay(middle);
+    if (middleRay.IntersectPlane({0, 1, 0}, planePoint, distance))
+    {
+        const Vector3 q = middleRay.GetPoint(distance);
+        const float slackX = std::max(0.0f, 0.5f - m_spawnAreaRatio * 0.5f) * width;
+        const float slackZ = std::max(0.0f, 0.5f - m_spawnAreaRatio * 0.5f) * depth;
+        spawn.x = std::clamp(q.x, c.x - slackX, c.x + slackX);
+        spawn.z = std::clamp(q.z, c.z - slackZ, c.z + slackZ);
+    }
+    place(m_spawnOrigin, spawn.x, spawn.z);
     RebuildWallBodies();
 }
 

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
     static constexpr int CT_WALL_LAYER = 0;
     static constexpr int CT_ITEM_LAYER = 1;
     static constexpr float CT_HUD_PLANE_DISTANCE = 18.0f;
+    // A tutorial grid keeps three columns, a row per tuple, while rows stay this far apart.
+    static constexpr int CT_TUTORIAL_GRID_COLUMNS = 3;
+    static constexpr float CT_TUTORIAL_GRID_CELL = 1.3f;
 
     // Tuning.
     float m_spawnAreaRatio = 0.7f;
@@ -93,6 +97,9 @@ public:
     Engine::Vector3 GetRandomSpawnPosition(std::optional<std::int32_t> seed = std::nullopt,
                                            std::optional<float> constrainX = std::nullopt) const;
     Engine::Vector3 GetTutorialGridSpawnPosition(int col, int row, int totalCols, int totalRows, float yOffset) const;
+    // Columns and rows of a tutorial grid of `count` items that fits the box: three columns while
+    // their rows keep items apart, else columns and rows from the box's proportions.
+    std::pair<int, int> GetTutorialGridSize(int count) const;
     Engine::Vector3 GetForegroundBorderRandomPosition(float ratio) const;
     Engine::Vector3 GetBackgroundBorderRandomPosition(float ratio) const;
 

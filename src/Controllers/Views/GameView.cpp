@@ -45,6 +45,7 @@
 #include "UI/TimeLabel.hpp"
 
 #include <algorithm>
+#include <initializer_list>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -148,9 +149,18 @@ void GameView::ResizePickingArea()
     const auto* barRect = m_storageBar->GetNode()->GetComponent<Engine::UI::RectTransform>();
     if (barRect == nullptr)
         return;
-    // The picking area's bottom follows the storage bar's top edge, a little lower.
+    // The picking area's bottom follows the storage bar's top edge, a little lower; its top stays
+    // under the lowest widget of the top strip, so that no part of the box is hidden by the HUD.
+    float top = CT_PICKING_TOP_OFFSET;
+    for (Engine::Component* widget : std::initializer_list<Engine::Component*>{
+             m_comboBar, m_timer, m_starCounter, m_pauseButton, m_specialCounters})
+    {
+        const auto* rect = widget != nullptr ? widget->GetNode()->GetComponent<Engine::UI::RectTransform>() : nullptr;
+        if (rect != nullptr && rect->AnchorMin().y >= 1.0f)
+            top = std::min(top, rect->OffsetMin().y - CT_PICKING_TOP_MARGIN);
+    }
     m_pickingArea->SetOffsetMin({0.0f, barRect->OffsetMax().y - CT_PICKING_BOTTOM_MARGIN});
-    m_pickingArea->SetOffsetMax({0.0f, CT_PICKING_TOP_OFFSET});
+    m_pickingArea->SetOffsetMax({0.0f, top});
     Engine::UI::Canvas::ForceUpdateCanvases();
 }
 
@@ -425,7 +435,7 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
     }
     else if (field != nullptr)
     {
-        const int rows = static_cast<int>(event.LevelParameters.Tuples.size());
+        const auto [columns, rows] = field->GetTutorialGridSize(static_cast<int>(items.size()));
         for (std::size_t i = 0; i < items.size(); ++i)
         {
             const ItemPtr& item = items[i];
@@ -439,9 +449,9 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
             if (prop == nullptr)
                 continue;
             prop->Setup(item);
-            const int col = static_cast<int>(i % 3);
-            const int row = static_cast<int>(i / 3);
-            prop->SpawnAsTutorial(field->GetTutorialGridSpawnPosition(col, row, 3, rows, 1.0f), true,
+            const int col = static_cast<int>(i) % columns;
+            const int row = static_cast<int>(i) / columns;
+            prop->SpawnAsTutorial(field->GetTutorialGridSpawnPosition(col, row, columns, rows, 1.0f), true,
                                   0.05f * static_cast<float>(i));
             RecordProp(item, prop);
         }
@@ -461,6 +471,8 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
         hiddenPowerball->GetNode()->SetActive(true);
         hiddenPowerball->SpawnAsTutorial(field->GetTutorialGridSpawnPosition(0, 0, 1, 1, 2.0f), true, 0.0f,
                                          Vector3{-130.0f, 60.0f, 110.0f});
+        // No powerball tutorial holds it up in front of the camera yet: it drops into the pile.
+        hiddenPowerball->ToggleKinematics(false);
     }
 
     TrackGameStart();

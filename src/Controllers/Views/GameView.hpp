@@ -65,6 +65,8 @@ public:
     static constexpr const char* CT_ERROR_RELOAD_LEVEL = "error_reload_level";
     static constexpr float CT_PICKING_BOTTOM_MARGIN = 10.0f;
     static constexpr float CT_PICKING_TOP_OFFSET = -130.0f;
+    // Room under the top strip for the items heaped against the far wall, which show higher up.
+    static constexpr float CT_PICKING_TOP_MARGIN = 20.0f;
 
     // Raised when a game ends, after its booking (tools and the autoplay read the result here).
     static inline Engine::Event<const Models::Game::GameResult&> OnGameEnded;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Controllers/Game/PlayfieldFixture.hpp"
 #include "Engine/App/Screen.hpp"
@@ -17,6 +19,7 @@ class PlaygroundManagerTest : public PlayfieldFixture
 
 TEST_F(PlaygroundManagerTest, ASeededSpawnPositionRepeatsAndStaysInTheSpawnArea)
 {
+    field->m_spawnAreaRatio = 0.7f; // the bare default; the game's field is tuned wider
     const Vector3 origin = field->SpawnOrigin()->Position();
     const float w = field->BoxWidth(), d = field->BoxDepth();
     for (std::int32_t seed : {0, 1, 77, 123456789, 2147483646})
@@ -31,13 +34,28 @@ TEST_F(PlaygroundManagerTest, ASeededSpawnPositionRepeatsAndStaysInTheSpawnArea)
     const auto before = Engine::Random::GetState();
     field->GetRandomSpawnPosition(5);
     EXPECT_EQ(before, Engine::Random::GetState());
+    // Spawn points of neighbouring seeds (a level draws seed + i for item i) spread over the whole
+    // area: every cell of a 4 x 4 grid over it gets its share.
+    int cells[4][4] = {};
+    constexpr int kPoints = 800;
+    for (int i = 0; i < kPoints; ++i)
+    {
+        const auto seed = static_cast<std::uint32_t>(Engine::Random::Range(0, 2147483647));
+        const Vector3 p = field->GetRandomSpawnPosition(static_cast<std::int32_t>(seed + static_cast<std::uint32_t>(i))) - origin;
+        const int col = std::clamp(static_cast<int>((p.x / (0.7f * w) + 0.5f) * 4), 0, 3);
+        const int row = std::clamp(static_cast<int>((p.z / (0.7f * d) + 0.5f) * 4), 0, 3);
+        ++cells[row][col];
+    }
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 4; ++col)
+            EXPECT_GT(cells[row][col], kPoints / 16 / 2) << "row " << row << ", column " << col;
     // A constrained x replaces the draw, before the ratio applies.
     EXPECT_NEAR(field->GetRandomSpawnPosition(5, 2.0f).x, origin.x + 1.4f, 1e-4f);
 }
 
 TEST_F(PlaygroundManagerTest, TheTutorialGridSpreadsColumnsAndRowsWithHalfGapsAtTheWalls)
 {
-    const Vector3 origin = field->SpawnOrigin()->Position();
+    const Vector3 origin = field->BoxBottomCenter();
     const float w = field->BoxWidth(), d = field->BoxDepth();
     const float left = origin.x - w * 0.5f, near = origin.z - d * 0.5f;
     const float columns[3] = {w / 4, w / 2, 3 * w / 4};
@@ -47,6 +65,49 @@ TEST_F(PlaygroundManagerTest, TheTutorialGridSpreadsColumnsAndRowsWithHalfGapsAt
         const Vector3 p = field->GetTutorialGridSpawnPosition(i % 3, i / 3, 3, 2, 1.0f);
         EXPECT_NEAR(p.x - left, columns[i % 3], 1e-4f) << i;
         EXPECT_NEAR(p.z - near, rows[i / 3], 1e-4f) << i;
+    }
+}
+
+TEST_F(PlaygroundManagerTest, ATutorialGridOfAnySizeLiesInsideTheBoxWithItsItemsApart)
+{
+    field->SetPickingScreenRect(Engine::Rect{0, 210, 540, 800});
+    field->ResizeBoxContainer();
+    const Vector3 c = field->BoxBottomCenter();
+    const float w = field->BoxWidth(), d = field->BoxDepth();
+    struct Case
+    {
+        int count;
+        int columns; // 0: any that fits
+        int rows;
+    };
+    // A row per tuple while rows stay apart; beyond that, as many columns as the box's shape asks.
+    const Case cases[] = {{6, 3, 2}, {15, 3, 5}, {24, 3, 8}, {72, 0, 0}, {300, 0, 0}};
+    for (const Case& k : cases)
+    {
+        const auto [columns, rows] = field->GetTutorialGridSize(k.count);
+        if (k.columns > 0)
+        {
+            EXPECT_EQ(columns, k.columns) << k.count;
+            EXPECT_EQ(rows, k.rows) << k.count;
+        }
+        ASSERT_GE(columns * rows, k.count) << k.count;
+        EXPECT_LT((columns - 1) * rows, k.count) << k.count << ": a whole column is empty";
+        const float across = w / static_cast<float>(columns + 1), along = d / static_cast<float>(rows + 1);
+        if (k.count <= 72)
+        {
+            EXPECT_GE(std::min(across, along), 0.9f) << k.count << " items overlap";
+        }
+        // About square cells: neither way more than twice as tight as the other.
+        if (k.columns == 0)
+        {
+            EXPECT_LT(std::max(across, along) / std::min(across, along), 2.0f) << k.count;
+        }
+        for (int i = 0; i < k.count; ++i)
+        {
+            const Vector3 p = field->GetTutorialGridSpawnPosition(i % columns, i / columns, columns, rows, 1.0f);
+            EXPECT_LT(std::fabs(p.x - c.x), 0.5f * w) << k.count << " #" << i;
+            EXPECT_LT(std::fabs(p.z - c.z), 0.5f * d) << k.count << " #" << i;
+        }
     }
 }
 
@@ -70,9 +131,15 @@ TEST_F(PlaygroundManagerTest, TheBoxFitsThePickingAreaOnAPortraitScreen)
             EXPECT_GE(s.y, area.y - 0.05f * area.height) << sx << " " << sz;
             EXPECT_LE(s.y, area.yMax() + 0.05f * area.height) << sx << " " << sz;
         }
-    // The spawn area follows the new footprint.
-    EXPECT_NEAR(field->SpawnOrigin()->Position().x, c.x, 1e-4f);
-    EXPECT_NEAR(field->SpawnOrigin()->Position().z, c.z, 1e-4f);
+    // The spawn area follows the new footprint: under the middle of the area as the player sees
+    // it (nearer than the floor's middle, the camera looking down at a slant), inside the walls.
+    const Vector3 spawn = field->SpawnOrigin()->Position();
+    const Engine::Vector2 seen = field->WorldToScreen({spawn.x, c.y, spawn.z});
+    EXPECT_NEAR(seen.x, area.Center().x, 2.0f);
+    EXPECT_NEAR(seen.y, area.Center().y, 0.02f * area.height);
+    EXPECT_GT(spawn.z, c.z) << "the near end is +z";
+    EXPECT_LE(std::fabs(spawn.x - c.x) + 0.5f * field->m_spawnAreaRatio * w, 0.5f * w + 1e-4f);
+    EXPECT_LE(std::fabs(spawn.z - c.z) + 0.5f * field->m_spawnAreaRatio * d, 0.5f * d + 1e-4f);
 }
 
 TEST_F(PlaygroundManagerTest, SafetyDetectionReturnsPropsFromTheRadiusOnly)
@@ -153,6 +220,58 @@ TEST_F(PlaygroundManagerTest, ALevelsItemsTumbleIntoTheBoxAndStayThere)
                   p.y > -0.2f && p.y < 3.0f;
     }
     EXPECT_EQ(inside, static_cast<int>(props.size()));
+}
+
+TEST_F(PlaygroundManagerTest, ASettledPileOf510ItemsCoversTheFloorOfTheBox)
+{
+    // The game's portrait layout: the box between the storage bar and the heads-up display's top strip.
+    const Engine::Rect area{0, 210, 540, 800};
+    field->SetPickingScreenRect(area);
+    field->ResizeBoxContainer();
+    const auto& classes = Models::Game::ItemManager::Instance().GetClasses();
+    std::vector<ItemProp*> props;
+    for (int i = 0; i < 510; ++i)
+    {
+        const auto& itemClass = classes[static_cast<std::size_t>(i / 3 * 37) % classes.size()];
+        ItemProp* prop = field->CreateProp(*itemClass);
+        ASSERT_NE(prop, nullptr);
+        prop->Setup(std::make_shared<Models::Game::Item>(itemClass->Type));
+        const std::int32_t seed = Engine::Random::Range(0, 2147483647);
+        const auto spawnSeed = static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + static_cast<std::uint32_t>(i));
+        prop->Spawn(field->GetRandomSpawnPosition(spawnSeed), seed, i);
+        props.push_back(prop);
+    }
+    field->StartForGame();
+    app->RunSeconds(6.0);
+
+    // Where the items show: every cell of a grid over the area holds some, no band of it is bare.
+    constexpr int kColumns = 4, kRows = 8;
+    int cells[kRows][kColumns] = {};
+    std::vector<float> heights;
+    for (ItemProp* prop : props)
+    {
+        const Engine::Vector2 s = field->WorldToScreen(prop->Position());
+        heights.push_back(s.y);
+        const int col = static_cast<int>((s.x - area.x) / area.width * kColumns);
+        const int row = static_cast<int>((s.y - area.y) / area.height * kRows);
+        if (col >= 0 && col < kColumns && row >= 0 && row < kRows)
+            ++cells[row][col];
+    }
+    std::sort(heights.begin(), heights.end());
+    const float low = heights[heights.size() / 50], high = heights[heights.size() * 49 / 50];
+    EXPECT_GT(high - low, 0.88f * area.height) << "the pile shows from screen row " << low << " to " << high;
+    const float meanRow = static_cast<float>(props.size()) / kRows;
+    for (int row = 0; row < kRows; ++row)
+    {
+        int inRow = 0;
+        for (int col = 0; col < kColumns; ++col)
+        {
+            inRow += cells[row][col];
+            EXPECT_GE(cells[row][col], 4) << "cell at row " << row << ", column " << col
+                                          << " (row 0 is the bottom of the area)";
+        }
+        EXPECT_GT(static_cast<float>(inRow), 0.4f * meanRow) << "row " << row << " holds " << inRow;
+    }
 }
 
 TEST_F(PlaygroundManagerTest, ClearingTheFieldRemovesEveryPropAndItsBody)

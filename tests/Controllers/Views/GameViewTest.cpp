@@ -1,3 +1,4 @@
+#include "Appendix/Timeline.hpp"
 #include "Controllers/Views/GameAutoplay.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameViewFixture.hpp"
@@ -9,8 +10,14 @@
 #include "Features/Lives/LivesManager.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/WalletCurrency.hpp"
+#include "Engine/Core/Math.hpp"
+#include "Engine/Scene/Camera.hpp"
 #include "UI/BoosterButton.hpp"
 #include "UI/BoosterFragment.hpp"
+#include "UI/BouncableCounter.hpp"
+#include "UI/ComboBar.hpp"
+#include "UI/ItemCounterPanel.hpp"
+#include "UI/TimeLabel.hpp"
 #include "UI/JokerButton.hpp"
 #include "UI/StorageBar.hpp"
 
@@ -20,6 +27,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace SW::Models::Game;
@@ -526,3 +534,256 @@ TEST_F(GameViewTest, GoingToTheBackgroundPausesTheLevelUnderThePausePopup)
         EXPECT_LT(game.RemainingTime(), held) << "the clock did not run again after resuming";
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Where the items are: in front of the player, in reach of a finger.
+
+namespace
+{
+class GameViewFieldTest : public GameViewTest
+{
+protected:
+    // The screen rectangles of the heads-up display's widgets, which hide what lies under them.
+    std::vector<std::pair<std::string, Engine::Rect>> HudRects()
+    {
+        std::vector<std::pair<std::string, Engine::Rect>> rects;
+        auto add = [&](const char* name, Engine::Component* widget)
+        {
+            if (widget == nullptr || !widget->GetNode()->ActiveInHierarchy())
+                return;
+            if (auto* rect = widget->GetNode()->GetComponent<Engine::UI::RectTransform>())
+                rects.emplace_back(name, rect->ScreenRect());
+        };
+        add("combo bar", Game().m_comboBar);
+        add("timer", Game().m_timer);
+        add("star counter", Game().m_starCounter);
+        add("pause button", Game().m_pauseButton);
+        add("special counters", Game().m_specialCounters);
+        add("storage bar", Game().m_storageBar);
+        for (auto* joker : {Game().m_joker_A_Button, Game().m_joker_B_Button, Game().m_joker_C_Button,
+                            Game().m_joker_D_Button})
+            add("joker button", joker);
+        return rects;
+    }
+
+    // Why a resting prop is out of the player's sight: empty when its middle shows inside the
+    // picking area, under no widget, and it lies within the box's walls.
+    std::string OutOfSight(ItemProp* prop)
+    {
+        auto* field = m_refs.Field;
+        const Engine::Vector3 p = prop->GetNode()->Position();
+        const Engine::Vector3 c = field->BoxBottomCenter();
+        if (std::fabs(p.x - c.x) > field->BoxWidth() * 0.5f || std::fabs(p.z - c.z) > field->BoxDepth() * 0.5f)
+            return "outside the walls";
+        if (p.y < c.y)
+            return "under the floor";
+        const Engine::Vector2 s = field->WorldToScreen(p);
+        const Engine::Rect area = Game().m_pickingArea->ScreenRect();
+        if (!area.Contains(s))
+            return "outside the picking area at " + std::to_string(s.x) + ", " + std::to_string(s.y);
+        for (const auto& [name, rect] : HudRects())
+            if (rect.Contains(s))
+                return "under the " + name;
+        return {};
+    }
+
+    // Fills the bar with standard items of which it never holds three, until the full-bar lose
+    // popup is ready to offer its catch-up.
+    [[nodiscard]] bool FillBarWithoutTriples()
+    {
+        auto& game = *Game().Gameplay();
+        for (int guard = 0; guard < 40 && !IsOpen(GameLosePopup::CT_VIEW_ID); ++guard)
+        {
+            ItemProp* prop = nullptr;
+            Engine::Vector2 point;
+            const auto bar = game.StorageBarItems();
+            auto few = [&](const ItemPtr& item)
+            {
+                return std::count_if(bar.begin(), bar.end(),
+                                     [&](const ItemPtr& b) { return b->Type == item->Type; }) < 2 &&
+                       ItemManager::GetCategory(item->Type) == ItemCategory::Standard;
+            };
+            if (!FindTappable(few, prop, point))
+            {
+                Run(0.5);
+                continue;
+            }
+            Tap(point);
+            Run(0.2);
+        }
+        return RunUntil([&] { return IsReady(GameLosePopup::CT_VIEW_ID); }, 5.0);
+    }
+
+    // The prop of an item, or null.
+    ItemProp* PropOf(const ItemPtr& item)
+    {
+        ItemProp* prop = nullptr;
+        return Game().TryGetProp(item, prop) ? prop : nullptr;
+    }
+};
+
+TEST_F(GameViewFieldTest, StoredItemsKeepFacingThePlayer)
+{
+    ASSERT_TRUE(StartLevel(4));
+    std::vector<ItemProp*> stored;
+    for (int i = 0; i < 2; ++i)
+    {
+        ItemProp* prop = nullptr;
+        Engine::Vector2 point;
+        ASSERT_TRUE(FindTappable([](const ItemPtr&) { return true; }, prop, point));
+        Tap(point);
+        stored.push_back(prop);
+    }
+    Run(0.3);
+    const Engine::Vector3 view = m_refs.Field->GetCamera()->GetNode()->Forward();
+    // Both faces carry the drawing; either must stay turned to the camera, never edge-on.
+    float worst = 0.0f;
+    for (int frame = 0; frame < 150; ++frame)
+    {
+        Frame();
+        for (ItemProp* prop : stored)
+        {
+            ASSERT_FALSE(prop->IsDestroyed());
+            const float cosine = std::fabs(Engine::Vector3::Dot(prop->GetNode()->Forward(), view));
+            worst = std::max(worst, std::acos(std::min(1.0f, cosine)) * Engine::kRad2Deg);
+        }
+    }
+    EXPECT_LT(worst, 12.0f) << "a stored item turned " << worst << " degrees away from the camera";
+}
+
+TEST_F(GameViewFieldTest, ALevelsPileShowsInsideTheBoxAndUnderNoWidget)
+{
+    for (int rank : {4, 30})
+    {
+        RaiseReachedLevel(rank);
+        ASSERT_TRUE(StartLevel(rank)) << rank;
+        Run(4.0);
+        std::vector<ItemProp*> props;
+        m_refs.Field->GetProps(props);
+        ASSERT_FALSE(props.empty());
+        for (ItemProp* prop : props)
+        {
+            const std::string why = OutOfSight(prop);
+            EXPECT_TRUE(why.empty()) << "level " << rank << ": " << prop->GetNode()->Name() << " " << why;
+        }
+        Game().Cleanup();
+        m_refs.UI->OpenView("main", {});
+        Run(1.0);
+    }
+}
+
+TEST_F(GameViewFieldTest, ItemsAFullBarsCatchUpSendsBackLandWhereTheyCanBeTapped)
+{
+    SetBalance(WalletCurrency::Coins, 1000);
+    ASSERT_TRUE(StartLevel(4));
+    auto& game = *Game().Gameplay();
+    ASSERT_TRUE(FillBarWithoutTriples()) << "the bar did not fill";
+    const std::vector<ItemPtr> returned = game.StorageBarItems();
+    auto* lose = dynamic_cast<GameLosePopup*>(View(GameLosePopup::CT_VIEW_ID));
+    ASSERT_NE(lose, nullptr);
+    TapButton(lose->m_actionButton);
+    ASSERT_TRUE(RunUntil([&] { return Game().IsTimerRunning() && game.StorageBarCount() == 0; }, 5.0));
+    Run(2.5);
+    int back = 0;
+    for (const ItemPtr& item : returned)
+    {
+        if (!InField(game, item))
+            continue;
+        ++back;
+        ItemProp* prop = PropOf(item);
+        ASSERT_NE(prop, nullptr);
+        const std::string why = OutOfSight(prop);
+        EXPECT_TRUE(why.empty()) << prop->GetNode()->Name() << " " << why;
+        EXPECT_TRUE(TapPoint(prop).has_value()) << prop->GetNode()->Name() << " cannot be tapped";
+    }
+    EXPECT_GE(back, 3) << "the catch-up sent back too few items to judge";
+}
+
+TEST_F(GameViewFieldTest, TheBoxingGloveDropsItsItemWhereItCanBeTapped)
+{
+    RaiseReachedLevel(7);
+    SetBalance(WalletCurrency::Jokers_B, 6);
+    ASSERT_TRUE(StartLevel(8));
+    auto& game = *Game().Gameplay();
+    // One item per slot position, so that the glove punches from the left, the middle and the right.
+    for (int round = 0; round < 3; ++round)
+    {
+        for (int i = 0; i <= round * 2; ++i)
+        {
+            ItemProp* prop = nullptr;
+            Engine::Vector2 point;
+            const auto bar = game.StorageBarItems();
+            auto fresh = [&](const ItemPtr& item)
+            {
+                return ItemManager::GetCategory(item->Type) == ItemCategory::Standard &&
+                       std::none_of(bar.begin(), bar.end(), [&](const ItemPtr& b) { return b->Type == item->Type; });
+            };
+            ASSERT_TRUE(FindTappable(fresh, prop, point));
+            Tap(point);
+            Run(0.3);
+        }
+        const auto bar = game.StorageBarItems();
+        ASSERT_FALSE(bar.empty());
+        TapButton(Game().m_joker_B_Button->m_button);
+        Run(3.0);
+        std::vector<ItemPtr> back;
+        for (const ItemPtr& item : bar)
+            if (InField(game, item))
+                back.push_back(item);
+        ASSERT_EQ(back.size(), 1u) << "round " << round;
+        ItemProp* prop = PropOf(back.front());
+        ASSERT_NE(prop, nullptr);
+        const std::string why = OutOfSight(prop);
+        EXPECT_TRUE(why.empty()) << "round " << round << ": " << why;
+        EXPECT_TRUE(TapPoint(prop).has_value()) << "round " << round << ": it cannot be tapped";
+        // Empty the bar for the next round.
+        while (game.StorageBarCount() > 0 && Wallet::GetBalance(WalletCurrency::Jokers_B) > 0)
+        {
+            TapButton(Game().m_joker_B_Button->m_button);
+            Run(2.0);
+        }
+        SetBalance(WalletCurrency::Jokers_B, 6);
+    }
+}
+
+TEST_F(GameViewFieldTest, ThePowerballOfThePowerballTutorialDropsIntoThePile)
+{
+    RaiseReachedLevel(24);
+    ASSERT_TRUE(SW::Appendix::Timeline::MustTriggerEvent(SW::Appendix::Timeline::Event::Tutorial_Powerball_A));
+    ASSERT_TRUE(StartLevel(24));
+    Run(3.0);
+    ItemProp* powerball = nullptr;
+    for (const ItemPtr& item : Game().Gameplay()->PlaygroundItems())
+        if (item->Type == ItemType::Powerball_A && (powerball = PropOf(item)) != nullptr)
+            break;
+    ASSERT_NE(powerball, nullptr) << "the level holds no powerball A";
+    EXPECT_TRUE(powerball->GetNode()->ActiveInHierarchy());
+    EXPECT_TRUE(powerball->MustBeInPlayground()) << "it still hangs in the air";
+    const Engine::Vector3 p = powerball->GetNode()->Position() - m_refs.Field->BoxBottomCenter();
+    EXPECT_LT(p.y, 2.0f) << "it did not come down onto the pile";
+    const std::string why = OutOfSight(powerball);
+    EXPECT_TRUE(why.empty()) << why;
+    EXPECT_TRUE(TapPoint(powerball).has_value());
+}
+
+TEST_F(GameViewFieldTest, TheTutorialGridFitsTheBox)
+{
+    ASSERT_TRUE(StartLevel(1));
+    ASSERT_TRUE(Game().IsTutorialMode());
+    Run(1.0);
+    std::vector<ItemProp*> props;
+    m_refs.Field->GetProps(props);
+    ASSERT_FALSE(props.empty());
+    for (ItemProp* prop : props)
+    {
+        const std::string why = OutOfSight(prop);
+        EXPECT_TRUE(why.empty()) << prop->GetNode()->Name() << " " << why;
+    }
+    // Laid out side by side, not stacked: no two items closer than about an item's width.
+    float closest = 1e9f;
+    for (std::size_t i = 0; i < props.size(); ++i)
+        for (std::size_t j = i + 1; j < props.size(); ++j)
+            closest = std::min(closest, (props[i]->GetNode()->Position() - props[j]->GetNode()->Position()).Magnitude());
+    EXPECT_GT(closest, 0.9f) << "of " << props.size() << " items";
+}
+} // namespace
