@@ -103,7 +103,8 @@ TEST_F(GameViewTest, APressThatStartsOnAButtonNeverCollects)
 
 TEST_F(GameViewTest, TheMergeOfATapIsPresentedAfterItsSlideIntoTheSlot)
 {
-    ASSERT_TRUE(StartLevel(4));
+    // A level with several triples of a type, so the third one is not buried under the rest.
+    ASSERT_TRUE(StartLevel(30));
     auto& game = *Game().Gameplay();
     // Three items of one type, tapped one after the other.
     ItemProp* prop = nullptr;
@@ -675,7 +676,8 @@ TEST_F(GameViewFieldTest, ALevelsPileShowsInsideTheBoxAndUnderNoWidget)
 TEST_F(GameViewFieldTest, ItemsAFullBarsCatchUpSendsBackLandWhereTheyCanBeTapped)
 {
     SetBalance(WalletCurrency::Coins, 1000);
-    ASSERT_TRUE(StartLevel(4));
+    // Enough types to fill the bar without a triple.
+    ASSERT_TRUE(StartLevel(30));
     auto& game = *Game().Gameplay();
     ASSERT_TRUE(FillBarWithoutTriples()) << "the bar did not fill";
     const std::vector<ItemPtr> returned = game.StorageBarItems();
