@@ -48,9 +48,9 @@ struct FlyingLook
 };
 
 const FlyingLook kLooks[] = {
-    {GameAnimator::CT_TORNADO_PARTICLE, 2, Engine::Color::FromHex(0xB8C7E0), Engine::Color::FromHex(0xE8F0FF), {1.6f, 2.6f, 1.6f}},
-    {GameAnimator::CT_DART_PARTICLE, 24, Engine::Color::FromHex(0xE63946), Engine::Color::FromHex(0xFFD6A5), {0.22f, 0.22f, 0.7f}},
-    {GameAnimator::CT_FIREWORKS_PARTICLE, 6, Engine::Color::FromHex(0xFFB703), Engine::Color::FromHex(0xFFF1A8), {0.35f, 0.35f, 0.35f}},
+    {GameAnimator::CT_TORNADO_PARTICLE, 2, Engine::Color::FromHex(0xB8C7E0), Engine::Color::FromHex(0xE8F0FF), {2.2f, 5.0f, 2.2f}},
+    {GameAnimator::CT_DART_PARTICLE, 24, Engine::Color::FromHex(0xE63946), Engine::Color::FromHex(0xFFD6A5), {0.4f, 0.4f, 1.2f}},
+    {GameAnimator::CT_FIREWORKS_PARTICLE, 6, Engine::Color::FromHex(0xFFB703), Engine::Color::FromHex(0xFFF1A8), {0.6f, 0.6f, 0.6f}},
 };
 
 // The pool's copies of a flying particle: a small body with a sparkling trail.
@@ -66,6 +66,9 @@ std::shared_ptr<Engine::NodeTemplate> MakeFlyingTemplate(const FlyingLook& look)
         root.AddComponent<SW::UI::Firefly>()->m_poolId = id;
         Engine::Node* bodyNode = root.CreateChild("Body");
         bodyNode->SetLocalScale(size);
+        // Stands on its path, so a funnel crossing the floor towers over the pile.
+        if (id == GameAnimator::CT_TORNADO_PARTICLE)
+            bodyNode->SetLocalPosition({0, size.y * 0.5f, 0});
         auto* renderer = bodyNode->AddComponent<Engine::MeshRenderer>();
         renderer->Mesh = mesh;
         renderer->CastsShadow = false;
@@ -81,7 +84,7 @@ std::shared_ptr<Engine::NodeTemplate> MakeFlyingTemplate(const FlyingLook& look)
         s.Gravity = {0, 0, 0};
         s.StartColor = trail;
         s.EndColor = trail.WithAlpha(0.0f);
-        s.StartSize = 0.35f;
+        s.StartSize = std::max(0.35f, size.x * 0.4f);
         s.EndSize = 0.0f;
     });
 }
