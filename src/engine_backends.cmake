@@ -11,6 +11,7 @@ add_library(tumble_engine_backends STATIC
   Engine/Audio/AudioClip.cpp
   Engine/Audio/AudioDevice.cpp
   Engine/Audio/AudioMixer.cpp
+  Engine/Audio/Limiter.cpp
   Engine/Audio/AudioSource.cpp
   Engine/Physics/Collider.cpp
   Engine/Physics/PhysicsWorld.cpp

@@ -12,6 +12,7 @@ set(TUMBLE_GAMEVIEW_SOURCES
   Controllers/Views/PerkBuyPopup.cpp
   Controllers/Views/PopupKit.cpp
   Controllers/Views/GameShellView.cpp
+  Controllers/Scenes/GameScene.cpp
   Controllers/Views/GameShell.cpp
   Controllers/Views/GameAutoplay.cpp
 )

@@ -10,6 +10,7 @@ set(TUMBLE_PLAYFIELD_SOURCES
   Controllers/Game/GameEffects.cpp
   Appendix/AnimationBroadcaster.cpp
   Appendix/Feedbacks.cpp
+  Appendix/Settings.cpp
   Controllers/Game/PlayfieldDemo.cpp
 )
 

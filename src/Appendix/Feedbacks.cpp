@@ -1,6 +1,7 @@
 #include "Appendix/Feedbacks.hpp"
 
 #include "Appendix/AnimationBroadcaster.hpp"
+#include "Engine/Core/Log.hpp"
 #include "Framework/FX/HapticManager.hpp"
 #include "Framework/FX/Particles/ParticleManager.hpp"
 #include "Framework/Sound/SoundManager.hpp"
@@ -23,12 +24,20 @@ enum class Haptic
     HeavyImpact,
 };
 
-// The three services, each reached through its scene instance; a scene without one skips the cue.
+// A scene that plays cues holds all three services; one missing is a fault of the scene.
+void MissingService(const char* service)
+{
+    Engine::Log::Error(Engine::LogTag::SW, Engine::Format("no {0} in the scene: a feedback cue is lost", service));
+}
+
 void PlayHaptic(Haptic haptic)
 {
     HapticManager* haptics = HapticManager::Instance();
     if (haptics == nullptr)
+    {
+        MissingService("HapticManager");
         return;
+    }
     switch (haptic)
     {
     case Haptic::Selection: haptics->HapticSelection(); break;
@@ -45,12 +54,16 @@ void PlaySound(const char* id)
 {
     if (auto* sounds = Norva::Sound::SoundManager::Instance())
         sounds->PlaySound(id);
+    else
+        MissingService("SoundManager");
 }
 
 void PlayEffect(const char* id, Engine::Vector3 position)
 {
     if (auto* particles = Norva::FX::Particles::ParticleManager::Instance())
         particles->CreateParticle(id, position, true);
+    else
+        MissingService("ParticleManager");
 }
 } // namespace
 

@@ -67,10 +67,11 @@ TEST_F(LevelProviderTest, ABackendLevelIsCachedAndTheNextRankPrefetched)
     EXPECT_FALSE(a.Error);
     EXPECT_EQ(a.Level->Rank, 4);
     EXPECT_FALSE(a.Level->IsFallback);
-    EXPECT_TRUE(m_provider.IsPending(5));
+    // The prefetch was asked for; on a quick server its answer may come in the same pump.
+    std::optional<Level> next;
+    EXPECT_TRUE(m_provider.IsPending(5) || m_provider.TryGetCachedLevel(Params(5), next));
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(m_provider.IsPending(5));
-    std::optional<Level> next;
     EXPECT_TRUE(m_provider.TryGetCachedLevel(Params(5), next));
     EXPECT_EQ(next->Rank, 5);
     EXPECT_TRUE(m_provider.GetCachedLevel(Params(4)));

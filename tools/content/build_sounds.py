@@ -66,7 +66,7 @@ LEVELS = {"sfx_click_error": -9, "sfx_click_light": -7, "sfx_particle_coins": -8
 # How many copies of a clip may play at once (default 1).
 MAX_SOURCES = {"sfx_particle_coins": 4, "sfx_particle_pop": 4, "sfx_item_pick": 2, "sfx_item_drop": 2,
                "sfx_generic_item_explosion": 4, "sfx_fireworks_explosion": 3, "sfx_star_collect": 3}
-MUSIC_ID = "music_main"
+MUSIC_ID = "sfx_music"
 
 
 def sox(*args):

@@ -23,6 +23,8 @@
 #include "Engine/UI/Sprite.hpp"
 #include "Framework/Pool/Pool.hpp"
 #include "Framework/Pool/Poolable.hpp"
+#include "Engine/Core/Log.hpp"
+#include "UI/Firefly.hpp"
 
 namespace SW::Controllers::Game
 {
@@ -35,21 +37,20 @@ using Norva::Tools::Pool::Poolable;
 
 namespace
 {
-// How many of each flying particle the pool makes up front.
-constexpr int kPooledAmount = 24;
 
 struct FlyingLook
 {
     const char* Id;
+    int Amount; // made up front by the pool
     Engine::Color Body;
     Engine::Color Trail;
     Vector3 Size;
 };
 
 const FlyingLook kLooks[] = {
-    {GameAnimator::CT_TORNADO_PARTICLE, Engine::Color::FromHex(0xB8C7E0), Engine::Color::FromHex(0xE8F0FF), {1.6f, 2.6f, 1.6f}},
-    {GameAnimator::CT_DART_PARTICLE, Engine::Color::FromHex(0xE63946), Engine::Color::FromHex(0xFFD6A5), {0.22f, 0.22f, 0.7f}},
-    {GameAnimator::CT_FIREWORKS_PARTICLE, Engine::Color::FromHex(0xFFB703), Engine::Color::FromHex(0xFFF1A8), {0.35f, 0.35f, 0.35f}},
+    {GameAnimator::CT_TORNADO_PARTICLE, 2, Engine::Color::FromHex(0xB8C7E0), Engine::Color::FromHex(0xE8F0FF), {2.2f, 5.0f, 2.2f}},
+    {GameAnimator::CT_DART_PARTICLE, 24, Engine::Color::FromHex(0xE63946), Engine::Color::FromHex(0xFFD6A5), {0.4f, 0.4f, 1.2f}},
+    {GameAnimator::CT_FIREWORKS_PARTICLE, 6, Engine::Color::FromHex(0xFFB703), Engine::Color::FromHex(0xFFF1A8), {0.6f, 0.6f, 0.6f}},
 };
 
 // The pool's copies of a flying particle: a small body with a sparkling trail.
@@ -62,9 +63,12 @@ std::shared_ptr<Engine::NodeTemplate> MakeFlyingTemplate(const FlyingLook& look)
     const Vector3 size = look.Size;
     const Engine::Color trail = look.Trail;
     return std::make_shared<Engine::NodeTemplate>(id, [id, mesh, size, trail](Engine::Node& root) {
-        root.AddComponent<Poolable>()->m_poolId = id;
+        root.AddComponent<SW::UI::Firefly>()->m_poolId = id;
         Engine::Node* bodyNode = root.CreateChild("Body");
         bodyNode->SetLocalScale(size);
+        // Stands on its path, so a funnel crossing the floor towers over the pile.
+        if (id == GameAnimator::CT_TORNADO_PARTICLE)
+            bodyNode->SetLocalPosition({0, size.y * 0.5f, 0});
         auto* renderer = bodyNode->AddComponent<Engine::MeshRenderer>();
         renderer->Mesh = mesh;
         renderer->CastsShadow = false;
@@ -80,47 +84,40 @@ std::shared_ptr<Engine::NodeTemplate> MakeFlyingTemplate(const FlyingLook& look)
         s.Gravity = {0, 0, 0};
         s.StartColor = trail;
         s.EndColor = trail.WithAlpha(0.0f);
-        s.StartSize = 0.35f;
+        s.StartSize = std::max(0.35f, size.x * 0.4f);
         s.EndSize = 0.0f;
     });
 }
 
-// Through up to `maxWaypoints` points on an arc lifted by `offset`, or at a held height.
-std::vector<Vector3> FlightPath(Vector3 source, Vector3 destination, int maxWaypoints, float offset,
-                                std::optional<float> yConstraint)
-{
-    std::vector<Vector3> points;
-    const int n = std::max(1, maxWaypoints);
-    const Vector3 side = Vector3::Cross(destination - source, {0, 1, 0}).Normalized();
-    for (int i = 1; i <= n; ++i)
-    {
-        const float t = static_cast<float>(i) / static_cast<float>(n);
-        Vector3 p = Engine::Lerp(source, destination, t);
-        if (yConstraint)
-        {
-            // The tornado sways from side to side as it crosses the box.
-            if (i < n)
-                p += side * (1.2f * std::sin(t * Engine::kPi * 2.0f));
-            p.y = *yConstraint;
-        }
-        else if (i < n)
-        {
-            p.y += offset * std::sin(t * Engine::kPi);
-        }
-        points.push_back(p);
-    }
-    return points;
-}
+// Flights are planned with a jitter of up to 15% of their duration; the base duration keeps the
+// longest of them inside the show's time, so a dart is in its target when the target explodes.
+constexpr float kFlightJitter = 1.15f;
 
-Poolable* TakeParticle(const char* id, Engine::Node* container)
+SW::UI::Firefly* TakeParticle(const char* id, Engine::Node* container)
 {
     Pool* pool = Pool::Instance();
-    if (pool == nullptr || !pool->IsRegistered(id))
+    if (pool == nullptr)
+    {
+        Engine::Log::Error(Engine::LogTag::SW, Engine::Format("no Pool in the scene: {0} cannot fly", id));
         return nullptr;
+    }
+    if (!pool->IsRegistered(id))
+    {
+        Engine::Log::Error(Engine::LogTag::SW, Engine::Format("{0} is not registered in the pool", id));
+        return nullptr;
+    }
     Poolable* particle = pool->GetObject(id);
-    if (particle != nullptr && container != nullptr)
-        particle->GetNode()->SetParent(container, false);
-    return particle;
+    auto* firefly = dynamic_cast<SW::UI::Firefly*>(particle);
+    if (firefly == nullptr)
+    {
+        Engine::Log::Error(Engine::LogTag::SW, Engine::Format("the pool's {0} is not a flying particle", id));
+        if (particle != nullptr)
+            pool->PoolObject(particle);
+        return nullptr;
+    }
+    if (container != nullptr)
+        firefly->GetNode()->SetParent(container, false);
+    return firefly;
 }
 
 void ReturnParticle(const std::weak_ptr<Engine::Node>& node)
@@ -151,14 +148,12 @@ GameAnimator* GameAnimator::Create(Engine::Node* node)
     return node->AddComponent<GameAnimator>();
 }
 
-void GameAnimator::Awake()
+std::vector<Norva::Tools::Pool::PoolItem> GameAnimator::PooledParticles()
 {
-    Pool* pool = Pool::Instance();
-    if (pool == nullptr)
-        return;
+    std::vector<Norva::Tools::Pool::PoolItem> items;
     for (const FlyingLook& look : kLooks)
-        if (!pool->IsRegistered(look.Id))
-            pool->RegisterObject(MakeFlyingTemplate(look), kPooledAmount);
+        items.push_back({MakeFlyingTemplate(look), look.Amount});
+    return items;
 }
 
 Engine::Node* GameAnimator::ParticleContainer() const
@@ -198,17 +193,15 @@ Sequence GameAnimator::AnimateJoker_BoxingGlove(ItemProp* prop, Vector3 slotPos,
 Sequence GameAnimator::AnimateJoker_Tornado(Vector3 source, Vector3 destination, const std::vector<ItemProp*>& props,
                                             float duration, std::function<void()> completion)
 {
-    Poolable* particle = TakeParticle(CT_TORNADO_PARTICLE, ParticleContainer());
+    SW::UI::Firefly* particle = TakeParticle(CT_TORNADO_PARTICLE, ParticleContainer());
     if (particle == nullptr)
         return OnlyCompletion(std::move(completion));
     Engine::Node* node = particle->GetNode();
-    node->SetPosition(source);
     std::weak_ptr<Engine::Node> ref = node->WeakFromThis();
+    particle->DOConstraintFly(source, destination, duration / kFlightJitter, 5, source.y, {});
     Sequence sequence = Sequence::Create();
     sequence.InsertCallback(0.0f, []() { Appendix::Feedbacks::Tornado(); });
-    sequence.Insert(0.0f, Tweens::Path(node, FlightPath(source, destination, 5, 0.0f, source.y), duration,
-                                       Engine::PathType::CatmullRom)
-                              .SetEase(Engine::Ease::Linear));
+    // The funnel spins as it crosses the box.
     sequence.Insert(0.0f, Tweens::LocalRotate(node, Vector3{0, 360.0f * 4.0f, 0}, duration,
                                               Engine::RotateMode::FastBeyond360)
                               .SetEase(Engine::Ease::Linear));
@@ -235,14 +228,16 @@ namespace
 Sequence FlyMany(const char* id, Engine::Node* container, Vector3 source, const std::vector<Vector3>& destinations,
                  float duration, float offset, bool fireworks, std::function<void()> completion)
 {
-    std::vector<Poolable*> taken;
+    std::vector<SW::UI::Firefly*> taken;
     for (std::size_t i = 0; i < destinations.size(); ++i)
     {
-        Poolable* particle = TakeParticle(id, container);
+        SW::UI::Firefly* particle = TakeParticle(id, container);
         if (particle == nullptr)
             return OnlyCompletion(std::move(completion)); // what was taken stays out of the pool
         taken.push_back(particle);
     }
+    // Landed a tenth of a second before the end, when the view blows the targets up.
+    const float flight = std::max(0.0f, duration - 0.1f) / kFlightJitter;
     Sequence sequence = Sequence::Create();
     std::vector<std::weak_ptr<Engine::Node>> refs;
     for (std::size_t i = 0; i < taken.size(); ++i)
@@ -251,10 +246,7 @@ Sequence FlyMany(const char* id, Engine::Node* container, Vector3 source, const 
         refs.push_back(node->WeakFromThis());
         if (fireworks)
             node->SetLocalScale(1.0f);
-        node->SetPosition(source);
-        sequence.Insert(0.0f, Tweens::Path(node, FlightPath(source, destinations[i], 3, offset, std::nullopt), duration,
-                                           Engine::PathType::CatmullRom, 10, 0.01f)
-                                  .SetEase(Engine::Ease::InOutSine));
+        taken[i]->DOFly(source, destinations[i], Vector3{0, offset, 0}, flight, 3, {});
         if (fireworks)
         {
             const Vector3 destination = destinations[i];

@@ -11,9 +11,9 @@
 // Each operation returns one sequence, already playing, that the caller may Join into its own.
 // The magnet and the glove are interface objects made under the animator's rectangle (anchored at
 // its bottom centre) that destroy themselves at the end; the tornado, darts and fireworks are pooled
-// flying particles parented to m_particleWorldContainer while they fly. When the pool yields
-// nothing, a piece only calls its completion, so an event loop never waits for a show that cannot
-// play. World positions of interface points come from the play field (PlaygroundManager::
+// flying particles (Firefly) parented to m_particleWorldContainer while they fly. When the pool
+// yields nothing, a piece logs an error and only calls its completion, so an event loop never
+// waits for a show that cannot play. World positions of interface points come from the play field (PlaygroundManager::
 // ScreenToWorld), so props and particles fly to what the player sees.
 
 #include <functional>
@@ -22,6 +22,7 @@
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Tween/Sequence.hpp"
+#include "Framework/Pool/PoolItem.hpp"
 
 namespace Engine
 {
@@ -61,8 +62,9 @@ public:
                                                 const std::vector<Engine::Vector3>& destinations, float duration,
                                                 std::function<void()> completion);
 
-protected:
-    void Awake() override;
+    // The flying particles the scene's pool holds for these shows (ids as in "PoolIds"), with the
+    // amounts made up front.
+    static std::vector<Norva::Tools::Pool::PoolItem> PooledParticles();
 
 private:
     Engine::Node* ParticleContainer() const;

@@ -222,10 +222,17 @@ ItemProp* PerkPresenter::InstantiatePowerballCopy(ItemType type)
 {
     ItemManager::ClassPtr itemClass;
     if (!ItemManager::Instance().TryGetClass(type, itemClass) || !itemClass)
+    {
+        Engine::Log::Error(Engine::LogTag::SW,
+                           Engine::Format("no item class for {0}: its show cannot play", static_cast<int>(type)));
         return nullptr;
+    }
     ItemProp* prop = m_playground.CreateProp(*itemClass);
     if (prop == nullptr)
+    {
+        Engine::Log::Error(Engine::LogTag::SW, Engine::Format("the play field made no prop for {0}", static_cast<int>(type)));
         return nullptr;
+    }
     if (Engine::Node* parent = m_host.PresentationParent())
         prop->GetNode()->SetParent(parent, true);
     return prop;

@@ -7,6 +7,7 @@
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Appendix/BoosterManager.hpp"
 #include "Appendix/Feedbacks.hpp"
+#include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/Widget.hpp"
@@ -132,6 +133,13 @@ int OverlayAnimator::ParticleCount(int _count) const
     return _count <= 0 ? 1 : std::min(_count, m_maxParticlesPerVFX);
 }
 
+std::optional<Engine::Vector3> OverlayAnimator::Projected(std::optional<Engine::Vector3> world) const
+{
+    if (!world || !m_worldToOverlay)
+        return world;
+    return m_worldToOverlay(*world);
+}
+
 Engine::Vector3 OverlayAnimator::SourceOr(std::optional<Engine::Vector3> source) const
 {
     if (source)
@@ -146,7 +154,13 @@ void OverlayAnimator::AnimateCurrency(int _count, Currency _currency, std::optio
 {
     SW::UI::ParticleTargetEffector* emitter = EmitterOf(_currency);
     if (emitter == nullptr)
+    {
+        Engine::Log::Error(Engine::LogTag::SW,
+                           Engine::Format("the overlay animator has no flight for {0}", ReceiverTag(_currency)));
         return;
+    }
+    _source = Projected(_source);
+    _destination = Projected(_destination);
     const float duration = _duration.value_or(m_defaultDuration);
     const Engine::Vector3 start = SourceOr(_source);
     const std::string tag = ReceiverTag(_currency);
@@ -217,7 +231,12 @@ void OverlayAnimator::AnimateStars(int _count, std::optional<float> _duration, s
                                    Callback _onComplete)
 {
     if (m_stars_VFX == nullptr)
+    {
+        Engine::Log::Error(Engine::LogTag::SW, "the overlay animator has no flight for stars");
         return;
+    }
+    _source = Projected(_source);
+    _destination = Projected(_destination);
     const float duration = _duration.value_or(m_defaultDuration);
     const Engine::Vector3 start = SourceOr(_source);
     Engine::Vector3 target;

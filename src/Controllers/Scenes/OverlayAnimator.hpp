@@ -42,6 +42,9 @@ public:
     SW::UI::ParticleTargetEffector* m_boosters_A_VFX = nullptr;
     SW::UI::ParticleTargetEffector* m_boosters_B_VFX = nullptr;
     int m_maxParticlesPerVFX = 20;
+    // Where a world position of a request shows on the overlay; requests of a scene whose
+    // requesters speak in overlay positions (the widgets gallery) leave it empty.
+    std::function<Engine::Vector3(Engine::Vector3)> m_worldToOverlay;
     // Used when a request gives no duration.
     float m_defaultDuration = 1.0f;
 
@@ -71,6 +74,7 @@ protected:
 
 private:
     Engine::Vector3 SourceOr(std::optional<Engine::Vector3> source) const;
+    std::optional<Engine::Vector3> Projected(std::optional<Engine::Vector3> world) const;
 
     Engine::EventToken m_starsToken;
     Engine::EventToken m_currencyToken;

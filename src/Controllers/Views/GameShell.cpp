@@ -5,6 +5,7 @@
 #include "Appendix/MetagameServices.hpp"
 #include "Appendix/Player.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
+#include "Controllers/Scenes/GameScene.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
 #include "Controllers/Views/GameAutoplay.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
@@ -43,14 +44,9 @@
 #include "Features/Lives/LivesManager.hpp"
 #include "Features/Localization/LocaleManager.hpp"
 #include "Features/Timers/TimerManager.hpp"
-#include "Framework/FX/HapticManager.hpp"
-#include "Framework/FX/Particles/ParticleManager.hpp"
-#include "Framework/Sound/SoundManager.hpp"
-#include "Framework/UI/OverlayManager.hpp"
+#include "Framework/Save/SaveManager.hpp"
 #include "Framework/UI/UIManager.hpp"
-#include "UI/ActionPopup.hpp"
 #include "UI/HudResources.hpp"
-#include "UI/InfoBubbleOverlay.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -113,6 +109,7 @@ bool ShotDue(GameShell::Shot& shot, double elapsed)
 
 struct GameShell::Session::Services
 {
+    Norva::Core::SaveManager Save;
     Norva::Features::Timers::TimerManager Timers;
     Norva::Features::Lives::LivesManager Lives;
     Appendix::BoosterManager Boosters;
@@ -127,6 +124,7 @@ GameShell::Session::Session(const std::filesystem::path& preferenceFile)
     Norva::Features::Economy::Wallet::CreditCurrencyInitialBalancesEventually();
     Appendix::MetagameServices::Install();
     m_services = std::make_unique<Services>();
+    m_services->Save.Start();
     m_services->Timers.Start();
     m_services->Lives.OnEnable();
     m_services->Boosters.OnEnable();
@@ -163,45 +161,7 @@ void GameShell::Session::Attach(App& app)
 
 GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
 {
-    SceneRefs refs;
-    Scene* scene = SceneManager::ActiveScene();
-    Node* services = scene->CreateNode("Services");
-    services->AddComponent<Norva::Sound::SoundManager>();
-    services->AddComponent<Norva::FX::HapticManager>();
-    services->AddComponent<Norva::FX::Particles::ParticleManager>();
-    refs.Field = Controllers::Game::PlaygroundManager::Create(nullptr, resources);
-
-    Node* canvasNode = scene->CreateNode("Canvas");
-    refs.Canvas = canvasNode->AddComponent<Engine::UI::Canvas>();
-    canvasNode->AddComponent<Engine::UI::CanvasScaler>()->MatchWidthOrHeight = 0.0f;
-    Node* views = canvasNode->CreateChild("Views");
-    views->AddComponent<Engine::UI::RectTransform>()->Stretch();
-    // Later views draw on top: the screens first, then the popups.
-    GameShellView::Build(views);
-    refs.Game = GameViewTemplate::Build(views);
-    BoosterPopup::Build(views);
-    PausePopup::Build(views);
-    GameLosePopup::Build(views);
-    GameWinPopup::Build(views);
-    PerkBuyPopup::Build(views);
-    if (auto popup = SW::UI::ActionPopup::CreateTemplate("p_generic"))
-        popup->Instantiate(views);
-    refs.Field->SetPickingArea(refs.Game->m_pickingArea);
-
-    // Info bubbles over the views.
-    Node* infoLayer = scene->CreateNode("InfoLayer");
-    infoLayer->AddComponent<Engine::UI::Canvas>()->SortingOrder = 5;
-    infoLayer->AddComponent<Engine::UI::CanvasScaler>()->MatchWidthOrHeight = 0.0f;
-    Node* infoContainer = infoLayer->CreateChild("Container");
-    infoContainer->AddComponent<Engine::UI::RectTransform>()->Stretch();
-    auto* overlays = scene->CreateNode("OverlayManager")->AddComponent<Norva::UI::OverlayManager>();
-    overlays->m_container = infoContainer;
-    overlays->m_infoBubbleOverlayTemplate = SW::UI::InfoBubbleOverlay::CreateTemplate();
-
-    refs.UI = canvasNode->AddComponent<Norva::UI::UIManager>();
-    refs.UI->m_targetCanvas = refs.Canvas;
-    refs.UI->RefreshViews();
-    return refs;
+    return Controllers::Scenes::GameScene::Build(resources);
 }
 
 namespace

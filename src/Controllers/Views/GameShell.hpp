@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "Controllers/Scenes/GameScene.hpp"
+
 namespace Engine
 {
 class App;
@@ -79,15 +81,8 @@ public:
     };
 
     // What the scene holds once built.
-    struct SceneRefs
-    {
-        Controllers::Game::PlaygroundManager* Field = nullptr;
-        Engine::UI::Canvas* Canvas = nullptr;
-        Norva::UI::UIManager* UI = nullptr;
-        GameView* Game = nullptr;
-    };
-    // The play field, the presentation services and the canvas with every view of the shell, in
-    // the active scene.
+    using SceneRefs = Controllers::Scenes::GameScene::Refs;
+    // The game's scene (Controllers::Scenes::GameScene), in the active scene.
     static SceneRefs BuildScene(Engine::Resources::ResourceCache* resources);
 
     struct Shot

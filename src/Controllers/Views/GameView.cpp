@@ -753,6 +753,7 @@ Engine::Routine GameView::ProcessPerkEvent(IGameplayEvent event)
 {
     if (m_perks == nullptr)
     {
+        Log::Error(Engine::LogTag::SW, "the game view has no animator or play field: a perk plays without its show");
         // Without the presentation the rules still hold: the freeze must reach the countdown.
         RefreshJokerButtons();
         if (auto* joker = std::get_if<GameplayJokerEvent>(&event))

@@ -1,12 +1,16 @@
 #include "Engine/Audio/AudioDevice.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <memory>
 #include <mutex>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include "Engine/Audio/AudioSource.hpp"
+#include "Engine/Audio/Limiter.hpp"
 #include "Engine/Core/Log.hpp"
 
 namespace Engine::Audio
@@ -33,6 +37,60 @@ DeviceState& State()
     return state;
 }
 
+// Written by the audio thread, read by the game.
+struct Meter
+{
+    std::atomic<float> PeakBeforeLimiter{0.0f};
+    std::atomic<float> Peak{0.0f};
+    std::atomic<std::uint64_t> FullScaleSamples{0};
+    std::atomic<std::uint64_t> Frames{0};
+};
+
+Meter& MeterState()
+{
+    static Meter meter;
+    return meter;
+}
+
+// Made when the device opens and freed when it closes; a program that ends with the device still
+// open leaves it to the audio thread rather than freeing it under the thread's feet.
+std::atomic<Limiter*> g_limiter{nullptr};
+
+void RaiseTo(std::atomic<float>& value, float candidate)
+{
+    float current = value.load(std::memory_order_relaxed);
+    while (candidate > current && !value.compare_exchange_weak(current, candidate, std::memory_order_relaxed))
+    {
+    }
+}
+
+// After SDL_mixer summed the channels (in float, so nothing was cut yet): limit and measure.
+void PostMix(void*, Uint8* stream, int length)
+{
+    Limiter* limiter = g_limiter.load(std::memory_order_acquire);
+    if (limiter == nullptr)
+        return;
+    auto* samples = reinterpret_cast<float*>(stream);
+    const int count = length / static_cast<int>(sizeof(float));
+    float before = 0.0f;
+    for (int i = 0; i < count; ++i)
+        before = std::max(before, std::fabs(samples[i]));
+    limiter->Process(samples, count / 2, 2);
+    float after = 0.0f;
+    std::uint64_t full = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const float a = std::fabs(samples[i]);
+        after = std::max(after, a);
+        full += a >= 0.999f;
+    }
+    Meter& meter = MeterState();
+    RaiseTo(meter.PeakBeforeLimiter, before);
+    RaiseTo(meter.Peak, after);
+    meter.FullScaleSamples.fetch_add(full, std::memory_order_relaxed);
+    meter.Frames.fetch_add(static_cast<std::uint64_t>(count / 2), std::memory_order_relaxed);
+}
+
 } // namespace
 
 bool AudioDevice::TryOpen(const char* forcedDriver)
@@ -44,7 +102,8 @@ bool AudioDevice::TryOpen(const char* forcedDriver)
         Log::Warning(kTag, Format("audio driver unavailable: {0}", SDL_GetError()));
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0)
+    // Mixed in float so that the sum of loud cues can be limited before it is cut to the device.
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0)
     {
         Log::Warning(kTag, Format("cannot open the audio device on \"{0}\": {1}",
                                   SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", Mix_GetError()));
@@ -76,6 +135,15 @@ bool AudioDevice::Open()
     s.Driver = SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "";
     s.Frequency = frequency;
     s.Owners.assign(static_cast<std::size_t>(Mix_AllocateChannels(kFirstChannels)), nullptr);
+    if (format == AUDIO_F32SYS && channels == 2)
+    {
+        g_limiter.store(new Limiter(CT_CEILING, 0.25f, frequency), std::memory_order_release);
+        Mix_SetPostMix(PostMix, nullptr);
+    }
+    else
+    {
+        Log::Warning(kTag, "the mixer did not open in float stereo: the output is not limited");
+    }
     Log::Info(kTag, Format("audio on \"{0}\" at {1} Hz", s.Driver, frequency));
     return true;
 }
@@ -86,7 +154,9 @@ void AudioDevice::Close()
     if (!s.Open)
         return;
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
+    delete g_limiter.exchange(nullptr);
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     // The driver hint set for the fallback would otherwise outlive the device.
@@ -139,6 +209,21 @@ bool AudioDevice::Owns(int channel, const AudioSource* source)
 {
     const DeviceState& s = State();
     return s.Open && channel >= 0 && static_cast<std::size_t>(channel) < s.Owners.size() && s.Owners[channel] == source;
+}
+
+AudioDevice::OutputLevels AudioDevice::Levels()
+{
+    const Meter& meter = MeterState();
+    return {meter.PeakBeforeLimiter.load(), meter.Peak.load(), meter.FullScaleSamples.load(), meter.Frames.load()};
+}
+
+void AudioDevice::ResetLevels()
+{
+    Meter& meter = MeterState();
+    meter.PeakBeforeLimiter = 0.0f;
+    meter.Peak = 0.0f;
+    meter.FullScaleSamples = 0;
+    meter.Frames = 0;
 }
 
 void AudioDevice::RefreshVolumes()

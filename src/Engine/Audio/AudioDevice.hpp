@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,20 @@ public:
     static bool Owns(int channel, const AudioSource* source);
     // Re-applies every playing source's volume (after a group volume changed).
     static void RefreshVolumes();
+
+    // What reached the output since the last reset: the loudest sample before and after the
+    // limiter (1 is full scale) and how many samples sat at full scale.
+    struct OutputLevels
+    {
+        float PeakBeforeLimiter = 0.0f;
+        float Peak = 0.0f;
+        std::uint64_t FullScaleSamples = 0;
+        std::uint64_t Frames = 0;
+    };
+    static OutputLevels Levels();
+    static void ResetLevels();
+    // The limiter's ceiling: the mix never goes above it.
+    static constexpr float CT_CEILING = 0.89f; // -1 dBFS
 
 private:
     static bool TryOpen(const char* forcedDriver);

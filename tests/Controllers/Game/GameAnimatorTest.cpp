@@ -25,6 +25,8 @@ protected:
         PlayfieldFixture::SetUp();
         Engine::Node* services = Engine::SceneManager::ActiveScene()->CreateNode("services");
         pool = services->AddComponent<Norva::Tools::Pool::Pool>();
+        for (const auto& item : GameAnimator::PooledParticles())
+            pool->RegisterObject(item.Template, item.m_amount);
         services->AddComponent<Norva::FX::HapticManager>()->m_verbose = true;
         Engine::Node* canvas = Engine::SceneManager::ActiveScene()->CreateNode("hud");
         canvas->AddComponent<Engine::UI::Canvas>();
@@ -87,18 +89,20 @@ TEST_F(GameAnimatorTest, EveryFlyingShowCompletesAndGivesItsParticlesBack)
     EXPECT_EQ(pool->IdleCount(GameAnimator::CT_FIREWORKS_PARTICLE), idle[2]);
 }
 
-TEST_F(GameAnimatorTest, WithoutPooledParticlesAShowOnlyCallsItsCompletion)
+TEST_F(GameAnimatorTest, WithoutPooledParticlesAShowSaysSoAndOnlyCallsItsCompletion)
 {
     std::vector<ItemProp*> props = Pile(3);
     for (const char* id :
          {GameAnimator::CT_TORNADO_PARTICLE, GameAnimator::CT_DART_PARTICLE, GameAnimator::CT_FIREWORKS_PARTICLE})
         pool->DestroyPool(id);
+    Engine::Log::Capture log;
     int done = 0;
     animator->AnimateJoker_Tornado({}, {1, 0, 0}, props, 3.0f, [&] { ++done; });
     animator->AnimatePowerball_Dart({}, {{1, 0, 0}}, 1.0f, [&] { ++done; });
     animator->AnimatePowerball_Fireworks({}, {{1, 0, 0}}, 1.0f, [&] { ++done; });
     app->RunFrames(2);
     EXPECT_EQ(done, 3);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error, "is not registered in the pool"), 3u);
     for (ItemProp* prop : props)
         EXPECT_LT(prop->Body()->LinearVelocity().y, 1.0f); // no tornado threw them
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-// The game's scene as the shell builds it (play field, canvas, game view and popups), headless,
-// on a fresh save in a folder of its own, driven frame by frame with scripted pointer input.
+// The game's scene as the program builds it (GameShell::BuildScene: services, play field, canvas,
+// game view and popups, flights), headless, on a fresh save in a folder of its own, driven frame
+// by frame with scripted pointer input. A test fails when anything logged an error it did not
+// expect (ExpectError).
 
 #include "Appendix/API.hpp"
 #include "Appendix/Player.hpp"
@@ -13,6 +15,7 @@
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Clock.hpp"
+#include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Input/Input.hpp"
@@ -37,6 +40,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace TumbleTest
 {
@@ -50,6 +54,7 @@ protected:
 
     void SetUp() override
     {
+        m_log = std::make_unique<Engine::Log::Capture>();
         std::random_device device;
         m_dir = std::filesystem::temp_directory_path() / ("tumble-gameview-" + std::to_string(device()));
         std::filesystem::create_directories(m_dir);
@@ -83,7 +88,24 @@ protected:
         Engine::DataFolder::ClearOverride();
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);
+        std::string unexpected;
+        for (const Engine::LogEntry& entry : m_log->Entries())
+        {
+            if (entry.Level != Engine::LogLevel::Error)
+                continue;
+            bool expected = false;
+            for (const std::string& part : m_expectedErrors)
+                expected = expected || entry.Message.find(part) != std::string::npos;
+            if (!expected)
+                unexpected += "\n  " + entry.Message;
+        }
+        m_log.reset();
+        EXPECT_TRUE(unexpected.empty()) << "errors were logged:" << unexpected;
     }
+
+    // An error line containing `part` is part of what the test checks.
+    void ExpectError(std::string part) { m_expectedErrors.push_back(std::move(part)); }
+    Engine::Log::Capture& LogLines() { return *m_log; }
 
     // Frames of 1/30 s; the wall clock moves with them (the rules read it for their timestamps).
     void Run(double seconds)
@@ -193,6 +215,8 @@ protected:
     }
     void TapButton(Engine::UI::Button* button) { Tap(CentreOf(button->GetNode())); }
 
+    std::unique_ptr<Engine::Log::Capture> m_log;
+    std::vector<std::string> m_expectedErrors;
     std::filesystem::path m_dir;
     std::unique_ptr<SW::Controllers::Views::GameShell::Session> m_session;
     Engine::Render::NullRenderer m_renderer;

@@ -365,6 +365,7 @@ TEST_F(GameViewTest, BoostersChosenBeforeTheLevelComeHalfASecondApartAfterTheSta
 
 TEST_F(GameViewTest, OpeningTheGameWithoutGameParametersGoesToMain)
 {
+    ExpectError("[QT4] Valid game parameters must be provided.");
     m_refs.UI->OpenView(GameView::CT_VIEW_ID, std::string("nonsense"));
     Run(0.2);
     EXPECT_EQ(Game().Gameplay(), nullptr);

@@ -37,8 +37,10 @@ TEST_F(SoundManagerTest, GroupVolumesMapToDecibelsAndBack)
     EXPECT_FLOAT_EQ(sounds->GetGroupVolume("Music"), 0.5f);
     sounds->SetGroupVolume("Effects", 0.0f);
     EXPECT_FLOAT_EQ(sounds->GetGroupVolume("Effects"), 0.0f);
+    // Back to the mixer's own (authored) level.
     sounds->ResetGroupVolume("Music");
-    EXPECT_FLOAT_EQ(sounds->GetGroupVolume("Music"), 1.0f);
+    EXPECT_FLOAT_EQ(sounds->GetGroupVolume("Music"),
+                    SoundManager::ConvertAttenuationToVolume(sounds->m_mixer->FindGroup("Music")->DefaultVolumeDb));
     EXPECT_FLOAT_EQ(SoundManager::ConvertVolumeToAttenuation(1.0f), 0.0f);
     EXPECT_FLOAT_EQ(SoundManager::ConvertAttenuationToVolume(-80.0f), 0.0f);
 }
@@ -65,22 +67,22 @@ TEST_F(SoundManagerTest, ASingleSourceSoundPlayedTwiceIsHeardOnce)
 
 TEST_F(SoundManagerTest, PauseThenStopThenResumePlaysNothing)
 {
-    ASSERT_NE(sounds->PlaySound("music_main"), nullptr);
-    sounds->PauseSound("music_main");
-    EXPECT_FALSE(sounds->IsPlaying("music_main"));
-    sounds->StopSound("music_main");
-    sounds->ResumeSound("music_main");
-    EXPECT_FALSE(sounds->IsPlaying("music_main"));
+    ASSERT_NE(sounds->PlaySound("sfx_music"), nullptr);
+    sounds->PauseSound("sfx_music");
+    EXPECT_FALSE(sounds->IsPlaying("sfx_music"));
+    sounds->StopSound("sfx_music");
+    sounds->ResumeSound("sfx_music");
+    EXPECT_FALSE(sounds->IsPlaying("sfx_music"));
 }
 
 TEST_F(SoundManagerTest, PausedGroupsResume)
 {
-    ASSERT_NE(sounds->PlaySound("music_main"), nullptr);
+    ASSERT_NE(sounds->PlaySound("sfx_music"), nullptr);
     sounds->PauseGroup("Music");
-    EXPECT_FALSE(sounds->IsPlaying("music_main"));
+    EXPECT_FALSE(sounds->IsPlaying("sfx_music"));
     sounds->ResumeGroup("Music");
-    EXPECT_TRUE(sounds->IsPlaying("music_main"));
-    sounds->StopSound("music_main");
+    EXPECT_TRUE(sounds->IsPlaying("sfx_music"));
+    sounds->StopSound("sfx_music");
 }
 
 TEST_F(SoundManagerTest, UnknownIdsAndTheSwitchTurnPlaysIntoNothing)

@@ -25,6 +25,7 @@ const ParticleData* ParticleManager::FindTemplate(std::string_view id) const
     for (const ParticleData& data : m_particlesList)
         if (data.Id == id && data.Template != nullptr)
             return &data;
+    Engine::Log::Error(Engine::Format("{0} has no particle template", id));
     return nullptr;
 }
 

@@ -1,0 +1,248 @@
+// CPU cost of a frame of the game's own scene (GameShell::BuildScene, headless) with 510 items in the
+// field: while the pile settles with bursts, darts, fireworks and star flights going on, and while
+// the tornado throws every item. Run with --benchmark_repetitions=5 and read the medians.
+//
+// With TUMBLE_BENCH_SHOTS=DIR (and a GL display, SDL_VIDEODRIVER=offscreen) the shows are also drawn
+// once through the real renderer into DIR/tornado.png, darts.png and merge_burst.png.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Appendix/API.hpp"
+#include "Appendix/AnimationBroadcaster.hpp"
+#include "Appendix/Feedbacks.hpp"
+#include "Controllers/Game/GameAnimator.hpp"
+#include "Controllers/Game/ItemProp.hpp"
+#include "Controllers/Game/PlaygroundManager.hpp"
+#include "Controllers/Views/GameShell.hpp"
+#include "Controllers/Views/GameView.hpp"
+#include "Engine/App/App.hpp"
+#include "Engine/Audio/AudioDevice.hpp"
+#include "Engine/Core/Clock.hpp"
+#include "Engine/Core/Log.hpp"
+#include "Engine/Core/Random.hpp"
+#include "Engine/Core/RoutineScheduler.hpp"
+#include "Engine/Core/Time.hpp"
+#include "Engine/Platform/DataFolder.hpp"
+#include "Engine/Platform/Display.hpp"
+#include "Engine/Render/Renderer.hpp"
+#include "Engine/Resources/Image.hpp"
+#include "Engine/Resources/ResourceCache.hpp"
+#include "Engine/Scene/SceneManager.hpp"
+#include "Engine/Tween/TweenManager.hpp"
+#include "Engine/UI/Text.hpp"
+#include "Framework/UI/UIManager.hpp"
+#include "Models/Game/Item.hpp"
+#include "Models/Game/ItemManager.hpp"
+#include "UI/HudResources.hpp"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+using Engine::Vector3;
+using SW::Controllers::Game::ItemProp;
+using SW::Controllers::Views::GameShell;
+using namespace SW::Models::Game;
+
+struct Game
+{
+    std::filesystem::path dir;
+    std::unique_ptr<Engine::Platform::Display> display;
+    std::unique_ptr<GameShell::Session> session;
+    std::unique_ptr<Engine::App> app;
+    std::unique_ptr<Engine::Resources::ResourceCache> resources;
+    std::shared_ptr<Engine::Resources::FontAtlas> font;
+    GameShell::SceneRefs refs;
+    std::vector<ItemProp*> props;
+
+    explicit Game(bool pixels)
+    {
+        Engine::TweenManager::Main().KillAll();
+        Engine::RoutineScheduler::Main().StopAll();
+        Engine::SceneManager::Reset();
+        Engine::Time::Reset();
+        std::random_device device;
+        dir = std::filesystem::temp_directory_path() / ("tumble-scene-bench-" + std::to_string(device()));
+        std::filesystem::create_directories(dir);
+        Engine::DataFolder::SetOverride(dir);
+        std::string error;
+        Engine::Platform::Display::TryCreate({540, 1170, true, pixels, {}}, display, error);
+        session = std::make_unique<GameShell::Session>(dir / "prefs.db");
+        app = std::make_unique<Engine::App>(Engine::AppSettings{540, 1170});
+        display->AttachTo(*app);
+        resources = std::make_unique<Engine::Resources::ResourceCache>(&display->GetRenderer());
+        SW::UI::HudResources::SetCache(resources.get());
+        if (resources->TryGetFont("Comfortaa-Bold", font))
+            Engine::UI::Text::SetDefaultFont(font.get());
+        Engine::Audio::AudioDevice::Open();
+        ItemManager::Instance().LoadCatalogue();
+        refs = GameShell::BuildScene(resources.get());
+        // The game's screen on a running level (its clock far from the end); the field's props
+        // are then replaced by 510 of the bench's own.
+        refs.UI->OpenView(SW::Controllers::Views::GameView::CT_VIEW_ID,
+                          GameParams(Gameplay::Main, {}, 12, true, std::vector<Booster>{}));
+        for (int i = 0; i < 600 && !(refs.Game->Gameplay() != nullptr && refs.Game->IsTimerRunning()); ++i)
+        {
+            app->Step(1.0f / 30.0f);
+            SW::Appendix::API::Instance().Pump();
+        }
+    }
+    ~Game()
+    {
+        Engine::TweenManager::Main().KillAll();
+        Engine::RoutineScheduler::Main().StopAll();
+        Engine::SceneManager::Reset();
+        app.reset();
+        Engine::UI::Text::SetDefaultFont(nullptr);
+        SW::UI::HudResources::SetCache(nullptr);
+        resources.reset();
+        session.reset();
+        Engine::DataFolder::ClearOverride();
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+
+    // 170 tuples dropped into the box, as the game view spawns a level.
+    void Fill(std::int32_t seed)
+    {
+        auto* field = refs.Field;
+        field->StopForGame();
+        field->ClearAllItems();
+        props.clear();
+        Engine::Random::InitState(seed);
+        const auto standard = ItemManager::Instance().GetStandardClasses(std::vector<ItemType>{});
+        field->ResizeBoxContainer();
+        for (int i = 0; i < 510; ++i)
+        {
+            const ItemType type = standard[static_cast<std::size_t>((i / 3) * 37) % standard.size()]->Type;
+            ItemManager::ClassPtr itemClass;
+            if (!ItemManager::Instance().TryGetClass(type, itemClass))
+                continue;
+            ItemProp* prop = field->CreateProp(*itemClass);
+            prop->Setup(std::make_shared<Item>(type));
+            const std::int32_t s = Engine::Random::Range(0, 2147483647);
+            prop->Spawn(field->GetRandomSpawnPosition(s + i), s, i);
+            props.push_back(prop);
+        }
+        field->StartForGame();
+    }
+
+    // The busiest moment of play: a merge with its stars, darts into nine items with their
+    // explosions and a fireworks rocket to the bar, all at once.
+    void EveryShow(int round)
+    {
+        auto* animator = refs.Game->m_gameAnimator;
+        const Vector3 source = props[static_cast<std::size_t>(round * 7) % props.size()]->Position();
+        std::vector<Vector3> targets;
+        for (int k = 0; k < 9; ++k)
+            targets.push_back(props[static_cast<std::size_t>(round * 13 + k * 31) % props.size()]->Position());
+        SW::Appendix::Feedbacks::MergeItems(refs.Game->SlotWorldPosition(1), 3);
+        SW::Appendix::Feedbacks::OpenPowerball(source, true);
+        animator->AnimatePowerball_Dart(source, targets, 1.0f, {});
+        for (const Vector3& target : targets)
+            SW::Appendix::Feedbacks::ExplodeItemWithDarts(target);
+        animator->AnimatePowerball_Fireworks(source, {refs.Game->StorageBarReceiverPosition()}, 1.0f, {});
+    }
+
+    void Tornado()
+    {
+        auto* field = refs.Field;
+        refs.Game->m_gameAnimator->AnimateJoker_Tornado(field->GetBackgroundBorderRandomPosition(0.5f),
+                                                        field->GetForegroundBorderRandomPosition(0.5f), props,
+                                                        3.0f, {});
+    }
+
+    bool Shot(const std::string& name)
+    {
+        const char* out = std::getenv("TUMBLE_BENCH_SHOTS");
+        std::vector<std::uint8_t> rgba;
+        int w = 0, h = 0;
+        return out != nullptr && display->GetRenderer().ReadPixels(rgba, w, h) &&
+               Engine::Resources::Image::WritePng((std::filesystem::path(out) / name).string(), w, h, rgba);
+    }
+};
+
+double TimeFrames(Engine::App& app, int frames)
+{
+    const auto start = Clock::now();
+    app.RunFrames(frames);
+    return std::chrono::duration<double>(Clock::now() - start).count() / frames;
+}
+
+// The first 2 s after 510 items were dropped in, a burst of every show each half second.
+void BM_SceneFrameWhileSettlingWithEveryShow510(benchmark::State& state)
+{
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
+    Game game(false);
+    std::int32_t seed = 1;
+    for (auto _ : state)
+    {
+        game.Fill(seed++);
+        game.app->RunFrames(2);
+        double seconds = 0;
+        for (int round = 0; round < 4; ++round)
+        {
+            game.EveryShow(round);
+            seconds += TimeFrames(*game.app, 15);
+        }
+        state.SetIterationTime(seconds / 4);
+    }
+}
+
+// The tornado over 510 settled items: every item thrown up at a quarter of the show.
+void BM_SceneFrameDuringTornado510(benchmark::State& state)
+{
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
+    Game game(false);
+    std::int32_t seed = 1;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        game.Fill(seed++);
+        game.app->RunSeconds(3.0);
+        game.Tornado();
+        state.ResumeTiming();
+        state.SetIterationTime(TimeFrames(*game.app, 90));
+    }
+}
+
+BENCHMARK(BM_SceneFrameWhileSettlingWithEveryShow510)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SceneFrameDuringTornado510)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Not a measurement: the shows drawn through the real renderer, for a look at them.
+void BM_DrawShowsOnce(benchmark::State& state)
+{
+    if (std::getenv("TUMBLE_BENCH_SHOTS") == nullptr)
+    {
+        state.SkipWithError("set TUMBLE_BENCH_SHOTS=DIR to draw the shows");
+        return;
+    }
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
+    Game game(true);
+    for (auto _ : state)
+    {
+        game.Fill(5);
+        game.app->RunSeconds(3.0);
+        game.Tornado();
+        game.app->RunSeconds(1.2);
+        game.Shot("tornado.png");
+        game.app->RunSeconds(3.0);
+        game.EveryShow(1);
+        game.app->RunSeconds(0.45);
+        game.Shot("darts.png");
+        game.app->RunSeconds(0.5);
+        game.app->RunSeconds(1.0);
+        SW::Appendix::Feedbacks::MergeItems(game.refs.Game->SlotWorldPosition(2), 3);
+        game.app->RunSeconds(0.12);
+        game.Shot("merge_burst.png");
+    }
+}
+BENCHMARK(BM_DrawShowsOnce)->Iterations(1);
+
+} // namespace

@@ -1,0 +1,175 @@
+#include "Controllers/Scenes/GameScene.hpp"
+
+#include <string>
+#include <vector>
+
+#include "Appendix/Settings.hpp"
+#include "Controllers/Game/GameAnimator.hpp"
+#include "Controllers/Game/GameEffects.hpp"
+#include "Controllers/Game/PlaygroundManager.hpp"
+#include "Controllers/Scenes/OverlayAnimator.hpp"
+#include "Controllers/Views/BoosterPopup.hpp"
+#include "Controllers/Views/GameLosePopup.hpp"
+#include "Controllers/Views/GameShellView.hpp"
+#include "Controllers/Views/GameView.hpp"
+#include "Controllers/Views/GameViewTemplate.hpp"
+#include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/PausePopup.hpp"
+#include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Engine/App/Screen.hpp"
+#include "Engine/Scene/Node.hpp"
+#include "Engine/Scene/NodeTemplate.hpp"
+#include "Engine/Scene/SceneManager.hpp"
+#include "Engine/UI/Canvas.hpp"
+#include "Engine/UI/CanvasScaler.hpp"
+#include "Engine/UI/Image.hpp"
+#include "Engine/UI/RectTransform.hpp"
+#include "Framework/Core/CameraManager.hpp"
+#include "Framework/FX/HapticManager.hpp"
+#include "Framework/FX/Particles/ParticleManager.hpp"
+#include "Framework/Pool/Pool.hpp"
+#include "Framework/Sound/SoundManager.hpp"
+#include "Framework/UI/OverlayManager.hpp"
+#include "Framework/UI/UIManager.hpp"
+#include "Framework/UI/UIParticleSystem.hpp"
+#include "Models/Game/ItemType.hpp"
+#include "UI/ActionPopup.hpp"
+#include "UI/HudKit.hpp"
+#include "UI/HudResources.hpp"
+#include "UI/InfoBubbleOverlay.hpp"
+#include "UI/ParticleTargetEffector.hpp"
+
+namespace SW::Controllers::Scenes
+{
+
+using Engine::Node;
+
+namespace
+{
+// The picture a counter shows, so that what flies to it looks like what it counts.
+Engine::UI::Sprite ReceiverSprite(std::string_view tag)
+{
+    Engine::UI::Sprite sprite;
+    Node* node = OverlayAnimator::TryGetReceiverNode(tag);
+    if (node == nullptr)
+        return sprite;
+    std::vector<Engine::UI::Image*> images;
+    node->GetComponentsInChildren<Engine::UI::Image>(images, true);
+    for (Engine::UI::Image* image : images)
+        if (image->GetSprite().Texture != Engine::Render::kInvalidId)
+            return image->GetSprite();
+    return sprite;
+}
+
+// Reward flights draw above every view and popup.
+void BuildFlights(Engine::Scene* scene, OverlayAnimator* animator)
+{
+    Node* overlays = scene->CreateNode("Flights");
+    overlays->AddComponent<Engine::UI::Canvas>()->SortingOrder = 10;
+    auto* scaler = overlays->AddComponent<Engine::UI::CanvasScaler>();
+    scaler->MatchWidthOrHeight = 0.0f;
+    // Particle units of ten reference units, whatever the screen's size.
+    const float unit = 10.0f * scaler->ComputeScale(static_cast<float>(Engine::Screen::Width()),
+                                                    static_cast<float>(Engine::Screen::Height()));
+    auto flight = [overlays, unit](const std::string& name, const Engine::UI::Sprite& sprite, float size)
+    {
+        Node* node = overlays->CreateChild(name);
+        node->AddComponent<Engine::UI::RectTransform>()->Stretch();
+        auto* particles = node->AddComponent<Norva::UI::UIParticleSystem>();
+        particles->Texture = sprite;
+        particles->Scale = {unit, unit, unit};
+        particles->DefaultStartSize = size;
+        particles->EndSizeFactor = 0.7f;
+        particles->SpinSpeed = 90.0f;
+        auto* effector = node->AddComponent<SW::UI::ParticleTargetEffector>();
+        effector->m_uiParticles = particles;
+        return effector;
+    };
+    using Currency = Norva::Features::Economy::Currency;
+    Engine::UI::Sprite star, coin;
+    SW::UI::HudKit::TryGetIconSprite(static_cast<std::int32_t>(Models::Game::ItemType::Star), star);
+    SW::UI::HudResources::TryGetSprite("items/icons/Special_Coin", coin);
+    animator->m_stars_VFX = flight("StarsFlight", star, 8.0f);
+    animator->m_coinsVFX = flight("CoinsFlight", coin, 8.0f);
+    animator->m_jokers_A_VFX = flight("JokersAFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_A)), 8.0f);
+    animator->m_jokers_B_VFX = flight("JokersBFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_B)), 8.0f);
+    animator->m_jokers_C_VFX = flight("JokersCFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_C)), 8.0f);
+    animator->m_jokers_D_VFX = flight("JokersDFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_D)), 8.0f);
+    animator->m_boosters_A_VFX = flight("BoostersAFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Boosters_A)), 8.0f);
+    animator->m_boosters_B_VFX = flight("BoostersBFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Boosters_B)), 8.0f);
+}
+} // namespace
+
+GameScene::Refs GameScene::Build(Engine::Resources::ResourceCache* resources)
+{
+    Refs refs;
+    Engine::Scene* scene = Engine::SceneManager::ActiveScene();
+
+    // The services wake together, once their authored content is in place.
+    Node* services = scene->CreateNode("Services");
+    services->SetActive(false);
+    auto* sounds = services->AddComponent<Norva::Sound::SoundManager>();
+    services->AddComponent<Norva::FX::HapticManager>();
+    auto* particles = services->AddComponent<Norva::FX::Particles::ParticleManager>();
+    Controllers::Game::GameEffects::RegisterParticles(*particles);
+    auto* pool = services->AddComponent<Norva::Tools::Pool::Pool>();
+    pool->m_pooledItems = Controllers::Game::GameAnimator::PooledParticles();
+    services->SetActive(true);
+
+    refs.Field = Controllers::Game::PlaygroundManager::Create(nullptr, resources);
+    auto* cameras = services->AddComponent<Norva::Core::CameraManager>();
+    (void)cameras;
+
+    Node* canvasNode = scene->CreateNode("Canvas");
+    refs.Canvas = canvasNode->AddComponent<Engine::UI::Canvas>();
+    canvasNode->AddComponent<Engine::UI::CanvasScaler>()->MatchWidthOrHeight = 0.0f;
+    Node* views = canvasNode->CreateChild("Views");
+    views->AddComponent<Engine::UI::RectTransform>()->Stretch();
+    // Later views draw on top: the screens first, then the popups.
+    Views::GameShellView::Build(views);
+    refs.Game = Views::GameViewTemplate::Build(views);
+    Views::BoosterPopup::Build(views);
+    Views::PausePopup::Build(views);
+    Views::GameLosePopup::Build(views);
+    Views::GameWinPopup::Build(views);
+    Views::PerkBuyPopup::Build(views);
+    if (auto popup = SW::UI::ActionPopup::CreateTemplate("p_generic"))
+        popup->Instantiate(views);
+    refs.Field->SetPickingArea(refs.Game->m_pickingArea);
+
+    // Info bubbles over the views.
+    Node* infoLayer = scene->CreateNode("InfoLayer");
+    infoLayer->AddComponent<Engine::UI::Canvas>()->SortingOrder = 5;
+    infoLayer->AddComponent<Engine::UI::CanvasScaler>()->MatchWidthOrHeight = 0.0f;
+    Node* infoContainer = infoLayer->CreateChild("Container");
+    infoContainer->AddComponent<Engine::UI::RectTransform>()->Stretch();
+    auto* overlays = scene->CreateNode("OverlayManager")->AddComponent<Norva::UI::OverlayManager>();
+    overlays->m_container = infoContainer;
+    overlays->m_infoBubbleOverlayTemplate = SW::UI::InfoBubbleOverlay::CreateTemplate();
+
+    // Stars and currencies fly from the 3D field (merges, powerballs) to the counters.
+    Node* flightsNode = scene->CreateNode("OverlayAnimator");
+    flightsNode->SetActive(false);
+    refs.Flights = flightsNode->AddComponent<OverlayAnimator>();
+    BuildFlights(scene, refs.Flights);
+    Controllers::Game::PlaygroundManager* field = refs.Field;
+    refs.Flights->m_worldToOverlay = [field](Engine::Vector3 world)
+    {
+        const Engine::Vector2 screen = field->WorldToScreen(world);
+        return Engine::Vector3{screen.x, screen.y, 0.0f};
+    };
+    refs.Flights->m_defaultParticlesSource = refs.Game->GetNode();
+    refs.Flights->m_homeDestination = refs.Game->GetNode();
+    flightsNode->SetActive(true);
+
+    refs.UI = canvasNode->AddComponent<Norva::UI::UIManager>();
+    refs.UI->m_targetCanvas = refs.Canvas;
+    refs.UI->RefreshViews();
+
+    // The sound sources exist before the settings start the music.
+    sounds->Build();
+    Appendix::Settings::Initialize();
+    return refs;
+}
+
+} // namespace SW::Controllers::Scenes
