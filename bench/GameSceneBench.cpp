@@ -230,7 +230,7 @@ void BM_DrawShowsOnce(benchmark::State& state)
         game.Fill(5);
         game.app->RunSeconds(3.0);
         game.Tornado();
-        game.app->RunSeconds(1.2);
+        game.app->RunSeconds(0.9);
         game.Shot("tornado.png");
         game.app->RunSeconds(3.0);
         game.EveryShow(1);

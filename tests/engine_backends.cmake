@@ -10,6 +10,7 @@ tumble_add_gtest(tumble_backend_physics_tests
 tumble_add_gtest(tumble_backend_render_tests
   SOURCES
     Engine/Render/GlRendererTest.cpp
+    Engine/Render/MeshBuilderTest.cpp
   LIBS tumble_engine_backends
   LABELS ui
 )

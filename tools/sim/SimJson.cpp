@@ -1,4 +1,5 @@
 #include "SimJson.hpp"
+#include "Engine/Core/Overloaded.hpp"
 
 #include "Models/Game/ItemPropertyExtensions.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
@@ -26,11 +27,7 @@ Json Actions(const std::vector<TimedAction>& actions)
     return out;
 }
 
-template <class... Ts> struct Overloaded : Ts...
-{
-    using Ts::operator()...;
-};
-template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
+using Engine::Overloaded;
 } // namespace
 
 void SimJson::SetPlaygroundItems(const std::vector<ItemPtr>& items)

@@ -1,6 +1,7 @@
 #include "Controllers/Game/GameAnimator.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <cmath>
 #include <memory>
 
@@ -48,7 +49,7 @@ struct FlyingLook
 };
 
 const FlyingLook kLooks[] = {
-    {GameAnimator::CT_TORNADO_PARTICLE, 2, Engine::Color::FromHex(0xB8C7E0), Engine::Color::FromHex(0xE8F0FF), {2.2f, 5.0f, 2.2f}},
+    {GameAnimator::CT_TORNADO_PARTICLE, 2, Engine::Color::FromHex(0x9AAED0), Engine::Color::FromHex(0xF4F8FF), {3.0f, 5.0f, 3.0f}},
     {GameAnimator::CT_DART_PARTICLE, 24, Engine::Color::FromHex(0xE63946), Engine::Color::FromHex(0xFFD6A5), {0.4f, 0.4f, 1.2f}},
     {GameAnimator::CT_FIREWORKS_PARTICLE, 6, Engine::Color::FromHex(0xFFB703), Engine::Color::FromHex(0xFFF1A8), {0.6f, 0.6f, 0.6f}},
 };
@@ -58,7 +59,13 @@ std::shared_ptr<Engine::NodeTemplate> MakeFlyingTemplate(const FlyingLook& look)
 {
     Engine::Render::MeshId mesh = Engine::Render::kInvalidId;
     if (Engine::App* app = Engine::App::Current(); app != nullptr && app->GetRenderer() != nullptr)
-        mesh = app->GetRenderer()->CreateMesh(Engine::Render::MeshBuilder::Sphere(0.5f, 12, 8, look.Body));
+    {
+        // The twister is a striped funnel; darts and fireworks are small glowing bodies.
+        const bool tornado = std::string_view(look.Id) == GameAnimator::CT_TORNADO_PARTICLE;
+        mesh = app->GetRenderer()->CreateMesh(
+            tornado ? Engine::Render::MeshBuilder::Funnel(0.08f, 0.5f, 1.0f, 3, 1.5f, look.Trail, look.Body)
+                    : Engine::Render::MeshBuilder::Sphere(0.5f, 12, 8, look.Body));
+    }
     const std::string id = look.Id;
     const Vector3 size = look.Size;
     const Engine::Color trail = look.Trail;

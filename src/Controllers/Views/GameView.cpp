@@ -18,6 +18,7 @@
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
+#include "Engine/Core/Overloaded.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Platform/ScreenSaver.hpp"
@@ -343,29 +344,22 @@ Engine::Routine GameView::HandleEventLoop()
 
 Engine::Routine GameView::ProcessEvent(IGameplayEvent event)
 {
-    if (auto* start = std::get_if<GameplayStartEvent>(&event))
-        co_await ProcessStartEvent(std::move(*start));
-    else if (auto* stop = std::get_if<GameplayStopEvent>(&event))
-        co_await ProcessStopEvent(std::move(*stop));
-    else if (auto* resume = std::get_if<GameplayResumeEvent>(&event))
-        co_await ProcessResumeEvent(std::move(*resume));
-    else if (auto* standard = std::get_if<GameplayStandardItemCollectEvent>(&event))
-        co_await ProcessStandardItemCollectEvent(std::move(*standard));
-    else if (auto* special = std::get_if<GameplaySpecialItemCollectEvent>(&event))
-        co_await ProcessSpecialItemCollectEvent(std::move(*special));
-    else if (auto* merge = std::get_if<GameplayMergeEvent>(&event))
-        co_await ProcessMergeEvent(std::move(*merge));
-    else if (auto* combo = std::get_if<GameplayComboFactorEvent>(&event))
-        co_await ProcessComboFactorEvent(*combo);
-    else if (std::holds_alternative<GameplayJokerEvent>(event) ||
-             std::holds_alternative<GameplayBoosterEvent>(event) ||
-             std::holds_alternative<GameplayPowerballEvent>(event))
-        co_await ProcessPerkEvent(std::move(event));
-    else
-    {
-        Log::Error("[SW] Unrecognized gameplay event.");
-        co_await Engine::NextFrame();
-    }
+    // Every kind of event has its presentation: a new kind does not compile until it gets one.
+    auto presentation = std::visit(
+        Engine::Overloaded{
+            [this](GameplayStartEvent& e) { return ProcessStartEvent(std::move(e)); },
+            [this](GameplayStopEvent& e) { return ProcessStopEvent(std::move(e)); },
+            [this](GameplayResumeEvent& e) { return ProcessResumeEvent(std::move(e)); },
+            [this](GameplayStandardItemCollectEvent& e) { return ProcessStandardItemCollectEvent(std::move(e)); },
+            [this](GameplaySpecialItemCollectEvent& e) { return ProcessSpecialItemCollectEvent(std::move(e)); },
+            [this](GameplayMergeEvent& e) { return ProcessMergeEvent(std::move(e)); },
+            [this](GameplayComboFactorEvent& e) { return ProcessComboFactorEvent(e); },
+            [this](GameplayJokerEvent& e) { return ProcessPerkEvent(std::move(e)); },
+            [this](GameplayBoosterEvent& e) { return ProcessPerkEvent(std::move(e)); },
+            [this](GameplayPowerballEvent& e) { return ProcessPerkEvent(std::move(e)); },
+        },
+        event);
+    co_await std::move(presentation);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -99,6 +99,45 @@ MeshData MeshBuilder::Capsule(float radius, float height, int segments, int capR
     });
 }
 
+MeshData MeshBuilder::Funnel(float bottomRadius, float topRadius, float height, int bands, float turns, Color light,
+                             Color dark, int segments, int rings)
+{
+    MeshData m = Revolve(segments, rings, light, [&](int r, float& rad, float& y, float& nr, float& ny) {
+        const float t = static_cast<float>(r) / static_cast<float>(rings); // 0 at the top
+        // Flares out towards the top, as a twister does.
+        const float flare = 1.0f - (1.0f - t) * (1.0f - t);
+        rad = topRadius + (bottomRadius - topRadius) * flare;
+        y = height * (0.5f - t);
+        // Lit as if it faced a little upwards: a twister reads as bright air, not a dark wall.
+        nr = 1.0f;
+        ny = 0.35f;
+    });
+    // Stripes twisted round the wall: the colour follows the angle shifted by the height.
+    const int stride = segments + 1;
+    for (int r = 0; r <= rings; ++r)
+        for (int s = 0; s <= segments; ++s)
+        {
+            const float angle = static_cast<float>(s) / static_cast<float>(segments) +
+                                turns * static_cast<float>(r) / static_cast<float>(rings);
+            const float wave = 0.5f + 0.5f * std::cos(2.0f * kPi * angle * static_cast<float>(std::max(bands, 1)));
+            m.Colors[static_cast<std::size_t>(r * stride + s)] = Color::Lerp(dark, light, wave);
+        }
+    // The inside: the same vertices facing in, wound the other way.
+    const auto outside = static_cast<std::uint32_t>(m.Positions.size());
+    for (std::uint32_t i = 0; i < outside; ++i)
+    {
+        m.Positions.push_back(m.Positions[i]);
+        m.Normals.push_back(m.Normals[i] * -1.0f);
+        m.Uvs.push_back(m.Uvs[i]);
+        m.Colors.push_back(Color::Lerp(m.Colors[i], dark, 0.3f));
+    }
+    const std::size_t faces = m.Indices.size();
+    for (std::size_t i = 0; i < faces; i += 3)
+        for (std::size_t k : {std::size_t{0}, std::size_t{2}, std::size_t{1}})
+            m.Indices.push_back(m.Indices[i + k] + outside);
+    return m;
+}
+
 MeshData MeshBuilder::Plane(float width, float depth, Color color)
 {
     MeshData m;
