@@ -1,13 +1,17 @@
-// tumble-server: the game's reference backend on cpp-httplib and SQLite.
+// tumble-server: the game's reference backend on cpp-httplib, with SQLite or PostgreSQL behind it.
 #include "Backend/Database.hpp"
 #include "Backend/HttpServer.hpp"
 #include "Backend/LevelCatalog.hpp"
+#include "Backend/PostgresDatabase.hpp"
+#include "Backend/PostgresStore.hpp"
 #include "Backend/ScoreChecksum.hpp"
 #include "Backend/ServerOptions.hpp"
 #include "Backend/Service.hpp"
-#include "Backend/Store.hpp"
+#include "Backend/SqliteStore.hpp"
 #include "Engine/Core/Log.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <httplib.h>
@@ -63,19 +67,35 @@ int main(int argc, char** argv)
         }
     }
 
-    std::unique_ptr<Backend::Database> database;
+    std::unique_ptr<Backend::Database> sqlite;
+    std::unique_ptr<Backend::PostgresDatabase> postgres;
+    std::unique_ptr<Backend::Store> store;
     try
     {
-        database = std::make_unique<Backend::Database>(
-            options->DatabasePath, static_cast<std::size_t>(options->Threads) + 2,
-            options->FullSync ? Backend::Database::Sync::Full : Backend::Database::Sync::Normal);
+        if (Backend::ServerOptions::IsPostgresTarget(options->DatabasePath))
+        {
+            postgres = std::make_unique<Backend::PostgresDatabase>(
+                options->DatabasePath,
+                static_cast<std::size_t>(std::min(options->Threads, Backend::ServerOptions::CT_MAX_DB_CONNECTIONS)),
+                std::chrono::milliseconds(Backend::ServerOptions::CT_DB_WAIT_MILLISECONDS));
+            store = std::make_unique<Backend::PostgresStore>(*postgres);
+            Engine::Log::Info(CT_LOG_TAG, "store: PostgreSQL");
+        }
+        else
+        {
+            sqlite = std::make_unique<Backend::Database>(
+                options->DatabasePath, static_cast<std::size_t>(options->Threads) + 2,
+                options->FullSync ? Backend::Database::Sync::Full : Backend::Database::Sync::Normal);
+            store = std::make_unique<Backend::SqliteStore>(*sqlite);
+            Engine::Log::Info(CT_LOG_TAG, "store: SQLite");
+        }
     }
     catch (const std::exception& e)
     {
+        // The PostgreSQL URL itself is never printed: it may hold the password.
         std::cerr << "tumble-server: cannot open the database: " << e.what() << "\n";
         return 2;
     }
-    Backend::Store store(*database);
     const Backend::ScoreChecksum checksum(options->ChecksumKey);
 
     const bool tls = !options->TlsCertificate.empty();
@@ -95,7 +115,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    Backend::Service service(store, levels, checksum, options->Token);
+    Backend::Service service(*store, levels, checksum, options->Token);
     service.Register(*server);
 
     int port = options->Port;

@@ -2,12 +2,16 @@
 
 #include "Backend/DatabaseError.hpp"
 
+#include <iterator>
+
 namespace Backend
 {
 namespace
 {
-// Schema version 1. Every statement is idempotent so that a restart on an existing file is a no-op.
-constexpr const char* CT_SCHEMA = R"sql(
+// The schema's migrations, oldest first: migration i takes the file to version i + 1. A released
+// migration is never edited; a change of schema is a new one at the end. The first one's
+// statements stay idempotent because files from before the version count already hold its tables.
+constexpr const char* CT_MIGRATIONS[] = {R"sql(
 CREATE TABLE IF NOT EXISTS teams(
   id TEXT PRIMARY KEY,
   name TEXT NOT NULL,
@@ -100,8 +104,7 @@ CREATE TABLE IF NOT EXISTS level_feedbacks(
   received_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS level_feedbacks_by_level ON level_feedbacks(level_id);
-PRAGMA user_version = 1;
-)sql";
+)sql"};
 } // namespace
 
 Database::Database(const std::string& path, std::size_t connections, Sync sync) : m_path(path), m_sync(sync)
@@ -135,12 +138,33 @@ std::unique_ptr<Connection> Database::Open() const
     return connection;
 }
 
+int Database::SchemaVersion() { return static_cast<int>(std::size(CT_MIGRATIONS)); }
+
 void Database::CreateSchema(Connection& connection)
 {
+    // The write lock of BEGIN IMMEDIATE keeps a second process from migrating at the same time.
     connection.ExecuteScript("BEGIN IMMEDIATE;");
     try
     {
-        connection.ExecuteScript(CT_SCHEMA);
+        std::int64_t version = 0;
+        {
+            auto row = connection.Prepare("PRAGMA user_version");
+            row.Step();
+            version = row.Int(0);
+        }
+        if (version > SchemaVersion())
+        {
+            throw DatabaseError(DatabaseError::Kind::Failure,
+                                "the database has schema version " + std::to_string(version) +
+                                    ", newer than this program's " + std::to_string(SchemaVersion()) +
+                                    "; refusing to use it");
+        }
+        for (auto next = version; next < SchemaVersion(); ++next)
+        {
+            connection.ExecuteScript(CT_MIGRATIONS[next]);
+            // The pragma takes no bound value; the number is the program's own.
+            connection.ExecuteScript(("PRAGMA user_version = " + std::to_string(next + 1) + ";").c_str());
+        }
         connection.ExecuteScript("COMMIT;");
     }
     catch (...)

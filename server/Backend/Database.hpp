@@ -28,6 +28,8 @@ public:
         Full,
     };
 
+    // Opens the file and brings its schema up to this program's version; throws DatabaseError for a
+    // file of a newer version.
     Database(const std::string& path, std::size_t connections, Sync sync = Sync::Full);
     ~Database();
     Database(const Database&) = delete;
@@ -38,6 +40,9 @@ public:
     // Runs `work` in a write transaction and returns once it is committed. When `work` throws, its
     // changes are undone and the exception is rethrown here.
     void Write(const std::function<void(Connection&)>& work);
+
+    // The schema version this program writes.
+    static int SchemaVersion();
 
 private:
     std::unique_ptr<Connection> Acquire();

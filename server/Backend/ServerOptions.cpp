@@ -29,7 +29,7 @@ namespace
 Engine::CommandLine Declare(ServerOptions& o)
 {
     Engine::CommandLine cli(
-        "usage: tumble-server --port P --db FILE --token T --checksum-key HEX [--tls-cert C --tls-key K]\n"
+        "usage: tumble-server --port P --db FILE|URL --token T --checksum-key HEX [--tls-cert C --tls-key K]\n"
         "                     [--levels FILE]... [--bind ADDR] [--threads N] [--sync full|normal] [--quiet]",
         24);
     auto text = [](std::string& out)
@@ -42,7 +42,7 @@ Engine::CommandLine Declare(ServerOptions& o)
     };
     cli.Value("--port", "P", "0 picks a free port",
               [&o](const std::string& v) { return TryInt(v, 0, 65535, o.Port) ? "" : "--port must be 0 to 65535"; });
-    cli.Value("--db", "FILE", "the SQLite database", text(o.DatabasePath));
+    cli.Value("--db", "FILE|URL", "a SQLite file, or a postgresql:// URL", text(o.DatabasePath));
     cli.Value("--token", "T", "the access token clients send", text(o.Token));
     cli.Value("--checksum-key", "HEX", "the score checksum key, 32, 48 or 64 hex digits", text(o.ChecksumKey));
     cli.Value("--tls-cert", "C", "serve HTTPS with this certificate (with --tls-key)", text(o.TlsCertificate));
@@ -66,10 +66,17 @@ Engine::CommandLine Declare(ServerOptions& o)
               });
     cli.Flag("--quiet", "log warnings and errors only", [&o] { o.Quiet = true; });
     cli.Epilog("  --port 0 picks a free port; the first line on stdout is \"listening on ADDR:PORT\".\n"
-               "  TUMBLE_SERVER_TOKEN and TUMBLE_SERVER_CHECKSUM_KEY stand in for --token and --checksum-key.\n");
+               "  TUMBLE_SERVER_TOKEN and TUMBLE_SERVER_CHECKSUM_KEY stand in for --token and --checksum-key.\n"
+               "  A PostgreSQL password may come from the URL, PGPASSWORD, ~/.pgpass or a service file\n"
+               "  (postgresql:///?service=NAME); it is never logged.\n");
     return cli;
 }
 } // namespace
+
+bool ServerOptions::IsPostgresTarget(const std::string& db)
+{
+    return db.rfind("postgresql://", 0) == 0 || db.rfind("postgres://", 0) == 0;
+}
 
 std::string ServerOptions::Usage()
 {

@@ -39,6 +39,12 @@ struct ServerOptions
     // Raw bytes of one request, headers and chunk framing included; bodies have their own 64 KiB limit.
     static constexpr std::size_t CT_MAX_REQUEST_BYTES = 256 * 1024;
 
+    // PostgreSQL's pool per process, and how long a request waits for one of its connections.
+    static constexpr int CT_MAX_DB_CONNECTIONS = 16;
+    static constexpr int CT_DB_WAIT_MILLISECONDS = 2000;
+
+    // True for a postgresql:// (or postgres://) URL; anything else is a SQLite file path.
+    static bool IsPostgresTarget(const std::string& db);
     static std::string Usage();
     // Nothing, with `error` set, when the arguments are wrong or a required setting is missing.
     static std::optional<ServerOptions> TryParse(const std::vector<std::string>& args, std::string& error);

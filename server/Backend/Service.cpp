@@ -203,6 +203,14 @@ void Service::RunGuarded(const httplib::Request& request, httplib::Response& res
     }
     catch (const DatabaseError& e)
     {
+        if (e.IsUnavailable())
+        {
+            // The database is away or busy: the client may try again; the next request reconnects.
+            Engine::Log::Warning(CT_LOG_TAG, Engine::Format("storage unavailable on {0}: {1}", request.path, e.what()));
+            response.set_header("Retry-After", "1");
+            SendError(response, 503, "storage unavailable");
+            return;
+        }
         Engine::Log::Error(CT_LOG_TAG, Engine::Format("storage failure on {0}: {1}", request.path, e.what()));
         SendError(response, 500, "storage failure");
     }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Backend/Database.hpp"
 #include "Engine/Core/Json.hpp"
 
 #include <cstdint>
@@ -45,13 +44,18 @@ struct LevelStatistics
 };
 
 // Players, monthly scores, teams and their life exchange, statistics and feedback. Every operation
-// is one transaction; rule violations are thrown as ApiError with the status to answer.
+// is one transaction; rule violations are thrown as ApiError with the status to answer, storage
+// failures as DatabaseError. Every rule holds in the database itself, so that several server
+// processes may share one store.
 class Store
 {
 public:
     static constexpr std::int64_t CT_MAX_PLAYERS_PER_TEAM = 50;
 
-    explicit Store(Database& database);
+    Store() = default;
+    virtual ~Store() = default;
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
     // "YYYY-MM" of the UTC month holding `unixSeconds`.
     static std::string MonthOf(std::int64_t unixSeconds);
@@ -60,41 +64,48 @@ public:
     static std::string NameKey(std::string_view name);
 
     // True when the player was new.
-    bool UpsertPlayer(const PlayerFields& fields, std::int64_t now);
-    std::optional<Engine::OrderedJson> GetPlayer(const std::string& userId);
+    virtual bool UpsertPlayer(const PlayerFields& fields, std::int64_t now) = 0;
+    virtual std::optional<Engine::OrderedJson> GetPlayer(const std::string& userId) = 0;
 
     // A player unknown so far is created from the score. The same checksum moment twice for one
     // player is a replay (409).
-    void AddScore(const std::string& userId, const std::string& country, std::int64_t score, std::int64_t level,
-                  std::int64_t checksumTimestamp, std::int64_t now);
+    virtual void AddScore(const std::string& userId, const std::string& country, std::int64_t score,
+                          std::int64_t level, std::int64_t checksumTimestamp, std::int64_t now) = 0;
 
     // `country` empty: the world. The player's own rank is present when the player scored this month.
-    Engine::OrderedJson PlayerLeaderboard(const std::string& month, const std::string& country,
-                                          const std::string& userId, std::int64_t rows);
-    Engine::OrderedJson TeamLeaderboard(const std::string& month, const std::string& teamId, std::int64_t rows);
+    virtual Engine::OrderedJson PlayerLeaderboard(const std::string& month, const std::string& country,
+                                                  const std::string& userId, std::int64_t rows) = 0;
+    virtual Engine::OrderedJson TeamLeaderboard(const std::string& month, const std::string& teamId,
+                                                std::int64_t rows) = 0;
 
-    Engine::OrderedJson CreateTeam(const TeamFields& fields, std::int64_t now);
-    std::optional<Engine::OrderedJson> GetTeam(const std::string& teamId);
+    virtual Engine::OrderedJson CreateTeam(const TeamFields& fields, std::int64_t now) = 0;
+    virtual std::optional<Engine::OrderedJson> GetTeam(const std::string& teamId) = 0;
     // Teams a player can join, fullest first.
-    Engine::OrderedJson ListTeams(std::int64_t maxCount);
-    Engine::OrderedJson SearchTeams(const std::string& term, std::int64_t maxCount);
+    virtual Engine::OrderedJson ListTeams(std::int64_t maxCount) = 0;
+    virtual Engine::OrderedJson SearchTeams(const std::string& term, std::int64_t maxCount) = 0;
 
-    void JoinTeam(const std::string& userId, const std::string& teamId);
-    void LeaveTeam(const std::string& userId, const std::string& teamId);
-    void TransferTeam(const std::string& userId, const std::string& oldTeamId, const std::string& newTeamId);
+    virtual void JoinTeam(const std::string& userId, const std::string& teamId) = 0;
+    virtual void LeaveTeam(const std::string& userId, const std::string& teamId) = 0;
+    virtual void TransferTeam(const std::string& userId, const std::string& oldTeamId,
+                              const std::string& newTeamId) = 0;
 
     // True when a new request was opened; false when one was already open.
-    bool RequestLife(const std::string& userId, const std::string& teamId, std::int64_t now);
-    void SendLife(const std::string& senderId, const std::string& recipientId, const std::string& teamId,
-                  std::int64_t now);
+    virtual bool RequestLife(const std::string& userId, const std::string& teamId, std::int64_t now) = 0;
+    virtual void SendLife(const std::string& senderId, const std::string& recipientId, const std::string& teamId,
+                          std::int64_t now) = 0;
     // Closes the player's open request and answers what it collected.
-    Engine::OrderedJson RetrieveLifes(const std::string& userId, const std::string& teamId);
+    virtual Engine::OrderedJson RetrieveLifes(const std::string& userId, const std::string& teamId) = 0;
 
-    void AddLevelStatistics(const LevelStatistics& statistics, std::int64_t now);
-    void AddLevelFeedback(const std::string& levelId, const std::string& userId, bool rating, std::int64_t now);
+    virtual void AddLevelStatistics(const LevelStatistics& statistics, std::int64_t now) = 0;
+    virtual void AddLevelFeedback(const std::string& levelId, const std::string& userId, bool rating,
+                                  std::int64_t now) = 0;
 
-private:
-    Database& m_database;
+    // Sums are kept in 64 bits; the game reads 32-bit ints and refuses a whole answer holding a
+    // larger number, so answers carry the nearest one it can read.
+    static std::int64_t Saturated(std::int64_t value);
+    static Engine::OrderedJson RankJson(std::int64_t rank, std::int64_t score);
+    // `text` as a LIKE pattern matching itself, with backslash as the escape.
+    static std::string EscapeLike(std::string_view text);
 };
 
 } // namespace Backend

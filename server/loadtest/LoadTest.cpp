@@ -1,5 +1,6 @@
-// Load generator for tumble-server: starts the server on a free loopback port with a fresh
-// database, runs concurrent clients that create players, post scores and read leaderboards for a
+// Load generator for tumble-server: starts the server (or --processes of them on one --db) on free
+// loopback ports with a fresh database, or uses running --targets on 127.0.0.1, runs concurrent
+// clients spread over them that create players, post scores and read leaderboards for a
 // bounded time, then checks that every accepted score is in the players' totals, also after a
 // restart. With --slow N it also keeps N connections open that send a byte a second. Not part of
 // the test suite: run it by hand from a release build.
@@ -13,6 +14,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <httplib.h>
 #include <map>
@@ -30,6 +32,9 @@ namespace
 {
 constexpr const char* CT_TOKEN = "loadtest-token";
 constexpr const char* CT_KEY = "8e0c2b1d9f3a4c5e6d7f8091a2b3c4d5";
+// What the clients send: the servers started here take the constants above; --targets brings its own.
+std::string g_token = CT_TOKEN;
+std::string g_key = CT_KEY;
 
 struct Options
 {
@@ -38,7 +43,44 @@ struct Options
     int Slow = 0;
     std::string Sync = "full";
     std::string Binary = TUMBLE_SERVER_BINARY;
+    // Where started servers keep their data: empty for a fresh SQLite file, or a postgresql:// URL.
+    std::string Database;
+    int Processes = 1;
+    // Ports of running servers on 127.0.0.1 to use instead of starting any.
+    std::vector<int> Targets;
 };
+
+// "http://127.0.0.1:PORT,..." to ports; load goes to this machine only.
+bool TryParseTargets(const std::string& text, std::vector<int>& out, std::string& error)
+{
+    std::size_t start = 0;
+    while (start <= text.size())
+    {
+        const auto comma = text.find(',', start);
+        const std::string target = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::string rest = target;
+        for (const char* prefix : {"http://127.0.0.1:", "http://localhost:"})
+        {
+            if (target.rfind(prefix, 0) == 0)
+                rest = target.substr(std::char_traits<char>::length(prefix));
+        }
+        while (!rest.empty() && rest.back() == '/')
+            rest.pop_back();
+        int port = 0;
+        const auto [end, failure] = std::from_chars(rest.data(), rest.data() + rest.size(), port);
+        if (rest == target || rest.empty() || failure != std::errc() || end != rest.data() + rest.size() || port < 1 ||
+            port > 65535)
+        {
+            error = "--targets wants http://127.0.0.1:PORT addresses, comma-separated; not \"" + target + "\"";
+            return false;
+        }
+        out.push_back(port);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return true;
+}
 
 struct Tally
 {
@@ -63,7 +105,7 @@ public:
     {
         m_http.set_keep_alive(true);
         m_http.set_tcp_nodelay(true);
-        m_http.set_default_headers({{"Authorization", std::string("Bearer ") + CT_TOKEN}});
+        m_http.set_default_headers({{"Authorization", "Bearer " + g_token}});
         m_http.set_read_timeout(30);
     }
 
@@ -252,7 +294,7 @@ double Percentile(std::vector<double>& sorted, double p)
 long CountMissing(int port, const std::map<std::string, long>& expected)
 {
     httplib::Client http("127.0.0.1", port);
-    http.set_default_headers({{"Authorization", std::string("Bearer ") + CT_TOKEN}});
+    http.set_default_headers({{"Authorization", "Bearer " + g_token}});
     long missing = 0;
     for (const auto& [id, score] : expected)
     {
@@ -270,7 +312,8 @@ int main(int argc, char** argv)
 {
     Options options;
     Engine::CommandLine cli("usage: tumble-server-loadtest [--clients N] [--seconds S] [--sync full|normal] "
-                            "[--slow N] [--server PATH]",
+                            "[--slow N] [--server PATH]\n"
+                            "                             [--db FILE|URL] [--processes N] [--targets URL,URL,...]",
                             22);
     // Counts outside their range are brought into it.
     auto count = [](int& out, int min, int max, const char* name)
@@ -301,6 +344,22 @@ int main(int argc, char** argv)
                   options.Binary = v;
                   return std::string();
               });
+    cli.Value("--db", "FILE|URL", "the database the started servers share (default: a fresh SQLite file)",
+              [&options](const std::string& v)
+              {
+                  options.Database = v;
+                  return std::string();
+              });
+    cli.Value("--processes", "N", "servers started on that database, 1 to 8 (default 1)",
+              count(options.Processes, 1, 8, "--processes"));
+    cli.Value("--targets", "URL,...", "running servers on 127.0.0.1 to spread the clients over (their token and "
+              "key in TUMBLE_SERVER_TOKEN, TUMBLE_SERVER_CHECKSUM_KEY); nothing is started",
+              [&options](const std::string& v)
+              {
+                  std::string problem;
+                  TryParseTargets(v, options.Targets, problem);
+                  return problem;
+              });
     std::string error;
     if (!cli.Parse(argc, argv, error))
     {
@@ -321,25 +380,45 @@ int main(int argc, char** argv)
     const std::filesystem::path dir = pattern;
     Backend::ServerProcessOptions server;
     server.Binary = options.Binary;
-    server.Database = (dir / "load.db").string();
+    server.Database = options.Database.empty() ? (dir / "load.db").string() : options.Database;
     server.Token = CT_TOKEN;
     server.ChecksumKey = CT_KEY;
+    const bool started = options.Targets.empty();
+    if (!started)
+    {
+        const char* token = std::getenv("TUMBLE_SERVER_TOKEN");
+        const char* key = std::getenv("TUMBLE_SERVER_CHECKSUM_KEY");
+        if (!token || !key)
+        {
+            std::fprintf(stderr, "tumble-server-loadtest: --targets needs TUMBLE_SERVER_TOKEN and "
+                                 "TUMBLE_SERVER_CHECKSUM_KEY\n");
+            return 2;
+        }
+        g_token = token;
+        g_key = key;
+    }
     server.SecretsInEnvironment = true;
     server.ExtraArguments = {"--quiet", "--sync", options.Sync, "--threads", std::to_string(options.Clients + 14)};
 
-    const Backend::ScoreChecksum checksum(CT_KEY);
+    const Backend::ScoreChecksum checksum(g_key);
     std::vector<Tally> tallies(static_cast<std::size_t>(options.Clients));
     long missing = 0;
     long missingAfterRestart = 0;
     long slowReconnects = 0;
     double elapsed = 0;
     {
-        auto process = std::make_unique<Backend::ServerProcess>(server);
+        std::vector<std::unique_ptr<Backend::ServerProcess>> processes;
+        std::vector<int> ports = options.Targets;
+        for (int i = 0; started && i < options.Processes; ++i)
+        {
+            processes.push_back(std::make_unique<Backend::ServerProcess>(server));
+            ports.push_back(processes.back()->Port());
+        }
         // A few teams for the team table, led by players made for them.
         std::vector<std::string> teams;
         {
             Tally setup;
-            Client client(process->Port(), setup);
+            Client client(ports[0], setup);
             for (int t = 0; t < 10; ++t)
             {
                 const std::string leader = "leader-" + std::to_string(t);
@@ -354,13 +433,13 @@ int main(int argc, char** argv)
         }
         const auto start = std::chrono::steady_clock::now();
         const auto deadline = start + std::chrono::seconds(options.Seconds);
-        std::thread slowClients(RunSlowClients, options.Slow, process->Port(), deadline, std::ref(slowReconnects));
+        std::thread slowClients(RunSlowClients, options.Slow, ports[0], deadline, std::ref(slowReconnects));
         // Let the slow connections take their workers before the others start.
         std::this_thread::sleep_for(std::chrono::milliseconds(options.Slow > 0 ? 500 : 0));
         std::vector<std::thread> threads;
         for (int i = 0; i < options.Clients; ++i)
         {
-            threads.emplace_back(RunClient, i, process->Port(), deadline, std::cref(teams), std::cref(checksum),
+            threads.emplace_back(RunClient, i, ports[static_cast<std::size_t>(i) % ports.size()], deadline, std::cref(teams), std::cref(checksum),
                                  std::ref(tallies[static_cast<std::size_t>(i)]));
         }
         for (auto& thread : threads)
@@ -374,10 +453,14 @@ int main(int argc, char** argv)
         {
             expected.insert(tally.Expected.begin(), tally.Expected.end());
         }
-        missing = CountMissing(process->Port(), expected);
-        process->Stop();
-        process = std::make_unique<Backend::ServerProcess>(server);
-        missingAfterRestart = CountMissing(process->Port(), expected);
+        // Read back through the last server: on a shared database every process answers the same.
+        missing = CountMissing(ports.back(), expected);
+        if (started)
+        {
+            processes.clear();
+            auto process = std::make_unique<Backend::ServerProcess>(server);
+            missingAfterRestart = CountMissing(process->Port(), expected);
+        }
     }
 
     std::vector<double> latencies;
@@ -395,8 +478,12 @@ int main(int argc, char** argv)
         players += tally.Expected.size();
     }
     std::sort(latencies.begin(), latencies.end());
-    std::printf("clients %d, slow connections %d (dropped and reopened %ld times), %.1f s, sync %s\n",
-                options.Clients, options.Slow, slowReconnects, elapsed, options.Sync.c_str());
+    const bool postgres = options.Database.rfind("postgres", 0) == 0;
+    std::printf("clients %d over %zu %s, slow connections %d (dropped and reopened %ld times), %.1f s, sync %s\n",
+                options.Clients, started ? static_cast<std::size_t>(options.Processes) : options.Targets.size(),
+                started ? (postgres ? "server process(es) on PostgreSQL" : "server process(es) on SQLite")
+                        : "running target(s)",
+                options.Slow, slowReconnects, elapsed, options.Sync.c_str());
     std::printf("requests %zu, %.0f requests/s\n", latencies.size(), static_cast<double>(latencies.size()) / elapsed);
     std::printf("latency ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n", Percentile(latencies, 0.5),
                 Percentile(latencies, 0.9), Percentile(latencies, 0.99), Percentile(latencies, 0.999),
@@ -405,7 +492,7 @@ int main(int argc, char** argv)
     for (const auto& [status, count] : statuses)
         std::printf(" %d x%ld", status, count);
     std::printf("; transport errors %ld\n", transportErrors);
-    std::printf("scores accepted %ld for %zu players; missing from totals: %ld, after restart: %ld\n", scores, players,
+    std::printf("scores accepted %ld for %zu players; lost scores: %ld, after restart: %ld\n", scores, players,
                 missing, missingAfterRestart);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);

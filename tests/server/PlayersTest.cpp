@@ -1,6 +1,5 @@
 #include "ServerFixture.hpp"
 
-#include <sqlite3.h>
 
 class PlayersTest : public ServerFixture
 {
@@ -117,14 +116,6 @@ TEST_F(PlayersTest, DeviceIdsAndPushTokensAreKeptButNeverAnswered)
         EXPECT_EQ(answer["name"], "Nia");
     }
     m_server->Stop();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((m_dir / "server.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT idfa || idfv || gaid || registration_token FROM players WHERE user_id = 'p-9'",
-                                 -1, &statement, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), "fa-9fv-9ad-9push-9");
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
+    EXPECT_EQ(QueryColumn("SELECT idfa || idfv || gaid || registration_token FROM players WHERE user_id = 'p-9'"),
+              (std::vector<std::string>{"fa-9fv-9ad-9push-9"}));
 }

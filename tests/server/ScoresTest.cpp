@@ -3,7 +3,6 @@
 #include "Engine/Core/Crypto.hpp"
 
 #include <fstream>
-#include <sqlite3.h>
 
 class ScoresTest : public ServerFixture
 {
@@ -313,16 +312,13 @@ TEST_F(ScoresTest, SumsBeyond32BitsRankInFullAndAnswerTheLargestIntTheGameReads)
     ASSERT_EQ(PostScore("near", 5), 201);
     m_server->Stop();
     // Sums as a long-running month of an older server could have left them.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((m_dir / "server.db").c_str(), &db), SQLITE_OK);
     for (const char* sql : {"UPDATE monthly_scores SET score = 3000000000 WHERE user_id = 'huge'",
                             "UPDATE monthly_scores SET score = 2147483647 WHERE user_id = 'near'",
                             "UPDATE players SET score = 9000000000 WHERE user_id = 'huge'",
                             "UPDATE monthly_team_scores SET score = 4294967296"})
     {
-        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        ExecuteSql(sql);
     }
-    sqlite3_close(db);
     StartServer(DefaultOptions());
     ASSERT_EQ(PostScore("near", 5), 201); // 2147483652, still behind huge
 

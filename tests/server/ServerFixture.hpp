@@ -10,8 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-// Starts a real tumble-server on a free loopback port with a fresh database for each test.
+// Starts a real tumble-server on a free loopback port with a fresh database for each test: a SQLite
+// file, or, when TUMBLE_TEST_POSTGRES names a running test cluster (tools/postgres-test-cluster),
+// a database of its own on that cluster.
 class ServerFixture : public ::testing::Test
 {
 protected:
@@ -25,6 +28,14 @@ protected:
     void StartServer(Backend::ServerProcessOptions options);
     Backend::ServerProcessOptions DefaultOptions() const;
     std::string LogText() const;
+
+    // The cluster's admin URL from TUMBLE_TEST_POSTGRES, or empty for SQLite.
+    static std::string PostgresAdminUrl();
+    bool OnPostgres() const { return !m_postgresDatabase.empty(); }
+    // Reads or changes the store directly, to see what was kept or to set up what an older server
+    // could have left; fixed SQL both stores understand.
+    std::vector<std::string> QueryColumn(const std::string& sql);
+    void ExecuteSql(const std::string& sql);
 
     // The token is sent as "Authorization: Bearer <token>" unless it is absent.
     httplib::Result Get(const std::string& path, std::optional<std::string> token = std::string(CT_TOKEN));
@@ -45,7 +56,12 @@ protected:
     int PostScore(const std::string& userId, std::int64_t score, std::int64_t level = 2,
                   const std::string& country = "FR", std::optional<std::int64_t> timestamp = std::nullopt);
 
+    static void ExecuteOn(const std::string& url, const std::string& sql);
+
     std::filesystem::path m_dir;
+    // What the server's --db gets.
+    std::string m_database;
+    std::string m_postgresDatabase;
     std::unique_ptr<Backend::ServerProcess> m_server;
     std::unique_ptr<httplib::Client> m_client;
     // Each score of one player needs its own checksum moment.

@@ -1,6 +1,5 @@
 #include "ServerFixture.hpp"
 
-#include <sqlite3.h>
 
 namespace
 {
@@ -34,21 +33,10 @@ class StatisticsTest : public ServerFixture
 {
 protected:
     // Reads the stopped server's database directly, to see what was kept.
-    std::vector<std::string> Column(const char* sql)
+    std::vector<std::string> Column(const std::string& sql)
     {
         m_server->Stop();
-        std::vector<std::string> out;
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2((m_dir / "server.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        sqlite3_stmt* statement = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr), SQLITE_OK);
-        while (sqlite3_step(statement) == SQLITE_ROW)
-        {
-            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-        }
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return out;
+        return QueryColumn(sql);
     }
 };
 
@@ -68,8 +56,11 @@ TEST_F(StatisticsTest, StoresAnEndOfLevelReport)
     EXPECT_EQ(Post("/v0/statistics/level", newer)->status, 201);
     EXPECT_EQ(Post("/v0/statistics/level", R"({"levelId": "x"})")->status, 400);
 
-    const auto kept = Column("SELECT level_id || ' ' || rank || ' ' || status || ' ' || fallback || ' ' || "
-                             "COALESCE(json_extract(body, '$.jokers[0].type'), '-') FROM level_statistics ORDER BY id");
+    // The body is kept as the JSON text it came as; each store reads into it with its own function.
+    const std::string firstJoker =
+        OnPostgres() ? "body::json->'jokers'->0->>'type'" : "json_extract(body, '$.jokers[0].type')";
+    const auto kept = Column("SELECT level_id || ' ' || rank || ' ' || status || ' ' || fallback || ' ' || COALESCE(" +
+                             firstJoker + ", '-') FROM level_statistics ORDER BY id");
     EXPECT_EQ(kept, (std::vector<std::string>{"v1-0012 12 1 0 2", "unknown 12 1 1 -", "v1-0012 12 1 0 2"}));
 }
 
