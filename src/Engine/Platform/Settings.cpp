@@ -78,7 +78,7 @@ bool Settings::TryLoadText(std::string_view text, Settings& out, std::string* er
 {
     Json json;
     std::string parseError;
-    if (!JsonUtil::TryParse(text, json, &parseError))
+    if (!JsonUtil::TryParseBounded(text, json, &parseError))
     {
         if (error)
             *error = "not JSON: " + parseError;

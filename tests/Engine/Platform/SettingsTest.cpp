@@ -62,6 +62,8 @@ TEST_F(SettingsTest, RefusesBadFilesAsAWholeWithAReason)
         {R"({"http_max_answer_bytes": -5})", "http_max_answer_bytes"},
         {R"({"http_max_answer_bytes": 1.5})", "http_max_answer_bytes"},
         {R"({"http_max_answer_bytes": "4MB"})", "http_max_answer_bytes"},
+        {R"({"api_url": "http://deep", "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 64 levels"},
     };
     for (const auto& [text, reason] : cases)
     {
