@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 
 namespace Engine
@@ -257,17 +258,18 @@ void HttpClient::Cancel(RequestId id)
 
 std::size_t HttpClient::DispatchCompletions()
 {
-    std::size_t ran = 0;
-    for (;;)
+    // Only what had finished when the call began: a request sent by a callback completes in a later
+    // call even when the worker is quick enough to finish it meanwhile.
+    std::deque<Finished> batch;
     {
-        Finished finished;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_finished.empty())
-                break;
-            finished = std::move(m_finished.front());
-            m_finished.pop_front();
-        }
+        std::lock_guard lock(m_mutex);
+        batch.swap(m_finished);
+    }
+    std::size_t ran = 0;
+    while (!batch.empty())
+    {
+        Finished finished = std::move(batch.front());
+        batch.pop_front();
         auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(),
                                [&](const auto& entry) { return entry.first == finished.Id; });
         if (it == m_callbacks.end())
@@ -275,8 +277,20 @@ std::size_t HttpClient::DispatchCompletions()
         Completion completion = std::move(it->second);
         m_callbacks.erase(it);
         ++ran;
-        if (completion)
+        if (!completion)
+            continue;
+        try
+        {
             completion(finished.Response);
+        }
+        catch (...)
+        {
+            // The rest of the batch stays queued, ahead of anything finished since.
+            std::lock_guard lock(m_mutex);
+            m_finished.insert(m_finished.begin(), std::make_move_iterator(batch.begin()),
+                              std::make_move_iterator(batch.end()));
+            throw;
+        }
     }
     return ran;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 
@@ -293,6 +294,44 @@ TEST(HttpClientTest, RequestsRunConcurrentlyOnTheWorker)
         });
     ASSERT_TRUE(TumbleTest::PumpUntil([&] { http.DispatchCompletions(); }, [&] { return done == 20; }, 4.0));
     EXPECT_FALSE(slow.has_value());
+}
+
+TEST(HttpClientTest, ARequestSentByACallbackCompletesInALaterDispatch)
+{
+    LocalServer<httplib::Server> server;
+    HttpClient http;
+    bool second = false;
+    http.Send(Make("GET", Url(server.Port(), "/ok")), [&](const HttpResponse&) {
+        http.Send(Make("GET", Url(server.Port(), "/ok")), [&](const HttpResponse&) { second = true; });
+        // Finished while the first dispatch is still running.
+        ASSERT_TRUE(http.WaitForCompletion(10.0));
+    });
+    ASSERT_TRUE(http.WaitForCompletion(10.0));
+    EXPECT_EQ(http.DispatchCompletions(), 1u);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(http.DispatchCompletions(), 1u);
+    EXPECT_TRUE(second);
+}
+
+TEST(HttpClientTest, ACallbackThatThrowsLeavesTheOtherCompletionsQueued)
+{
+    LocalServer<httplib::Server> server;
+    HttpClient http;
+    std::vector<int> ran;
+    for (int i = 0; i < 3; ++i)
+        http.Send(Make("GET", Url(server.Port(), "/ok")), [&ran, i](const HttpResponse&) {
+            ran.push_back(i);
+            if (ran.size() == 1)
+                throw std::runtime_error("listener failed");
+        });
+    // Let all three finish before the dispatch, so that the two after the throw were taken with it.
+    ASSERT_TRUE(TumbleTest::PumpUntil([] {}, [&] { return server.Requests().size() == 3; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_THROW(http.DispatchCompletions(), std::runtime_error);
+    EXPECT_EQ(ran.size(), 1u);
+    ASSERT_TRUE(TumbleTest::PumpUntil([&] { http.DispatchCompletions(); }, [&] { return ran.size() == 3; }));
+    std::sort(ran.begin(), ran.end());
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2})); // each ran once
 }
 
 TEST(HttpClientTest, CancelledAndAbandonedRequestsRunNoCallback)
