@@ -13,6 +13,16 @@ if(TUMBLE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(TUMBLE_TSAN)
+  if(TUMBLE_SANITIZE)
+    message(FATAL_ERROR "TUMBLE_TSAN and TUMBLE_SANITIZE cannot be combined: ThreadSanitizer excludes AddressSanitizer")
+  endif()
+  # -Wno-tsan: Boost.Asio's handler recycling uses atomic_thread_fence, which GCC warns ThreadSanitizer
+  # does not model; the warning is about a system header and would stop every -Werror build.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  add_link_options(-fsanitize=thread)
+endif()
+
 # Collects every library a target links, directly or through other targets.
 function(_tumble_collect_links target out)
   set(seen "")

@@ -1,4 +1,5 @@
-# Tests of the network layer and the online services. Those that start servers are `integration`.
+# Tests of the network layer and the online services. Those that start servers are `integration`;
+# those whose code runs threads are `threads` too (the tsan test preset runs them).
 tumble_add_gtest(tumble_net_unit_tests
   SOURCES
     Engine/Platform/ReachabilityTest.cpp
@@ -20,7 +21,7 @@ tumble_add_gtest(tumble_net_tests
     Engine/Platform/HttpClientTest.cpp
     Engine/Platform/WebSocketTest.cpp
   LIBS tumble_net PkgConfig::TUMBLE_ONLINE_HTTPLIB Boost::boost OpenSSL::SSL
-  LABELS integration
+  LABELS integration threads
 )
 
 if(TARGET tumble-server)
@@ -30,7 +31,7 @@ if(TARGET tumble-server)
       Appendix/LevelProviderTest.cpp
       Appendix/SocketManagerTest.cpp
     LIBS tumble_online tumble_server_support PkgConfig::TUMBLE_ONLINE_HTTPLIB Boost::boost OpenSSL::SSL
-    LABELS integration
+    LABELS integration threads
   )
   target_compile_definitions(tumble_online_tests PRIVATE TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>")
   add_dependencies(tumble_online_tests tumble-server)

@@ -26,7 +26,7 @@ if(TARGET tumble-server)
       server/SharedDatabaseTest.cpp
     LIBS tumble_server_support tumble_core PkgConfig::TUMBLE_SERVER_HTTPLIB SQLite::SQLite3 PostgreSQL::PostgreSQL
          OpenSSL::SSL OpenSSL::Crypto
-    LABELS integration
+    LABELS integration threads
   )
   add_dependencies(tumble_server_tests tumble-server)
   target_compile_definitions(tumble_server_tests PRIVATE

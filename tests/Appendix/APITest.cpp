@@ -657,3 +657,92 @@ TEST_F(APIWireTest, LevelAnswersThatAreNotLevels)
 }
 
 } // namespace
+
+namespace
+{
+// `depth` arrays nested inside each other.
+std::string Arrays(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+} // namespace
+
+TEST_F(APIWireTest, DeeplyNestedAnswersAreRefusedAsMalformed)
+{
+    Engine::ScopedSettings scoped(m_canned.Settings());
+    Engine::Log::Capture quiet;
+    // Each operation with a result, and an answer it would read apart from one member it ignores.
+    struct Operation
+    {
+        std::string Name;
+        std::string Answer; // "{}" stands for where the ignored member goes
+        std::function<void(API&, Outcome&)> Start;
+    };
+    const std::vector<Operation> operations = {
+        {"level", R"({"id":"l7","rank":7,"x":{}})",
+         [](API& api, Outcome& o) { api.GetLevel(Params(7), true, [&o](const Level&) { o.Done = o.Succeeded = true; }, o.Error()); }},
+        {"player", R"({"userId":"u","x":{}})",
+         [](API& api, Outcome& o) { api.Players_Get("u", [&o](const PlayerResponse&) { o.Done = o.Succeeded = true; }, o.Error()); }},
+        {"leaderboard", R"({"leaderboard":[],"x":{}})",
+         [](API& api, Outcome& o) {
+             api.GetLeaderboard(Locale("fr", "FR"), LeaderboardType::World_Monthly,
+                                [&o](const Leaderboard&) { o.Done = o.Succeeded = true; }, o.Error());
+         }},
+        {"team", R"({"id":"t","x":{}})",
+         [](API& api, Outcome& o) { api.Teams_Get("t", [&o](const Team&) { o.Done = o.Succeeded = true; }, o.Error()); }},
+        {"team list", R"({"count":1,"rows":[{"id":"t","x":{}}]})",
+         [](API& api, Outcome& o) { api.Teams_List(1, [&o](const std::vector<Team>&) { o.Done = o.Succeeded = true; }, o.Error()); }},
+    };
+    for (const auto& op : operations)
+    {
+        // How deep the answer nests around the ignored member.
+        const std::size_t around = op.Name == "team list" ? 3 : 1;
+        struct Depth
+        {
+            std::size_t Total;
+            bool Read;
+        };
+        for (const Depth depth : {Depth{64, true}, Depth{65, false}, Depth{100000, false}})
+        {
+            SCOPED_TRACE(op.Name + " nested " + std::to_string(depth.Total));
+            std::string body = op.Answer;
+            body.replace(body.find("{}"), 2, Arrays(depth.Total - around));
+            m_canned.Answer(200, body);
+            auto o = Run([&](Outcome& o) { op.Start(m_api, o); });
+            EXPECT_EQ(o.Succeeded, depth.Read) << o.Message;
+            if (!depth.Read)
+            {
+                EXPECT_EQ(o.Code, 500);
+                EXPECT_EQ(o.Message.rfind("Exception: http://127.0.0.1:", 0), 0u) << o.Message;
+                EXPECT_NE(o.Message.find("nested deeper than 64 levels"), std::string::npos) << o.Message;
+            }
+        }
+    }
+}
+
+TEST_F(APIWireTest, AnswersLargerThanTheSettingAreErrors)
+{
+    const std::string answer = R"({"userId":"u","name":")" + std::string(100, 'n') + R"("})";
+    struct Case
+    {
+        std::optional<std::size_t> Limit;
+        bool Read;
+    };
+    for (const auto& c : std::vector<Case>{{std::nullopt, true}, {answer.size(), true}, {answer.size() - 1, false}})
+    {
+        SCOPED_TRACE(c.Limit ? std::to_string(*c.Limit) : "default");
+        Engine::Settings settings = m_canned.Settings();
+        settings.HttpMaxAnswerBytes = c.Limit;
+        Engine::ScopedSettings scoped(settings);
+        m_canned.Answer(200, answer);
+        std::optional<PlayerResponse> player;
+        auto o = Run([&](Outcome& o) { m_api.Players_Get("u", o.Result(player), o.Error()); });
+        EXPECT_EQ(o.Succeeded, c.Read) << o.Message;
+        if (c.Read)
+        {
+            EXPECT_EQ(player->name, std::string(100, 'n'));
+        }
+        else
+        {
+            EXPECT_EQ(o.Code, 200);
+            EXPECT_EQ(o.Message, "The answer is larger than " + std::to_string(*c.Limit) + " bytes.");
+        }
+    }
+}

@@ -18,7 +18,7 @@ Engine::Json ResponseReader::Parse(std::string_view text)
 {
     Engine::Json json;
     std::string error;
-    if (!Engine::JsonUtil::TryParse(text, json, &error))
+    if (!Engine::JsonUtil::TryParseBounded(text, json, &error))
         throw std::runtime_error("[API] The answer is not valid JSON: " + error);
     return json;
 }

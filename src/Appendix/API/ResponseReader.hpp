@@ -19,7 +19,7 @@ class ResponseReader
 public:
     explicit ResponseReader(const Engine::Json& object, std::string_view record);
 
-    // Parses answer text; malformed or truncated JSON throws std::runtime_error.
+    // Parses answer text; malformed, truncated or too deeply nested JSON throws std::runtime_error.
     static Engine::Json Parse(std::string_view text);
 
     void Text(std::string_view key, std::string& out) const;

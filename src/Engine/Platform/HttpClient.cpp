@@ -3,8 +3,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 
 namespace Engine
@@ -23,6 +26,25 @@ std::string Trim(std::string_view text)
         --end;
     return std::string(text.substr(begin, end - begin));
 }
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The number of a status line ("HTTP/1.1 404 Not Found"), 0 when there is none.
+long StatusOf(std::string_view line)
+{
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos)
+        return 0;
+    long status = 0;
+    const char* begin = line.data() + space + 1;
+    std::from_chars(begin, line.data() + line.size(), status);
+    return status;
+}
 } // namespace
 
 struct HttpClient::Transfer
@@ -33,8 +55,11 @@ struct HttpClient::Transfer
     curl_slist* HeaderList = nullptr;
     char ErrorBuffer[CURL_ERROR_SIZE] = {};
     std::string StatusLine;
+    long Status = 0;
     HttpHeaders ResponseHeaders;
     std::string ResponseBody;
+    std::size_t MaxAnswerBytes = HttpClient::CT_DEFAULT_MAX_ANSWER_BYTES;
+    bool TooLarge = false;
 
     ~Transfer()
     {
@@ -44,10 +69,23 @@ struct HttpClient::Transfer
             curl_slist_free_all(HeaderList);
     }
 
+    // Answering anything but the size handed in makes libcurl stop the transfer.
+    static constexpr std::size_t CT_ABORT = 0;
+
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self)
     {
-        static_cast<Transfer*>(self)->ResponseBody.append(data, size * count);
-        return size * count;
+        auto* transfer = static_cast<Transfer*>(self);
+        const std::size_t bytes = size * count;
+        // The body of an error status is never read: drop it instead of holding it.
+        if (transfer->Status >= 400)
+            return bytes;
+        if (bytes > transfer->MaxAnswerBytes - transfer->ResponseBody.size())
+        {
+            transfer->TooLarge = true;
+            return CT_ABORT;
+        }
+        transfer->ResponseBody.append(data, bytes);
+        return bytes;
     }
 
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self)
@@ -58,11 +96,26 @@ struct HttpClient::Transfer
         {
             // A new status line (after a 100 Continue) starts a new header block.
             transfer->StatusLine = Trim(line);
+            transfer->Status = StatusOf(transfer->StatusLine);
             transfer->ResponseHeaders.clear();
         }
         else if (const std::size_t colon = line.find(':'); colon != std::string_view::npos)
         {
-            transfer->ResponseHeaders.emplace_back(Trim(line.substr(0, colon)), Trim(line.substr(colon + 1)));
+            std::string name = Trim(line.substr(0, colon));
+            std::string value = Trim(line.substr(colon + 1));
+            // A declared length over the limit is refused before any of the body arrives.
+            if (transfer->Status < 400 && EqualsIgnoringCase(name, "Content-Length"))
+            {
+                std::uint64_t length = 0;
+                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+                if (ec == std::errc::result_out_of_range ||
+                    (ec == std::errc() && length > transfer->MaxAnswerBytes))
+                {
+                    transfer->TooLarge = true;
+                    return CT_ABORT;
+                }
+            }
+            transfer->ResponseHeaders.emplace_back(std::move(name), std::move(value));
         }
         return size * count;
     }
@@ -76,6 +129,8 @@ struct HttpClient::Transfer
             error = "Cannot create the transfer.";
             return false;
         }
+        if (Request.MaxAnswerBytes > 0)
+            MaxAnswerBytes = Request.MaxAnswerBytes;
         const auto timeoutMs = static_cast<long>(std::max(1.0, Request.TimeoutSeconds * 1000.0));
         curl_easy_setopt(Easy, CURLOPT_PRIVATE, this);
         curl_easy_setopt(Easy, CURLOPT_ERRORBUFFER, ErrorBuffer);
@@ -134,6 +189,11 @@ struct HttpClient::Transfer
         curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &status);
         response.Code = status;
         response.Headers = std::move(ResponseHeaders);
+        if (TooLarge)
+        {
+            response.Error = "The answer is larger than " + std::to_string(MaxAnswerBytes) + " bytes.";
+            return response;
+        }
         if (result != CURLE_OK)
         {
             response.Error = ErrorBuffer[0] != '\0' ? std::string(ErrorBuffer) : curl_easy_strerror(result);
@@ -198,17 +258,18 @@ void HttpClient::Cancel(RequestId id)
 
 std::size_t HttpClient::DispatchCompletions()
 {
-    std::size_t ran = 0;
-    for (;;)
+    // Only what had finished when the call began: a request sent by a callback completes in a later
+    // call even when the worker is quick enough to finish it meanwhile.
+    std::deque<Finished> batch;
     {
-        Finished finished;
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_finished.empty())
-                break;
-            finished = std::move(m_finished.front());
-            m_finished.pop_front();
-        }
+        std::lock_guard lock(m_mutex);
+        batch.swap(m_finished);
+    }
+    std::size_t ran = 0;
+    while (!batch.empty())
+    {
+        Finished finished = std::move(batch.front());
+        batch.pop_front();
         auto it = std::find_if(m_callbacks.begin(), m_callbacks.end(),
                                [&](const auto& entry) { return entry.first == finished.Id; });
         if (it == m_callbacks.end())
@@ -216,8 +277,20 @@ std::size_t HttpClient::DispatchCompletions()
         Completion completion = std::move(it->second);
         m_callbacks.erase(it);
         ++ran;
-        if (completion)
+        if (!completion)
+            continue;
+        try
+        {
             completion(finished.Response);
+        }
+        catch (...)
+        {
+            // The rest of the batch stays queued, ahead of anything finished since.
+            std::lock_guard lock(m_mutex);
+            m_finished.insert(m_finished.begin(), std::make_move_iterator(batch.begin()),
+                              std::make_move_iterator(batch.end()));
+            throw;
+        }
     }
     return ran;
 }

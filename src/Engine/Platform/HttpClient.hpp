@@ -27,6 +27,9 @@ struct HttpRequest
     double TimeoutSeconds = 30.0;
     // A PEM bundle trusted in addition to the system's (a private server's CA). Verification stays on.
     std::string CaFile;
+    // The most bytes of answer body kept in memory; a larger answer fails the request and its
+    // transfer stops there (at once when the server declares the length). 0 means the default.
+    std::size_t MaxAnswerBytes = 0;
 };
 
 struct HttpResponse
@@ -52,6 +55,9 @@ struct HttpResponse
 class HttpClient
 {
 public:
+    // Backend answers are a few kilobytes; this bounds what a broken or hostile server can make us hold.
+    static constexpr std::size_t CT_DEFAULT_MAX_ANSWER_BYTES = 4 * 1024 * 1024;
+
     using Completion = std::function<void(const HttpResponse&)>;
     using RequestId = std::uint64_t;
 

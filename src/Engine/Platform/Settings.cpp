@@ -1,7 +1,10 @@
 #include "Engine/Platform/Settings.hpp"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 
 #include "Engine/Core/Assets.hpp"
@@ -75,7 +78,7 @@ bool Settings::TryLoadText(std::string_view text, Settings& out, std::string* er
 {
     Json json;
     std::string parseError;
-    if (!JsonUtil::TryParse(text, json, &parseError))
+    if (!JsonUtil::TryParseBounded(text, json, &parseError))
     {
         if (error)
             *error = "not JSON: " + parseError;
@@ -103,6 +106,18 @@ bool Settings::TryLoadText(std::string_view text, Settings& out, std::string* er
             return false;
         }
         read.HttpTimeoutSeconds = it->get<double>();
+    }
+    if (auto it = json.find("http_max_answer_bytes"); it != json.end() && !it->is_null())
+    {
+        // Unsigned integers only: 0, negatives and fractions are refused, not rounded.
+        if (!it->is_number_unsigned() || it->get<std::uint64_t>() == 0 ||
+            it->get<std::uint64_t>() > std::numeric_limits<std::size_t>::max())
+        {
+            if (error)
+                *error = "\"http_max_answer_bytes\" must be a positive whole number of bytes";
+            return false;
+        }
+        read.HttpMaxAnswerBytes = static_cast<std::size_t>(it->get<std::uint64_t>());
     }
     read.ApiUrl = StripTrailingSlashes(read.ApiUrl);
     out = std::move(read);
@@ -141,6 +156,15 @@ void Settings::ApplyEnvironment(Settings& settings)
             settings.HttpTimeoutSeconds = seconds;
         else
             Log::Warning("[Settings] TUMBLE_HTTP_TIMEOUT is not a positive number; ignored.");
+    }
+    if (auto v = Env("TUMBLE_HTTP_MAX_ANSWER_BYTES"))
+    {
+        std::size_t bytes = 0;
+        const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), bytes);
+        if (ec == std::errc() && end == v->data() + v->size() && bytes > 0)
+            settings.HttpMaxAnswerBytes = bytes;
+        else
+            Log::Warning("[Settings] TUMBLE_HTTP_MAX_ANSWER_BYTES is not a positive whole number; ignored.");
     }
 }
 

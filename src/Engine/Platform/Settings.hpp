@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ namespace Engine
 //   "socket_url"         | TUMBLE_SOCKET_URL    | websocket address (ws:// or wss://)
 //   "ca_file"            | TUMBLE_CA_FILE       | extra PEM CA bundle trusted for a private server
 //   "http_timeout"       | TUMBLE_HTTP_TIMEOUT  | seconds per request (default 30)
+//   "http_max_answer_bytes" | TUMBLE_HTTP_MAX_ANSWER_BYTES | largest answer kept per request, in bytes
+//                        |                      | (default 4194304, 4 MiB); a larger one fails the request
 //
 // Unknown keys are ignored. A missing file means no settings (the game plays offline); a file that
 // cannot be read or parsed is reported as a warning and ignored as a whole. Never log these values.
@@ -40,6 +43,7 @@ public:
     std::string SocketUrl;
     std::string CaFile;
     std::optional<double> HttpTimeoutSeconds;
+    std::optional<std::size_t> HttpMaxAnswerBytes;
 
     bool IsOnline() const { return !ApiUrl.empty(); }
 

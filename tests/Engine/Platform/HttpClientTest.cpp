@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <optional>
 
 #include "Engine/Platform/HttpClientTestSupport.hpp"
@@ -51,6 +53,33 @@ public:
             res.status = 404;
             res.set_content("no such thing", "text/plain");
         });
+        // `bytes` bytes of body made as they are sent, never held whole: declared with a Content-Length
+        // ("/stream/sized") or chunked ("/stream/chunked"); `status` picks the status.
+        m_server.Get(R"(/stream/(sized|chunked))", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::size_t total = std::stoull(req.get_param_value("bytes"));
+            if (req.has_param("status"))
+                res.status = std::stoi(req.get_param_value("status"));
+            auto provide = [this, total](std::size_t offset, httplib::DataSink& sink) {
+                static const std::string block(64 * 1024, 'x');
+                if (offset >= total)
+                {
+                    sink.done();
+                    return true;
+                }
+                const std::size_t n = std::min(block.size(), total - offset);
+                if (!sink.write(block.data(), n))
+                    return false;
+                m_produced += n;
+                return true;
+            };
+            if (req.matches[1] == "sized")
+                res.set_content_provider(total, "application/octet-stream",
+                                         [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                             return provide(offset, sink);
+                                         });
+            else
+                res.set_chunked_content_provider("application/octet-stream", provide);
+        });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
@@ -62,6 +91,8 @@ public:
         m_thread.join();
     }
     int Port() const { return m_port; }
+    // Body bytes the stream routes have handed to the connection, then zero again.
+    std::size_t TakeProduced() { return m_produced.exchange(0); }
     std::vector<Seen> Requests()
     {
         std::lock_guard lock(m_mutex);
@@ -74,6 +105,7 @@ private:
     std::thread m_thread;
     std::mutex m_mutex;
     std::vector<Seen> m_seen;
+    std::atomic<std::size_t> m_produced{0};
 };
 
 HttpRequest Make(std::string method, std::string url, Engine::HttpHeaders headers = {}, std::string body = {},
@@ -184,6 +216,67 @@ TEST(HttpClientTest, FailuresCarryTheStatusAndTheTransportText)
     }
 }
 
+TEST(HttpClientTest, AnswersOverTheLimitFailAndTheirTransferStops)
+{
+    LocalServer<httplib::Server> server;
+    HttpClient http;
+    constexpr std::size_t CT_LIMIT = 256 * 1024;
+    constexpr std::size_t CT_HUGE = 200 * 1024 * 1024;
+    struct Case
+    {
+        std::string Name;
+        std::string Route;
+        std::size_t Bytes;
+        bool Succeeded;
+        std::int64_t Code;
+        std::string ErrorContains;
+    };
+    const std::vector<Case> cases = {
+        {"chunked, at the limit", "chunked", CT_LIMIT, true, 200, ""},
+        {"chunked, one byte over", "chunked", CT_LIMIT + 1, false, 200, "larger than 262144 bytes"},
+        {"chunked, far over", "chunked", CT_HUGE, false, 200, "larger than 262144 bytes"},
+        {"declared length, at the limit", "sized", CT_LIMIT, true, 200, ""},
+        {"declared length, one byte over", "sized", CT_LIMIT + 1, false, 200, "larger than 262144 bytes"},
+        {"declared length, far over", "sized", CT_HUGE, false, 200, "larger than 262144 bytes"},
+        // An error's body is never read, so its size does not hide the status.
+        {"error status with a large body", "sized", 4 * CT_LIMIT, false, 404, "404 Not Found"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        std::string url = Url(server.Port(), "/stream/" + c.Route + "?bytes=" + std::to_string(c.Bytes));
+        if (c.Code != 200)
+            url += "&status=" + std::to_string(c.Code);
+        HttpRequest request = Make("GET", url);
+        request.MaxAnswerBytes = CT_LIMIT;
+        auto r = SendAndWait(http, request, 20.0);
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->Succeeded, c.Succeeded) << r->Error;
+        EXPECT_EQ(r->Code, c.Code);
+        EXPECT_NE(r->Error.find(c.ErrorContains), std::string::npos) << r->Error;
+        EXPECT_EQ(r->Body.size(), c.Succeeded ? c.Bytes : 0u);
+        // Stopped early: the server got rid of little more than the socket buffers hold.
+        const std::size_t produced = server.TakeProduced();
+        if (c.Bytes == CT_HUGE)
+        {
+            EXPECT_LT(produced, CT_HUGE / 4);
+        }
+    }
+}
+
+TEST(HttpClientTest, TheDefaultLimitTakesSmallAnswersAndRefusesLargeOnes)
+{
+    LocalServer<httplib::Server> server;
+    HttpClient http;
+    for (const auto& [bytes, succeeded] : std::vector<std::pair<std::size_t, bool>>{
+             {HttpClient::CT_DEFAULT_MAX_ANSWER_BYTES, true}, {HttpClient::CT_DEFAULT_MAX_ANSWER_BYTES + 1, false}})
+    {
+        auto r = SendAndWait(http, Make("GET", Url(server.Port(), "/stream/chunked?bytes=" + std::to_string(bytes))));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->Succeeded, succeeded) << bytes << " " << r->Error;
+    }
+}
+
 TEST(HttpClientTest, RequestsRunConcurrentlyOnTheWorker)
 {
     TumbleTest::SilentServer silent;
@@ -201,6 +294,44 @@ TEST(HttpClientTest, RequestsRunConcurrentlyOnTheWorker)
         });
     ASSERT_TRUE(TumbleTest::PumpUntil([&] { http.DispatchCompletions(); }, [&] { return done == 20; }, 4.0));
     EXPECT_FALSE(slow.has_value());
+}
+
+TEST(HttpClientTest, ARequestSentByACallbackCompletesInALaterDispatch)
+{
+    LocalServer<httplib::Server> server;
+    HttpClient http;
+    bool second = false;
+    http.Send(Make("GET", Url(server.Port(), "/ok")), [&](const HttpResponse&) {
+        http.Send(Make("GET", Url(server.Port(), "/ok")), [&](const HttpResponse&) { second = true; });
+        // Finished while the first dispatch is still running.
+        ASSERT_TRUE(http.WaitForCompletion(10.0));
+    });
+    ASSERT_TRUE(http.WaitForCompletion(10.0));
+    EXPECT_EQ(http.DispatchCompletions(), 1u);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(http.DispatchCompletions(), 1u);
+    EXPECT_TRUE(second);
+}
+
+TEST(HttpClientTest, ACallbackThatThrowsLeavesTheOtherCompletionsQueued)
+{
+    LocalServer<httplib::Server> server;
+    HttpClient http;
+    std::vector<int> ran;
+    for (int i = 0; i < 3; ++i)
+        http.Send(Make("GET", Url(server.Port(), "/ok")), [&ran, i](const HttpResponse&) {
+            ran.push_back(i);
+            if (ran.size() == 1)
+                throw std::runtime_error("listener failed");
+        });
+    // Let all three finish before the dispatch, so that the two after the throw were taken with it.
+    ASSERT_TRUE(TumbleTest::PumpUntil([] {}, [&] { return server.Requests().size() == 3; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_THROW(http.DispatchCompletions(), std::runtime_error);
+    EXPECT_EQ(ran.size(), 1u);
+    ASSERT_TRUE(TumbleTest::PumpUntil([&] { http.DispatchCompletions(); }, [&] { return ran.size() == 3; }));
+    std::sort(ran.begin(), ran.end());
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2})); // each ran once
 }
 
 TEST(HttpClientTest, CancelledAndAbandonedRequestsRunNoCallback)

@@ -20,7 +20,8 @@ protected:
     }
     void TearDown() override { SetUp(); }
     static constexpr const char* CT_VARIABLES[] = {"TUMBLE_API_URL",    "TUMBLE_API_TOKEN", "TUMBLE_CHECKSUM_KEY",
-                                                   "TUMBLE_SOCKET_URL", "TUMBLE_CA_FILE",   "TUMBLE_HTTP_TIMEOUT"};
+                                                   "TUMBLE_SOCKET_URL", "TUMBLE_CA_FILE",   "TUMBLE_HTTP_TIMEOUT",
+                                                   "TUMBLE_HTTP_MAX_ANSWER_BYTES"};
     TumbleTest::TempDir m_dir;
 };
 
@@ -35,6 +36,7 @@ TEST_F(SettingsTest, ReadsEveryKeyOfTheFile)
         "socket_url": "wss://ws.example.org/",
         "ca_file": "/etc/tumble/ca.pem",
         "http_timeout": 2.5,
+        "http_max_answer_bytes": 1048576,
         "something_else": 1
     })", s, &error)) << error;
     EXPECT_EQ(s.ApiUrl, "https://api.example.org");
@@ -43,6 +45,7 @@ TEST_F(SettingsTest, ReadsEveryKeyOfTheFile)
     EXPECT_EQ(s.SocketUrl, "wss://ws.example.org/");
     EXPECT_EQ(s.CaFile, "/etc/tumble/ca.pem");
     EXPECT_EQ(s.HttpTimeoutSeconds, 2.5);
+    EXPECT_EQ(s.HttpMaxAnswerBytes, 1048576u);
     EXPECT_TRUE(s.IsOnline());
 }
 
@@ -55,6 +58,12 @@ TEST_F(SettingsTest, RefusesBadFilesAsAWholeWithAReason)
         {R"({"api_token": ["1","2","3","4","5","6"]})", "api_token"},
         {R"({"checksum_key": [1]})", "checksum_key"},
         {R"({"http_timeout": -1})", "http_timeout"},
+        {R"({"http_max_answer_bytes": 0})", "http_max_answer_bytes"},
+        {R"({"http_max_answer_bytes": -5})", "http_max_answer_bytes"},
+        {R"({"http_max_answer_bytes": 1.5})", "http_max_answer_bytes"},
+        {R"({"http_max_answer_bytes": "4MB"})", "http_max_answer_bytes"},
+        {R"({"api_url": "http://deep", "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         "nested deeper than 64 levels"},
     };
     for (const auto& [text, reason] : cases)
     {
@@ -84,6 +93,29 @@ TEST_F(SettingsTest, TheEnvironmentWinsOverTheFileGivenOnTheCommandLine)
     const std::string inline_ = "--settings=" + path;
     const char* argv2[] = {"tumble", inline_.c_str()};
     EXPECT_EQ(Engine::Settings::SettingsPathFromArguments(2, argv2), file);
+}
+
+TEST_F(SettingsTest, TheAnswerLimitVariableTakesOnlyPositiveWholeNumbers)
+{
+    struct Case
+    {
+        const char* Value;
+        std::optional<std::size_t> Limit;
+    };
+    const std::vector<Case> cases = {
+        {"2097152", 2097152u}, {"0", std::nullopt},   {"-1", std::nullopt},      {"1.5", std::nullopt},
+        {"12abc", std::nullopt}, {"", std::nullopt}, {"99999999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Value);
+        Engine::Log::Capture capture;
+        ::setenv("TUMBLE_HTTP_MAX_ANSWER_BYTES", c.Value, 1);
+        Engine::Settings s;
+        Engine::Settings::ApplyEnvironment(s);
+        EXPECT_EQ(s.HttpMaxAnswerBytes, c.Limit);
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "TUMBLE_HTTP_MAX_ANSWER_BYTES"), c.Limit ? 0u : 1u);
+    }
 }
 
 TEST_F(SettingsTest, AMissingOrBrokenFileMeansOfflineWithAWarning)

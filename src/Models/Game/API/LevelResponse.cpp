@@ -21,7 +21,7 @@ bool LevelResponse::TryParse(std::string_view text, std::optional<LevelResponse>
     out.reset();
     Engine::Json json;
     std::string parseError;
-    if (!Engine::JsonUtil::TryParse(text, json, &parseError))
+    if (!Engine::JsonUtil::TryParseBounded(text, json, &parseError))
     {
         if (error)
             *error = "malformed JSON: " + parseError;
