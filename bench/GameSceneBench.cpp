@@ -5,6 +5,7 @@
 // With TUMBLE_BENCH_SHOTS=DIR (and a GL display, SDL_VIDEODRIVER=offscreen) the shows are also drawn
 // once through the real renderer into DIR/tornado.png, darts.png and merge_burst.png.
 #include <benchmark/benchmark.h>
+#include <stdexcept>
 
 #include <chrono>
 #include <cstdlib>
@@ -72,7 +73,8 @@ struct Game
         std::filesystem::create_directories(dir);
         Engine::DataFolder::SetOverride(dir);
         std::string error;
-        Engine::Platform::Display::TryCreate({540, 1170, true, pixels, {}}, display, error);
+        if (!Engine::Platform::Display::TryCreate({540, 1170, true, pixels, {}}, display, error))
+            throw std::runtime_error("no display for the scene benchmark: " + error);
         session = std::make_unique<GameShell::Session>(dir / "prefs.db");
         app = std::make_unique<Engine::App>(Engine::AppSettings{540, 1170});
         display->AttachTo(*app);

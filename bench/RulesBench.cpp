@@ -85,7 +85,8 @@ void BM_GenerateLevelParameters170(benchmark::State& state)
     for (auto _ : state)
     {
         std::optional<LevelParams> params;
-        generator.TryGenerateLevelParameters(config, params);
+        if (!generator.TryGenerateLevelParameters(config, params))
+            state.SkipWithError("the level could not be generated");
         benchmark::DoNotOptimize(params);
     }
 }

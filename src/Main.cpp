@@ -448,8 +448,8 @@ bool BuildEngineDemo(Services& services)
         Audio::AudioSource Source;
     };
     auto* sound = box->AddComponent<ClickSound>();
-    if (!services.Resources.Resolve("sounds/sfx_click", {".ogg", ".wav"}).empty())
-        services.Resources.TryGetClip("sounds/sfx_click", sound->Source.Clip);
+    if (!services.Resources.TryGetClip("sounds/sfx_click_generic", sound->Source.Clip))
+        Log::Warning("[Demo] sounds/sfx_click_generic is missing: the items tap silently");
 
     Node* effects = scene->CreateNode("Effects");
     auto* picker = scene->CreateNode("Picker")->AddComponent<Picker>();
@@ -745,15 +745,20 @@ int main(int argc, char** argv)
     Physics::PhysicsWorld physics(Physics::PhysicsWorld::PileSettings());
     app.SetFixedStepper(&physics);
 
-    Resources::ResourceCache resources(renderer);
-    std::shared_ptr<Resources::FontAtlas> font;
-    if (resources.TryGetFont("default", font))
-        UI::Text::SetDefaultFont(font.get());
+    // Sounds can only be freed while the audio device is open: the scene and the cache that hold
+    // them go first.
     Audio::AudioDevice::Open();
-
-    DemoEntry entry(entryName, options, *renderer, resources, physics);
-    const int exitCode = app.Run(entry);
+    int exitCode = 0;
+    {
+        Resources::ResourceCache resources(renderer);
+        std::shared_ptr<Resources::FontAtlas> font;
+        if (resources.TryGetFont("default", font))
+            UI::Text::SetDefaultFont(font.get());
+        DemoEntry entry(entryName, options, *renderer, resources, physics);
+        exitCode = app.Run(entry);
+        SceneManager::Reset();
+        UI::Text::SetDefaultFont(nullptr);
+    }
     Audio::AudioDevice::Close();
-    SceneManager::Reset();
     return exitCode;
 }

@@ -20,9 +20,9 @@ public:
 
     // Reads one progression file: {"version": "1", "levels": [{"id", "rank", "config"}, ...]}.
     // False with `error` set when the file is unreadable or any level is not playable.
-    bool TryLoad(const std::string& path, std::string& error);
+    [[nodiscard]] bool TryLoad(const std::string& path, std::string& error);
     // The same from text, `origin` naming it in errors.
-    bool TryLoadText(std::string_view text, std::string_view origin, std::string& error);
+    [[nodiscard]] bool TryLoadText(std::string_view text, std::string_view origin, std::string& error);
 
     // The answer body for `rank` of `version`, or nothing past the last level or for an unknown version.
     const std::string* Find(std::string_view version, std::int64_t rank) const;

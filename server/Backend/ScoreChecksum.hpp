@@ -22,7 +22,7 @@ public:
     // `hexKey`: 32, 48 or 64 hexadecimal digits. Throws std::invalid_argument otherwise.
     explicit ScoreChecksum(std::string_view hexKey);
 
-    static bool TryParseHexKey(std::string_view hex, Engine::Bytes& key);
+    [[nodiscard]] static bool TryParseHexKey(std::string_view hex, Engine::Bytes& key);
 
     // The sender's moment, or nothing with `reason` set.
     std::optional<std::int64_t> TryReadTimestamp(std::string_view checksum, std::string& reason) const;

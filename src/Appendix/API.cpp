@@ -272,8 +272,8 @@ bool API::TryParseLevelAnswer(std::string_view _body, const GameParams& _params,
     {
         Engine::Log::Warning(CT_TAG, Engine::Format("Level of rank {0} not usable: {1}", _params.Rank, failure));
         _level.reset();
-        if (_useFallback)
-            Level::TryCreateFallback(_params, _level);
+        if (_useFallback && !Level::TryCreateFallback(_params, _level, &failure))
+            Engine::Log::Warning(CT_TAG, Engine::Format("No fallback level of rank {0}: {1}", _params.Rank, failure));
     }
     return true;
 }

@@ -121,7 +121,7 @@ public:
     static std::vector<Team> ParseTeamListAnswer(std::string_view _body);
     // False with `_error` for an answer that is not a level record; otherwise `_level` holds the level,
     // the fallback (when the record is unusable and `_useFallback`), or nothing.
-    static bool TryParseLevelAnswer(std::string_view _body, const SW::Models::Game::GameParams& _params,
+    [[nodiscard]] static bool TryParseLevelAnswer(std::string_view _body, const SW::Models::Game::GameParams& _params,
                                     bool _useFallback, std::optional<SW::Models::Game::Level>& _level,
                                     std::string& _error);
 

@@ -181,7 +181,8 @@ std::chrono::seconds BoosterManager::GetRemainingTimeUntilEndOfInfiniteMode(Boos
         return std::chrono::seconds(0);
     }
     std::chrono::seconds span(0);
-    TimerManager::Instance()->TryGetRemainingSpan(GetInfiniteModeTimerID(booster), span);
+    if (!TimerManager::Instance()->TryGetRemainingSpan(GetInfiniteModeTimerID(booster), span))
+        span = std::chrono::seconds(0);
     return span;
 }
 

@@ -53,7 +53,7 @@ public:
     // Prefetches the level of params.Rank unless it is cached or already asked for.
     void CacheLevel(const SW::Models::Game::GameParams& params);
     std::optional<SW::Models::Game::Level> GetCachedLevel(const SW::Models::Game::GameParams& params) const;
-    bool TryGetCachedLevel(const SW::Models::Game::GameParams& params,
+    [[nodiscard]] bool TryGetCachedLevel(const SW::Models::Game::GameParams& params,
                            std::optional<SW::Models::Game::Level>& level) const;
     // Drops the levels below the player's reached level.
     void CleanCache();

@@ -108,8 +108,8 @@ public:
 
     static std::string ToString(Feature _feature);
     static std::string ToString(Event evt);
-    static bool TryParseFeature(std::string_view name, std::optional<Feature>& out);
-    static bool TryParseEvent(std::string_view name, std::optional<Event>& out);
+    [[nodiscard]] static bool TryParseFeature(std::string_view name, std::optional<Feature>& out);
+    [[nodiscard]] static bool TryParseEvent(std::string_view name, std::optional<Event>& out);
 
 private:
     static bool MustTriggerEvent_Tutorial_Joker_A();

@@ -40,7 +40,7 @@ public:
     std::string CurrentLocale() const;
     // The resource `filepath` + "+" + the current language ("Pictures/Logo+French"), or with
     // `useFallback` `filepath` itself; false (and an error line) when neither exists.
-    bool TryLocalizeAsset(std::string_view filepath, bool useFallback, std::string& out);
+    [[nodiscard]] bool TryLocalizeAsset(std::string_view filepath, bool useFallback, std::string& out);
     void Setup(LocalizerSettings settings, bool reload);
     const LocalizerSettings& Settings() const { return m_settings; }
 
@@ -50,7 +50,7 @@ public:
     // The resource path of a language's string file ("Localizations/French.json").
     std::string StringFilePath(std::string_view localeName) const;
     // False with `error` set for text that is not a string file or repeats a key.
-    static bool TryParseStrings(std::string_view text, Strings& out, std::string* error = nullptr);
+    [[nodiscard]] static bool TryParseStrings(std::string_view text, Strings& out, std::string* error = nullptr);
 
     // The device's language as a string file name ("German" on a de_AT system), English when unknown.
     static std::string SystemLanguageName();
@@ -68,7 +68,7 @@ private:
     void EnsureLoaded();
     // With the fallback language when `localeName` cannot be loaded.
     bool Load(std::string_view localeName);
-    bool TryLoad(std::string_view localeName, std::string& why);
+    [[nodiscard]] bool TryLoad(std::string_view localeName, std::string& why);
 
     LocalizerSettings m_settings;
     Strings m_strings;

@@ -185,8 +185,9 @@ BoosterButton* BuildButton(Engine::Node* parent, Booster booster, float x)
     button->m_chipLabel = chipLabel;
     button->m_additionalIcon = corner;
     button->m_additionalIconImage = cornerImage;
-    HudIcons::TryGetSprite(HudIcons::CT_PLUS, button->m_purchaseIconSP);
-    HudIcons::TryGetSprite(HudIcons::CT_CHECK, button->m_selectionIconSP);
+    // A missing icon has been reported by HudIcons; the corner then shows none.
+    (void)HudIcons::TryGetSprite(HudIcons::CT_PLUS, button->m_purchaseIconSP);
+    (void)HudIcons::TryGetSprite(HudIcons::CT_CHECK, button->m_selectionIconSP);
     button->m_infiniteChip = infinite;
     button->m_lockPanel = lock;
     button->m_unlockPanel = unlock;

@@ -49,7 +49,7 @@ public:
     static std::string ResourceName(std::string_view id);
 
     // The icon as a sprite; an icon that cannot be loaded is logged as an error.
-    static bool TryGetSprite(std::string_view id, Engine::UI::Sprite& out);
+    [[nodiscard]] static bool TryGetSprite(std::string_view id, Engine::UI::Sprite& out);
     // Shows the icon on `image` (aspect kept); false, with the error logged, when it cannot be loaded.
     static bool Show(Engine::UI::Image* image, std::string_view id);
     // A child rectangle of `parent` showing the icon, taking no hits.

@@ -50,7 +50,7 @@ public:
     // The rounded sprite of a radius (empty without a renderer: plain rectangles then).
     static Engine::UI::Sprite RoundedSprite(int radius);
     // An item type's icon as a sprite, when a texture can be made for it.
-    static bool TryGetIconSprite(std::int32_t itemType, Engine::UI::Sprite& out);
+    [[nodiscard]] static bool TryGetIconSprite(std::int32_t itemType, Engine::UI::Sprite& out);
 };
 
 } // namespace SW::UI

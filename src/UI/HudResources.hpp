@@ -20,7 +20,7 @@ public:
     static void SetCache(Engine::Resources::ResourceCache* cache) { s_cache = cache; }
     static Engine::Resources::ResourceCache* Cache() { return s_cache; }
     // A picture by asset name ("items/icons/Ice" or "items/icons/Ice.png").
-    static bool TryGetSprite(std::string_view name, Engine::UI::Sprite& out);
+    [[nodiscard]] static bool TryGetSprite(std::string_view name, Engine::UI::Sprite& out);
 
 private:
     static inline Engine::Resources::ResourceCache* s_cache = nullptr;

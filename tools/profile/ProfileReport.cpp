@@ -134,7 +134,8 @@ OrderedJson ProfileReport::Ledgers()
         chest["progress"] = LevelChestLedger::CurrentProgress();
         chest["claimable"] = LevelChestLedger::Claimable();
         std::shared_ptr<Norva::Features::Economy::Reward> reward;
-        LevelChestLedger::TryGetNextReward(reward);
+        if (!LevelChestLedger::TryGetNextReward(reward))
+            reward.reset();
         // Chest contents are drawn when the chest is opened; this is one such draw.
         chest["next_reward_drawn_at_claim"] = true;
         chest["next_reward"] = Payouts(reward);
@@ -147,7 +148,8 @@ OrderedJson ProfileReport::Ledgers()
         chest["progress"] = StarChestLedger::CurrentProgress();
         chest["claimable"] = StarChestLedger::Claimable();
         std::shared_ptr<Norva::Features::Economy::Reward> reward;
-        StarChestLedger::TryGetNextReward(reward);
+        if (!StarChestLedger::TryGetNextReward(reward))
+            reward.reset();
         chest["next_reward_drawn_at_claim"] = true;
         chest["next_reward"] = Payouts(reward);
         out["star-chest"] = chest;
@@ -170,7 +172,8 @@ OrderedJson ProfileReport::Ledgers()
         coin["next_threshold"] = CoinChallengeLedger::CurrentThreshold();
         coin["claimable"] = CoinChallengeLedger::Claimable();
         std::shared_ptr<Norva::Features::Economy::Reward> reward;
-        CoinChallengeLedger::TryGetNextReward(reward);
+        if (!CoinChallengeLedger::TryGetNextReward(reward))
+            reward.reset();
         coin["next_reward"] = Payouts(reward);
         out["coin-challenge"] = coin;
     }

@@ -206,13 +206,13 @@ void Simulator::Run(std::ostream& out)
         else if (step.Key == "joker" || step.Key == "canUseJoker")
         {
             Joker joker{};
-            TryParseEnum(v.get<std::string>(), joker);
+            (void)TryParseEnum(v.get<std::string>(), joker); // the script was checked when it was read
             returned = step.Key == "joker" ? controller.UseJoker(joker) : controller.CanUseJoker(joker);
         }
         else if (step.Key == "booster")
         {
             Booster booster{};
-            TryParseEnum(v.get<std::string>(), booster);
+            (void)TryParseEnum(v.get<std::string>(), booster); // the script was checked when it was read
             returned = controller.UseBooster(booster);
         }
         else if (step.Key == "tick")
@@ -220,7 +220,7 @@ void Simulator::Run(std::ostream& out)
         else if (step.Key == "resume")
         {
             Catchup catchup{};
-            TryParseEnum(v.get<std::string>(), catchup);
+            (void)TryParseEnum(v.get<std::string>(), catchup); // the script was checked when it was read
             controller.ResumeGame(catchup);
         }
         else if (step.Key == "pause")

@@ -49,7 +49,7 @@ struct FlyingLook
 };
 
 const FlyingLook kLooks[] = {
-    {GameAnimator::CT_TORNADO_PARTICLE, 2, Engine::Color::FromHex(0x9AAED0), Engine::Color::FromHex(0xF4F8FF), {3.0f, 5.0f, 3.0f}},
+    {GameAnimator::CT_TORNADO_PARTICLE, 2, Engine::Color::FromHex(0x6F8FC8), Engine::Color::FromHex(0xFFFFFF), {3.0f, 5.0f, 3.0f}},
     {GameAnimator::CT_DART_PARTICLE, 24, Engine::Color::FromHex(0xE63946), Engine::Color::FromHex(0xFFD6A5), {0.4f, 0.4f, 1.2f}},
     {GameAnimator::CT_FIREWORKS_PARTICLE, 6, Engine::Color::FromHex(0xFFB703), Engine::Color::FromHex(0xFFF1A8), {0.6f, 0.6f, 0.6f}},
 };

@@ -50,8 +50,8 @@ public:
     bool ReloadFallbackLevels();
 
     // False and nothing on failure; `failure`, when given, says why (generation itself logs nothing).
-    bool TryGenerateLevelParameters(std::optional<LevelParams>& out, std::string* failure = nullptr);
-    bool TryGenerateLevelParameters(const GenerationConfig& genConfig, std::optional<LevelParams>& out,
+    [[nodiscard]] bool TryGenerateLevelParameters(std::optional<LevelParams>& out, std::string* failure = nullptr);
+    [[nodiscard]] bool TryGenerateLevelParameters(const GenerationConfig& genConfig, std::optional<LevelParams>& out,
                                     std::string* failure = nullptr);
 
     // Undefined entries replaced by standard types drawn from the shared generator.
@@ -69,7 +69,7 @@ public:
 
     // An authored configuration: the backend's keys, where item types, properties, the generation
     // type and the difficulty may also be written by name.
-    static bool TryParseConfiguration(const Engine::Json& json, std::optional<GenerationConfig>& out,
+    [[nodiscard]] static bool TryParseConfiguration(const Engine::Json& json, std::optional<GenerationConfig>& out,
                                       std::string* failure = nullptr);
 
 private:

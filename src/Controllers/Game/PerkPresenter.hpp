@@ -52,9 +52,9 @@ public:
     virtual void TrackPerkUse(Models::Game::Powerball powerball) = 0;
     virtual void ClosePowerballTutorial() = 0;
 
-    virtual bool TryGetProp(const Models::Game::ItemPtr& item, ItemProp*& out) const = 0;
+    [[nodiscard]] virtual bool TryGetProp(const Models::Game::ItemPtr& item, ItemProp*& out) const = 0;
     virtual void DeleteItem(ItemProp* prop) = 0;
-    virtual bool TryGetSlotPosition(int index, Engine::Vector3& out) const = 0;
+    [[nodiscard]] virtual bool TryGetSlotPosition(int index, Engine::Vector3& out) const = 0;
     // The bar's items sliding to their slots over `duration` (current storage items).
     virtual Engine::Sequence Tween_RefreshStorageBar(float duration) = 0;
     virtual void FreezeTimer(std::int32_t seconds) = 0;

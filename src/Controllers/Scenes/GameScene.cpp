@@ -1,5 +1,7 @@
 #include "Controllers/Scenes/GameScene.hpp"
 
+#include "Engine/Core/Log.hpp"
+
 #include <string>
 #include <vector>
 
@@ -87,8 +89,10 @@ void BuildFlights(Engine::Scene* scene, OverlayAnimator* animator)
     };
     using Currency = Norva::Features::Economy::Currency;
     Engine::UI::Sprite star, coin;
-    SW::UI::HudKit::TryGetIconSprite(static_cast<std::int32_t>(Models::Game::ItemType::Star), star);
-    SW::UI::HudResources::TryGetSprite("items/icons/Special_Coin", coin);
+    if (!SW::UI::HudKit::TryGetIconSprite(static_cast<std::int32_t>(Models::Game::ItemType::Star), star))
+        Engine::Log::Error(Engine::LogTag::SW, "the star icon is missing: star flights fly without a picture");
+    if (!SW::UI::HudResources::TryGetSprite("items/icons/Special_Coin", coin))
+        Engine::Log::Error(Engine::LogTag::SW, "the coin icon is missing: coin flights fly without a picture");
     animator->m_stars_VFX = flight("StarsFlight", star, 8.0f);
     animator->m_coinsVFX = flight("CoinsFlight", coin, 8.0f);
     animator->m_jokers_A_VFX = flight("JokersAFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_A)), 8.0f);

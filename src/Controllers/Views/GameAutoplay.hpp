@@ -77,9 +77,9 @@ protected:
 private:
     bool ActOnPopups();
     bool ActInGame(GameView& view);
-    bool TryUseJoker(GameView& view);
-    bool TryTapItem(GameView& view);
-    bool TryPickablePoint(GameView& view, const Models::Game::ItemPtr& item, Engine::Vector2& out) const;
+    [[nodiscard]] bool TryUseJoker(GameView& view);
+    [[nodiscard]] bool TryTapItem(GameView& view);
+    [[nodiscard]] bool TryPickablePoint(GameView& view, const Models::Game::ItemPtr& item, Engine::Vector2& out) const;
     void TapButton(Engine::UI::Button* button);
     void Tap(Engine::Vector2 screen);
     static bool IsReady(const char* viewId);

@@ -147,9 +147,9 @@ public:
     void TrackPerkUse(Models::Game::Booster booster) override;
     void TrackPerkUse(Models::Game::Powerball powerball) override;
     void ClosePowerballTutorial() override {}
-    bool TryGetProp(const ItemPtr& item, ItemProp*& out) const override;
+    [[nodiscard]] bool TryGetProp(const ItemPtr& item, ItemProp*& out) const override;
     void DeleteItem(ItemProp* prop) override;
-    bool TryGetSlotPosition(int index, Engine::Vector3& out) const override;
+    [[nodiscard]] bool TryGetSlotPosition(int index, Engine::Vector3& out) const override;
     Engine::Sequence Tween_RefreshStorageBar(float duration) override;
     void FreezeTimer(std::int32_t seconds) override;
     void UpdateStarCounter(bool bounce) override;

@@ -43,7 +43,7 @@ public:
     static constexpr float CT_CEILING = 0.89f; // -1 dBFS
 
 private:
-    static bool TryOpen(const char* forcedDriver);
+    [[nodiscard]] static bool TryOpen(const char* forcedDriver);
 };
 
 } // namespace Engine::Audio

@@ -35,7 +35,7 @@ public:
     // "Master" with "Music", "Effects" and "Voices" under it, each exposing "Volume" + its name.
     static std::shared_ptr<AudioMixer> CreateDefault();
     // {"groups": [{"name": "Music", "parent": "Master", "volume": 0, "exposed": "VolumeMusic"}, ...]}
-    static bool TryFromJson(const Json& json, std::shared_ptr<AudioMixer>& out);
+    [[nodiscard]] static bool TryFromJson(const Json& json, std::shared_ptr<AudioMixer>& out);
 
     AudioMixerGroup& AddGroup(const std::string& name, const std::string& parent = "", float volumeDb = 0.0f,
                               const std::string& exposedParameter = "");

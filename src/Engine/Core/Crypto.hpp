@@ -36,7 +36,7 @@ public:
 
     static std::string Base64Encode(const Bytes& data);
     // False on text that is not standard Base64.
-    static bool TryBase64Decode(std::string_view text, Bytes& out);
+    [[nodiscard]] static bool TryBase64Decode(std::string_view text, Bytes& out);
 
     static Bytes Sha256(std::string_view data);
     static std::string ToHex(const Bytes& data);

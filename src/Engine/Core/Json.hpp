@@ -16,8 +16,8 @@ using OrderedJson = nlohmann::ordered_json;
 namespace JsonUtil
 {
 // Parses without throwing; on failure `error` (when given) says why.
-bool TryParse(std::string_view text, Json& out, std::string* error = nullptr);
-bool TryParse(std::string_view text, OrderedJson& out, std::string* error = nullptr);
+[[nodiscard]] bool TryParse(std::string_view text, Json& out, std::string* error = nullptr);
+[[nodiscard]] bool TryParse(std::string_view text, OrderedJson& out, std::string* error = nullptr);
 
 // How deep arrays and objects may nest in text from outside (backend answers, the settings file).
 // Real answers nest a handful of levels; a tree thousands deep would only serve to exhaust the stack
@@ -26,7 +26,7 @@ inline constexpr std::size_t CT_MAX_UNTRUSTED_DEPTH = 64;
 
 // TryParse for untrusted text: text nested deeper than `maxDepth` arrays and objects is refused before
 // any of it is parsed, with an error saying so.
-bool TryParseBounded(std::string_view text, Json& out, std::string* error = nullptr,
+[[nodiscard]] bool TryParseBounded(std::string_view text, Json& out, std::string* error = nullptr,
                      std::size_t maxDepth = CT_MAX_UNTRUSTED_DEPTH);
 
 // Reads `key` of an object when it exists and has the right type.

@@ -36,14 +36,14 @@ class Display
 {
 public:
     // False with `error` when GL was needed but no window or context could be made.
-    static bool TryCreate(const DisplayOptions& options, std::unique_ptr<Display>& out, std::string& error);
+    [[nodiscard]] static bool TryCreate(const DisplayOptions& options, std::unique_ptr<Display>& out, std::string& error);
     ~Display();
 
     Render::Renderer& GetRenderer() const { return *m_renderer; }
     // "540x1170": false unless both sides are whole pixels from 64 to 8192.
-    static bool TryParseSize(std::string_view text, int& width, int& height);
+    [[nodiscard]] static bool TryParseSize(std::string_view text, int& width, int& height);
     // "TOP[,BOTTOM[,LEFT,RIGHT]]" in pixels, none negative: a notch, a home bar.
-    static bool TryParseSafeArea(std::string_view text, SafeAreaInsets& out);
+    [[nodiscard]] static bool TryParseSafeArea(std::string_view text, SafeAreaInsets& out);
 
     // Hands the renderer, and a visible window's event pump, to the frame loop, and applies the safe
     // area (the App starts with the whole screen as safe, so this comes after it is made).

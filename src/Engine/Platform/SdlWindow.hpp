@@ -37,7 +37,7 @@ struct SafeAreaInsets
 class SdlWindow final : public IPlatform
 {
 public:
-    static bool TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindow>& out);
+    [[nodiscard]] static bool TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindow>& out);
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

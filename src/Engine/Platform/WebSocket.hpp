@@ -49,7 +49,7 @@ public:
         std::string Host;
         std::string Port;
         std::string Target = "/";
-        static bool TryParse(std::string_view url, std::optional<Address>& out);
+        [[nodiscard]] static bool TryParse(std::string_view url, std::optional<Address>& out);
     };
 
     explicit WebSocket(std::string url, std::string caFile = {});

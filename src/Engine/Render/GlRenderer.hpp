@@ -27,7 +27,7 @@ struct GlRendererSettings
 class GlRenderer final : public Renderer
 {
 public:
-    static bool TryCreate(std::shared_ptr<GlRenderer>& out, const GlRendererSettings& settings = {});
+    [[nodiscard]] static bool TryCreate(std::shared_ptr<GlRenderer>& out, const GlRendererSettings& settings = {});
     ~GlRenderer() override;
 
     MeshId CreateMesh(const MeshData& data) override;

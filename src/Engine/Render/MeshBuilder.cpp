@@ -122,14 +122,16 @@ MeshData MeshBuilder::Funnel(float bottomRadius, float topRadius, float height, 
             const float wave = 0.5f + 0.5f * std::cos(2.0f * kPi * angle * static_cast<float>(std::max(bands, 1)));
             m.Colors[static_cast<std::size_t>(r * stride + s)] = Color::Lerp(dark, light, wave);
         }
-    // The inside: the same vertices facing in, wound the other way.
+    // The inside: the same vertices facing in (and, like the outside, a little up, since the camera
+    // looks down into it), wound the other way.
     const auto outside = static_cast<std::uint32_t>(m.Positions.size());
     for (std::uint32_t i = 0; i < outside; ++i)
     {
+        const Vector3 n = m.Normals[i];
         m.Positions.push_back(m.Positions[i]);
-        m.Normals.push_back(m.Normals[i] * -1.0f);
+        m.Normals.push_back(Vector3{-n.x, n.y, -n.z}.Normalized());
         m.Uvs.push_back(m.Uvs[i]);
-        m.Colors.push_back(Color::Lerp(m.Colors[i], dark, 0.3f));
+        m.Colors.push_back(m.Colors[i]);
     }
     const std::size_t faces = m.Indices.size();
     for (std::size_t i = 0; i < faces; i += 3)

@@ -19,8 +19,8 @@ namespace Engine::Resources
 class FontAtlas final : public Render::IFont
 {
 public:
-    static bool TryLoad(const std::filesystem::path& path, Render::Renderer* renderer, std::shared_ptr<FontAtlas>& out);
-    static bool TryLoadFromMemory(std::string bytes, const std::string& name, Render::Renderer* renderer,
+    [[nodiscard]] static bool TryLoad(const std::filesystem::path& path, Render::Renderer* renderer, std::shared_ptr<FontAtlas>& out);
+    [[nodiscard]] static bool TryLoadFromMemory(std::string bytes, const std::string& name, Render::Renderer* renderer,
                                   std::shared_ptr<FontAtlas>& out);
     ~FontAtlas() override;
     FontAtlas(const FontAtlas&) = delete;

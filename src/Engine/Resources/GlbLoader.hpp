@@ -21,8 +21,8 @@ struct LoadedModel
 class GlbLoader
 {
 public:
-    static bool TryLoad(const std::filesystem::path& path, std::optional<LoadedModel>& out);
-    static bool TryLoadFromMemory(const std::string& bytes, std::optional<LoadedModel>& out);
+    [[nodiscard]] static bool TryLoad(const std::filesystem::path& path, std::optional<LoadedModel>& out);
+    [[nodiscard]] static bool TryLoadFromMemory(const std::string& bytes, std::optional<LoadedModel>& out);
 };
 
 } // namespace Engine::Resources

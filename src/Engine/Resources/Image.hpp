@@ -16,8 +16,8 @@ struct Image
     int Height = 0;
     std::vector<std::uint8_t> Pixels;
 
-    static bool TryDecode(const std::string& bytes, std::optional<Image>& out);
-    static bool TryLoad(const std::filesystem::path& path, std::optional<Image>& out);
+    [[nodiscard]] static bool TryDecode(const std::string& bytes, std::optional<Image>& out);
+    [[nodiscard]] static bool TryLoad(const std::filesystem::path& path, std::optional<Image>& out);
     // PNG of RGBA rows (top row first); false when the file cannot be written.
     static bool WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgba);
 

@@ -29,17 +29,17 @@ public:
     Render::Renderer* GetRenderer() const { return m_renderer; }
     const std::filesystem::path& Root() const { return m_root; }
 
-    bool TryGetText(std::string_view name, std::shared_ptr<const std::string>& out);
-    bool TryGetJson(std::string_view name, std::shared_ptr<const Json>& out);
-    bool TryGetImage(std::string_view name, std::shared_ptr<const Image>& out);
+    [[nodiscard]] bool TryGetText(std::string_view name, std::shared_ptr<const std::string>& out);
+    [[nodiscard]] bool TryGetJson(std::string_view name, std::shared_ptr<const Json>& out);
+    [[nodiscard]] bool TryGetImage(std::string_view name, std::shared_ptr<const Image>& out);
     // Needs a renderer.
-    bool TryGetTexture(std::string_view name, Render::TextureId& out);
-    bool TryGetMeshData(std::string_view name, std::shared_ptr<const Render::MeshData>& out);
+    [[nodiscard]] bool TryGetTexture(std::string_view name, Render::TextureId& out);
+    [[nodiscard]] bool TryGetMeshData(std::string_view name, std::shared_ptr<const Render::MeshData>& out);
     // Needs a renderer; a GLB's base colour texture comes along.
-    bool TryGetMesh(std::string_view name, Render::MeshId& out);
+    [[nodiscard]] bool TryGetMesh(std::string_view name, Render::MeshId& out);
     // From assets/fonts/ first; "default" and "bold" fall back to the system's DejaVu fonts.
-    bool TryGetFont(std::string_view name, std::shared_ptr<FontAtlas>& out);
-    bool TryGetClip(std::string_view name, std::shared_ptr<Audio::AudioClip>& out);
+    [[nodiscard]] bool TryGetFont(std::string_view name, std::shared_ptr<FontAtlas>& out);
+    [[nodiscard]] bool TryGetClip(std::string_view name, std::shared_ptr<Audio::AudioClip>& out);
 
     // The first existing file for `name` with one of `extensions` (or as given), else empty.
     std::filesystem::path Resolve(std::string_view name, std::initializer_list<std::string_view> extensions) const;

@@ -44,7 +44,7 @@ class Templates
 {
 public:
     static void Register(std::shared_ptr<NodeTemplate> nodeTemplate);
-    static bool TryGet(std::string_view name, std::shared_ptr<NodeTemplate>& out);
+    [[nodiscard]] static bool TryGet(std::string_view name, std::shared_ptr<NodeTemplate>& out);
     // Null, with a warning, when the name is unknown.
     static Node* Instantiate(std::string_view name, Node* parent = nullptr);
     static void Clear();

@@ -30,7 +30,7 @@ public:
     // Eased progress for t in [0, 1]; 0 maps to 0 and 1 to 1 for every ease.
     static float Evaluate(Ease ease, float t, float overshoot = kDefaultOvershoot);
     // By the enumerator's name ("InOutBack"); false for an unknown name.
-    static bool TryParse(std::string_view name, Ease& out);
+    [[nodiscard]] static bool TryParse(std::string_view name, Ease& out);
     static std::string_view Name(Ease ease);
 };
 

@@ -33,7 +33,7 @@ public:
     static bool Claimable();
     // False, and nothing changed, for a level below the one already reported.
     static bool ReachLevel(std::int32_t _levelRank, bool _notify);
-    static bool TryGetNextReward(std::shared_ptr<Economy::Reward>& _reward);
+    [[nodiscard]] static bool TryGetNextReward(std::shared_ptr<Economy::Reward>& _reward);
     // True when a chest was claimed; nothing changes when none is due.
     static bool Claim();
 

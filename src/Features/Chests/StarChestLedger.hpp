@@ -28,7 +28,7 @@ public:
     static bool Claimable();
     // Progress + _count, kept within 0 .. CurrentThreshold.
     static bool CreditStars(std::int32_t _count, bool _notify);
-    static bool TryGetNextReward(std::shared_ptr<Economy::Reward>& _reward);
+    [[nodiscard]] static bool TryGetNextReward(std::shared_ptr<Economy::Reward>& _reward);
     // True when a chest was claimed; nothing changes when none is due.
     static bool Claim();
 

@@ -43,7 +43,7 @@ public:
     // 0..4 coin items for the next level, from the shared generator.
     static std::int32_t GetSpawnableItemCount();
     static bool CreditUnits(std::int32_t _count, bool _notify);
-    static bool TryGetNextReward(std::shared_ptr<Economy::Reward>& _reward);
+    [[nodiscard]] static bool TryGetNextReward(std::shared_ptr<Economy::Reward>& _reward);
     // True when a step was claimed; nothing changes when none is full.
     static bool Claim();
 

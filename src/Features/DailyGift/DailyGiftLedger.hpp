@@ -50,7 +50,7 @@ public:
     static std::int32_t GetWeekCycleBasedDay(std::int32_t day);
     // The reward of week day (day mod 7, 0 read as 7); none for a day below 1 or without a scale.
     static std::shared_ptr<Economy::Reward> GetReward(std::int32_t day);
-    static bool TryClaim(std::int32_t day, std::shared_ptr<Economy::Reward>& reward);
+    [[nodiscard]] static bool TryClaim(std::int32_t day, std::shared_ptr<Economy::Reward>& reward);
     // None while a gift is claimable; otherwise the time until one will be.
     static std::optional<std::chrono::seconds> GetRemainingTimeUntilNextGift();
     static float ProgressUntilNextGift();

@@ -28,7 +28,7 @@ public:
 
     // By declared name ("Jokers_A"), its storage identifier ("jokers_a") or analytics id ("jokersa"),
     // ignoring case. An unknown name answers false with the reason in `error`.
-    static bool TryParse(std::string_view name, std::optional<Currency>& out, std::string* error = nullptr);
+    [[nodiscard]] static bool TryParse(std::string_view name, std::optional<Currency>& out, std::string* error = nullptr);
 };
 
 } // namespace Norva::Features::Economy

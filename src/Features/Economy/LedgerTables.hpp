@@ -19,7 +19,7 @@ class LedgerTables
 public:
     static std::filesystem::path PathOf(std::string_view resourceName);
     // False when the name is malformed, the file is missing or it is not JSON; `error` says which.
-    static bool TryLoad(std::string_view resourceName, Engine::Json& out, std::string* error = nullptr);
+    [[nodiscard]] static bool TryLoad(std::string_view resourceName, Engine::Json& out, std::string* error = nullptr);
 };
 
 } // namespace Norva::Features::Economy

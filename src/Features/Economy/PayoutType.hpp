@@ -35,6 +35,6 @@ inline constexpr std::array<std::string_view, 12> CT_PAYOUT_TYPE_NAMES{
 std::string ToString(PayoutType type);
 bool IsKnownPayoutType(PayoutType type);
 // Exact declared name. An unknown name answers false with the reason in `error`.
-bool TryParsePayoutType(std::string_view name, std::optional<PayoutType>& out, std::string* error = nullptr);
+[[nodiscard]] bool TryParsePayoutType(std::string_view name, std::optional<PayoutType>& out, std::string* error = nullptr);
 
 } // namespace Norva::Features::Economy

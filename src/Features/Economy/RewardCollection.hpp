@@ -30,7 +30,7 @@ public:
 
     // Loads an authored table by resource name (LedgerTables); false with a warning when it is
     // missing or malformed.
-    static bool TryLoad(std::string_view resourceName, std::shared_ptr<RewardCollection>& out,
+    [[nodiscard]] static bool TryLoad(std::string_view resourceName, std::shared_ptr<RewardCollection>& out,
                         std::string* error = nullptr);
 };
 

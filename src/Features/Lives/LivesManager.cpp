@@ -94,7 +94,9 @@ std::chrono::seconds LivesManager::GetRemainingTimeUntilNextRegeneration()
     }
     if (const TimerManager* timers = TimerManager::Instance())
     {
-        timers->TryGetRemainingSpan(CT_RegenerationTimerID, span);
+        // No timer: nothing is regenerating, and the span stays 0.
+        if (!timers->TryGetRemainingSpan(CT_RegenerationTimerID, span))
+            span = std::chrono::seconds(0);
     }
     return span;
 }
@@ -106,7 +108,8 @@ std::chrono::seconds LivesManager::GetRemainingTimeUntilEndOfInfiniteMode()
     {
         return span;
     }
-    TimerManager::Instance()->TryGetRemainingSpan(CT_InfiniteModeTimerID, span);
+    if (!TimerManager::Instance()->TryGetRemainingSpan(CT_InfiniteModeTimerID, span))
+        span = std::chrono::seconds(0);
     return span;
 }
 

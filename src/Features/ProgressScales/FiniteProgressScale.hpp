@@ -24,10 +24,10 @@ public:
     // Ascending threshold; equal thresholds keep their authored order.
     const std::vector<ProgressScaleStep>& Steps() const { return m_steps; }
     // Steps()[_rank - 1] for _rank 1 .. number of steps.
-    bool TryGetStep(std::int32_t _rank, std::optional<ProgressScaleStep>& _step) const override;
+    [[nodiscard]] bool TryGetStep(std::int32_t _rank, std::optional<ProgressScaleStep>& _step) const override;
 
     // False, with the reason in `error`, when the table is missing or not a list of steps.
-    static bool TryLoad(std::string_view resourceName, std::shared_ptr<FiniteProgressScale>& out,
+    [[nodiscard]] static bool TryLoad(std::string_view resourceName, std::shared_ptr<FiniteProgressScale>& out,
                         std::string* error = nullptr);
 
 private:

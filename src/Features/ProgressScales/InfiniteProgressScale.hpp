@@ -14,7 +14,7 @@ class InfiniteProgressScale final : public IProgressScale
 public:
     explicit InfiniteProgressScale(std::shared_ptr<const IProgressComputer> _computer);
 
-    bool TryGetStep(std::int32_t _rank, std::optional<ProgressScaleStep>& _step) const override;
+    [[nodiscard]] bool TryGetStep(std::int32_t _rank, std::optional<ProgressScaleStep>& _step) const override;
 
 private:
     std::shared_ptr<const IProgressComputer> m_computer;

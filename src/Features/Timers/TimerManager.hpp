@@ -52,8 +52,8 @@ public:
     // in both cases.
     bool ScheduleTimer(std::string_view _id, std::chrono::seconds _duration);
     void DiscardTimer(std::string_view _id);
-    bool TryGetTimer(std::string_view _id, std::optional<Timer>& _timer) const;
-    bool TryGetRemainingSpan(std::string_view _id, std::chrono::seconds& _span) const;
+    [[nodiscard]] bool TryGetTimer(std::string_view _id, std::optional<Timer>& _timer) const;
+    [[nodiscard]] bool TryGetRemainingSpan(std::string_view _id, std::chrono::seconds& _span) const;
     // Extend-or-start: a Pending timer with this id adds its remaining span to `_duration`; the timer
     // is then discarded and scheduled again. Answers the duration scheduled.
     std::chrono::seconds ExtendOrScheduleTimer(std::string_view _id, std::chrono::seconds _duration);

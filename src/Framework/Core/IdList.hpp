@@ -22,8 +22,8 @@ public:
     bool Exists(std::string_view value) const;
 
     // False, with a warning naming the problem, when the file is missing or malformed.
-    static bool TryLoad(std::string_view name, std::shared_ptr<IdList>& out);
-    static bool TryParse(std::string_view json, std::shared_ptr<IdList>& out, std::string* error = nullptr);
+    [[nodiscard]] static bool TryLoad(std::string_view name, std::shared_ptr<IdList>& out);
+    [[nodiscard]] static bool TryParse(std::string_view json, std::shared_ptr<IdList>& out, std::string* error = nullptr);
 
     // What a fresh asset of each kind holds.
     static IdList DefaultStateIds();

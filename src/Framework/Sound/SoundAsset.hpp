@@ -22,7 +22,7 @@ struct SoundAsset
 
     // The authored list: {"sounds": [{"id", "clip" (path under assets/), "soundGroup", "volume",
     // "loop", "maxSources"}]}. An entry whose clip cannot be read is kept without a clip (and logged).
-    static bool TryParseList(const Engine::Json& json, std::vector<SoundAsset>& out);
+    [[nodiscard]] static bool TryParseList(const Engine::Json& json, std::vector<SoundAsset>& out);
 };
 
 } // namespace Norva::Sound

@@ -73,8 +73,8 @@ void SoundManager::Build()
     {
         Engine::Json listJson;
         const auto text = Engine::Assets::ReadText("sounds/sounds.json");
-        if (text && Engine::JsonUtil::TryParse(*text, listJson))
-            SoundAsset::TryParseList(listJson, m_soundList);
+        if (!text || !Engine::JsonUtil::TryParse(*text, listJson) || !SoundAsset::TryParseList(listJson, m_soundList))
+            Engine::Log::Error("[SoundManager] sounds/sounds.json is missing or malformed: no sound will play");
     }
     for (const SoundAsset& asset : m_soundList)
     {

@@ -25,7 +25,7 @@ template <typename E> std::string ToString(E value)
 }
 
 // Exact, case-sensitive name match.
-template <typename E> bool TryParseEnum(std::string_view text, E& out)
+template <typename E> [[nodiscard]] bool TryParseEnum(std::string_view text, E& out)
 {
     const auto& names = EnumNames<E>::Values;
     for (std::size_t i = 0; i < names.size(); ++i)

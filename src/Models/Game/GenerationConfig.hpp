@@ -31,7 +31,7 @@ struct GenerationConfig
     std::vector<ItemProperty> Properties;    // PropertyBased
 
     // Field for field; absent arrays become empty. Always succeeds.
-    static bool TryCreate(const API::GenerationConfigResponse& response, std::optional<GenerationConfig>& out);
+    [[nodiscard]] static bool TryCreate(const API::GenerationConfigResponse& response, std::optional<GenerationConfig>& out);
 };
 
 } // namespace SW::Models::Game

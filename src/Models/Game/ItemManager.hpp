@@ -29,8 +29,8 @@ public:
 
     static ItemCategory GetCategory(ItemType type) { return ItemTypeExtensions::GetCategory(type); }
 
-    bool TryGetClass(ItemType type, ClassPtr& out) const;
-    bool TryGetIcon(ItemType type, std::optional<std::string>& out) const;
+    [[nodiscard]] bool TryGetClass(ItemType type, ClassPtr& out) const;
+    [[nodiscard]] bool TryGetIcon(ItemType type, std::optional<std::string>& out) const;
     const std::vector<ClassPtr>& GetClasses() const { return m_classes; }
 
     // Standard classes whose type is in `types` (all classes when empty), in authored order.

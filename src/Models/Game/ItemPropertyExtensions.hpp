@@ -16,7 +16,7 @@ public:
     // Name of a single flag ("Red"), or "None"; empty for anything else.
     static std::string_view GetName(ItemProperty flag);
     // A single flag or "None", by exact name.
-    static bool TryParse(std::string_view name, ItemProperty& out);
+    [[nodiscard]] static bool TryParse(std::string_view name, ItemProperty& out);
     // "Red|Round"; "None" for 0; unknown bits as a number.
     static std::string ToString(ItemProperty value);
 };

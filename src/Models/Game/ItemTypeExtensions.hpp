@@ -64,7 +64,7 @@ public:
     // The name, or the number as text for a gap (so undefined values still print).
     static std::string ToString(ItemType type);
     // Exact, case-sensitive name.
-    static bool TryParse(std::string_view name, ItemType& out);
+    [[nodiscard]] static bool TryParse(std::string_view name, ItemType& out);
 };
 
 inline std::string ToString(ItemType type) { return ItemTypeExtensions::ToString(type); }

@@ -39,7 +39,8 @@ bool Level::TryCreate(const API::LevelResponse& response, const GameParams&, std
     if (!response.config)
         return Fail(failure, "the level answer has no \"config\" object");
     std::optional<GenerationConfig> config;
-    GenerationConfig::TryCreate(*response.config, config);
+    if (!GenerationConfig::TryCreate(*response.config, config))
+        return Fail(failure, "the level answer's \"config\" cannot be used");
     std::optional<LevelParams> params;
     std::string why;
     if (!Controllers::Game::LevelGenerator::Instance().TryGenerateLevelParameters(*config, params, &why))

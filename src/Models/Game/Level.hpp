@@ -26,13 +26,13 @@ struct Level
 
     // Fails for an absent response, an empty id, no configuration, or a configuration that cannot
     // be generated. `failure`, when given, says which.
-    static bool TryCreate(const std::optional<API::LevelResponse>& response, const GameParams& gameParams,
+    [[nodiscard]] static bool TryCreate(const std::optional<API::LevelResponse>& response, const GameParams& gameParams,
                           std::optional<Level>& out, std::string* failure = nullptr);
-    static bool TryCreate(const API::LevelResponse& response, const GameParams& gameParams,
+    [[nodiscard]] static bool TryCreate(const API::LevelResponse& response, const GameParams& gameParams,
                           std::optional<Level>& out, std::string* failure = nullptr);
     // From the shipped progression's level of that rank (the default configuration past its end),
     // ID "unknown".
-    static bool TryCreateFallback(const GameParams& gameParams, std::optional<Level>& out,
+    [[nodiscard]] static bool TryCreateFallback(const GameParams& gameParams, std::optional<Level>& out,
                                   std::string* failure = nullptr);
     // Ranks up to the remote setting "game_tutorial_level_threshold" are tutorial levels.
     static bool IsTutorialMode(std::int32_t rank);

@@ -18,7 +18,7 @@ struct LevelParams
     std::vector<ItemType> Tuples;
 
     // Fails for a time outside 30..600 or a tuple that is not a defined item type; nothing is clamped.
-    static bool TryCreate(std::int32_t time, std::int32_t seed, std::vector<ItemType> tuples,
+    [[nodiscard]] static bool TryCreate(std::int32_t time, std::int32_t seed, std::vector<ItemType> tuples,
                           std::optional<LevelParams>& out);
 
 private:

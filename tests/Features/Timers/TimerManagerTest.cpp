@@ -202,7 +202,7 @@ TEST_F(TimerManagerTest, ExtendOrScheduleAddsTheRemainingSpanOfAPendingTimer)
     Engine::Clock::Advance(10 * 60);
     EXPECT_EQ(m_timers.ExtendOrScheduleTimer("timers.lives.infinite.mode", 60min), 110min);
     std::chrono::seconds left{};
-    m_timers.TryGetRemainingSpan("timers.lives.infinite.mode", left);
+    EXPECT_TRUE(m_timers.TryGetRemainingSpan("timers.lives.infinite.mode", left));
     EXPECT_EQ(left, 110min);
 }
 

@@ -21,7 +21,7 @@ struct LevelResponse
     // Tolerant reading of a parsed document (see GenerationConfigResponse).
     static LevelResponse FromJson(const Engine::Json& json);
     // False with `error` set when the text is not JSON, nests too deep or is not an object.
-    static bool TryParse(std::string_view text, std::optional<LevelResponse>& out, std::string* error = nullptr);
+    [[nodiscard]] static bool TryParse(std::string_view text, std::optional<LevelResponse>& out, std::string* error = nullptr);
     Engine::OrderedJson ToJson() const;
 };
 
