@@ -422,8 +422,12 @@ int GameShell::Main(int argc, char** argv)
     Session& session = *openedSession;
     Appendix::Player::Warmup();
     if (options.Rank)
+    {
+        // One commit for the whole climb, on disk before the first frame.
+        PreferenceStore::BatchScope climb(PreferenceStore::Shared());
         while (Appendix::Player::GetReachedLevel() < *options.Rank)
             Appendix::Player::ReachNextLevel();
+    }
 
     int exitCode = 0;
     {
@@ -432,6 +436,24 @@ int GameShell::Main(int argc, char** argv)
         appSettings.Height = Screen::Height();
         App app(appSettings);
         display->AttachTo(app);
+        // The progress a frame writes is committed once at its end, off the main thread; what is left
+        // when the loop ends is committed before the session closes.
+        PreferenceStore::BatchScope saveBatching(PreferenceStore::Shared());
+        auto saveToken = app.OnEndOfFrame.Subscribe(
+            [&]
+            {
+                try
+                {
+                    PreferenceStore::Shared().Flush();
+                }
+                catch (const PreferenceStore::Failure& e)
+                {
+                    std::fprintf(stderr, "tumble: progress could not be saved: %s\n", e.what());
+                    Log::Error(kTag, Format("progress could not be saved: {0}", e.what()));
+                    exitCode = 3;
+                    app.Quit();
+                }
+            });
 
         Resources::ResourceCache resources(renderer);
         SW::UI::HudResources::SetCache(&resources);

@@ -54,6 +54,7 @@ struct FrameTimings
 //   9. render     through the Renderer, if any, then the platform presents
 //  10. end of frame   routines waiting for the end of the frame resume
 //  11. cleanup    destroyed nodes and components go; background scene loads advance
+//  12. end of frame hooks   OnEndOfFrame listeners (the game commits the frame's saved progress)
 class App
 {
 public:
@@ -93,6 +94,8 @@ public:
     Event<Render::FrameDrawList&> OnBuildDrawList;
     // Raised after each fixed step.
     Event<float> OnFixedStep;
+    // Raised last in every frame, after cleanup, so whatever the frame did is done.
+    Event<> OnEndOfFrame;
 
 private:
     void RunFrame(float unscaledSeconds);
