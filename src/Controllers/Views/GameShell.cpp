@@ -141,6 +141,9 @@ struct GameShell::Session::Services
 GameShell::Session::Session(const std::filesystem::path& preferenceFile)
 {
     PreferenceStore::OpenShared(preferenceFile);
+    // What start-up writes (first balances, what ended while the game was closed) is one commit, on
+    // disk before the session is used; a failure to save it ends the start like an unusable save.
+    PreferenceStore::BatchScope startUp(PreferenceStore::Shared());
     // The game locale and the string language before any text is made.
     Norva::Features::Localization::LocaleManager::Warmup();
     Norva::Features::Economy::Wallet::CreditCurrencyInitialBalancesEventually();
@@ -151,6 +154,7 @@ GameShell::Session::Session(const std::filesystem::path& preferenceFile)
     m_services->Boosters.OnEnable();
     // The first pass settles what ended while the game was closed (lives regenerated ...).
     m_services->Timers.Tick();
+    PreferenceStore::Shared().EndBatching();
 }
 
 GameShell::Session::~Session()
@@ -421,12 +425,26 @@ int GameShell::Main(int argc, char** argv)
     }
     Session& session = *openedSession;
     Appendix::Player::Warmup();
+    auto saveFailed = [](const PreferenceStore::Failure& e)
+    {
+        std::fprintf(stderr, "tumble: progress could not be saved: %s\n", e.what());
+        Log::Error(kTag, Format("progress could not be saved: {0}", e.what()));
+    };
     if (options.Rank)
     {
         // One commit for the whole climb, on disk before the first frame.
-        PreferenceStore::BatchScope climb(PreferenceStore::Shared());
-        while (Appendix::Player::GetReachedLevel() < *options.Rank)
-            Appendix::Player::ReachNextLevel();
+        try
+        {
+            PreferenceStore::BatchScope climb(PreferenceStore::Shared());
+            while (Appendix::Player::GetReachedLevel() < *options.Rank)
+                Appendix::Player::ReachNextLevel();
+            PreferenceStore::Shared().EndBatching();
+        }
+        catch (const PreferenceStore::Failure& e)
+        {
+            saveFailed(e);
+            return 3;
+        }
     }
 
     int exitCode = 0;
@@ -448,8 +466,7 @@ int GameShell::Main(int argc, char** argv)
                 }
                 catch (const PreferenceStore::Failure& e)
                 {
-                    std::fprintf(stderr, "tumble: progress could not be saved: %s\n", e.what());
-                    Log::Error(kTag, Format("progress could not be saved: {0}", e.what()));
+                    saveFailed(e);
                     exitCode = 3;
                     app.Quit();
                 }
@@ -549,6 +566,18 @@ int GameShell::Main(int argc, char** argv)
                 break;
             if (options.Frames && ++frames >= *options.Frames)
                 break;
+        }
+        if (exitCode != 3)
+        {
+            try
+            {
+                PreferenceStore::Shared().EndBatching();
+            }
+            catch (const PreferenceStore::Failure& e)
+            {
+                saveFailed(e);
+                exitCode = 3;
+            }
         }
         if (options.Bench && !cpu.empty())
         {
