@@ -105,13 +105,16 @@ void WriteBusyFrame(int frame)
     static const PrefStorageKey<std::string> chest{"norva.ledgers.levelchest.state"};
     static const PrefStorageKey<std::string> crown{"norva.ledgers.crownassist.state"};
     const std::string n = std::to_string(frame);
-    PrefStorage::SetInt(balance, frame, Keel::Storage::EnumStorageID(Norva::Features::Economy::Currency::Coins));
-    PrefStorage::SetInt(balance, frame, Keel::Storage::EnumStorageID(Norva::Features::Economy::Currency::Lives));
+    PrefStorage::SetInt(balance, frame,
+                        Keel::Storage::EnumStorageID(Norva::Features::Economy::Currency::Coins));
+    PrefStorage::SetInt(balance, frame,
+                        Keel::Storage::EnumStorageID(Norva::Features::Economy::Currency::Lives));
     PrefStorage::SetInt(level, frame);
     PrefStorage::SetInt(stars, frame * 3);
     PrefStorage::SetInt(usage, frame);
     PrefStorage::SetFloat(playtime, static_cast<float>(frame) * 0.5f);
-    PrefStorage::SetString(timers, "{\"Timers\":[{\"Id\":\"lives\",\"End\":" + n + std::string(500, ' ') + "}]}");
+    PrefStorage::SetString(timers,
+                           "{\"Timers\":[{\"Id\":\"lives\",\"End\":" + n + std::string(500, ' ') + "}]}");
     PrefStorage::SetString(chest, "{\"Level\":" + n + ",\"Claimed\":0}");
     PrefStorage::SetString(crown, "{\"Streak\":" + n + ",\"Stage\":2}");
 }

@@ -2,20 +2,18 @@
 // written, and the store must open cleanly afterwards; a game writing per frame must lose no frame it
 // was told had reached the disk, and no frame may land in part. The child really forks and really
 // gets SIGKILL.
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <random>
-#include <set>
-#include <string>
-#include <thread>
-
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Features/Economy/Wallet.hpp"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+#include <signal.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -166,12 +164,14 @@ TEST(PrefStorageKill, KilledFrameWritersKeepEveryWrittenFrameWholeAndNoFrameInPa
         Engine::PreferenceStore store(file); // opens (and checks) cleanly after the kill
         const std::int64_t last = store.GetInt(NowKey(0), 0);
         for (int i = 1; i < kKeysPerFrame; ++i)
-            EXPECT_EQ(store.GetInt(NowKey(i), -1), last) << "round " << round << ": frame " << last << " landed in part";
+            EXPECT_EQ(store.GetInt(NowKey(i), -1), last)
+                << "round " << round << ": frame " << last << " landed in part";
         std::set<std::int64_t> frames;
         for (const auto& entry : store.Entries())
             if (entry.Key.starts_with(kFramePrefix))
                 frames.insert(std::stoll(entry.Key.substr(kFramePrefix.size())));
-        EXPECT_EQ(static_cast<std::int64_t>(frames.size()), last) << "round " << round << ": a frame is missing";
+        EXPECT_EQ(static_cast<std::int64_t>(frames.size()), last)
+            << "round " << round << ": a frame is missing";
         if (!frames.empty())
         {
             EXPECT_EQ(*frames.rbegin(), last) << "round " << round << ": a later frame landed in part";

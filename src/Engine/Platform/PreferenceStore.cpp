@@ -934,11 +934,20 @@ void PreferenceStore::EndBatching()
     m_writer.reset();
 }
 
-std::uint64_t PreferenceStore::WrittenFrames() const { return m_writer ? m_writer->Written() : m_flushed; }
+std::uint64_t PreferenceStore::WrittenFrames() const
+{
+    return m_writer ? m_writer->Written() : m_flushed;
+}
 
-std::uint64_t PreferenceStore::Commits() const { return m_commits + (m_writer ? m_writer->Commits() : 0); }
+std::uint64_t PreferenceStore::Commits() const
+{
+    return m_commits + (m_writer ? m_writer->Commits() : 0);
+}
 
-PreferenceStore::BatchScope::BatchScope(PreferenceStore& store) : m_store(store) { m_store.BeginBatching(); }
+PreferenceStore::BatchScope::BatchScope(PreferenceStore& store) : m_store(store)
+{
+    m_store.BeginBatching();
+}
 
 PreferenceStore::BatchScope::~BatchScope()
 {
@@ -963,7 +972,8 @@ std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const
         while ((rc = sqlite3_step(s)) == SQLITE_ROW)
         {
             std::string key = ColumnText(s, 0);
-            rows.emplace(key, Entry{key, static_cast<PreferenceKind>(sqlite3_column_int(s, 1)), ColumnText(s, 2)});
+            rows.emplace(key,
+                         Entry{key, static_cast<PreferenceKind>(sqlite3_column_int(s, 1)), ColumnText(s, 2)});
         }
         if (rc != SQLITE_DONE)
         {
@@ -971,7 +981,8 @@ std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const
         }
     }
     // The held frames over the file, oldest first.
-    for (const Batch* batch : {static_cast<const Batch*>(m_inFlight.get()), static_cast<const Batch*>(&m_pending)})
+    for (const Batch* batch :
+         {static_cast<const Batch*>(m_inFlight.get()), static_cast<const Batch*>(&m_pending)})
     {
         if (batch == nullptr || !m_writer)
         {

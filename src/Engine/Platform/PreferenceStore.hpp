@@ -183,9 +183,9 @@ private:
     std::unique_ptr<Statements> m_stmts;
     std::uint64_t m_commits = 0; // immediate commits on m_db
     std::unique_ptr<Writer> m_writer;
-    Batch m_pending;                        // written since the last Flush
-    std::unique_ptr<Batch> m_inFlight;       // flushed, being committed (the writer only reads it)
-    std::uint64_t m_flushed = 0;            // number of the last frame handed to the writer
+    Batch m_pending;                   // written since the last Flush
+    std::unique_ptr<Batch> m_inFlight; // flushed, being committed (the writer only reads it)
+    std::uint64_t m_flushed = 0;       // number of the last frame handed to the writer
 };
 
 // Makes a fresh store in a folder of its own the shared one for a scope (and the data folder too),

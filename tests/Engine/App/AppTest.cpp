@@ -57,8 +57,8 @@ TEST(AppTest, OneFrameRunsItsPhasesInTheDocumentedOrder)
     auto token = app.OnBuildDrawList.Subscribe([&](Render::FrameDrawList&) { log.push_back("draw list"); });
     auto endToken = app.OnEndOfFrame.Subscribe([&] { log.push_back("end of frame hook"); });
     app.Step();
-    EXPECT_EQ(log, (std::vector<std::string>{"update", "routine", "tween", "fixed", "late update", "draw list",
-                                             "end of frame", "end of frame hook"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"update", "routine", "tween", "fixed", "late update",
+                                             "draw list", "end of frame", "end of frame hook"}));
     g_log = nullptr;
 }
 

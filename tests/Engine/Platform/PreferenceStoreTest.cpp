@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
-#include <map>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sqlite3.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -396,64 +396,63 @@ TEST_P(PreferenceStoreFrameWrites, ReadsSeeTheFramesWritesAtEveryStageAndTheFile
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreferenceStoreFrameWrites,
-    ::testing::Values(
-        FrameWriteCase{"EachKind",
-                       [](PreferenceStore& s)
-                       {
-                           s.SetInt("i", -42);
-                           s.SetFloat("f", 0.1f);
-                           s.SetString("t", std::string("a\0b", 3));
-                       },
-                       [](const PreferenceStore& s)
-                       {
-                           EXPECT_EQ(s.GetInt("i", 7), -42);
-                           EXPECT_EQ(s.GetFloat("f", 0.0f), 0.1f);
-                           EXPECT_EQ(s.GetString("t"), std::string("a\0b", 3));
-                           EXPECT_EQ(s.KindOf("f"), PreferenceKind::Float);
-                           EXPECT_EQ(s.GetInt("t", 7), 7) << "another kind reads as missing";
-                           EXPECT_EQ(s.GetInt("old.int", 0), 5);
-                       }},
-        FrameWriteCase{"LastWriteOfAKeyWinsAndMayChangeItsKind",
-                       [](PreferenceStore& s)
-                       {
-                           s.SetInt("old.int", 6);
-                           s.SetInt("old.int", 7);
-                           s.SetString("old.float", "now text");
-                       },
-                       [](const PreferenceStore& s)
-                       {
-                           EXPECT_EQ(s.GetInt("old.int", 0), 7);
-                           EXPECT_EQ(s.GetFloat("old.float", -1.0f), -1.0f);
-                           EXPECT_EQ(s.GetString("old.float"), "now text");
-                       }},
-        FrameWriteCase{"DeleteHidesTheStoredValue",
-                       [](PreferenceStore& s)
-                       {
-                           s.DeleteKey("old.int");
-                           s.SetString("new", "x");
-                           s.DeleteKey("new");
-                       },
-                       [](const PreferenceStore& s)
-                       {
-                           EXPECT_FALSE(s.HasKey("old.int"));
-                           EXPECT_EQ(s.GetInt("old.int", -1), -1);
-                           EXPECT_EQ(s.GetString("new"), std::nullopt);
-                           EXPECT_EQ(s.GetString("old.text"), "kept");
-                       }},
-        FrameWriteCase{"DeleteAllThenWrite",
-                       [](PreferenceStore& s)
-                       {
-                           s.SetInt("before", 1);
-                           s.DeleteAll();
-                           s.SetInt("after", 2);
-                       },
-                       [](const PreferenceStore& s)
-                       {
-                           EXPECT_FALSE(s.HasKey("before"));
-                           EXPECT_FALSE(s.HasKey("old.text"));
-                           EXPECT_EQ(s.GetInt("after", 0), 2);
-                           EXPECT_EQ(s.Entries().size(), 1u);
-                       }}),
+    ::testing::Values(FrameWriteCase{"EachKind",
+                                     [](PreferenceStore& s)
+                                     {
+                                         s.SetInt("i", -42);
+                                         s.SetFloat("f", 0.1f);
+                                         s.SetString("t", std::string("a\0b", 3));
+                                     },
+                                     [](const PreferenceStore& s)
+                                     {
+                                         EXPECT_EQ(s.GetInt("i", 7), -42);
+                                         EXPECT_EQ(s.GetFloat("f", 0.0f), 0.1f);
+                                         EXPECT_EQ(s.GetString("t"), std::string("a\0b", 3));
+                                         EXPECT_EQ(s.KindOf("f"), PreferenceKind::Float);
+                                         EXPECT_EQ(s.GetInt("t", 7), 7) << "another kind reads as missing";
+                                         EXPECT_EQ(s.GetInt("old.int", 0), 5);
+                                     }},
+                      FrameWriteCase{"LastWriteOfAKeyWinsAndMayChangeItsKind",
+                                     [](PreferenceStore& s)
+                                     {
+                                         s.SetInt("old.int", 6);
+                                         s.SetInt("old.int", 7);
+                                         s.SetString("old.float", "now text");
+                                     },
+                                     [](const PreferenceStore& s)
+                                     {
+                                         EXPECT_EQ(s.GetInt("old.int", 0), 7);
+                                         EXPECT_EQ(s.GetFloat("old.float", -1.0f), -1.0f);
+                                         EXPECT_EQ(s.GetString("old.float"), "now text");
+                                     }},
+                      FrameWriteCase{"DeleteHidesTheStoredValue",
+                                     [](PreferenceStore& s)
+                                     {
+                                         s.DeleteKey("old.int");
+                                         s.SetString("new", "x");
+                                         s.DeleteKey("new");
+                                     },
+                                     [](const PreferenceStore& s)
+                                     {
+                                         EXPECT_FALSE(s.HasKey("old.int"));
+                                         EXPECT_EQ(s.GetInt("old.int", -1), -1);
+                                         EXPECT_EQ(s.GetString("new"), std::nullopt);
+                                         EXPECT_EQ(s.GetString("old.text"), "kept");
+                                     }},
+                      FrameWriteCase{"DeleteAllThenWrite",
+                                     [](PreferenceStore& s)
+                                     {
+                                         s.SetInt("before", 1);
+                                         s.DeleteAll();
+                                         s.SetInt("after", 2);
+                                     },
+                                     [](const PreferenceStore& s)
+                                     {
+                                         EXPECT_FALSE(s.HasKey("before"));
+                                         EXPECT_FALSE(s.HasKey("old.text"));
+                                         EXPECT_EQ(s.GetInt("after", 0), 2);
+                                         EXPECT_EQ(s.Entries().size(), 1u);
+                                     }}),
     [](const ::testing::TestParamInfo<FrameWriteCase>& info) { return std::string(info.param.name); });
 
 TEST(PreferenceStoreFrames, AFrameIsOneCommitAndAFrameWithoutWritesIsNone)
@@ -549,7 +548,8 @@ INSTANTIATE_TEST_SUITE_P(
                                          scope.Store().SetInt("unflushed", 2);
                                          scope.Store().Save();
                                          // Checked while the store is still open and batching.
-                                         EXPECT_EQ(AsMap(OnDisk(scope.Store().File())).count("unflushed"), 1u);
+                                         EXPECT_EQ(AsMap(OnDisk(scope.Store().File())).count("unflushed"),
+                                                   1u);
                                      }}),
     [](const ::testing::TestParamInfo<SessionEndCase>& info) { return std::string(info.param.name); });
 
