@@ -30,7 +30,8 @@ private:
 };
 
 // The one way the game's code reads and writes the device's preference store (Engine::PreferenceStore).
-// Stateless; every write and delete is on disk when it returns.
+// Stateless. Outside the game's frame loop every write and delete is on disk when it returns; inside
+// it the store commits a frame's writes together at the frame's end, and reads see them at once.
 //
 //   PrefStorage::SetInt(Wallet::PF_BALANCE, 120, EnumStorageID(Currency::Coins));
 //   std::optional<std::string> id = PrefStorage::GetString(Player::PF_USER_ID);

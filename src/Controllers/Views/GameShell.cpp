@@ -119,6 +119,9 @@ struct GameShell::Session::Services
 GameShell::Session::Session(const std::filesystem::path& preferenceFile)
 {
     PreferenceStore::OpenShared(preferenceFile);
+    // What start-up writes (first balances, what ended while the game was closed) is one commit, on
+    // disk before the session is used; a failure to save it ends the start like an unusable save.
+    PreferenceStore::BatchScope startUp(PreferenceStore::Shared());
     // The game locale and the string language before any text is made.
     Norva::Features::Localization::LocaleManager::Warmup();
     Norva::Features::Economy::Wallet::CreditCurrencyInitialBalancesEventually();
@@ -130,6 +133,7 @@ GameShell::Session::Session(const std::filesystem::path& preferenceFile)
     m_services->Boosters.OnEnable();
     // The first pass settles what ended while the game was closed (lives regenerated ...).
     m_services->Timers.Tick();
+    PreferenceStore::Shared().EndBatching();
 }
 
 GameShell::Session::~Session()
@@ -515,9 +519,27 @@ int GameShell::Main(int argc, char** argv)
     }
     Session& session = *openedSession;
     Appendix::Player::Warmup();
+    auto saveFailed = [](const PreferenceStore::Failure& e)
+    {
+        std::fprintf(stderr, "tumble: progress could not be saved: %s\n", e.what());
+        Log::Error(kTag, Format("progress could not be saved: {0}", e.what()));
+    };
     if (options.Rank)
-        while (Appendix::Player::GetReachedLevel() < *options.Rank)
-            Appendix::Player::ReachNextLevel();
+    {
+        // One commit for the whole climb, on disk before the first frame.
+        try
+        {
+            PreferenceStore::BatchScope climb(PreferenceStore::Shared());
+            while (Appendix::Player::GetReachedLevel() < *options.Rank)
+                Appendix::Player::ReachNextLevel();
+            PreferenceStore::Shared().EndBatching();
+        }
+        catch (const PreferenceStore::Failure& e)
+        {
+            saveFailed(e);
+            return 3;
+        }
+    }
 
     int exitCode = 0;
     {
@@ -526,9 +548,39 @@ int GameShell::Main(int argc, char** argv)
         appSettings.Height = Screen::Height();
         App app(appSettings);
         display->AttachTo(app);
+        // The progress a frame writes is committed once at its end, off the main thread; what is left
+        // when the loop ends is committed before the session closes.
+        PreferenceStore::BatchScope saveBatching(PreferenceStore::Shared());
+        auto saveToken = app.OnEndOfFrame.Subscribe(
+            [&]
+            {
+                try
+                {
+                    PreferenceStore::Shared().Flush();
+                }
+                catch (const PreferenceStore::Failure& e)
+                {
+                    saveFailed(e);
+                    exitCode = 3;
+                    app.Quit();
+                }
+            });
         session.Attach(app);
         ShellEntry entry(options, *renderer);
-        exitCode = app.Run(entry);
+        const int ran = app.Run(entry);
+        if (exitCode != 3)
+        {
+            exitCode = ran;
+            try
+            {
+                PreferenceStore::Shared().EndBatching();
+            }
+            catch (const PreferenceStore::Failure& e)
+            {
+                saveFailed(e);
+                exitCode = 3;
+            }
+        }
     }
     Audio::AudioDevice::Close();
     return exitCode;

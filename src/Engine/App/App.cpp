@@ -217,9 +217,10 @@ void App::RunFrame(float unscaledSeconds)
         m_platform->Present();
     const double rendered = SteadySeconds();
 
-    // 11-12. end of frame, cleanup
+    // 11-13. end of frame, cleanup, end-of-frame hooks
     RoutineScheduler::Main().EndOfFramePass();
     SceneManager::EndOfFramePass();
+    OnEndOfFrame();
     const double end = SteadySeconds();
 
     m_timings.Update = Milliseconds(start, updated) + Milliseconds(physics, late) + Milliseconds(rendered, end);

@@ -59,7 +59,8 @@ struct FrameTimings
 //  10. render     through the Renderer, if any, then the platform presents
 //  11. end of frame   routines waiting for the end of the frame resume
 //  12. cleanup    destroyed nodes and components go; background scene loads advance
-//  13. entry      under Run(entry): the entry's Update (screenshots, stop conditions)
+//  13. end of frame hooks   OnEndOfFrame listeners (the game commits the frame's saved progress)
+//  14. entry      under Run(entry): the entry's Update (screenshots, stop conditions)
 // SIGINT and SIGTERM (once TerminationSignals::Install ran) end Run after the frame in progress.
 class App
 {
@@ -115,6 +116,8 @@ public:
     Event<Render::FrameDrawList&> OnBuildDrawList;
     // Raised after each fixed step.
     Event<float> OnFixedStep;
+    // Raised last in every frame, after cleanup, so whatever the frame did is done.
+    Event<> OnEndOfFrame;
 
 private:
     void RunFrame(float unscaledSeconds);

@@ -3,13 +3,18 @@
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/DataFolder.hpp"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <random>
 #include <sqlite3.h>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace Engine
 {
@@ -68,7 +73,23 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& file, Recovery rec
     OpenOrRecover(recovery);
 }
 
-PreferenceStore::~PreferenceStore() { CloseHandle(); }
+PreferenceStore::~PreferenceStore()
+{
+    if (m_writer)
+    {
+        try
+        {
+            EndBatching();
+        }
+        catch (const std::exception& e)
+        {
+            Log::Error(Format("[Engine] Preference store {0}: the last writes could not be saved: {1}",
+                              m_file.string(), e.what()));
+        }
+        m_writer.reset();
+    }
+    CloseHandle();
+}
 
 namespace
 {
@@ -106,6 +127,210 @@ struct ReadOnlyConnection
     ~ReadOnlyConnection() { sqlite3_close_v2(db); }
 };
 } // namespace
+
+// Commits flushed frames on a thread of its own, through a connection of its own, so the sync of
+// the log never stalls the main thread. It holds one frame at a time: the store waits for it before
+// handing over the next.
+class PreferenceStore::Writer
+{
+public:
+    explicit Writer(const std::filesystem::path& file) : m_file(file)
+    {
+        const int rc = sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK)
+        {
+            const Failure failure = Error("open for writing", rc);
+            Close();
+            throw failure;
+        }
+        try
+        {
+            sqlite3_busy_timeout(m_db, 5000);
+            Exec("PRAGMA synchronous=FULL");
+            Prepare("INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
+                    " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                    &m_put);
+            Prepare("DELETE FROM prefs WHERE key = ?1", &m_del);
+        }
+        catch (const Failure&)
+        {
+            Close();
+            throw;
+        }
+        m_thread = std::thread([this] { Run(); });
+    }
+
+    ~Writer()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread.join();
+        Close();
+    }
+
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void Submit(const Batch* batch, std::uint64_t number)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_batch = batch;
+            m_number = number;
+        }
+        m_wake.notify_all();
+    }
+
+    // Waits until the frame handed over is done; answers its failure, if it failed.
+    std::optional<Failure> Wait()
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_batch == nullptr; });
+        return std::exchange(m_failure, std::nullopt);
+    }
+
+    std::uint64_t Written() const { return m_written.load(); }
+    std::uint64_t Commits() const { return m_commits.load(); }
+
+private:
+    void Run()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;)
+        {
+            m_wake.wait(lock, [this] { return m_stop || m_batch != nullptr; });
+            if (m_batch == nullptr)
+            {
+                return;
+            }
+            const Batch* batch = m_batch;
+            const std::uint64_t number = m_number;
+            lock.unlock();
+            std::optional<Failure> failure;
+            try
+            {
+                Commit(*batch);
+            }
+            catch (const Failure& e)
+            {
+                failure = e;
+            }
+            catch (const std::exception& e)
+            {
+                failure = Failure(Describe(m_file, "write", SQLITE_ERROR, e.what()), false);
+            }
+            lock.lock();
+            if (failure)
+            {
+                m_failure = std::move(failure);
+            }
+            else
+            {
+                m_written = number;
+                ++m_commits;
+            }
+            m_batch = nullptr;
+            m_done.notify_all();
+        }
+    }
+
+    // One transaction: the frame is on disk whole or not at all.
+    void Commit(const Batch& batch)
+    {
+        Exec("BEGIN IMMEDIATE");
+        try
+        {
+            if (batch.ClearAll)
+            {
+                Exec("DELETE FROM prefs");
+            }
+            for (const auto& [key, value] : batch.Writes)
+            {
+                sqlite3_stmt* s = std::holds_alternative<std::monostate>(value) ? m_del : m_put;
+                StatementScope scope{s};
+                BindKey(s, 1, key);
+                if (const auto* i = std::get_if<std::int32_t>(&value))
+                {
+                    sqlite3_bind_int(s, 2, static_cast<int>(PreferenceKind::Integer));
+                    sqlite3_bind_int(s, 3, *i);
+                }
+                else if (const auto* f = std::get_if<float>(&value))
+                {
+                    sqlite3_bind_int(s, 2, static_cast<int>(PreferenceKind::Float));
+                    sqlite3_bind_double(s, 3, static_cast<double>(*f));
+                }
+                else if (const auto* t = std::get_if<std::string>(&value))
+                {
+                    sqlite3_bind_int(s, 2, static_cast<int>(PreferenceKind::Text));
+                    sqlite3_bind_text(s, 3, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+                }
+                const int rc = sqlite3_step(s);
+                if (rc != SQLITE_DONE)
+                {
+                    throw Error("write", rc);
+                }
+            }
+            Exec("COMMIT");
+        }
+        catch (...)
+        {
+            // Fails harmlessly when SQLite has already rolled back (a full disk during the commit).
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+
+    Failure Error(std::string_view what, int code) const
+    {
+        return Failure(Describe(m_file, what, code, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)),
+                       IsDamage(code));
+    }
+
+    void Exec(const char* sql)
+    {
+        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+        {
+            throw Error(sql, rc);
+        }
+    }
+
+    void Prepare(const char* sql, sqlite3_stmt** out)
+    {
+        const int rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
+        if (rc != SQLITE_OK)
+        {
+            throw Error("prepare", rc);
+        }
+    }
+
+    void Close()
+    {
+        sqlite3_finalize(m_put);
+        sqlite3_finalize(m_del);
+        m_put = m_del = nullptr;
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+
+    std::filesystem::path m_file;
+    sqlite3* m_db = nullptr;
+    sqlite3_stmt* m_put = nullptr;
+    sqlite3_stmt* m_del = nullptr;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    const Batch* m_batch = nullptr;
+    std::uint64_t m_number = 0;
+    bool m_stop = false;
+    std::optional<Failure> m_failure;
+    std::atomic<std::uint64_t> m_written{0};
+    std::atomic<std::uint64_t> m_commits{0};
+    std::thread m_thread;
+};
 
 void PreferenceStore::OpenOrRecover(Recovery recovery)
 {
@@ -368,8 +593,62 @@ void PreferenceStore::OpenShared(const std::filesystem::path& file, Recovery rec
 
 void PreferenceStore::CloseShared() { g_shared.reset(); }
 
+PreferenceStore::Held PreferenceStore::Lookup(std::string_view key, const Pending*& value) const
+{
+    if (!m_writer)
+    {
+        return Held::No;
+    }
+    // The frame being written is newer than the one being committed.
+    for (const Batch* batch : {&m_pending, static_cast<const Batch*>(m_inFlight.get())})
+    {
+        if (batch == nullptr)
+        {
+            continue;
+        }
+        if (const auto it = batch->Writes.find(key); it != batch->Writes.end())
+        {
+            if (std::holds_alternative<std::monostate>(it->second))
+            {
+                return Held::Deleted;
+            }
+            value = &it->second;
+            return Held::Yes;
+        }
+        if (batch->ClearAll)
+        {
+            return Held::Deleted;
+        }
+    }
+    return Held::No;
+}
+
+void PreferenceStore::Hold(std::string_view key, Pending value)
+{
+    if (const auto it = m_pending.Writes.find(key); it != m_pending.Writes.end())
+    {
+        it->second = std::move(value);
+    }
+    else
+    {
+        m_pending.Writes.emplace(std::string(key), std::move(value));
+    }
+}
+
 std::optional<PreferenceKind> PreferenceStore::KindOf(std::string_view key) const
 {
+    const Pending* held = nullptr;
+    switch (Lookup(key, held))
+    {
+    case Held::Deleted:
+        return std::nullopt;
+    case Held::Yes:
+        return std::holds_alternative<std::int32_t>(*held) ? PreferenceKind::Integer
+               : std::holds_alternative<float>(*held)      ? PreferenceKind::Float
+                                                           : PreferenceKind::Text;
+    case Held::No:
+        break;
+    }
     sqlite3_stmt* s = m_stmts->get;
     StatementScope scope{s};
     BindKey(s, 1, key);
@@ -389,6 +668,16 @@ bool PreferenceStore::HasKey(std::string_view key) const { return KindOf(key).ha
 
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const
 {
+    const Pending* held = nullptr;
+    switch (Lookup(key, held))
+    {
+    case Held::Deleted:
+        return defaultValue;
+    case Held::Yes:
+        return std::holds_alternative<std::int32_t>(*held) ? std::get<std::int32_t>(*held) : defaultValue;
+    case Held::No:
+        break;
+    }
     sqlite3_stmt* s = m_stmts->get;
     StatementScope scope{s};
     BindKey(s, 1, key);
@@ -407,6 +696,16 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const
 {
+    const Pending* held = nullptr;
+    switch (Lookup(key, held))
+    {
+    case Held::Deleted:
+        return defaultValue;
+    case Held::Yes:
+        return std::holds_alternative<float>(*held) ? std::get<float>(*held) : defaultValue;
+    case Held::No:
+        break;
+    }
     sqlite3_stmt* s = m_stmts->get;
     StatementScope scope{s};
     BindKey(s, 1, key);
@@ -426,6 +725,20 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const
 
 std::optional<std::string> PreferenceStore::GetString(std::string_view key) const
 {
+    const Pending* held = nullptr;
+    switch (Lookup(key, held))
+    {
+    case Held::Deleted:
+        return std::nullopt;
+    case Held::Yes:
+        if (const auto* text = std::get_if<std::string>(held))
+        {
+            return *text;
+        }
+        return std::nullopt;
+    case Held::No:
+        break;
+    }
     sqlite3_stmt* s = m_stmts->get;
     StatementScope scope{s};
     BindKey(s, 1, key);
@@ -453,6 +766,11 @@ std::string PreferenceStore::GetString(std::string_view key, std::string_view de
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value)
 {
+    if (m_writer)
+    {
+        Hold(key, value);
+        return;
+    }
     sqlite3_stmt* s = m_stmts->put;
     StatementScope scope{s};
     BindKey(s, 1, key);
@@ -463,10 +781,16 @@ void PreferenceStore::SetInt(std::string_view key, std::int32_t value)
     {
         Fail("write", rc);
     }
+    ++m_commits;
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value)
 {
+    if (m_writer)
+    {
+        Hold(key, value);
+        return;
+    }
     sqlite3_stmt* s = m_stmts->put;
     StatementScope scope{s};
     BindKey(s, 1, key);
@@ -477,10 +801,16 @@ void PreferenceStore::SetFloat(std::string_view key, float value)
     {
         Fail("write", rc);
     }
+    ++m_commits;
 }
 
 void PreferenceStore::SetString(std::string_view key, std::string_view value)
 {
+    if (m_writer)
+    {
+        Hold(key, std::string(value));
+        return;
+    }
     sqlite3_stmt* s = m_stmts->put;
     StatementScope scope{s};
     BindKey(s, 1, key);
@@ -491,10 +821,16 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value)
     {
         Fail("write", rc);
     }
+    ++m_commits;
 }
 
 void PreferenceStore::DeleteKey(std::string_view key)
 {
+    if (m_writer)
+    {
+        Hold(key, std::monostate{});
+        return;
+    }
     sqlite3_stmt* s = m_stmts->del;
     StatementScope scope{s};
     BindKey(s, 1, key);
@@ -503,25 +839,187 @@ void PreferenceStore::DeleteKey(std::string_view key)
     {
         Fail("delete", rc);
     }
+    ++m_commits;
 }
 
-void PreferenceStore::DeleteAll() { Exec("DELETE FROM prefs"); }
+void PreferenceStore::DeleteAll()
+{
+    if (m_writer)
+    {
+        m_pending.ClearAll = true;
+        m_pending.Writes.clear();
+        return;
+    }
+    Exec("DELETE FROM prefs");
+    ++m_commits;
+}
 
-void PreferenceStore::Save() { Exec("PRAGMA wal_checkpoint(PASSIVE)"); }
+void PreferenceStore::Save()
+{
+    if (m_writer)
+    {
+        Flush();
+        Collect();
+    }
+    Exec("PRAGMA wal_checkpoint(PASSIVE)");
+}
+
+void PreferenceStore::BeginBatching()
+{
+    if (m_writer)
+    {
+        throw std::logic_error(Format("[Engine] Preference store {0} is already batching", m_file.string()));
+    }
+    m_writer = std::make_unique<Writer>(m_file);
+}
+
+void PreferenceStore::Collect()
+{
+    if (!m_inFlight)
+    {
+        return;
+    }
+    std::optional<Failure> failure = m_writer->Wait();
+    std::unique_ptr<Batch> done = std::move(m_inFlight);
+    if (!failure)
+    {
+        return;
+    }
+    // The failed frame goes back under the newer writes: reads keep seeing it, the next Flush retries it.
+    if (!m_pending.ClearAll)
+    {
+        for (auto& [key, value] : m_pending.Writes)
+        {
+            done->Writes.insert_or_assign(key, std::move(value));
+        }
+        m_pending = std::move(*done);
+    }
+    throw *failure;
+}
+
+std::uint64_t PreferenceStore::Flush()
+{
+    if (!m_writer)
+    {
+        return 0;
+    }
+    Collect();
+    if (m_pending.Empty())
+    {
+        return 0;
+    }
+    m_inFlight = std::make_unique<Batch>(std::move(m_pending));
+    m_pending = Batch{};
+    m_writer->Submit(m_inFlight.get(), ++m_flushed);
+    return m_flushed;
+}
+
+void PreferenceStore::WaitUntilWritten()
+{
+    if (m_writer)
+    {
+        Collect();
+    }
+}
+
+void PreferenceStore::EndBatching()
+{
+    if (!m_writer)
+    {
+        return;
+    }
+    Flush();
+    Collect();
+    m_commits += m_writer->Commits();
+    m_writer.reset();
+}
+
+std::uint64_t PreferenceStore::WrittenFrames() const
+{
+    return m_writer ? m_writer->Written() : m_flushed;
+}
+
+std::uint64_t PreferenceStore::Commits() const
+{
+    return m_commits + (m_writer ? m_writer->Commits() : 0);
+}
+
+PreferenceStore::BatchScope::BatchScope(PreferenceStore& store) : m_store(store)
+{
+    m_store.BeginBatching();
+}
+
+PreferenceStore::BatchScope::~BatchScope()
+{
+    try
+    {
+        m_store.EndBatching();
+    }
+    catch (const std::exception& e)
+    {
+        Log::Error(Format("[Engine] Preference store {0}: the last writes could not be saved: {1}",
+                          m_store.File().string(), e.what()));
+    }
+}
 
 std::vector<PreferenceStore::Entry> PreferenceStore::Entries() const
 {
-    std::vector<Entry> out;
-    sqlite3_stmt* s = m_stmts->all;
-    StatementScope scope{s};
-    int rc;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+    std::map<std::string, Entry, std::less<>> rows;
     {
-        out.push_back(Entry{ColumnText(s, 0), static_cast<PreferenceKind>(sqlite3_column_int(s, 1)), ColumnText(s, 2)});
+        sqlite3_stmt* s = m_stmts->all;
+        StatementScope scope{s};
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        {
+            std::string key = ColumnText(s, 0);
+            rows.emplace(key,
+                         Entry{key, static_cast<PreferenceKind>(sqlite3_column_int(s, 1)), ColumnText(s, 2)});
+        }
+        if (rc != SQLITE_DONE)
+        {
+            Fail("read", rc);
+        }
     }
-    if (rc != SQLITE_DONE)
+    // The held frames over the file, oldest first.
+    for (const Batch* batch :
+         {static_cast<const Batch*>(m_inFlight.get()), static_cast<const Batch*>(&m_pending)})
     {
-        Fail("read", rc);
+        if (batch == nullptr || !m_writer)
+        {
+            continue;
+        }
+        if (batch->ClearAll)
+        {
+            rows.clear();
+        }
+        for (const auto& [key, value] : batch->Writes)
+        {
+            if (std::holds_alternative<std::monostate>(value))
+            {
+                rows.erase(key);
+            }
+            else if (const auto* i = std::get_if<std::int32_t>(&value))
+            {
+                rows.insert_or_assign(key, Entry{key, PreferenceKind::Integer, std::to_string(*i)});
+            }
+            else if (const auto* f = std::get_if<float>(&value))
+            {
+                // The text SQLite gives a stored real.
+                char* text = sqlite3_mprintf("%!.15g", static_cast<double>(*f));
+                rows.insert_or_assign(key, Entry{key, PreferenceKind::Float, text ? text : ""});
+                sqlite3_free(text);
+            }
+            else
+            {
+                rows.insert_or_assign(key, Entry{key, PreferenceKind::Text, std::get<std::string>(value)});
+            }
+        }
+    }
+    std::vector<Entry> out;
+    out.reserve(rows.size());
+    for (auto& [key, entry] : rows)
+    {
+        out.push_back(std::move(entry));
     }
     return out;
 }

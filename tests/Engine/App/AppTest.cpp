@@ -59,9 +59,10 @@ TEST(AppTest, OneFrameRunsItsPhasesInTheDocumentedOrder)
     Tweens::Delay(0.001f, [&] { log.push_back("tween"); });
     auto token = app.OnBuildDrawList.Subscribe([&](Render::FrameDrawList&) { log.push_back("draw list"); });
     auto pump = app.AddPump([&] { log.push_back("pump"); });
+    auto endToken = app.OnEndOfFrame.Subscribe([&] { log.push_back("end of frame hook"); });
     app.Step();
     EXPECT_EQ(log, (std::vector<std::string>{"pump", "update", "routine", "tween", "fixed", "late update",
-                                             "draw list", "end of frame"}));
+                                             "draw list", "end of frame", "end of frame hook"}));
     g_log = nullptr;
 }
 

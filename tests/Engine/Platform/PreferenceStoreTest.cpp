@@ -5,12 +5,15 @@
 #include "Engine/Platform/StoreDamage.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <sqlite3.h>
 #include <sstream>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace
@@ -309,6 +312,333 @@ INSTANTIATE_TEST_SUITE_P(
         UnusablePlaceCase{"ReadOnlyEmptyFolder", false, false, true, false, "cannot be written"},
         UnusablePlaceCase{"FolderInPlaceOfStore", false, false, false, true, "is a folder"}),
     [](const ::testing::TestParamInfo<UnusablePlaceCase>& info) { return std::string(info.param.name); });
+
+// ---- writes batched per frame -------------------------------------------------------------------
+
+// What another process (tumble-profile, or the game after a restart) finds in the file right now.
+std::vector<PreferenceStore::Entry> OnDisk(const fs::path& file)
+{
+    return PreferenceStore(file).Entries();
+}
+
+std::map<std::string, std::string> AsMap(const std::vector<PreferenceStore::Entry>& entries)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : entries)
+        out[e.Key] = std::to_string(static_cast<int>(e.Kind)) + ":" + e.Text;
+    return out;
+}
+
+struct FrameWriteCase
+{
+    const char* name;
+    std::function<void(PreferenceStore&)> write;
+    std::function<void(const PreferenceStore&)> check;
+};
+
+void PrintTo(const FrameWriteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PreferenceStoreFrameWrites : public ::testing::TestWithParam<FrameWriteCase>
+{
+};
+
+// Every read sees the frame's own writes while they are held, while they are being committed and
+// after they landed, and the file then says exactly what the immediate writes would have said.
+TEST_P(PreferenceStoreFrameWrites, ReadsSeeTheFramesWritesAtEveryStageAndTheFileAgrees)
+{
+    const FrameWriteCase& c = GetParam();
+    auto seed = [](PreferenceStore& store)
+    {
+        store.SetInt("old.int", 5);
+        store.SetString("old.text", "kept");
+        store.SetFloat("old.float", 1.5f);
+    };
+    ScopedPreferenceStore immediateScope;
+    seed(immediateScope.Store());
+    c.write(immediateScope.Store());
+    const auto expected = AsMap(immediateScope.Store().Entries());
+
+    ScopedPreferenceStore scope;
+    PreferenceStore& store = scope.Store();
+    seed(store);
+    const fs::path file = scope.Folder() / PreferenceStore::CT_FILE_NAME;
+    const auto seeded = AsMap(store.Entries());
+    store.BeginBatching();
+    c.write(store);
+    {
+        SCOPED_TRACE("held");
+        c.check(store);
+        EXPECT_EQ(AsMap(store.Entries()), expected);
+        EXPECT_EQ(AsMap(OnDisk(file)), seeded) << "nothing of the frame is on disk before its end";
+    }
+    const std::uint64_t frame = store.Flush();
+    EXPECT_GT(frame, 0u);
+    {
+        SCOPED_TRACE("being committed");
+        c.check(store);
+    }
+    store.WaitUntilWritten();
+    EXPECT_EQ(store.WrittenFrames(), frame);
+    {
+        SCOPED_TRACE("committed");
+        c.check(store);
+        EXPECT_EQ(AsMap(store.Entries()), expected);
+        EXPECT_EQ(AsMap(OnDisk(file)), expected);
+    }
+    store.EndBatching();
+    scope.Reopen();
+    SCOPED_TRACE("reopened");
+    c.check(scope.Store());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferenceStoreFrameWrites,
+    ::testing::Values(FrameWriteCase{"EachKind",
+                                     [](PreferenceStore& s)
+                                     {
+                                         s.SetInt("i", -42);
+                                         s.SetFloat("f", 0.1f);
+                                         s.SetString("t", std::string("a\0b", 3));
+                                     },
+                                     [](const PreferenceStore& s)
+                                     {
+                                         EXPECT_EQ(s.GetInt("i", 7), -42);
+                                         EXPECT_EQ(s.GetFloat("f", 0.0f), 0.1f);
+                                         EXPECT_EQ(s.GetString("t"), std::string("a\0b", 3));
+                                         EXPECT_EQ(s.KindOf("f"), PreferenceKind::Float);
+                                         EXPECT_EQ(s.GetInt("t", 7), 7) << "another kind reads as missing";
+                                         EXPECT_EQ(s.GetInt("old.int", 0), 5);
+                                     }},
+                      FrameWriteCase{"LastWriteOfAKeyWinsAndMayChangeItsKind",
+                                     [](PreferenceStore& s)
+                                     {
+                                         s.SetInt("old.int", 6);
+                                         s.SetInt("old.int", 7);
+                                         s.SetString("old.float", "now text");
+                                     },
+                                     [](const PreferenceStore& s)
+                                     {
+                                         EXPECT_EQ(s.GetInt("old.int", 0), 7);
+                                         EXPECT_EQ(s.GetFloat("old.float", -1.0f), -1.0f);
+                                         EXPECT_EQ(s.GetString("old.float"), "now text");
+                                     }},
+                      FrameWriteCase{"DeleteHidesTheStoredValue",
+                                     [](PreferenceStore& s)
+                                     {
+                                         s.DeleteKey("old.int");
+                                         s.SetString("new", "x");
+                                         s.DeleteKey("new");
+                                     },
+                                     [](const PreferenceStore& s)
+                                     {
+                                         EXPECT_FALSE(s.HasKey("old.int"));
+                                         EXPECT_EQ(s.GetInt("old.int", -1), -1);
+                                         EXPECT_EQ(s.GetString("new"), std::nullopt);
+                                         EXPECT_EQ(s.GetString("old.text"), "kept");
+                                     }},
+                      FrameWriteCase{"DeleteAllThenWrite",
+                                     [](PreferenceStore& s)
+                                     {
+                                         s.SetInt("before", 1);
+                                         s.DeleteAll();
+                                         s.SetInt("after", 2);
+                                     },
+                                     [](const PreferenceStore& s)
+                                     {
+                                         EXPECT_FALSE(s.HasKey("before"));
+                                         EXPECT_FALSE(s.HasKey("old.text"));
+                                         EXPECT_EQ(s.GetInt("after", 0), 2);
+                                         EXPECT_EQ(s.Entries().size(), 1u);
+                                     }}),
+    [](const ::testing::TestParamInfo<FrameWriteCase>& info) { return std::string(info.param.name); });
+
+TEST(PreferenceStoreFrames, AFrameIsOneCommitAndAFrameWithoutWritesIsNone)
+{
+    ScopedPreferenceStore scope;
+    PreferenceStore& store = scope.Store();
+    store.SetInt("seed", 1);
+    EXPECT_EQ(store.Commits(), 1u) << "an immediate write is its own commit";
+    store.BeginBatching();
+    std::uint64_t last = 0;
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        for (int i = 0; i < 50; ++i)
+            store.SetInt("k." + std::to_string(i), frame);
+        last = store.Flush();
+        EXPECT_EQ(store.Flush(), 0u) << "a second flush of the same frame has nothing to commit";
+    }
+    store.WaitUntilWritten();
+    EXPECT_EQ(store.WrittenFrames(), last);
+    EXPECT_EQ(store.Commits(), 1u + 3u);
+    for (int frame = 0; frame < 5; ++frame)
+        EXPECT_EQ(store.Flush(), 0u);
+    store.EndBatching();
+    EXPECT_EQ(store.Commits(), 4u);
+    EXPECT_EQ(store.GetInt("k.49", 0), 3);
+}
+
+// The ways a batching session ends, normal or not: none may drop a write that was made.
+struct SessionEndCase
+{
+    const char* name;
+    std::function<void(ScopedPreferenceStore&)> run;
+};
+
+void PrintTo(const SessionEndCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class PreferenceStoreSessionEnd : public ::testing::TestWithParam<SessionEndCase>
+{
+};
+
+TEST_P(PreferenceStoreSessionEnd, WritesNotYetFlushedAreOnDiskAfterwards)
+{
+    ScopedPreferenceStore scope;
+    GetParam().run(scope);
+    const auto disk = AsMap(OnDisk(scope.Folder() / PreferenceStore::CT_FILE_NAME));
+    EXPECT_EQ(disk.count("flushed"), 1u);
+    EXPECT_EQ(disk.count("unflushed"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferenceStoreSessionEnd,
+    ::testing::Values(SessionEndCase{"ScopeEnds",
+                                     [](ScopedPreferenceStore& scope)
+                                     {
+                                         PreferenceStore::BatchScope batching(scope.Store());
+                                         scope.Store().SetInt("flushed", 1);
+                                         scope.Store().Flush();
+                                         scope.Store().SetInt("unflushed", 2);
+                                     }},
+                      SessionEndCase{"ExceptionUnwindsTheScope",
+                                     [](ScopedPreferenceStore& scope)
+                                     {
+                                         try
+                                         {
+                                             PreferenceStore::BatchScope batching(scope.Store());
+                                             scope.Store().SetInt("flushed", 1);
+                                             scope.Store().Flush();
+                                             scope.Store().SetInt("unflushed", 2);
+                                             throw std::runtime_error("a frame failed");
+                                         }
+                                         catch (const std::runtime_error&)
+                                         {
+                                         }
+                                     }},
+                      SessionEndCase{"StoreClosedWhileBatching",
+                                     [](ScopedPreferenceStore& scope)
+                                     {
+                                         scope.Store().BeginBatching();
+                                         scope.Store().SetInt("flushed", 1);
+                                         scope.Store().Flush();
+                                         scope.Store().SetInt("unflushed", 2);
+                                         PreferenceStore::CloseShared();
+                                     }},
+                      SessionEndCase{"SaveWhileBatching",
+                                     [](ScopedPreferenceStore& scope)
+                                     {
+                                         scope.Store().BeginBatching();
+                                         scope.Store().SetInt("flushed", 1);
+                                         scope.Store().Flush();
+                                         scope.Store().SetInt("unflushed", 2);
+                                         scope.Store().Save();
+                                         // Checked while the store is still open and batching.
+                                         EXPECT_EQ(AsMap(OnDisk(scope.Store().File())).count("unflushed"),
+                                                   1u);
+                                     }}),
+    [](const ::testing::TestParamInfo<SessionEndCase>& info) { return std::string(info.param.name); });
+
+TEST(PreferenceStoreFrames, OutsideBatchingEveryWriteIsOnDiskWhenItReturns)
+{
+    ScopedPreferenceStore scope;
+    PreferenceStore& store = scope.Store();
+    store.BeginBatching();
+    store.SetInt("frame", 1);
+    store.EndBatching();
+    EXPECT_FALSE(store.Batching());
+    store.SetInt("tool", 2);
+    EXPECT_EQ(AsMap(OnDisk(store.File())).count("tool"), 1u) << "no flush was needed";
+    store.DeleteKey("frame");
+    EXPECT_EQ(AsMap(OnDisk(store.File())).count("frame"), 0u);
+    EXPECT_EQ(store.Flush(), 0u) << "flushing without batching has nothing to do";
+    store.BeginBatching();
+    EXPECT_THROW(store.BeginBatching(), std::logic_error);
+}
+
+// Makes the disk refuse to grow any file past its current size for a scope, as a full disk does.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    void Limit(std::uint64_t bytes)
+    {
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    void Lift() { ::setrlimit(RLIMIT_FSIZE, &m_previous); }
+    ~FullDisk()
+    {
+        Lift();
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+TEST(PreferenceStoreFrames, AFailedCommitIsThrownAndItsWritesAreKeptAndRetried)
+{
+    ScopedPreferenceStore scope;
+    PreferenceStore& store = scope.Store();
+    store.SetInt("before", 1);
+    store.BeginBatching();
+    const std::string big(512 * 1024, 'x'); // far more than the log has room for
+    store.SetString("big", big);
+    store.SetInt("level", 7);
+    {
+        FullDisk disk;
+        std::error_code ec;
+        std::uint64_t largest = 0;
+        for (const auto& entry : fs::directory_iterator(scope.Folder()))
+            largest = std::max<std::uint64_t>(largest, entry.file_size(ec));
+        disk.Limit(largest + 4096);
+        EXPECT_GT(store.Flush(), 0u);
+        try
+        {
+            store.WaitUntilWritten();
+            ADD_FAILURE() << "the commit of a frame that did not fit was reported as done";
+        }
+        catch (const PreferenceStore::Failure& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(store.File().string()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("failed"), std::string::npos) << e.what();
+            EXPECT_FALSE(e.Damaged());
+        }
+        EXPECT_EQ(store.GetInt("level", 0), 7) << "the failed frame is still what the game reads";
+        EXPECT_EQ(store.GetString("big"), big);
+        store.SetInt("next", 8);
+    }
+    // Once there is room again the next frame carries the failed one with it.
+    EXPECT_GT(store.Flush(), 0u);
+    store.WaitUntilWritten();
+    const auto disk = AsMap(OnDisk(store.File()));
+    EXPECT_EQ(disk.count("big"), 1u);
+    EXPECT_EQ(disk.at("level"), "0:7");
+    EXPECT_EQ(disk.at("next"), "0:8");
+    EXPECT_EQ(disk.at("before"), "0:1");
+    store.EndBatching();
+}
 
 TEST(DataFolder, OverrideThenXdgThenHome)
 {
