@@ -40,6 +40,7 @@
 #include "Engine/Scene/Camera.hpp"
 #include "Engine/Scene/Light.hpp"
 #include "Engine/Scene/MeshRenderer.hpp"
+#include "Engine/App/FrameStats.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/Tween/Tweens.hpp"
@@ -694,6 +695,7 @@ int main(int argc, char** argv)
     Log::Info(kTag, Format("running \"{0}\" {1}x{2} on {3}", entryName, Screen::Width(), Screen::Height(), renderer->Name()));
 
     std::vector<double> update, physicsMs, drawList, render, total, cpu, drawCalls;
+    FrameStats frameStats;
     bool screenshotTaken = options.ScreenshotPath.empty();
     long frame = 0;
     const double start = Time::UnscaledTime();
@@ -716,6 +718,7 @@ int main(int argc, char** argv)
         total.push_back(t.Total);
         cpu.push_back(t.Total - t.Render);
         drawCalls.push_back(renderer->LastFrameStats().DrawCalls);
+        frameStats.Record(renderer->LastFrameStats(), t);
         if (!screenshotTaken && Time::UnscaledTime() - start + 1e-6 >= options.ScreenshotAt)
         {
             std::vector<std::uint8_t> rgba;
@@ -737,6 +740,8 @@ int main(int argc, char** argv)
         std::printf("frames %ld  draw calls median %.0f max %.0f  mesh instances %d  picks %d  peak RSS %.1f MB\n", frame,
                     Median(drawCalls), drawCalls.empty() ? 0.0 : *std::max_element(drawCalls.begin(), drawCalls.end()),
                     renderer->LastFrameStats().MeshInstances, g_picks, PeakResidentKilobytes() / 1024.0);
+    if (options.Stats)
+        std::printf("%s\n", frameStats.Summary().c_str());
     if (options.Bench)
         std::printf("per-frame CPU medians (ms): update %.3f  physics %.3f  draw list %.3f  render %.3f  "
                     "total %.3f  total without render %.3f\n",

@@ -15,6 +15,7 @@
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/App.hpp"
+#include "Engine/App/FrameStats.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Core/Clock.hpp"
@@ -102,6 +103,7 @@ void PrintUsage(std::FILE* out)
         "  --seed N                 seed of the shared random sequence\n"
         "  --rank N                 raise the save's reached level to N first\n"
         "  --bench                  print the median CPU cost of a frame at the end\n"
+        "  --stats                  print the median draw calls, triangles and phase times at the end\n"
         "  --demo engine|items|widgets|field  run a demo instead of the game (tumble --demo engine --help)\n");
 }
 
@@ -233,6 +235,8 @@ bool GameShell::ParseOptions(int argc, const char* const* argv, Options& o, std:
             o.Headless = true;
         else if (arg == "--bench")
             o.Bench = true;
+        else if (arg == "--stats")
+            o.Stats = true;
         else if (arg == "--autoplay")
         {
             o.Autoplay = true;
@@ -474,6 +478,7 @@ int GameShell::Main(int argc, char** argv)
         long frames = 0;
         std::optional<double> doneAt;
         std::vector<double> cpu, settling;
+        FrameStats frameStats;
         double levelStart = -1.0;
         std::vector<double> spawns;
         auto startToken = GameView::OnGameStarted.Subscribe(
@@ -488,6 +493,8 @@ int GameShell::Main(int argc, char** argv)
                 Clock::SetNow(clockStart + Time::UnscaledTime());
             app.Step();
             Appendix::API::Instance().Pump();
+            if (options.Stats)
+                frameStats.Record(renderer->LastFrameStats(), app.LastTimings());
             if (options.Bench)
             {
                 const FrameTimings& t = app.LastTimings();
@@ -550,6 +557,8 @@ int GameShell::Main(int argc, char** argv)
                 std::printf("first 3 s of each level (%zu frames): median %.3f ms, 90th percentile %.3f ms\n",
                             settling.size(), percentile(settling, 0.5), percentile(settling, 0.9));
         }
+        if (options.Stats && frameStats.Frames() > 0)
+            std::printf("%s\n", frameStats.Summary().c_str());
         if (bot != nullptr)
         {
             std::printf("%s\n", GameAutoplay::Summarize(bot->Reports()).c_str());
