@@ -24,10 +24,11 @@ from lib import recolour, shapes as S, sticker  # noqa: E402
 
 MAX_BYTES = 58000
 # A full board draws 510 items: a model aims at TRIANGLE_TARGET triangles. A busy drawing that would
-# lose its parts at that count (a tolerance of COARSE or more) may spend up to TRIANGLE_CEILING.
-TRIANGLE_TARGET = 220
+# lose its parts at that count (a tolerance of COARSE or more) takes the coarsest finer step that
+# fits TRIANGLE_CEILING.
+TRIANGLE_TARGET = 160
 TRIANGLE_CEILING = 400
-COARSE = 0.7
+COARSE = 1.0
 # Simplification steps, finest first: outline tolerance and the smallest shape kept (both in drawing
 # units of the 32-unit drawing).
 STEPS = ((0.15, 0.2), (0.25, 0.3), (0.35, 0.5), (0.5, 0.8), (0.7, 1.2), (1.0, 2.0), (1.4, 3.0), (2.0, 5.0),
@@ -92,7 +93,9 @@ def build_one(job):
             break
     tol, mesh, col, frame = built[-1]
     if tol >= COARSE:
-        tol, mesh, col, frame = next((b for b in built if sticker.triangle_count(b[1]) <= TRIANGLE_CEILING), built[-1])
+        fine = [b for b in built if b[0] < COARSE and sticker.triangle_count(b[1]) <= TRIANGLE_CEILING]
+        fitting = [b for b in built if sticker.triangle_count(b[1]) <= TRIANGLE_CEILING]
+        tol, mesh, col, frame = fine[-1] if fine else (fitting[0] if fitting else built[-1])
     if sticker.triangle_count(mesh) > TRIANGLE_CEILING or sticker.glb_size(mesh) > MAX_BYTES:
         raise RuntimeError(f"{name}: {sticker.triangle_count(mesh)} triangles at the coarsest step")
     size = sticker.write_glb(os.path.join(MESHES, name + ".glb"), mesh, name)

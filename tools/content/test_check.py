@@ -23,8 +23,8 @@ def write_png(path, size, rgba):
                 + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
-def with_triangles_tripled(path):
-    """Rewrites a GLB with its index list three times over: a valid file over the triangle budget."""
+def with_triangles_repeated(path):
+    """Rewrites a GLB with its index list ten times over: a valid file over the triangle budget."""
     with open(path, "rb") as f:
         data = f.read()
     jlen = struct.unpack_from("<I", data, 12)[0]
@@ -35,10 +35,10 @@ def with_triangles_tripled(path):
     view = doc["bufferViews"][acc["bufferView"]]
     size = {5123: 2, 5125: 4}[acc["componentType"]] * acc["count"]
     start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
-    indices = binary[start:start + size] * 3
+    indices = binary[start:start + size] * 10
     indices += b"\0" * ((4 - len(indices) % 4) % 4)
     doc["bufferViews"].append({"buffer": 0, "byteOffset": len(binary), "byteLength": len(indices)})
-    acc.update(bufferView=len(doc["bufferViews"]) - 1, byteOffset=0, count=acc["count"] * 3)
+    acc.update(bufferView=len(doc["bufferViews"]) - 1, byteOffset=0, count=acc["count"] * 10)
     binary += indices
     doc["buffers"][0]["byteLength"] = len(binary)
     js = json.dumps(doc).encode()
@@ -67,7 +67,7 @@ def main():
         with open(os.path.join(meshes, "Apple.glb"), "r+b") as f:
             f.truncate(100)
         shutil.copyfile(os.path.join(meshes, "Banana.glb"), os.path.join(meshes, "Carrot.glb"))
-        with_triangles_tripled(os.path.join(meshes, "Cat.glb"))
+        with_triangles_repeated(os.path.join(meshes, "Cat.glb"))
         os.remove(os.path.join(assets, "items", "icons", "Dog.png"))
         cat = os.path.join(assets, "items", "catalogue.json")
         with open(cat, encoding="utf-8") as f:
