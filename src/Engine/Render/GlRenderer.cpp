@@ -628,7 +628,7 @@ void GlRenderer::Render(const FrameDrawList& frame, int width, int height)
         glPolygonOffset(1.5f, 3.0f);
         if (m_plan.SharedShadowCount > 0)
         {
-            // Stand-ins are closed prisms or the mesh itself: both faces, so winding does not matter.
+            // Stand-ins are flat faces or the mesh itself: both sides cast, whatever the winding.
             glDisable(GL_CULL_FACE);
             glUseProgram(m_sharedShadowProgram.Handle);
             glUniformMatrix4fv(m_sharedShadowProgram.LightViewProjection, 1, GL_FALSE, lightViewProjection.m);
@@ -812,6 +812,8 @@ void GlRenderer::DrawCanvases(const FrameDrawList& frame, int width, int height)
         }
     }
 }
+
+void GlRenderer::Finish() { glFinish(); }
 
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height)
 {

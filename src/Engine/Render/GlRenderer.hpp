@@ -48,6 +48,8 @@ public:
     TextureId WhiteTexture() const { return m_white; }
     // Copy the finished frame to the default frame buffer (off when there is no window to show it).
     void SetPresentToWindow(bool present) { m_present = present; }
+    // Waits until the GL has finished every call so far (for timing a frame).
+    void Finish();
 
 private:
     struct GpuMesh;

@@ -88,13 +88,8 @@ float ShadowFactor()
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
     float bias = 0.0015;
-    // Four filtered taps: soft edges at a price a software rasteriser can pay.
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
-    return lit * 0.25;
+    // One filtered tap: the sampler compares and blends the four nearest texels.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main()

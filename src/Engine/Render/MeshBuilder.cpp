@@ -240,8 +240,8 @@ std::vector<Vector3> MeshBuilder::ShadowCaster(const MeshData& mesh)
     hull.resize(k - 1);
     if (hull.size() < 3)
         return {};
-    // Corners go, the one whose loss costs the least area first, until top, bottom and sides fit.
-    const std::size_t maxCorners = static_cast<std::size_t>(CT_MAX_SHADOW_TRIANGLES + 4) / 4;
+    // Corners go, the one whose loss costs the least area first, until the fan fits.
+    const std::size_t maxCorners = static_cast<std::size_t>(CT_MAX_SHADOW_TRIANGLES) + 2;
     while (hull.size() > maxCorners)
     {
         std::size_t best = 0;
@@ -259,28 +259,17 @@ std::vector<Vector3> MeshBuilder::ShadowCaster(const MeshData& mesh)
         hull.erase(hull.begin() + static_cast<std::ptrdiff_t>(best));
     }
 
-    auto at = [&](Vector2 p, float w) {
+    // One face across the middle of the thickness, drawn from both sides.
+    auto at = [&](Vector2 p) {
         float c[3];
         c[u] = p.x;
         c[v] = p.y;
-        c[thin] = w;
+        c[thin] = (axis(lo, thin) + axis(hi, thin)) * 0.5f;
         return Vector3{c[0], c[1], c[2]};
     };
-    const float near = axis(lo, thin), far = axis(hi, thin);
-    const std::size_t n = hull.size();
-    for (std::size_t i = 1; i + 1 < n; ++i)
-    {
+    for (std::size_t i = 1; i + 1 < hull.size(); ++i)
         for (std::size_t j : {std::size_t{0}, i, i + 1})
-            out.push_back(at(hull[j], far));
-        for (std::size_t j : {std::size_t{0}, i + 1, i})
-            out.push_back(at(hull[j], near));
-    }
-    for (std::size_t i = 0; i < n; ++i)
-    {
-        const Vector2 a = hull[i], b = hull[(i + 1) % n];
-        for (const Vector3& p : {at(a, near), at(b, near), at(b, far), at(a, near), at(b, far), at(a, far)})
-            out.push_back(p);
-    }
+            out.push_back(at(hull[j]));
     return out;
 }
 

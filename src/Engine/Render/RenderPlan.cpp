@@ -82,8 +82,9 @@ void RenderPlan::Build(const FrameDrawList& frame, const MeshInfoMap& meshes, co
         return true;
     };
 
-    // Colour pass (and outlines) for what is in view; every caster for the shadow map.
-    m_keys.clear();
+    // Colour pass (and outlines) for what is in view, near to far; every caster for the shadow map.
+    const Matrix4& view = frame.Camera.View;
+    m_visible.clear();
     for (std::uint32_t i = 0; i < frame.Meshes.size(); ++i)
     {
         const MeshInstance& m = frame.Meshes[i];
@@ -91,20 +92,32 @@ void RenderPlan::Build(const FrameDrawList& frame, const MeshInfoMap& meshes, co
         if (m.Mesh == kInvalidId || it == meshes.end())
             continue;
         if (inView(m, it->second))
-            m_keys.push_back(Key(m.Mesh, i));
+        {
+            const float depth = -(view(2, 0) * m.Model.m[12] + view(2, 1) * m.Model.m[13] +
+                                  view(2, 2) * m.Model.m[14] + view(2, 3));
+            m_visible.push_back({m.Mesh, depth, i});
+        }
         if (Shadows && m.CastsShadow)
         {
             const bool shared = settings.SharedShadowPass && it->second.ShadowTriangles > 0;
             m_shadowKeys.push_back(Key(shared ? 0u : m.Mesh, i));
         }
     }
-    std::sort(m_keys.begin(), m_keys.end());
-    for (std::uint64_t key : m_keys)
+    // Near to far inside a batch and from batch to batch lets the depth test drop hidden fragments
+    // of a deep pile before they are shaded.
+    std::sort(m_visible.begin(), m_visible.end(), [](const Visible& a, const Visible& b) {
+        return a.Mesh != b.Mesh ? a.Mesh < b.Mesh : (a.Depth != b.Depth ? a.Depth < b.Depth : a.Index < b.Index);
+    });
+    m_batchDepths.clear();
+    for (const Visible& v : m_visible)
     {
-        const std::uint32_t index = IndexOf(key);
+        const std::uint32_t index = v.Index;
         const MeshInstance& m = frame.Meshes[index];
         if (Batches.empty() || Batches.back().Mesh != m.Mesh)
+        {
             Batches.push_back({m.Mesh, static_cast<std::uint32_t>(Order.size()), 0});
+            m_batchDepths.push_back(v.Depth);
+        }
         Batches.back().Count++;
         Order.push_back(index);
         if (m.OutlineWidth > 0.0f)
@@ -115,6 +128,17 @@ void RenderPlan::Build(const FrameDrawList& frame, const MeshInfoMap& meshes, co
             Outlined.push_back(index);
         }
     }
+
+    // Batches by their nearest instance; ties keep mesh order.
+    m_batchOrder.resize(Batches.size());
+    for (std::uint32_t b = 0; b < Batches.size(); ++b)
+        m_batchOrder[b] = b;
+    std::stable_sort(m_batchOrder.begin(), m_batchOrder.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return m_batchDepths[a] < m_batchDepths[b]; });
+    m_sortedBatches.clear();
+    for (std::uint32_t b : m_batchOrder)
+        m_sortedBatches.push_back(Batches[b]);
+    Batches.swap(m_sortedBatches);
 
     std::sort(m_shadowKeys.begin(), m_shadowKeys.end());
     for (std::uint64_t key : m_shadowKeys)

@@ -56,7 +56,7 @@ class RenderPlan
 public:
     void Build(const FrameDrawList& frame, const MeshInfoMap& meshes, const RenderPlanSettings& settings = {});
 
-    std::vector<std::uint32_t> Order; // indices into frame.Meshes in view, grouped by mesh
+    std::vector<std::uint32_t> Order; // indices into frame.Meshes in view, grouped by mesh, near to far
     std::vector<MeshBatch> Batches;
     // Shadow casters: the first SharedShadowCount share one call, the rest are grouped by mesh.
     std::vector<std::uint32_t> ShadowOrder;
@@ -74,6 +74,16 @@ public:
     long long Triangles(const FrameDrawList& frame, const MeshInfoMap& meshes) const;
 
 private:
+    struct Visible
+    {
+        MeshId Mesh;
+        float Depth; // along the view
+        std::uint32_t Index;
+    };
+    std::vector<Visible> m_visible;
+    std::vector<float> m_batchDepths;
+    std::vector<std::uint32_t> m_batchOrder;
+    std::vector<MeshBatch> m_sortedBatches;
     std::vector<std::uint64_t> m_keys, m_shadowKeys;
 };
 

@@ -29,7 +29,7 @@ struct Bounds
 
 } // namespace
 
-TEST(MeshBuilderTest, ShadowCasterIsTheMeshWhenSmallAHullPrismWhenFlatAndNothingOtherwise)
+TEST(MeshBuilderTest, ShadowCasterIsTheMeshWhenSmallItsHullWhenFlatAndNothingOtherwise)
 {
     struct Case
     {
@@ -37,14 +37,15 @@ TEST(MeshBuilderTest, ShadowCasterIsTheMeshWhenSmallAHullPrismWhenFlatAndNothing
         MeshData Mesh;
         bool Expected;
         bool Itself;
+        int Thin; // the axis a flat mesh's stand-in lies across, at its middle
     };
     const Case cases[] = {
-        {"a cube is small enough to be its own", MeshBuilder::Cube({1, 2, 3}), true, true},
-        {"a coin: a flattened ball", Squashed(MeshBuilder::Sphere(0.5f, 24, 12), {1, 1, 0.1f}), true, false},
-        {"flat along x", Squashed(MeshBuilder::Sphere(0.5f, 24, 12), {0.2f, 1, 1.4f}), true, false},
-        {"a ball is neither", MeshBuilder::Sphere(0.5f, 24, 12), false, false},
-        {"a thick slab is not flat enough", Squashed(MeshBuilder::Sphere(0.5f, 24, 12), {1, 1, 0.7f}), false, false},
-        {"no triangles", MeshData{}, false, false},
+        {"a cube is small enough to be its own", MeshBuilder::Cube({1, 2, 3}), true, true, -1},
+        {"a coin: a flattened ball", Squashed(MeshBuilder::Sphere(0.5f, 24, 12), {1, 1, 0.1f}), true, false, 2},
+        {"flat along x", Squashed(MeshBuilder::Sphere(0.5f, 24, 12), {0.2f, 1, 1.4f}), true, false, 0},
+        {"a ball is neither", MeshBuilder::Sphere(0.5f, 24, 12), false, false, -1},
+        {"a thick slab is not flat enough", Squashed(MeshBuilder::Sphere(0.5f, 24, 12), {1, 1, 0.7f}), false, false, -1},
+        {"no triangles", MeshData{}, false, false, -1},
     };
     for (const Case& c : cases)
     {
@@ -68,6 +69,13 @@ TEST(MeshBuilderTest, ShadowCasterIsTheMeshWhenSmallAHullPrismWhenFlatAndNothing
         for (int a = 0; a < 3; ++a)
         {
             const float span = (&mesh.Hi.x)[a] - (&mesh.Lo.x)[a];
+            if (a == c.Thin)
+            {
+                const float middle = ((&mesh.Hi.x)[a] + (&mesh.Lo.x)[a]) * 0.5f;
+                EXPECT_NEAR((&stand.Lo.x)[a], middle, 1e-5f);
+                EXPECT_NEAR((&stand.Hi.x)[a], middle, 1e-5f);
+                continue;
+            }
             EXPECT_NEAR((&stand.Lo.x)[a], (&mesh.Lo.x)[a], span * 0.08f + 1e-5f) << "axis " << a;
             EXPECT_NEAR((&stand.Hi.x)[a], (&mesh.Hi.x)[a], span * 0.08f + 1e-5f) << "axis " << a;
             EXPECT_GE((&stand.Lo.x)[a], (&mesh.Lo.x)[a] - 1e-5f) << "never beyond the mesh";
