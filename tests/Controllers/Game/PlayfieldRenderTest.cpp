@@ -2,6 +2,7 @@
 // renderer and by the GL renderer on an offscreen context.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -18,6 +19,7 @@
 #include "Engine/Render/GlRenderer.hpp"
 #include "Engine/Render/NullRenderer.hpp"
 #include "Engine/Resources/ResourceCache.hpp"
+#include "Engine/Scene/Camera.hpp"
 #include "Engine/Scene/Light.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/Tween/TweenManager.hpp"
@@ -195,13 +197,20 @@ TEST_F(PlayfieldRenderTest, TheBoardShowsItemsShadowsAndTheOutline)
         << "shadows darken the board: " << shaded.Brightness() << " with, " << flat.Brightness() << " without";
     Engine::Light::Main()->Shadows = true;
 
-    // The outline: a pale yellow ring around a focused item on top of the pile.
+    // The outline: a pale yellow ring around a focused item on top of the pile, in the middle of the
+    // picture (not one still falling in from above).
     std::vector<ItemProp*> props;
     board.Field->GetProps(props);
-    ASSERT_FALSE(props.empty());
-    ItemProp* top = *std::max_element(props.begin(), props.end(), [](ItemProp* a, ItemProp* b) {
-        return a->Position().y < b->Position().y;
-    });
+    ItemProp* top = nullptr;
+    for (ItemProp* prop : props)
+    {
+        const Engine::Vector3 screen = board.Field->GetCamera()->WorldToScreenPoint(prop->Position());
+        const bool central = screen.x > kWidth * 0.3f && screen.x < kWidth * 0.7f && screen.y > kHeight * 0.3f &&
+                             screen.y < kHeight * 0.7f;
+        if (central && (top == nullptr || prop->Position().y > top->Position().y))
+            top = prop;
+    }
+    ASSERT_NE(top, nullptr);
     auto ring = [](int r, int g, int b) { return r > 235 && g > 220 && b > 120 && b < 190; };
     board.Step();
     const int before = Read(*gl).Count(ring);
