@@ -42,6 +42,7 @@
 #include "Engine/Scene/Camera.hpp"
 #include "Engine/Scene/Light.hpp"
 #include "Engine/Scene/MeshRenderer.hpp"
+#include "Engine/App/FrameStats.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/Tween/Tweens.hpp"
@@ -637,6 +638,7 @@ public:
         m_total.push_back(t.Total);
         m_cpu.push_back(t.Total - t.Render);
         m_drawCalls.push_back(m_renderer.LastFrameStats().DrawCalls);
+        m_frameStats.Record(m_renderer.LastFrameStats(), t);
         if (!m_screenshotTaken && Time::UnscaledTime() - m_start + 1e-6 >= m_options.ScreenshotAt)
         {
             std::vector<std::uint8_t> rgba;
@@ -665,6 +667,8 @@ public:
                         "total %.3f  total without render %.3f\n",
                         Median(m_update), Median(m_physicsMs), Median(m_drawList), Median(m_render), Median(m_total),
                         Median(m_cpu));
+        if (m_options.Stats)
+            std::printf("%s\n", m_frameStats.Summary().c_str());
         return 0;
     }
 
@@ -686,6 +690,7 @@ private:
     Resources::ResourceCache& m_resources;
     Physics::PhysicsWorld& m_physics;
     std::vector<double> m_update, m_physicsMs, m_drawList, m_render, m_total, m_cpu, m_drawCalls;
+    FrameStats m_frameStats;
     bool m_screenshotTaken = true;
     long m_frame = 0;
     double m_start = 0.0;

@@ -3,6 +3,7 @@
 
 add_library(tumble_engine STATIC
   Engine/App/App.cpp
+  Engine/App/FrameStats.cpp
   Engine/App/TerminationSignals.cpp
   Engine/Animation/Animation.cpp
   Engine/Animation/AnimationClip.cpp

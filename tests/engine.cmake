@@ -3,6 +3,7 @@
 tumble_add_gtest(tumble_engine_tests
   SOURCES
     Engine/App/AppTest.cpp
+    Engine/App/FrameStatsTest.cpp
     Engine/Animation/AnimationTest.cpp
     Engine/Core/CommandLineTest.cpp
     Engine/Core/RoutineTest.cpp

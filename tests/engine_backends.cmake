@@ -15,6 +15,14 @@ tumble_add_gtest(tumble_backend_render_tests
   LABELS ui
 )
 
+tumble_add_gtest(tumble_backend_render_plan_tests
+  SOURCES
+    Engine/Render/MeshBuilderTest.cpp
+    Engine/Render/RenderPlanTest.cpp
+  LIBS tumble_engine_backends
+  LABELS unit
+)
+
 tumble_add_gtest(tumble_backend_resources_tests
   SOURCES
     Engine/Resources/ResourceCacheTest.cpp

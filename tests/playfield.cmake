@@ -6,6 +6,7 @@ tumble_add_gtest(tumble_playfield_tests
     Controllers/Game/GameAnimatorTest.cpp
     Controllers/Game/FeedbacksTest.cpp
     Controllers/Game/ItemContentTest.cpp
+    Controllers/Game/PlayfieldRenderTest.cpp
   LIBS tumble_playfield
   LABELS ui
 )

@@ -23,7 +23,16 @@ import items  # noqa: E402
 from lib import recolour, shapes as S, sticker  # noqa: E402
 
 MAX_BYTES = 58000
-TOLERANCES = (0.04, 0.06, 0.09, 0.13, 0.19, 0.28, 0.4, 0.6)
+# A full board draws 510 items: a model aims at TRIANGLE_TARGET triangles. A busy drawing that would
+# lose its parts at that count (a tolerance of COARSE or more) takes the coarsest finer step that
+# fits TRIANGLE_CEILING.
+TRIANGLE_TARGET = 160
+TRIANGLE_CEILING = 400
+COARSE = 1.0
+# Simplification steps, finest first: outline tolerance and the smallest shape kept (both in drawing
+# units of the 32-unit drawing).
+STEPS = ((0.15, 0.2), (0.25, 0.3), (0.35, 0.5), (0.5, 0.8), (0.7, 1.2), (1.0, 2.0), (1.4, 3.0), (2.0, 5.0),
+         (2.5, 8.0))
 GLYPH_COLOURS = {"Red": "#f8312f", "Orange": "#ff822d", "Yellow": "#ffc83d", "Green": "#00c45a",
                  "Blue": "#1c8cf0", "Purple": "#8d65c5", "Pink": "#ff6dc6"}
 _emoji = None
@@ -74,17 +83,24 @@ def build_one(job):
         recolour.recolour(shapes, targets)
     special = value >= 10000
     half = sticker.SLAB_HALF * (1.35 if special else 1.0)
-    mesh = None
-    for back_walls in (True, False):
-        for tol in TOLERANCES:
-            mesh, col, frame = sticker.build(shapes, slab_colour(shapes), tol, back_walls=back_walls, slab_half=half)
-            if sticker.glb_size(mesh) <= MAX_BYTES:
-                break
-        if sticker.glb_size(mesh) <= MAX_BYTES:
+    # The shapes are flat faces on the slab: the sides of a layer are a pixel high on screen, and
+    # their triangles go to the outlines instead.
+    built = []
+    for tol, min_area in STEPS:
+        built.append((tol,) + sticker.build(shapes, slab_colour(shapes), tol, back_walls=False, front_walls=False,
+                                            slab_half=half, min_area=min_area))
+        if sticker.triangle_count(built[-1][1]) <= TRIANGLE_TARGET:
             break
+    tol, mesh, col, frame = built[-1]
+    if tol >= COARSE:
+        fine = [b for b in built if b[0] < COARSE and sticker.triangle_count(b[1]) <= TRIANGLE_CEILING]
+        fitting = [b for b in built if sticker.triangle_count(b[1]) <= TRIANGLE_CEILING]
+        tol, mesh, col, frame = fine[-1] if fine else (fitting[0] if fitting else built[-1])
+    if sticker.triangle_count(mesh) > TRIANGLE_CEILING or sticker.glb_size(mesh) > MAX_BYTES:
+        raise RuntimeError(f"{name}: {sticker.triangle_count(mesh)} triangles at the coarsest step")
     size = sticker.write_glb(os.path.join(MESHES, name + ".glb"), mesh, name)
     sticker.render(shapes, 128, frame, margin=1.04).save(os.path.join(ICONS, name + ".png"), optimize=True)
-    return name, col, size, len(mesh[0])
+    return name, col, size, sticker.triangle_count(mesh)
 
 
 def main(argv):
@@ -105,7 +121,9 @@ def main(argv):
     with open(side, "w", encoding="utf-8") as f:
         json.dump(colliders, f)
     biggest = max(results, key=lambda r: r[2])
-    print(f"items: {len(results)} built, largest {biggest[0]} {biggest[2]} bytes")
+    average = sum(r[3] for r in results) / max(len(results), 1)
+    print(f"items: {len(results)} built, largest {biggest[0]} {biggest[2]} bytes, "
+          f"{average:.0f} triangles on average, at most {max(r[3] for r in results)}")
 
 
 if __name__ == "__main__":

@@ -23,6 +23,32 @@ def write_png(path, size, rgba):
                 + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
+def with_triangles_repeated(path):
+    """Rewrites a GLB with its index list ten times over: a valid file over the triangle budget."""
+    with open(path, "rb") as f:
+        data = f.read()
+    jlen = struct.unpack_from("<I", data, 12)[0]
+    doc = json.loads(data[20:20 + jlen])
+    blen = struct.unpack_from("<I", data, 20 + jlen)[0]
+    binary = data[28 + jlen:28 + jlen + blen]
+    acc = doc["accessors"][doc["meshes"][0]["primitives"][0]["indices"]]
+    view = doc["bufferViews"][acc["bufferView"]]
+    size = {5123: 2, 5125: 4}[acc["componentType"]] * acc["count"]
+    start = view.get("byteOffset", 0) + acc.get("byteOffset", 0)
+    indices = binary[start:start + size] * 10
+    indices += b"\0" * ((4 - len(indices) % 4) % 4)
+    doc["bufferViews"].append({"buffer": 0, "byteOffset": len(binary), "byteLength": len(indices)})
+    acc.update(bufferView=len(doc["bufferViews"]) - 1, byteOffset=0, count=acc["count"] * 10)
+    binary += indices
+    doc["buffers"][0]["byteLength"] = len(binary)
+    js = json.dumps(doc).encode()
+    js += b" " * ((4 - len(js) % 4) % 4)
+    total = 12 + 8 + len(js) + 8 + len(binary)
+    with open(path, "wb") as f:
+        f.write(struct.pack("<III", 0x46546C67, 2, total) + struct.pack("<II", len(js), 0x4E4F534A) + js
+                + struct.pack("<II", len(binary), 0x004E4942) + binary)
+
+
 def run(assets):
     env = dict(os.environ, TUMBLE_CONTENT_ASSETS=assets)
     p = subprocess.run([sys.executable, os.path.join(HERE, "check")], env=env, capture_output=True, text=True)
@@ -41,6 +67,7 @@ def main():
         with open(os.path.join(meshes, "Apple.glb"), "r+b") as f:
             f.truncate(100)
         shutil.copyfile(os.path.join(meshes, "Banana.glb"), os.path.join(meshes, "Carrot.glb"))
+        with_triangles_repeated(os.path.join(meshes, "Cat.glb"))
         os.remove(os.path.join(assets, "items", "icons", "Dog.png"))
         cat = os.path.join(assets, "items", "catalogue.json")
         with open(cat, encoding="utf-8") as f:
@@ -64,7 +91,7 @@ def main():
             json.dump(listing, f)
         code, out = run(assets)
         expected = ["has 320 entries", "(Airplane): expected Ant", "unknown property Sparkly", "(Apple): mesh",
-                    "same model as Banana", "(Dog): icon", "4 to 16 points", "sfx_tornado is listed but has no clip",
+                    "same model as Banana", "(Dog): icon", "(Cat): mesh has", "4 to 16 points", "sfx_tornado is listed but has no clip",
                     "ui icon coin:", "ui icon star: 128x128", "ui icon lock: 0% of it is opaque",
                     "ui icon life: its corners", "ui icon check is used by the game but not listed"]
         missing = [e for e in expected if e not in out]

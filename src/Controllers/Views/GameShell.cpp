@@ -16,6 +16,7 @@
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/App.hpp"
+#include "Engine/App/FrameStats.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
@@ -285,6 +286,8 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
               });
     cli.Flag("--bench", "print the median CPU cost of a frame, and of a level's phases, at the end",
              [&o] { o.Bench = true; });
+    cli.Flag("--stats", "print the median draw calls, triangles, the worst frame and phase times at the end",
+             [&o] { o.Stats = true; });
     cli.Epilog("  --demo engine|items|widgets|field  run a demo instead of the game (tumble --demo engine --help)\n"
                "SIGINT or SIGTERM ends the run as a quit does (the save is kept) with exit status 0.\n");
     return cli;
@@ -372,6 +375,8 @@ public:
         const double now = Time::UnscaledTime();
         if (m_options.Bench)
             Sample(app.LastTimings(), now);
+        if (m_options.Stats)
+            m_frameStats.Record(m_renderer.LastFrameStats(), app.LastTimings());
         for (GameShell::Shot& shot : m_options.Shots)
         {
             if (shot.Taken || !ShotDue(shot, now - m_start))
@@ -407,6 +412,8 @@ public:
             Log::Info(kTag, Format("stopped by signal {0}", signal));
         if (m_options.Bench)
             PrintBench();
+        if (m_options.Stats && m_frameStats.Frames() > 0)
+            std::printf("%s\n", m_frameStats.Summary().c_str());
         if (m_bot != nullptr)
         {
             std::printf("%s\n", GameAutoplay::Summarize(m_bot->Reports()).c_str());
@@ -466,6 +473,7 @@ private:
     std::optional<double> m_doneAt;
     int m_exitCode = 0;
     std::vector<double> m_cpu, m_settling, m_spawns;
+    FrameStats m_frameStats;
     std::vector<double> m_levelFrame, m_levelPhysics, m_levelUpdate, m_levelDraw;
 };
 } // namespace

@@ -106,6 +106,7 @@ public:
         std::vector<Shot> Shots;
         std::optional<int> Seed;
         bool Bench = false;
+        bool Stats = false;
         std::optional<int> Rank;
     };
 

@@ -31,6 +31,7 @@ static_assert(sizeof(GlVertex) == 48);
 
 constexpr int kInstanceFloats = 24; // model (16), colour (4), extra (4)
 constexpr int kBillboardFloats = 9; // position, size, colour, rotation
+constexpr int kShadowRowTexels = MeshBuilder::CT_MAX_SHADOW_TRIANGLES * 3;
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -61,6 +62,7 @@ struct GlRenderer::GpuMesh
     GLsizei IndexCount = 0;
     TextureId Texture = kInvalidId;
     float Radius = 0.0f; // of the bounding sphere about the local origin
+    int ShadowSlot = -1; // row of its stand-in in the shadow shape texture
 };
 
 GlRenderer::GlRenderer(const GlRendererSettings& settings) : m_settings(settings) {}
@@ -88,12 +90,28 @@ bool GlRenderer::Initialise()
     }
     if (!BuildProgram(m_meshProgram, GlShaders::kMeshVertex, GlShaders::kMeshFragment, "") ||
         !BuildProgram(m_shadowProgram, GlShaders::kMeshVertex, GlShaders::kMeshFragment, "#define SHADOW\n") ||
+        !BuildProgram(m_sharedShadowProgram, GlShaders::kMeshVertex, GlShaders::kMeshFragment,
+                      "#define SHADOW\n#define SHARED_SHADOW\n") ||
         !BuildProgram(m_outlineProgram, GlShaders::kMeshVertex, GlShaders::kMeshFragment, "#define OUTLINE\n") ||
         !BuildProgram(m_billboardProgram, GlShaders::kBillboardVertex, GlShaders::kBillboardFragment, "") ||
         !BuildProgram(m_uiProgram, GlShaders::kUiVertex, GlShaders::kUiFragment, ""))
         return false;
 
     glGenBuffers(1, &m_instanceBuffer);
+
+    // The shared shadow pass pulls its vertices from a texture: its array has per-instance data only.
+    glGenVertexArrays(1, &m_shadowVao);
+    glBindVertexArray(m_shadowVao);
+    for (unsigned a = 5; a <= 10; ++a)
+    {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    glGenTextures(1, &m_shadowShapes);
+    GLint maxTexture = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
+    m_maxShadowRows = m_settings.Plan.SharedShadowPass && maxTexture >= kShadowRowTexels ? maxTexture : 0;
 
     const std::uint8_t white[4] = {255, 255, 255, 255};
     m_white = CreateTexture(1, 1, TextureFormat::Rgba8, white);
@@ -192,14 +210,16 @@ GlRenderer::~GlRenderer()
         glDeleteTextures(1, &texture.Handle);
     const unsigned buffers[] = {m_instanceBuffer, m_billboardCorners, m_billboardInstances, m_uiVertices, m_uiIndices};
     glDeleteBuffers(5, buffers);
-    const unsigned arrays[] = {m_billboardVao, m_uiVao};
-    glDeleteVertexArrays(2, arrays);
+    const unsigned arrays[] = {m_billboardVao, m_uiVao, m_shadowVao};
+    glDeleteVertexArrays(3, arrays);
+    glDeleteTextures(1, &m_shadowShapes);
     glDeleteTextures(1, &m_shadowMap);
     glDeleteFramebuffers(1, &m_shadowFbo);
     glDeleteFramebuffers(1, &m_fbo);
     glDeleteRenderbuffers(1, &m_colorBuffer);
     glDeleteRenderbuffers(1, &m_depthStencil);
-    for (Program* p : {&m_meshProgram, &m_shadowProgram, &m_outlineProgram, &m_billboardProgram, &m_uiProgram})
+    for (Program* p : {&m_meshProgram, &m_shadowProgram, &m_sharedShadowProgram, &m_outlineProgram, &m_billboardProgram,
+                       &m_uiProgram})
         glDeleteProgram(p->Handle);
 }
 
@@ -265,11 +285,14 @@ bool GlRenderer::BuildProgram(Program& program, const char* vertex, const char* 
     program.CameraUp = u("uCameraUp");
     program.Projection = u("uProjection");
     program.AlphaTexture = u("uAlphaTexture");
+    program.ShadowShapes = u("uShadowShapes");
     glUseProgram(program.Handle);
     if (program.Texture >= 0)
         glUniform1i(program.Texture, 0);
     if (program.ShadowMap >= 0)
         glUniform1i(program.ShadowMap, 1);
+    if (program.ShadowShapes >= 0)
+        glUniform1i(program.ShadowShapes, 2);
     glUseProgram(0);
     return true;
 }
@@ -297,6 +320,14 @@ MeshId GlRenderer::CreateMesh(const MeshData& source)
     mesh->IndexCount = static_cast<GLsizei>(data.Indices.size());
     mesh->Texture = data.Texture;
     mesh->Radius = radius;
+    const std::vector<Vector3> caster = MeshBuilder::ShadowCaster(data);
+    MeshInfo info = MeshInfo::Of(data, caster);
+    if (info.ShadowTriangles > 0)
+    {
+        mesh->ShadowSlot = TakeShadowSlot(caster);
+        if (mesh->ShadowSlot < 0)
+            info.ShadowTriangles = 0;
+    }
     glGenVertexArrays(1, &mesh->Vao);
     glBindVertexArray(mesh->Vao);
     glGenBuffers(1, &mesh->Vertices);
@@ -327,7 +358,54 @@ MeshId GlRenderer::CreateMesh(const MeshData& source)
     glBindVertexArray(0);
     const MeshId id = m_nextMesh++;
     m_meshes.emplace(id, std::move(mesh));
+    m_infos.emplace(id, info);
     return id;
+}
+
+int GlRenderer::TakeShadowSlot(const std::vector<Vector3>& caster)
+{
+    int slot = -1;
+    if (!m_freeShadowSlots.empty())
+    {
+        slot = m_freeShadowSlots.back();
+        m_freeShadowSlots.pop_back();
+    }
+    else if (m_usedShadowSlots < m_maxShadowRows)
+        slot = m_usedShadowSlots++;
+    if (slot < 0)
+        return -1;
+    constexpr std::size_t row = static_cast<std::size_t>(kShadowRowTexels) * 4;
+    if (m_shadowShapeData.size() < (static_cast<std::size_t>(slot) + 1) * row)
+        m_shadowShapeData.resize((static_cast<std::size_t>(slot) + 1) * row);
+    // Unused vertices repeat the first one: the padding triangles have no area and draw nothing.
+    float* out = &m_shadowShapeData[static_cast<std::size_t>(slot) * row];
+    for (int i = 0; i < kShadowRowTexels; ++i)
+    {
+        const Vector3 p = caster[static_cast<std::size_t>(i) < caster.size() ? i : 0];
+        out[i * 4 + 0] = p.x;
+        out[i * 4 + 1] = p.y;
+        out[i * 4 + 2] = p.z;
+        out[i * 4 + 3] = 1.0f;
+    }
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, m_shadowShapes);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (slot >= m_shadowRows)
+    {
+        // Grown by doubling; the whole table goes up again.
+        m_shadowRows = std::min(m_maxShadowRows, std::max({64, m_shadowRows * 2, slot + 1}));
+        m_shadowShapeData.resize(static_cast<std::size_t>(m_shadowRows) * row);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kShadowRowTexels, m_shadowRows, 0, GL_RGBA, GL_FLOAT,
+                     m_shadowShapeData.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    else
+    {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, slot, kShadowRowTexels, 1, GL_RGBA, GL_FLOAT, out);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    return slot;
 }
 
 void GlRenderer::DestroyMesh(MeshId id)
@@ -338,7 +416,10 @@ void GlRenderer::DestroyMesh(MeshId id)
     glDeleteVertexArrays(1, &it->second->Vao);
     glDeleteBuffers(1, &it->second->Vertices);
     glDeleteBuffers(1, &it->second->Indices);
+    if (it->second->ShadowSlot >= 0)
+        m_freeShadowSlots.push_back(it->second->ShadowSlot);
     m_meshes.erase(it);
+    m_infos.erase(id);
 }
 
 TextureId GlRenderer::CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels)
@@ -428,7 +509,7 @@ void GlRenderer::EnsureTarget(int width, int height)
 
 void GlRenderer::UploadInstances(const FrameDrawList& frame)
 {
-    const std::size_t count = m_plan.Order.size() + m_plan.Outlined.size();
+    const std::size_t count = m_plan.Order.size() + m_plan.Outlined.size() + m_plan.ShadowOrder.size();
     m_instanceData.resize(count * kInstanceFloats);
     float* out = m_instanceData.data();
     auto write = [&](const MeshInstance& m, Color color, float extra) {
@@ -446,6 +527,13 @@ void GlRenderer::UploadInstances(const FrameDrawList& frame)
     m_outlineBase = static_cast<std::uint32_t>(m_plan.Order.size());
     for (std::uint32_t index : m_plan.Outlined)
         write(frame.Meshes[index], frame.Meshes[index].OutlineColor, frame.Meshes[index].OutlineWidth);
+    m_shadowBase = static_cast<std::uint32_t>(m_plan.Order.size() + m_plan.Outlined.size());
+    for (std::uint32_t index : m_plan.ShadowOrder)
+    {
+        const MeshInstance& m = frame.Meshes[index];
+        write(m, m.Tint, 0.0f);
+        out[21 - kInstanceFloats] = static_cast<float>(m_meshes.at(m.Mesh)->ShadowSlot); // extra.y of that one
+    }
     Stream(GL_ARRAY_BUFFER, m_instanceBuffer, m_instanceCapacity, m_instanceData.data(),
            m_instanceData.size() * sizeof(float));
 }
@@ -461,6 +549,23 @@ void GlRenderer::DrawMeshBatch(const GpuMesh& mesh, std::uint32_t firstInstance,
     glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
     m_stats.DrawCalls++;
     m_stats.Triangles += mesh.IndexCount / 3 * static_cast<int>(count);
+}
+
+void GlRenderer::DrawSharedShadows(const FrameDrawList& frame, std::uint32_t firstInstance, std::uint32_t count)
+{
+    glBindVertexArray(m_shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+    const std::size_t base = static_cast<std::size_t>(firstInstance) * stride;
+    for (unsigned a = 0; a < 6; ++a)
+        glVertexAttribPointer(5 + a, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + a * 4 * sizeof(float)));
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, m_shadowShapes);
+    glActiveTexture(GL_TEXTURE0);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, kShadowRowTexels, static_cast<GLsizei>(count));
+    m_stats.DrawCalls++;
+    for (std::uint32_t i = 0; i < count; ++i)
+        m_stats.Triangles += m_infos.at(frame.Meshes[m_plan.ShadowOrder[i]].Mesh).ShadowTriangles;
 }
 
 Matrix4 GlRenderer::LightViewProjection(const FrameDrawList& frame) const
@@ -495,17 +600,13 @@ void GlRenderer::Render(const FrameDrawList& frame, int width, int height)
     if (width <= 0 || height <= 0)
         return;
     EnsureTarget(width, height);
-    m_plan.Build(frame, frame.Light.Shadows);
-    m_plan.KeepMeshes([&](MeshId id) { return m_meshes.contains(id); });
+    m_plan.Build(frame, m_infos, m_settings.Plan);
     UploadInstances(frame);
-    for (const MeshBatch& b : m_plan.Batches)
-        m_stats.MeshInstances += static_cast<int>(b.Count);
+    m_stats.MeshInstances = static_cast<int>(m_plan.Order.size());
 
     const Matrix4 viewProjection = frame.Camera.Projection * frame.Camera.View;
     const Matrix4 lightViewProjection = LightViewProjection(frame);
-    bool shadows = false;
-    for (const MeshBatch& b : m_plan.Batches)
-        shadows = shadows || (m_plan.Shadows && b.ShadowCasters > 0);
+    const bool shadows = !m_plan.ShadowOrder.empty();
 
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
@@ -523,13 +624,24 @@ void GlRenderer::Render(const FrameDrawList& frame, int width, int height)
         glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
         glViewport(0, 0, m_settings.ShadowMapSize, m_settings.ShadowMapSize);
         glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(m_shadowProgram.Handle);
-        glUniformMatrix4fv(m_shadowProgram.LightViewProjection, 1, GL_FALSE, lightViewProjection.m);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        for (const MeshBatch& b : m_plan.Batches)
-            if (b.ShadowCasters > 0)
-                DrawMeshBatch(*m_meshes.at(b.Mesh), b.First, b.ShadowCasters);
+        if (m_plan.SharedShadowCount > 0)
+        {
+            // Stand-ins are flat faces or the mesh itself: both sides cast, whatever the winding.
+            glDisable(GL_CULL_FACE);
+            glUseProgram(m_sharedShadowProgram.Handle);
+            glUniformMatrix4fv(m_sharedShadowProgram.LightViewProjection, 1, GL_FALSE, lightViewProjection.m);
+            DrawSharedShadows(frame, m_shadowBase, m_plan.SharedShadowCount);
+            glEnable(GL_CULL_FACE);
+        }
+        if (!m_plan.ShadowBatches.empty())
+        {
+            glUseProgram(m_shadowProgram.Handle);
+            glUniformMatrix4fv(m_shadowProgram.LightViewProjection, 1, GL_FALSE, lightViewProjection.m);
+            for (const MeshBatch& b : m_plan.ShadowBatches)
+                DrawMeshBatch(*m_meshes.at(b.Mesh), m_shadowBase + b.First, b.Count);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -700,6 +812,8 @@ void GlRenderer::DrawCanvases(const FrameDrawList& frame, int width, int height)
         }
     }
 }
+
+void GlRenderer::Finish() { glFinish(); }
 
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height)
 {

@@ -13,12 +13,15 @@ namespace Engine::Render
 struct GlRendererSettings
 {
     int ShadowMapSize = 1024;
+    RenderPlanSettings Plan;
 };
 
 // Draws a FrameDrawList with OpenGL 3.3 core or OpenGL ES 3.0 (through libepoxy), in a frame buffer of
 // its own so that the last frame can always be read back, then copied to the window:
-//   1. shadow map: depth of every shadow caster from the light, one instanced call per mesh;
-//   2. colour: every mesh instance, one instanced call per mesh, lit with the shadow map;
+//   1. shadow map: depth of every shadow caster from the light; casters with a small stand-in
+//      (MeshBuilder::ShadowCaster) all in one instanced call that reads the stand-ins from a float
+//      texture by vertex id, the others one instanced call per mesh;
+//   2. colour: every mesh instance in view, one instanced call per mesh, lit with the shadow map;
 //   3. outline: per mesh with outlined instances, mark the silhouette in the stencil, then grow a
 //      ring around it along smoothed normals where the stencil is clear (a width in pixels);
 //   4. billboards: camera-facing quads, one instanced call per texture, blended;
@@ -45,6 +48,8 @@ public:
     TextureId WhiteTexture() const { return m_white; }
     // Copy the finished frame to the default frame buffer (off when there is no window to show it).
     void SetPresentToWindow(bool present) { m_present = present; }
+    // Waits until the GL has finished every call so far (for timing a frame).
+    void Finish();
 
 private:
     struct GpuMesh;
@@ -60,7 +65,7 @@ private:
         unsigned Handle = 0;
         int ViewProjection = -1, LightViewProjection = -1, Viewport = -1, OutlineScale = -1, Texture = -1,
             ShadowMap = -1, LightDirection = -1, LightColor = -1, Ambient = -1, Shadows = -1, ShadowTexel = -1,
-            CameraRight = -1, CameraUp = -1, Projection = -1, AlphaTexture = -1;
+            CameraRight = -1, CameraUp = -1, Projection = -1, AlphaTexture = -1, ShadowShapes = -1;
     };
 
     explicit GlRenderer(const GlRendererSettings& settings);
@@ -69,6 +74,8 @@ private:
     void EnsureTarget(int width, int height);
     void UploadInstances(const FrameDrawList& frame);
     void DrawMeshBatch(const GpuMesh& mesh, std::uint32_t firstInstance, std::uint32_t count);
+    void DrawSharedShadows(const FrameDrawList& frame, std::uint32_t firstInstance, std::uint32_t count);
+    int TakeShadowSlot(const std::vector<Vector3>& caster);
     void DrawBillboards(const FrameDrawList& frame);
     void DrawCanvases(const FrameDrawList& frame, int width, int height);
     Matrix4 LightViewProjection(const FrameDrawList& frame) const;
@@ -79,13 +86,20 @@ private:
     bool m_es = false;
     bool m_present = true;
     std::unordered_map<MeshId, std::unique_ptr<GpuMesh>> m_meshes;
+    MeshInfoMap m_infos;
     std::unordered_map<TextureId, GpuTexture> m_textures;
     std::uint32_t m_nextMesh = 1;
     std::uint32_t m_nextTexture = 1;
     TextureId m_white = kInvalidId;
     TextureId m_particle = kInvalidId;
 
-    Program m_meshProgram, m_shadowProgram, m_outlineProgram, m_billboardProgram, m_uiProgram;
+    Program m_meshProgram, m_shadowProgram, m_sharedShadowProgram, m_outlineProgram, m_billboardProgram, m_uiProgram;
+    // Shadow stand-ins, one row of CT_MAX_SHADOW_TRIANGLES * 3 vertices (RGBA32F texels) per mesh.
+    unsigned m_shadowVao = 0, m_shadowShapes = 0;
+    int m_shadowRows = 0, m_maxShadowRows = 0;
+    std::vector<float> m_shadowShapeData;
+    std::vector<int> m_freeShadowSlots;
+    int m_usedShadowSlots = 0;
     unsigned m_instanceBuffer = 0;
     std::size_t m_instanceCapacity = 0;
     unsigned m_billboardVao = 0, m_billboardCorners = 0, m_billboardInstances = 0;
@@ -100,7 +114,7 @@ private:
     std::vector<float> m_instanceData;
     std::vector<float> m_billboardData;
     // Where each instance of the plan landed in the instance buffer.
-    std::uint32_t m_outlineBase = 0;
+    std::uint32_t m_outlineBase = 0, m_shadowBase = 0;
     RenderStats m_stats;
     bool m_hasFrame = false;
 };

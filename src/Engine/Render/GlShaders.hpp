@@ -16,7 +16,7 @@ layout(location = 6) in vec4 iModel1;
 layout(location = 7) in vec4 iModel2;
 layout(location = 8) in vec4 iModel3;
 layout(location = 9) in vec4 iColor;
-layout(location = 10) in vec4 iExtra; // x: outline width in pixels
+layout(location = 10) in vec4 iExtra; // x: outline width in pixels, y: row of the shadow stand-in
 
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
@@ -28,10 +28,19 @@ out vec4 vColor;
 out vec2 vUv;
 out vec4 vLightPosition;
 
+#if defined(SHARED_SHADOW)
+// Every caster's stand-in, one row of vertices per mesh: one call draws them all.
+uniform highp sampler2D uShadowShapes;
+#endif
+
 void main()
 {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+#if defined(SHARED_SHADOW)
+    vec4 world = model * vec4(texelFetch(uShadowShapes, ivec2(gl_VertexID, int(iExtra.y + 0.5)), 0).xyz, 1.0);
+#else
     vec4 world = model * vec4(aPosition, 1.0);
+#endif
 #if defined(SHADOW)
     gl_Position = uLightViewProjection * world;
 #elif defined(OUTLINE)
@@ -79,13 +88,8 @@ float ShadowFactor()
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
     float bias = 0.0015;
-    // Four filtered taps: soft edges at a price a software rasteriser can pay.
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z - bias));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z - bias));
-    return lit * 0.25;
+    // One filtered tap: the sampler compares and blends the four nearest texels.
+    return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main()

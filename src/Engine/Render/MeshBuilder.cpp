@@ -1,5 +1,6 @@
 #include "Engine/Render/MeshBuilder.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <unordered_map>
@@ -215,6 +216,102 @@ std::vector<Vector3> MeshBuilder::SmoothNormals(const MeshData& mesh)
                                               : (i < mesh.Normals.size() ? mesh.Normals[i] : Vector3{0, 1, 0});
     }
     return result;
+}
+
+std::vector<Vector3> MeshBuilder::ShadowCaster(const MeshData& mesh)
+{
+    std::vector<Vector3> out;
+    const std::size_t count = mesh.Indices.empty() ? mesh.Positions.size() : mesh.Indices.size();
+    if (mesh.Positions.empty() || count < 3)
+        return out;
+    if (count / 3 <= static_cast<std::size_t>(CT_MAX_SHADOW_TRIANGLES))
+    {
+        for (std::size_t i = 0; i < count - count % 3; ++i)
+        {
+            const std::size_t v = mesh.Indices.empty() ? i : mesh.Indices[i];
+            if (v >= mesh.Positions.size())
+                return {};
+            out.push_back(mesh.Positions[v]);
+        }
+        return out;
+    }
+
+    Vector3 lo = mesh.Positions[0], hi = mesh.Positions[0];
+    for (const Vector3& p : mesh.Positions)
+    {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    const float extent[3] = {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z};
+    int thin = 0;
+    for (int a = 1; a < 3; ++a)
+        if (extent[a] < extent[thin])
+            thin = a;
+    const int u = (thin + 1) % 3, v = (thin + 2) % 3;
+    // Only a flat mesh is well stood in for by a prism: its outline is its shadow.
+    if (extent[thin] > 0.5f * std::min(extent[u], extent[v]) || std::min(extent[u], extent[v]) <= 0.0f)
+        return out;
+
+    auto axis = [](const Vector3& p, int a) { return a == 0 ? p.x : (a == 1 ? p.y : p.z); };
+    std::vector<Vector2> points;
+    points.reserve(mesh.Positions.size());
+    for (const Vector3& p : mesh.Positions)
+        points.push_back({axis(p, u), axis(p, v)});
+    std::sort(points.begin(), points.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    points.erase(std::unique(points.begin(), points.end(), [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }),
+                 points.end());
+    if (points.size() < 3)
+        return out;
+    // Monotone chain: the hull counter-clockwise.
+    auto cross = [](Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    std::vector<Vector2> hull(points.size() * 2);
+    std::size_t k = 0;
+    for (const Vector2& p : points)
+    {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0)
+            --k;
+        hull[k++] = p;
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;)
+    {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0)
+            --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    if (hull.size() < 3)
+        return {};
+    // Corners go, the one whose loss costs the least area first, until the fan fits.
+    const std::size_t maxCorners = static_cast<std::size_t>(CT_MAX_SHADOW_TRIANGLES) + 2;
+    while (hull.size() > maxCorners)
+    {
+        std::size_t best = 0;
+        float bestLoss = 0.0f;
+        for (std::size_t i = 0; i < hull.size(); ++i)
+        {
+            const Vector2 a = hull[(i + hull.size() - 1) % hull.size()], b = hull[(i + 1) % hull.size()];
+            const float loss = std::fabs(cross(a, hull[i], b));
+            if (i == 0 || loss < bestLoss)
+            {
+                best = i;
+                bestLoss = loss;
+            }
+        }
+        hull.erase(hull.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+
+    // One face across the middle of the thickness, drawn from both sides.
+    auto at = [&](Vector2 p) {
+        float c[3];
+        c[u] = p.x;
+        c[v] = p.y;
+        c[thin] = (axis(lo, thin) + axis(hi, thin)) * 0.5f;
+        return Vector3{c[0], c[1], c[2]};
+    };
+    for (std::size_t i = 1; i + 1 < hull.size(); ++i)
+        for (std::size_t j : {std::size_t{0}, i, i + 1})
+            out.push_back(at(hull[j]));
+    return out;
 }
 
 } // namespace Engine::Render

@@ -26,6 +26,14 @@ public:
     // Per-vertex normals averaged over every vertex at the same place: the direction an outline
     // grows along without cracking at hard edges.
     static std::vector<Vector3> SmoothNormals(const MeshData& mesh);
+
+    // The most triangles a shadow stand-in may have (the shared shadow pass pads every one to this).
+    static constexpr int CT_MAX_SHADOW_TRIANGLES = 16;
+    // A cheap stand-in that casts the mesh's shadow, as a triangle list: the mesh itself when it is
+    // that small, else for a flat mesh (a sticker, a coin) its outline's convex hull as one face
+    // across the middle of its thickness. Empty when neither fits: the mesh then casts with its own
+    // triangles.
+    static std::vector<Vector3> ShadowCaster(const MeshData& mesh);
 };
 
 } // namespace Engine::Render

@@ -1,18 +1,18 @@
 #include "Engine/Render/NullRenderer.hpp"
 
+#include "Engine/Render/MeshBuilder.hpp"
 
 namespace Engine::Render
 {
 
 MeshId NullRenderer::CreateMesh(const MeshData& data)
 {
-    const std::size_t indices = data.Indices.empty() ? data.Positions.size() : data.Indices.size();
     const MeshId id = m_nextMesh++;
-    m_triangles[id] = static_cast<int>(indices / 3);
+    m_meshes[id] = MeshInfo::Of(data, MeshBuilder::ShadowCaster(data));
     return id;
 }
 
-void NullRenderer::DestroyMesh(MeshId mesh) { m_triangles.erase(mesh); }
+void NullRenderer::DestroyMesh(MeshId mesh) { m_meshes.erase(mesh); }
 
 TextureId NullRenderer::CreateTexture(int width, int height, TextureFormat, const std::uint8_t*)
 {
@@ -35,17 +35,11 @@ void NullRenderer::DestroyTexture(TextureId texture) { m_textures.erase(texture)
 
 void NullRenderer::Render(const FrameDrawList& frame, int, int)
 {
-    m_plan.Build(frame, frame.Light.Shadows);
+    m_plan.Build(frame, m_meshes, m_planSettings);
     m_stats = RenderStats{};
-    // Instances of unknown meshes are skipped, as the GL renderer would have nothing to draw for them.
-    // Instances of unknown meshes are skipped, as the GL renderer would have nothing to draw for them.
-    m_plan.KeepMeshes([&](MeshId id) { return m_triangles.contains(id); });
     m_stats.DrawCalls = m_plan.DrawCalls(frame);
-    for (const MeshBatch& b : m_plan.Batches)
-    {
-        m_stats.MeshInstances += static_cast<int>(b.Count);
-        m_stats.Triangles += m_triangles[b.Mesh] * static_cast<int>(b.Count);
-    }
+    m_stats.Triangles = static_cast<int>(m_plan.Triangles(frame, m_meshes));
+    m_stats.MeshInstances = static_cast<int>(m_plan.Order.size());
 }
 
 bool NullRenderer::ReadPixels(std::vector<std::uint8_t>&, int&, int&) { return false; }

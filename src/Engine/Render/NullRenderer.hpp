@@ -13,6 +13,8 @@ namespace Engine::Render
 class NullRenderer final : public Renderer
 {
 public:
+    explicit NullRenderer(const RenderPlanSettings& plan = {}) : m_planSettings(plan) {}
+
     MeshId CreateMesh(const MeshData& data) override;
     void DestroyMesh(MeshId mesh) override;
     TextureId CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels) override;
@@ -24,7 +26,7 @@ public:
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
     std::string Name() const override { return "null"; }
 
-    int MeshCount() const { return static_cast<int>(m_triangles.size()); }
+    int MeshCount() const { return static_cast<int>(m_meshes.size()); }
     int TextureCount() const { return static_cast<int>(m_textures.size()); }
     int TextureUpdates() const { return m_textureUpdates; }
 
@@ -34,11 +36,12 @@ private:
         int Width;
         int Height;
     };
-    std::unordered_map<MeshId, int> m_triangles;
+    MeshInfoMap m_meshes;
     std::unordered_map<TextureId, TextureInfo> m_textures;
     std::uint32_t m_nextMesh = 1;
     std::uint32_t m_nextTexture = 1;
     int m_textureUpdates = 0;
+    RenderPlanSettings m_planSettings;
     RenderPlan m_plan;
     RenderStats m_stats;
 };

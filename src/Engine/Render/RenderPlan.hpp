@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "Engine/Render/DrawList.hpp"
@@ -8,13 +9,35 @@
 namespace Engine::Render
 {
 
-// A run of instances of one mesh, drawn with one instanced call. Shadow casters come first.
+// What planning a frame needs to know of a mesh. Both renderers derive it from the same MeshData
+// (MeshInfo::Of), so they split a frame into the same calls.
+struct MeshInfo
+{
+    int Triangles = 0;
+    float Radius = 0.0f;     // of the bounding sphere about the local origin
+    int ShadowTriangles = 0; // > 0: casts through the shared shadow pass with a stand-in of this many triangles
+
+    // `shadowCaster` is the stand-in's triangle list (MeshBuilder::ShadowCaster), empty when it has none.
+    static MeshInfo Of(const MeshData& data, const std::vector<Vector3>& shadowCaster);
+};
+using MeshInfoMap = std::unordered_map<MeshId, MeshInfo>;
+
+struct RenderPlanSettings
+{
+    // Every shadow caster with a stand-in is drawn into the shadow map by one call; off, each mesh
+    // casts with its own geometry in a call of its own.
+    bool SharedShadowPass = true;
+    // Instances whose bounding sphere lies outside the camera's view are left out of the colour and
+    // outline passes (they still cast shadows into it).
+    bool CullOutsideView = true;
+};
+
+// A run of instances of one mesh, drawn with one instanced call.
 struct MeshBatch
 {
     MeshId Mesh = kInvalidId;
-    std::uint32_t First = 0; // into RenderPlan::Order or Outlined
+    std::uint32_t First = 0; // into the plan's index list of that pass
     std::uint32_t Count = 0;
-    std::uint32_t ShadowCasters = 0;
 };
 
 struct BillboardBatch
@@ -24,34 +47,44 @@ struct BillboardBatch
     std::uint32_t Count = 0;
 };
 
-// How a frame breaks into draw calls: instances grouped by mesh, outlined instances apart, billboards
-// grouped by texture, one call per interface command. Both renderers use it, so the counts a headless
-// run reports are those the GL renderer issues.
+// How a frame breaks into draw calls: instances in view grouped by mesh, shadow casters with a
+// stand-in in one call and the others by mesh, outlined instances apart, billboards grouped by
+// texture, one call per interface command. Both renderers use it, so the counts a headless run
+// reports are those the GL renderer issues. Instances of meshes the map does not know are skipped.
 class RenderPlan
 {
 public:
-    void Build(const FrameDrawList& frame, bool shadows);
+    void Build(const FrameDrawList& frame, const MeshInfoMap& meshes, const RenderPlanSettings& settings = {});
 
-    std::vector<std::uint32_t> Order;    // indices into frame.Meshes, grouped by mesh
+    std::vector<std::uint32_t> Order; // indices into frame.Meshes in view, grouped by mesh, near to far
     std::vector<MeshBatch> Batches;
-    std::vector<std::uint32_t> Outlined; // indices of instances with an outline, grouped by mesh
+    // Shadow casters: the first SharedShadowCount share one call, the rest are grouped by mesh.
+    std::vector<std::uint32_t> ShadowOrder;
+    std::uint32_t SharedShadowCount = 0;
+    std::vector<MeshBatch> ShadowBatches;
+    std::vector<std::uint32_t> Outlined; // indices of outlined instances in view, grouped by mesh
     std::vector<MeshBatch> OutlineBatches;
     std::vector<std::uint32_t> BillboardOrder;
     std::vector<BillboardBatch> BillboardBatches;
     bool Shadows = false;
 
-    // Drops the batches of meshes the renderer does not know (destroyed or never made).
-    template <typename Known> void KeepMeshes(Known known)
-    {
-        std::erase_if(Batches, [&](const MeshBatch& b) { return !known(b.Mesh); });
-        std::erase_if(OutlineBatches, [&](const MeshBatch& b) { return !known(b.Mesh); });
-    }
-
-    // Colour pass, shadow pass, outline (mark + ring per mesh), billboards and interface commands.
+    // Colour pass, shadow passes, outline (mark + ring per mesh), billboards and interface commands.
     int DrawCalls(const FrameDrawList& frame) const;
+    // Triangles of all those calls (degenerate padding of the shared shadow call not counted).
+    long long Triangles(const FrameDrawList& frame, const MeshInfoMap& meshes) const;
 
 private:
-    std::vector<std::uint64_t> m_keys;
+    struct Visible
+    {
+        MeshId Mesh;
+        float Depth; // along the view
+        std::uint32_t Index;
+    };
+    std::vector<Visible> m_visible;
+    std::vector<float> m_batchDepths;
+    std::vector<std::uint32_t> m_batchOrder;
+    std::vector<MeshBatch> m_sortedBatches;
+    std::vector<std::uint64_t> m_keys, m_shadowKeys;
 };
 
 } // namespace Engine::Render

@@ -193,18 +193,16 @@ TEST_F(GameSceneTest, FireworksFlyFromThePowerballToTheStorageBar)
 
 TEST_F(GameSceneTest, AMergeBurstsWhereTheThreeItemsMet)
 {
-    // Several triples of a type, so the third is not buried under the rest.
     ASSERT_TRUE(StartLevel(30));
+    // A type with three items in reach.
+    const auto reachable = TypeWithTappable(3);
+    ASSERT_TRUE(reachable.has_value()) << "no type has three items in reach";
+    const ItemType type = *reachable;
     ItemProp* prop = nullptr;
     Engine::Vector2 point;
-    ASSERT_TRUE(FindTappable([](const ItemPtr&) { return true; }, prop, point));
-    const ItemType type = prop->Item()->Type;
     for (int tap = 0; tap < 3; ++tap)
     {
-        if (tap > 0)
-        {
-            ASSERT_TRUE(FindTappable([&](const ItemPtr& i) { return i->Type == type; }, prop, point));
-        }
+        ASSERT_TRUE(FindTappable([&](const ItemPtr& i) { return i->Type == type; }, prop, point));
         Tap(point);
         if (tap < 2)
             Run(0.3);

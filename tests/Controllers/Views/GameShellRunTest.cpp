@@ -419,3 +419,38 @@ TEST(GameShellRunTest, ASaveItCannotUseEndsTheRunCleanly)
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 }
+
+// --stats ends a run with the median draw calls and triangles of its frames and the worst frame.
+TEST(GameShellRunTest, StatsEndTheRunWithTheFrameCosts)
+{
+    std::random_device device;
+    const auto dir = std::filesystem::temp_directory_path() / ("tumble-stats-" + std::to_string(device()));
+    std::filesystem::create_directories(dir);
+    const std::string command = "env -u TUMBLE_API_URL " + std::string(TUMBLE_GAME_BINARY) +
+                                " --headless --frames 20 --stats --data-dir '" + dir.string() + "' 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr)
+        output += buffer.data();
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_EQ(Lines(output, "draws "), 1) << output;
+    const auto at = output.find("draws ");
+    ASSERT_NE(at, std::string::npos) << output;
+    int draws = -1, triangles = -1;
+    double worst = -1, update = -1, physics = -1, drawList = -1, render = -1;
+    ASSERT_EQ(std::sscanf(output.c_str() + at,
+                          "draws %d triangles %d worst-frame %lf update %lf physics %lf draw-list %lf render %lf",
+                          &draws, &triangles, &worst, &update, &physics, &drawList, &render),
+              7)
+        << output;
+    EXPECT_GT(draws, 0) << "the interface alone takes calls";
+    EXPECT_GT(triangles, 0);
+    EXPECT_GE(worst, update);
+    EXPECT_GE(worst, render);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}

@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -202,6 +203,19 @@ protected:
             }
         }
         return false;
+    }
+
+    // A type of which at least `count` items can be tapped right now (none when no type has that many).
+    std::optional<SW::Models::Game::ItemType> TypeWithTappable(int count)
+    {
+        std::map<SW::Models::Game::ItemType, int> tappable;
+        for (const auto& item : Game().Gameplay()->PlaygroundItems())
+        {
+            ItemProp* candidate = nullptr;
+            if (Game().TryGetProp(item, candidate) && TapPoint(candidate) && ++tappable[item->Type] >= count)
+                return item->Type;
+        }
+        return std::nullopt;
     }
 
     void Tap(Engine::Vector2 point)

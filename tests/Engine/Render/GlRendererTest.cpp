@@ -133,6 +133,57 @@ TEST_F(GlRendererTest, TheCubeCastsAShadowOnTheFloor)
     EXPECT_NEAR(unshadowed.r, lit.r, 4);
 }
 
+TEST_F(GlRendererTest, FlatMeshesCastTheirShadowsTogetherInOneCall)
+{
+    // Three different coins lying flat: each is drawn by its own colour call, all cast in one.
+    std::vector<MeshId> coins;
+    for (float radius : {0.5f, 0.45f, 0.4f})
+    {
+        MeshData coin = MeshBuilder::Sphere(radius, 24, 12);
+        for (Vector3& p : coin.Positions)
+            p.y *= 0.1f;
+        coins.push_back(s_renderer->CreateMesh(coin));
+    }
+    FrameDrawList frame = Scene();
+    frame.Meshes.resize(1); // the floor
+    frame.Light.Direction = {0, -1, 0};
+    const float xs[3] = {-1.2f, 0.0f, 1.2f};
+    for (int i = 0; i < 3; ++i)
+    {
+        MeshInstance coin;
+        coin.Mesh = coins[static_cast<std::size_t>(i)];
+        coin.Model = Matrix4::Translate({xs[i], 1.5f, 0});
+        frame.Meshes.push_back(coin);
+    }
+    int x, y;
+    ToPixel(frame, {0, -0.5f, 1.0f}, x, y);
+    const Pixel lit = At(RenderAndRead(frame), x, y);
+    EXPECT_EQ(s_renderer->LastFrameStats().DrawCalls, 4 + 1);
+    frame.Meshes[2].Model = Matrix4::Translate({0, 1.5f, 1.0f});
+    const Pixel shadowed = At(RenderAndRead(frame), x, y);
+    EXPECT_LT(shadowed.r + 30, lit.r) << "lit " << lit.r << " shadowed " << shadowed.r;
+
+    NullRenderer null;
+    FrameDrawList same = frame;
+    std::vector<MeshId> nullCoins;
+    const MeshId floor = null.CreateMesh(MeshBuilder::Cube());
+    for (float radius : {0.5f, 0.45f, 0.4f})
+    {
+        MeshData coin = MeshBuilder::Sphere(radius, 24, 12);
+        for (Vector3& p : coin.Positions)
+            p.y *= 0.1f;
+        nullCoins.push_back(null.CreateMesh(coin));
+    }
+    same.Meshes[0].Mesh = floor;
+    for (int i = 0; i < 3; ++i)
+        same.Meshes[static_cast<std::size_t>(i) + 1].Mesh = nullCoins[static_cast<std::size_t>(i)];
+    null.Render(same, kWidth, kHeight);
+    EXPECT_EQ(null.LastFrameStats().DrawCalls, s_renderer->LastFrameStats().DrawCalls);
+    EXPECT_EQ(null.LastFrameStats().Triangles, s_renderer->LastFrameStats().Triangles);
+    for (MeshId id : coins)
+        s_renderer->DestroyMesh(id);
+}
+
 TEST_F(GlRendererTest, OutlineDrawsARingOfItsWidthAroundTheSilhouette)
 {
     FrameDrawList frame = Scene();
@@ -212,7 +263,8 @@ TEST_F(GlRendererTest, InstancesOfOneMeshShareADrawCallAndMatchTheHeadlessCount)
     {
         MeshInstance m;
         m.Mesh = i % 2 ? s_cube : s_sphere;
-        m.Model = Matrix4::TRS({(i % 20) * 0.3f - 3, 0.2f, (i / 20) * 0.3f - 2}, {}, {0.2f, 0.2f, 0.2f});
+        // All in view: none is culled.
+        m.Model = Matrix4::TRS({(i % 20) * 0.12f - 1.2f, 0.2f, (i / 20) * 0.12f - 0.8f}, {}, {0.1f, 0.1f, 0.1f});
         m.CastsShadow = i % 3 != 0;
         frame.Meshes.push_back(m);
     }
@@ -226,7 +278,8 @@ TEST_F(GlRendererTest, InstancesOfOneMeshShareADrawCallAndMatchTheHeadlessCount)
     frame.Canvases.push_back(canvas);
     s_renderer->Render(frame, kWidth, kHeight);
     const RenderStats gl = s_renderer->LastFrameStats();
-    // Two meshes: colour + shadow each, one outline (two calls), one billboard batch, one interface command.
+    // Two meshes: colour each, the cube's casters in the shared shadow call and the sphere's in one of
+    // its own, one outline (two calls), one billboard batch, one interface command.
     EXPECT_EQ(gl.DrawCalls, 4 + 2 + 1 + 1);
     EXPECT_EQ(gl.MeshInstances, 302);
 
@@ -238,6 +291,7 @@ TEST_F(GlRendererTest, InstancesOfOneMeshShareADrawCallAndMatchTheHeadlessCount)
     null.Render(same, kWidth, kHeight);
     EXPECT_EQ(null.LastFrameStats().DrawCalls, gl.DrawCalls);
     EXPECT_EQ(null.LastFrameStats().MeshInstances, gl.MeshInstances);
+    EXPECT_EQ(null.LastFrameStats().Triangles, gl.Triangles);
 }
 
 TEST_F(GlRendererTest, UnknownMeshesAreSkipped)

@@ -53,7 +53,8 @@ def simplify(ring, tol):
     second = np.vstack([ring[far:], ring[:1]])
     keep = [ring[i] for i in dp(first)[:-1]] + [second[i] for i in dp(second)[:-1]]
     out = np.array(keep)
-    return out if len(out) >= 3 and abs(ring_area(out)) > 1e-6 else ring
+    # a ring that collapses at this tolerance is too small to keep (callers skip it)
+    return out if len(out) >= 3 and abs(ring_area(out)) > 1e-6 else ring[:0]
 
 
 def _marching_squares(field, level=0.5):
@@ -226,19 +227,23 @@ def _rgba(rgb):
     return tuple(int(round(v * 255)) for v in lin) + (255,)
 
 
-def _oriented(poly_list, frame, tol):
-    """Model-space polygons (outer counter-clockwise, holes clockwise), simplified."""
+def _oriented(poly_list, frame, tol, min_area=0.0, keep_outer=False):
+    """Model-space polygons (outer counter-clockwise, holes clockwise), simplified; parts and holes
+    smaller than min_area (drawing units squared) left out. keep_outer keeps an outline that would
+    collapse at this tolerance as it is (the slab must not vanish)."""
     out = []
+    least = max(1e-5, min_area / frame.size ** 2)
     for outer, holes in poly_list:
-        o = frame.apply(simplify(outer, tol))
-        if len(o) < 3 or abs(ring_area(o)) < 1e-5:
+        simple = simplify(outer, tol)
+        o = frame.apply(simple if len(simple) or not keep_outer else outer)
+        if len(o) < 3 or abs(ring_area(o)) < least:
             continue
         if ring_area(o) < 0:
             o = o[::-1]
         hs = []
         for h in holes:
             hh = frame.apply(simplify(h, tol))
-            if len(hh) < 3 or abs(ring_area(hh)) < 1e-5:
+            if len(hh) < 3 or abs(ring_area(hh)) < least:
                 continue
             hs.append(hh if ring_area(hh) < 0 else hh[::-1])
         out.append((o, hs))
@@ -252,29 +257,36 @@ def frame_for(sil):
     return Frame(float((lo[0] + hi[0]) / 2), float((lo[1] + hi[1]) / 2), size)
 
 
-def build(shapes, slab_colour, tol, both_sides=True, back_walls=True, slab_half=SLAB_HALF):
+def triangle_count(mesh):
+    return len(mesh[3]) // 3
+
+
+def build(shapes, slab_colour, tol, both_sides=True, back_walls=True, slab_half=SLAB_HALF, min_area=0.04,
+          front_walls=True):
+    """min_area (drawing units squared) drops shapes smaller than that: they vanish into the one under
+    them. Without walls a shape is a flat face at its height, which reads the same from the front."""
     sil = silhouette(shapes)
     frame = frame_for(sil)
     mb = MeshBuilder()
     tol_units = tol
-    slab = _oriented(polygons(sil), frame, tol_units * 1.5)
+    slab = _oriented(polygons(sil), frame, tol_units * 1.5, keep_outer=True)
     sc = _rgba(slab_colour)
     for outer, holes in slab:
         mb.face(outer, holes, slab_half, 1.0, sc)
         mb.face(outer, holes, -slab_half, -1.0, sc)
         for r in [outer] + holes:
             mb.wall(r, -slab_half, slab_half, sc)
-    visible = [s for s in shapes if s.area() > 0.04]
+    visible = [s for s in shapes if s.area() > min_area]
     step = min(LAYER_STEP, LAYER_SPAN / max(len(visible), 1))
     sides = (1.0, -1.0) if both_sides else (1.0,)
     for i, s in enumerate(visible):
-        polys = _oriented(polygons(s), frame, tol_units)
+        polys = _oriented(polygons(s), frame, tol_units, min_area)
         c = _rgba(s.colour)
         top = slab_half + step * (i + 1)
         for sign in sides:
             for outer, holes in polys:
                 mb.face(outer, holes, sign * top, sign, c)
-                if sign > 0 or back_walls:
+                if (sign > 0 and front_walls) or (sign < 0 and back_walls):
                     for r in [outer] + holes:
                         mb.wall(r, sign * slab_half, sign * top, c)
     pos, nrm, col, idx = mb.arrays()
