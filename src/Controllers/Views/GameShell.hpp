@@ -35,27 +35,8 @@ namespace Engine
 {
 class App;
 }
-namespace Engine::Resources
-{
-class ResourceCache;
-}
-namespace Engine::UI
-{
-class Canvas;
-}
-namespace Norva::UI
-{
-class UIManager;
-}
-namespace SW::Controllers::Game
-{
-class PlaygroundManager;
-}
-
 namespace SW::Controllers::Views
 {
-
-class GameView;
 
 class GameShell
 {

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "Appendix/Feedbacks.hpp"
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Component.hpp"
@@ -27,6 +26,7 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/ScrollRect.hpp"
 #include "Features/ListView/AListViewCell.hpp"
+#include "Features/ListView/JumpButtons.hpp"
 
 namespace Norva::Features::ListView
 {
@@ -111,8 +111,8 @@ public:
             top = position < 0.9f && content >= view;
             bottom = position > 0.1f && content >= view;
         }
-        Show(m_topAnchor, top);
-        Show(m_bottomAnchor, bottom);
+        JumpButtons::Show(m_topAnchor, top);
+        JumpButtons::Show(m_bottomAnchor, bottom);
     }
 
 protected:
@@ -120,8 +120,8 @@ protected:
     {
         if (m_scroller != nullptr)
             m_scrollToken = m_scroller->OnValueChanged.Subscribe([this](Engine::Vector2) { RefreshAnchors(); });
-        m_topToken = SubscribeJump(m_topAnchor, [this] { ScrollToTop(true); });
-        m_bottomToken = SubscribeJump(m_bottomAnchor, [this] { ScrollToBottom(true); });
+        m_topToken = JumpButtons::Subscribe(m_topAnchor, [this] { ScrollToTop(true); });
+        m_bottomToken = JumpButtons::Subscribe(m_bottomAnchor, [this] { ScrollToBottom(true); });
         RefreshAnchors();
     }
     void OnDisable() override
@@ -163,24 +163,7 @@ private:
                             .SetLink(GetNode());
     }
 
-    static void Show(Engine::Node* anchor, bool visible)
-    {
-        if (anchor != nullptr && anchor->ActiveSelf() != visible)
-            anchor->SetActive(visible);
-    }
 
-    template <typename F> static Engine::EventToken SubscribeJump(Engine::Node* anchor, F jump)
-    {
-        auto* button = anchor != nullptr ? anchor->GetComponent<Engine::UI::Button>() : nullptr;
-        if (button == nullptr)
-            return {};
-        return button->OnClick.Subscribe(
-            [jump]
-            {
-                SW::Appendix::Feedbacks::Click();
-                jump();
-            });
-    }
 
     std::vector<Cell*> m_cells;
     std::vector<Engine::EventToken> m_cellTokens;

@@ -12,7 +12,6 @@
 #include <memory>
 #include <vector>
 
-#include "Appendix/Feedbacks.hpp"
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/Routine.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -20,6 +19,7 @@
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/VirtualScrollList.hpp"
+#include "Features/ListView/JumpButtons.hpp"
 
 namespace Norva::Features::ListView
 {
@@ -86,16 +86,16 @@ public:
         const bool canScroll = Base::CanScroll();
         const float position = Base::CurrentPosition();
         const float visible = m_cellSize > 0.0f ? Base::ViewportSize() / m_cellSize : count;
-        Show(m_topAnchor, canScroll && position > 1.0f);
-        Show(m_bottomAnchor, canScroll && position < count - visible);
+        JumpButtons::Show(m_topAnchor, canScroll && position > 1.0f);
+        JumpButtons::Show(m_bottomAnchor, canScroll && position < count - visible);
     }
 
 protected:
     void OnEnable() override
     {
         Base::OnEnable();
-        m_topToken = SubscribeJump(m_topAnchor, [this] { ScrollToTop(CT_JUMP_DURATION, CT_JUMP_ALIGNMENT); });
-        m_bottomToken = SubscribeJump(m_bottomAnchor, [this] { ScrollToBottom(CT_JUMP_DURATION, CT_JUMP_ALIGNMENT); });
+        m_topToken = JumpButtons::Subscribe(m_topAnchor, [this] { ScrollToTop(CT_JUMP_DURATION, CT_JUMP_ALIGNMENT); });
+        m_bottomToken = JumpButtons::Subscribe(m_bottomAnchor, [this] { ScrollToBottom(CT_JUMP_DURATION, CT_JUMP_ALIGNMENT); });
         RefreshAnchors();
         m_anchorsRoutine.Stop();
         m_anchorsRoutine = this->StartRoutine(RefreshAnchorsRoutine());
@@ -132,23 +132,6 @@ private:
     static Engine::UI::RectTransform* RectOf(Engine::Node* node)
     {
         return node != nullptr ? node->GetComponent<Engine::UI::RectTransform>() : nullptr;
-    }
-    static void Show(Engine::Node* anchor, bool visible)
-    {
-        if (anchor != nullptr && anchor->ActiveSelf() != visible)
-            anchor->SetActive(visible);
-    }
-    template <typename F> static Engine::EventToken SubscribeJump(Engine::Node* anchor, F jump)
-    {
-        auto* button = anchor != nullptr ? anchor->GetComponent<Engine::UI::Button>() : nullptr;
-        if (button == nullptr)
-            return {};
-        return button->OnClick.Subscribe(
-            [jump]
-            {
-                SW::Appendix::Feedbacks::Click();
-                jump();
-            });
     }
 
     std::vector<T> m_items;
