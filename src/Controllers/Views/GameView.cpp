@@ -182,7 +182,7 @@ void GameView::ShowLoading(bool show)
 void GameView::StartGame(GameParams params)
 {
     Cleanup();
-    m_gameParams = params;
+    m_gameParams = std::move(params);
     ShowLoading(true);
     const std::uint64_t generation = m_gameGeneration;
     std::weak_ptr<Engine::Node> self = GetNode()->WeakFromThis();

@@ -121,7 +121,8 @@ MeshData MeshBuilder::Funnel(float bottomRadius, float topRadius, float height, 
             const float angle = static_cast<float>(s) / static_cast<float>(segments) +
                                 turns * static_cast<float>(r) / static_cast<float>(rings);
             const float wave = 0.5f + 0.5f * std::cos(2.0f * kPi * angle * static_cast<float>(std::max(bands, 1)));
-            m.Colors[static_cast<std::size_t>(r * stride + s)] = Color::Lerp(dark, light, wave);
+            m.Colors[static_cast<std::size_t>(r) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(s)] =
+                Color::Lerp(dark, light, wave);
         }
     // The inside: the same vertices facing in (and, like the outside, a little up, since the camera
     // looks down into it), wound the other way.
