@@ -24,7 +24,9 @@
 #include "Engine/Core/Random.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Platform/DataFolder.hpp"
+#include "Engine/Platform/NativeLocale.hpp"
 #include "Engine/Platform/Display.hpp"
+#include "Engine/Platform/SdlSystem.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Engine/Platform/SdlWindow.hpp"
 #include "Engine/Platform/Settings.hpp"
@@ -240,6 +242,7 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
                   o.SafeRight = insets.Right;
                   return "";
               });
+    cli.Flag("--gles", "draw through OpenGL ES 3.0, as a phone does", [&o] { o.Gles = true; });
     cli.Value("--data-dir", "DIR", "where the game keeps its save",
               [&o](const std::string& v)
               {
@@ -522,14 +525,18 @@ int GameShell::Main(int argc, char** argv)
     // Before SDL starts: its own handlers would turn the signals into window events that a headless
     // run never reads.
     TerminationSignals::Install();
+    // The system's locale and data folder where the environment names none (a phone).
+    Platform::NativeLocale::SetSystemSource(&Platform::SdlSystem::PreferredLocale);
+    DataFolder::SetSystemSource(&Platform::SdlSystem::PreferencePath);
     if (!options.DataDir.empty())
         DataFolder::SetOverride(options.DataDir);
 
     // The platform: a window, an offscreen GL surface for screenshots, or nothing at all.
     std::unique_ptr<Platform::Display> display;
-    if (!Platform::Display::TryCreate({options.Width, options.Height, options.Headless, !options.Shots.empty(),
-                                       {options.SafeTop, options.SafeBottom, options.SafeLeft, options.SafeRight}},
-                                      display, error))
+    Platform::DisplayOptions displayOptions{options.Width, options.Height, options.Headless, !options.Shots.empty(),
+                                            {options.SafeTop, options.SafeBottom, options.SafeLeft, options.SafeRight}};
+    displayOptions.PreferEs = displayOptions.PreferEs || options.Gles;
+    if (!Platform::Display::TryCreate(displayOptions, display, error))
     {
         std::fprintf(stderr, "tumble: %s\n", error.c_str());
         return 1;

@@ -33,12 +33,14 @@ bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindo
     if (options.Hidden)
         flags |= SDL_WINDOW_HIDDEN;
 
-    // Desktop GL first; phones and some EGL set-ups only offer ES 3.0.
+    // Desktop GL first unless ES is preferred; phones and some EGL set-ups only offer ES 3.0.
     struct Attempt
     {
         int Profile, Major, Minor;
     };
-    for (const Attempt a : {Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, Attempt{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}})
+    const Attempt core{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0};
+    const Attempt attempts[] = {options.PreferEs ? es : core, options.PreferEs ? core : es};
+    for (const Attempt a : attempts)
     {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.Profile);
@@ -67,17 +69,23 @@ bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindo
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    if (window->m_es)
+        Log::Info(kTag, Format("OpenGL ES 3.0 context on the \"{0}\" video driver", window->VideoDriver()));
+    else if (options.PreferEs)
+        Log::Warning(kTag, "no OpenGL ES 3.0 context: drawing with OpenGL 3.3 core");
     SDL_GL_MakeCurrent(window->m_window, window->m_context);
     window->m_vsync = options.VSync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.VSync)
         SDL_GL_SetSwapInterval(0);
     window->UpdateSize();
+    SDL_AddEventWatch(&SdlWindow::WatchNotices, window.get());
     out = std::move(window);
     return true;
 }
 
 SdlWindow::~SdlWindow()
 {
+    SDL_DelEventWatch(&SdlWindow::WatchNotices, this);
     if (m_context)
         SDL_GL_DeleteContext(m_context);
     if (m_window)
@@ -124,6 +132,20 @@ Vector2 SdlWindow::ToScreen(float windowX, float windowY) const
     const float sy = m_windowHeight > 0 ? static_cast<float>(m_height) / m_windowHeight : 1.0f;
     // SDL counts from the top; the engine from the bottom.
     return {windowX * sx, static_cast<float>(m_height) - windowY * sy};
+}
+
+void SdlWindow::SetNoticeHandler(std::function<void(AppNotice)> handler) { m_noticeHandler = std::move(handler); }
+
+int SdlWindow::WatchNotices(void* self, SDL_Event* event)
+{
+    auto* window = static_cast<SdlWindow*>(self);
+    if (!window->m_noticeHandler)
+        return 1;
+    if (event->type == SDL_APP_LOWMEMORY)
+        window->m_noticeHandler(AppNotice::LowMemory);
+    else if (event->type == SDL_APP_TERMINATING)
+        window->m_noticeHandler(AppNotice::Terminating);
+    return 1;
 }
 
 void SdlWindow::PollEvents()

@@ -174,3 +174,38 @@ TEST_F(SdlWindowTest, TheAppHearsOnceWhenTheWindowGoesToTheBackgroundAndOnceWhen
     }
     app.SetPlatform(nullptr);
 }
+
+// Low memory and the end of the app reach the App's listeners while SDL is handed the event, before
+// any poll; the end also ends the loop. A platform detached from the App delivers nothing.
+TEST_F(SdlWindowTest, TheSystemsNoticesReachTheAppWithoutWaitingForAPoll)
+{
+    const struct
+    {
+        const char* Name;
+        Uint32 Type;
+        AppNotice Expected;
+        bool Quits;
+    } cases[] = {
+        {"low memory", SDL_APP_LOWMEMORY, AppNotice::LowMemory, false},
+        {"terminating", SDL_APP_TERMINATING, AppNotice::Terminating, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        App app;
+        app.SetPlatform(m_window.get());
+        std::vector<AppNotice> seen;
+        const EventToken token = app.SubscribeNotice([&](AppNotice n) { seen.push_back(n); });
+        SDL_Event e{};
+        e.type = c.Type;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], c.Expected);
+        EXPECT_EQ(app.QuitRequested(), c.Quits);
+
+        app.SetPlatform(nullptr);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        EXPECT_EQ(seen.size(), 1u) << "a detached platform still delivered";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+}
