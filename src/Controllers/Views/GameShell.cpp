@@ -1,4 +1,5 @@
 #include "Controllers/Views/GameShell.hpp"
+#include "Controllers/Views/LeaveGameAsk.hpp"
 
 #include "Appendix/API.hpp"
 #include "Appendix/BoosterManager.hpp"
@@ -203,6 +204,7 @@ GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
     refs.UI = canvasNode->AddComponent<Norva::UI::UIManager>();
     refs.UI->m_targetCanvas = refs.Canvas;
     refs.UI->RefreshViews();
+    canvasNode->AddComponent<LeaveGameAsk>();
     return refs;
 }
 

@@ -148,6 +148,23 @@ int SdlWindow::WatchNotices(void* self, SDL_Event* event)
     return 1;
 }
 
+Vector2 SdlWindow::FingerPosition(long long id) const
+{
+    for (const auto& [finger, position] : m_fingers)
+        if (finger == id)
+            return position;
+    return {};
+}
+
+void SdlWindow::PublishTouches() const
+{
+    std::vector<Vector2> touches;
+    touches.reserve(m_fingers.size());
+    for (const auto& f : m_fingers)
+        touches.push_back(f.second);
+    Input::SetTouches(std::move(touches));
+}
+
 void SdlWindow::PollEvents()
 {
     SDL_Event event;
@@ -224,25 +241,53 @@ void SdlWindow::HandleEvent(const SDL_Event& event)
             Input::Enqueue({PointerEvent::Type::Up, ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
         }
         break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_AC_BACK || event.key.keysym.sym == SDLK_ESCAPE))
+            Input::EnqueueBack();
+        break;
     case SDL_FINGERDOWN:
-        // The first finger down is the pointer until it lifts; other fingers are ignored.
-        if (m_finger < 0 && !m_mouseHeld)
-        {
-            m_finger = static_cast<long long>(event.tfinger.fingerId);
-            Input::Enqueue({PointerEvent::Type::Down, ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight)});
-        }
+    {
+        const long long id = static_cast<long long>(event.tfinger.fingerId);
+        const Vector2 at = ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight);
+        m_fingers.emplace_back(id, at);
+        PublishTouches();
+        if (m_mouseHeld)
+            break;
+        // Each new finger takes the pointer, so that a tap with a second finger picks while the
+        // first still rests on the screen: the old finger's press ends where it is.
+        if (m_finger >= 0)
+            Input::Enqueue({PointerEvent::Type::Up, FingerPosition(m_finger)});
+        m_finger = id;
+        Input::Enqueue({PointerEvent::Type::Down, at});
         break;
+    }
     case SDL_FINGERMOTION:
-        if (static_cast<long long>(event.tfinger.fingerId) == m_finger)
-            Input::Enqueue({PointerEvent::Type::Move, ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight)});
+    {
+        const long long id = static_cast<long long>(event.tfinger.fingerId);
+        const Vector2 at = ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight);
+        for (auto& [finger, position] : m_fingers)
+            if (finger == id)
+                position = at;
+        PublishTouches();
+        if (id == m_finger)
+            Input::Enqueue({PointerEvent::Type::Move, at});
         break;
+    }
     case SDL_FINGERUP:
-        if (static_cast<long long>(event.tfinger.fingerId) == m_finger)
+    {
+        const long long id = static_cast<long long>(event.tfinger.fingerId);
+        const Vector2 at = ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight);
+        std::erase_if(m_fingers, [id](const auto& f) { return f.first == id; });
+        PublishTouches();
+        // A finger that no longer holds the pointer lifts without a release; nor does the pointer
+        // pass back to a finger still down, which would press where nobody tapped.
+        if (id == m_finger)
         {
             m_finger = -1;
-            Input::Enqueue({PointerEvent::Type::Up, ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight)});
+            Input::Enqueue({PointerEvent::Type::Up, at});
         }
         break;
+    }
     default:
         break;
     }

@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Engine/App/IPlatform.hpp"
 #include "Engine/Core/Math.hpp"
@@ -44,8 +46,8 @@ struct SafeAreaInsets
 
 // The SDL window with its OpenGL context (3.3 core, or ES 3.0 when asked for or when that is all there is). Without a
 // display SDL's "offscreen" video driver gives a real context through EGL. Feeds mouse and touch to
-// Engine::Input as one pointer, keeps Engine::Screen's size and safe area current, and tells the App
-// when the app goes to the background (minimised, focus lost, the system's notices) and comes back.
+// Engine::Input as one pointer (the newest finger holds it) and every finger for gestures, keeps
+// Engine::Screen's size and safe area current, and tells the App when the app goes to the background (minimised, focus lost, the system's notices) and comes back.
 class SdlWindow final : public IPlatform
 {
 public:
@@ -77,6 +79,8 @@ private:
     SdlWindow() = default;
     void UpdateSize();
     Vector2 ToScreen(float windowX, float windowY) const;
+    Vector2 FingerPosition(long long id) const;
+    void PublishTouches() const;
 
     // SDL delivers the system's notices through an event watch, at once: on a phone they do not
     // wait for the next poll, and the app may be gone by then.
@@ -93,6 +97,7 @@ private:
     bool m_focusLost = false;
     bool m_systemBackground = false; // the system's will/did-enter-background notices
     long long m_finger = -1; // the touch that drives the pointer, -1 when none
+    std::vector<std::pair<long long, Vector2>> m_fingers; // every finger down, in the order they went down
     int m_width = 0, m_height = 0;             // drawable pixels
     int m_windowWidth = 0, m_windowHeight = 0; // window units (differ on high-density screens)
     SafeAreaInsets m_insets;
