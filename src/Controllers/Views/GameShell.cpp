@@ -24,6 +24,7 @@
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Engine/Core/Time.hpp"
+#include "Engine/Core/Assets.hpp"
 #include "Engine/Platform/DataFolder.hpp"
 #include "Engine/Platform/NativeLocale.hpp"
 #include "Engine/Platform/Display.hpp"
@@ -529,6 +530,8 @@ int GameShell::Main(int argc, char** argv)
     TerminationSignals::Install();
     // The system's locale and data folder where the environment names none (a phone).
     Platform::NativeLocale::SetSystemSource(&Platform::SdlSystem::PreferredLocale);
+    // Assets through SDL, which on a phone reads them from inside the app package.
+    Assets::SetReader(&Platform::SdlSystem::ReadFile);
     DataFolder::SetSystemSource(&Platform::SdlSystem::PreferencePath);
     if (!options.DataDir.empty())
         DataFolder::SetOverride(options.DataDir);

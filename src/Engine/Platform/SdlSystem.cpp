@@ -32,4 +32,34 @@ std::filesystem::path SdlSystem::PreferencePath()
     return result;
 }
 
+std::optional<std::string> SdlSystem::ReadFile(const std::filesystem::path& path)
+{
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (file == nullptr)
+        return std::nullopt;
+    std::string bytes;
+    const Sint64 size = SDL_RWsize(file);
+    // A folder opened as a file reports a size that is no size at all: reserve only what is plausible.
+    constexpr Sint64 kMostReserved = Sint64(256) << 20;
+    if (size > 0 && size <= kMostReserved)
+        bytes.reserve(static_cast<std::size_t>(size));
+    char chunk[64 * 1024];
+    bool failed = false;
+    for (;;)
+    {
+        const std::size_t got = SDL_RWread(file, chunk, 1, sizeof(chunk));
+        bytes.append(chunk, got);
+        if (got < sizeof(chunk))
+        {
+            // Fewer bytes than asked: the end, or an error that SDL reports as a message.
+            failed = size >= 0 && static_cast<Sint64>(bytes.size()) != size;
+            break;
+        }
+    }
+    SDL_RWclose(file);
+    if (failed)
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace Engine::Platform

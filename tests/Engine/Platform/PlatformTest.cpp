@@ -8,6 +8,7 @@
 #include <sstream>
 #include <thread>
 
+#include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/Browser.hpp"
 #include "Engine/Platform/Clipboard.hpp"
@@ -250,5 +251,40 @@ TEST(DataFolderTest, TheSystemsPreferencePathServesWhereNoHomeIs)
     DataFolder::SetSystemSource({});
     for (int i = 0; i < 2; ++i)
         saved[i] ? (void)setenv(names[i], saved[i]->c_str(), 1) : (void)unsetenv(names[i]);
+    std::filesystem::remove_all(dir);
+}
+
+// Assets through SDL_RWops give the same bytes as the C++ library, binary and past one read's chunk;
+// what cannot be read gives nothing.
+TEST(SdlSystemTest, ReadsWholeFilesThroughSdlAndServesAsTheAssetReader)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "tumble-rwops-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder");
+    std::string big;
+    for (int i = 0; i < 200000; ++i)
+        big.push_back(static_cast<char>(i * 7 % 256));
+    const struct
+    {
+        const char* Name;
+        std::string Bytes;
+    } files[] = {{"text.json", "{\"a\": 1}\n"}, {"binary.bin", std::string("\0\x01\xff\0z", 5)}, {"big.bin", big}, {"empty", ""}};
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.Name);
+        std::ofstream(dir / f.Name, std::ios::binary) << f.Bytes;
+        const auto read = SdlSystem::ReadFile(dir / f.Name);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, f.Bytes);
+    }
+    EXPECT_EQ(SdlSystem::ReadFile(dir / "missing"), std::nullopt);
+    EXPECT_EQ(SdlSystem::ReadFile(dir / "folder"), std::nullopt);
+
+    const auto direct = Assets::ReadText("levels/levels-v1.json");
+    ASSERT_TRUE(direct.has_value());
+    Assets::SetReader(&SdlSystem::ReadFile);
+    EXPECT_EQ(Assets::ReadText("levels/levels-v1.json"), direct);
+    EXPECT_EQ(Assets::ReadText("no/such/asset.json"), std::nullopt);
+    Assets::SetReader({});
     std::filesystem::remove_all(dir);
 }
