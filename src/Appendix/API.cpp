@@ -148,6 +148,7 @@ void API::Send(const std::string& method, const std::string& uri, const std::str
     const auto& settings = Engine::Settings::Current();
     request.TimeoutSeconds = settings.HttpTimeoutSeconds.value_or(Timeout);
     request.CaFile = settings.CaFile;
+    request.CaBundle = settings.CaBundle;
     if (method == "GET")
     {
         request.Headers.emplace_back("Content-Type", "application/json");

@@ -27,6 +27,9 @@ struct HttpRequest
     double TimeoutSeconds = 30.0;
     // A PEM bundle trusted in addition to the system's (a private server's CA). Verification stays on.
     std::string CaFile;
+    // A PEM bundle trusted in place of the system's CA folder: a phone has no /etc/ssl/certs and
+    // ships its own. CaFile, when also set, is trusted with it.
+    std::string CaBundle;
 };
 
 struct HttpResponse

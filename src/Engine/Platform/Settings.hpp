@@ -21,6 +21,7 @@ namespace Engine
 //   "checksum_key"       | TUMBLE_CHECKSUM_KEY  | hex key of the score checksum: a text or up to 5 pieces
 //   "socket_url"         | TUMBLE_SOCKET_URL    | websocket address (ws:// or wss://)
 //   "ca_file"            | TUMBLE_CA_FILE       | extra PEM CA bundle trusted for a private server
+//   "ca_bundle"          | TUMBLE_CA_BUNDLE     | PEM bundle trusted in place of the system's CA folder
 //   "http_timeout"       | TUMBLE_HTTP_TIMEOUT  | seconds per request (default 30)
 //
 // Unknown keys are ignored. A missing file means no settings (the game plays offline); a file that
@@ -39,6 +40,7 @@ public:
     std::vector<std::string> ChecksumKeyPieces;
     std::string SocketUrl;
     std::string CaFile;
+    std::string CaBundle;
     std::optional<double> HttpTimeoutSeconds;
 
     bool IsOnline() const { return !ApiUrl.empty(); }

@@ -20,7 +20,8 @@ protected:
     }
     void TearDown() override { SetUp(); }
     static constexpr const char* CT_VARIABLES[] = {"TUMBLE_API_URL",    "TUMBLE_API_TOKEN", "TUMBLE_CHECKSUM_KEY",
-                                                   "TUMBLE_SOCKET_URL", "TUMBLE_CA_FILE",   "TUMBLE_HTTP_TIMEOUT"};
+                                                   "TUMBLE_SOCKET_URL", "TUMBLE_CA_FILE",   "TUMBLE_HTTP_TIMEOUT",
+                                                   "TUMBLE_CA_BUNDLE"};
     TumbleTest::TempDir m_dir;
 };
 
@@ -34,6 +35,7 @@ TEST_F(SettingsTest, ReadsEveryKeyOfTheFile)
         "checksum_key": "00ff",
         "socket_url": "wss://ws.example.org/",
         "ca_file": "/etc/tumble/ca.pem",
+        "ca_bundle": "certs/cacert.pem",
         "http_timeout": 2.5,
         "something_else": 1
     })", s, &error)) << error;
@@ -42,6 +44,7 @@ TEST_F(SettingsTest, ReadsEveryKeyOfTheFile)
     EXPECT_EQ(s.ChecksumKeyPieces, std::vector<std::string>{"00ff"});
     EXPECT_EQ(s.SocketUrl, "wss://ws.example.org/");
     EXPECT_EQ(s.CaFile, "/etc/tumble/ca.pem");
+    EXPECT_EQ(s.CaBundle, "certs/cacert.pem");
     EXPECT_EQ(s.HttpTimeoutSeconds, 2.5);
     EXPECT_TRUE(s.IsOnline());
 }
@@ -55,6 +58,7 @@ TEST_F(SettingsTest, RefusesBadFilesAsAWholeWithAReason)
         {R"({"api_token": ["1","2","3","4","5","6"]})", "api_token"},
         {R"({"checksum_key": [1]})", "checksum_key"},
         {R"({"http_timeout": -1})", "http_timeout"},
+        {R"({"ca_bundle": ["a.pem"]})", "ca_bundle"},
     };
     for (const auto& [text, reason] : cases)
     {
