@@ -3,6 +3,8 @@
 # Warnings and sanitizers for one of our own targets.
 function(tumble_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  # GCC fuses a*b+c into one rounding on arm64 but not on x86-64; keep every CPU on the same results.
+  target_compile_options(${target} PRIVATE -ffp-contract=off)
   if(TUMBLE_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

@@ -71,6 +71,7 @@ constexpr std::string_view kTag = "[Tumble]";
 struct Options
 {
     bool Headless = false;
+    bool Gles = false;
     int Width = 540;
     int Height = 1170;
     std::optional<long> Frames;
@@ -130,6 +131,7 @@ CommandLine Declare(Options& o)
                   return std::string();
               });
     cli.Flag("--headless", "no window; a virtual clock that runs as fast as it can", [&o] { o.Headless = true; });
+    cli.Flag("--gles", "draw through OpenGL ES 3.0, as a phone does", [&o] { o.Gles = true; });
     cli.Value("--size", "WxH", "screen size in pixels (default 540x1170)",
               [&o](const std::string& v) -> std::string
               {
@@ -733,9 +735,10 @@ int main(int argc, char** argv)
 
     // The platform: a window (or an offscreen GL surface for screenshots), or nothing at all.
     std::unique_ptr<Platform::Display> display;
-    if (!Platform::Display::TryCreate({options.Width, options.Height, options.Headless,
-                                       !options.ScreenshotPath.empty(), options.SafeArea},
-                                      display, error))
+    Platform::DisplayOptions displayOptions{options.Width, options.Height, options.Headless,
+                                            !options.ScreenshotPath.empty(), options.SafeArea};
+    displayOptions.PreferEs = displayOptions.PreferEs || options.Gles;
+    if (!Platform::Display::TryCreate(displayOptions, display, error))
     {
         std::fprintf(stderr, "tumble: %s\n", error.c_str());
         return 1;

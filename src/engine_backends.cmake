@@ -22,6 +22,7 @@ add_library(tumble_engine_backends STATIC
   Engine/Platform/Haptics.cpp
   Engine/Platform/ScreenSaver.cpp
   Engine/Platform/Display.cpp
+  Engine/Platform/SdlSystem.cpp
   Engine/Platform/SdlWindow.cpp
   Engine/Render/GlRenderer.cpp
   Engine/Render/MeshBuilder.cpp

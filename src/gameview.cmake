@@ -8,6 +8,7 @@ set(TUMBLE_GAMEVIEW_SOURCES
   Controllers/Views/GameView.cpp
   Controllers/Views/GameViewTemplate.cpp
   Controllers/Views/GameWinPopup.cpp
+  Controllers/Views/LeaveGameAsk.cpp
   Controllers/Views/PausePopup.cpp
   Controllers/Views/PerkBuyPopup.cpp
   Controllers/Views/PopupKit.cpp

@@ -10,10 +10,13 @@ tumble_add_gtest(tumble_backend_physics_tests
 tumble_add_gtest(tumble_backend_render_tests
   SOURCES
     Engine/Render/GlRendererTest.cpp
-    Engine/Render/MeshBuilderTest.cpp
+    Engine/Render/GlShadersTest.cpp
   LIBS tumble_engine_backends
   LABELS ui
 )
+# Shaders are checked offline as GLSL ES 3.00 with the reference compiler (glslang-tools).
+find_program(TUMBLE_GLSLANG_VALIDATOR glslangValidator REQUIRED)
+target_compile_definitions(tumble_backend_render_tests PRIVATE TUMBLE_GLSLANG_VALIDATOR="${TUMBLE_GLSLANG_VALIDATOR}")
 
 tumble_add_gtest(tumble_backend_render_plan_tests
   SOURCES

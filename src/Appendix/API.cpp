@@ -149,6 +149,7 @@ void API::Send(const std::string& method, const std::string& uri, const std::str
     request.TimeoutSeconds = settings.HttpTimeoutSeconds.value_or(Timeout);
     request.CaFile = settings.CaFile;
     request.MaxAnswerBytes = settings.HttpMaxAnswerBytes.value_or(Engine::HttpClient::CT_DEFAULT_MAX_ANSWER_BYTES);
+    request.CaBundle = settings.CaBundle;
     if (method == "GET")
     {
         request.Headers.emplace_back("Content-Type", "application/json");

@@ -1,4 +1,5 @@
 #include "Controllers/Views/GameShell.hpp"
+#include "Controllers/Views/LeaveGameAsk.hpp"
 
 #include "Appendix/API.hpp"
 #include "Appendix/BoosterManager.hpp"
@@ -25,8 +26,11 @@
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Engine/Core/Time.hpp"
+#include "Engine/Core/Assets.hpp"
 #include "Engine/Platform/DataFolder.hpp"
+#include "Engine/Platform/NativeLocale.hpp"
 #include "Engine/Platform/Display.hpp"
+#include "Engine/Platform/SdlSystem.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Engine/Platform/SdlWindow.hpp"
 #include "Engine/Platform/Settings.hpp"
@@ -166,7 +170,10 @@ void GameShell::Session::Attach(App& app)
 
 GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
 {
-    return Controllers::Scenes::GameScene::Build(resources);
+    SceneRefs refs = Controllers::Scenes::GameScene::Build(resources);
+    // Back (Escape) closes the topmost popup, or asks before leaving the game.
+    refs.Canvas->GetNode()->AddComponent<LeaveGameAsk>();
+    return refs;
 }
 
 namespace
@@ -205,6 +212,7 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
                   o.SafeRight = insets.Right;
                   return "";
               });
+    cli.Flag("--gles", "draw through OpenGL ES 3.0, as a phone does", [&o] { o.Gles = true; });
     cli.Value("--data-dir", "DIR", "where the game keeps its save",
               [&o](const std::string& v)
               {
@@ -494,14 +502,20 @@ int GameShell::Main(int argc, char** argv)
     // Before SDL starts: its own handlers would turn the signals into window events that a headless
     // run never reads.
     TerminationSignals::Install();
+    // The system's locale and data folder where the environment names none (a phone).
+    Platform::NativeLocale::SetSystemSource(&Platform::SdlSystem::PreferredLocale);
+    // Assets through SDL, which on a phone reads them from inside the app package.
+    Assets::SetReader(&Platform::SdlSystem::ReadFile);
+    DataFolder::SetSystemSource(&Platform::SdlSystem::PreferencePath);
     if (!options.DataDir.empty())
         DataFolder::SetOverride(options.DataDir);
 
     // The platform: a window, an offscreen GL surface for screenshots, or nothing at all.
     std::unique_ptr<Platform::Display> display;
-    if (!Platform::Display::TryCreate({options.Width, options.Height, options.Headless, !options.Shots.empty(),
-                                       {options.SafeTop, options.SafeBottom, options.SafeLeft, options.SafeRight}},
-                                      display, error))
+    Platform::DisplayOptions displayOptions{options.Width, options.Height, options.Headless, !options.Shots.empty(),
+                                            {options.SafeTop, options.SafeBottom, options.SafeLeft, options.SafeRight}};
+    displayOptions.PreferEs = displayOptions.PreferEs || options.Gles;
+    if (!Platform::Display::TryCreate(displayOptions, display, error))
     {
         std::fprintf(stderr, "tumble: %s\n", error.c_str());
         return 1;

@@ -78,6 +78,7 @@ public:
         int Width = 540;
         int Height = 1170;
         float SafeTop = 0, SafeBottom = 0, SafeLeft = 0, SafeRight = 0;
+        bool Gles = false; // OpenGL ES 3.0 first, as on a phone
         std::string DataDir;
         bool Autoplay = false;
         bool RandomBot = false;

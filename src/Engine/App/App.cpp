@@ -48,6 +48,7 @@ App::App(AppSettings settings) : m_settings(settings)
 
 App::~App()
 {
+    SetPlatform(nullptr);
     RoutineScheduler::Main().StopAll();
     SceneManager::Reset();
     TweenManager::Main().KillAll();
@@ -65,7 +66,7 @@ void App::SetTargetFrameRate(int framesPerSecond)
 
 bool App::QuitRequested() const
 {
-    return m_quit || TerminationSignals::Received() != 0 || (m_platform != nullptr && m_platform->QuitRequested());
+    return m_quit || m_terminating || TerminationSignals::Received() != 0 || (m_platform != nullptr && m_platform->QuitRequested());
 }
 
 void App::SetFixedStepper(IFixedStepper* stepper)
@@ -83,6 +84,27 @@ EventToken App::AddFixedStepper(IFixedStepper& stepper)
 EventToken App::AddPump(std::function<void()> pump)
 {
     return m_pumps.Subscribe(std::move(pump));
+}
+
+void App::SetPlatform(IPlatform* platform)
+{
+    if (m_platform != nullptr)
+        m_platform->SetNoticeHandler(nullptr);
+    m_platform = platform;
+    if (m_platform != nullptr)
+        m_platform->SetNoticeHandler([this](AppNotice notice) { ReportNotice(notice); });
+}
+
+EventToken App::SubscribeNotice(std::function<void(AppNotice)> listener)
+{
+    return m_notices.Subscribe(std::move(listener));
+}
+
+void App::ReportNotice(AppNotice notice)
+{
+    if (notice == AppNotice::Terminating)
+        m_terminating = true;
+    m_notices(notice);
 }
 
 EventToken App::SubscribeApplicationPause(std::function<void(bool)> listener)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -76,7 +77,7 @@ public:
     static void SetTargetFrameRate(int framesPerSecond);
     static int TargetFrameRate() { return s_targetFrameRate; }
 
-    void SetPlatform(IPlatform* platform) { m_platform = platform; }
+    void SetPlatform(IPlatform* platform);
     void SetRenderer(Render::Renderer* renderer) { m_renderer = renderer; }
     // The program's own world (replaces the one set before; null: none).
     void SetFixedStepper(IFixedStepper* stepper);
@@ -91,6 +92,10 @@ public:
     // state already known raises nothing.
     void ReportApplicationPause(bool paused);
     bool IsApplicationPaused() const { return m_applicationPaused; }
+    // The system's notices (low memory, about to be ended), raised as they arrive; after Terminating
+    // the loop also ends after the frame in progress.
+    [[nodiscard]] EventToken SubscribeNotice(std::function<void(AppNotice)> listener);
+    void ReportNotice(AppNotice notice);
     Render::Renderer* GetRenderer() const { return m_renderer; }
     UI::EventSystem& GetEventSystem() { return *m_eventSystem; }
 
@@ -135,6 +140,8 @@ private:
     EventToken m_ownStepper;
     Event<> m_pumps;
     Event<bool> m_applicationPause;
+    Event<AppNotice> m_notices;
+    std::atomic<bool> m_terminating = false;
     bool m_applicationPaused = false;
     bool m_platformBackground = false;
     std::unique_ptr<UI::EventSystem> m_eventSystem;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #ifndef TUMBLE_ASSETS_DIR
@@ -10,6 +11,18 @@
 
 namespace Engine
 {
+
+namespace
+{
+std::mutex g_readerMutex;
+Assets::Reader g_reader;
+} // namespace
+
+void Assets::SetReader(Reader reader)
+{
+    std::lock_guard lock(g_readerMutex);
+    g_reader = std::move(reader);
+}
 
 std::filesystem::path Assets::Root()
 {
@@ -26,6 +39,13 @@ std::optional<std::string> Assets::ReadText(std::string_view relative) { return 
 
 std::optional<std::string> Assets::ReadFile(const std::filesystem::path& path)
 {
+    Reader reader;
+    {
+        std::lock_guard lock(g_readerMutex);
+        reader = g_reader;
+    }
+    if (reader)
+        return reader(path);
     std::ifstream in(path, std::ios::binary);
     if (!in)
     {

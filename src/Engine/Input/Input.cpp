@@ -1,5 +1,7 @@
 #include "Engine/Input/Input.hpp"
 
+#include <utility>
+
 namespace Engine
 {
 
@@ -65,6 +67,17 @@ void Input::BeginFrame()
         s_queue.pop_front();
     }
     s_delta = s_position - previous;
+
+    s_back = std::exchange(s_backPending, false);
+
+    const std::vector<Vector2> before = std::exchange(s_touches, s_pendingTouches);
+    s_pinchScale = 1.0f;
+    if (before.size() >= 2 && s_touches.size() >= 2)
+    {
+        const float was = (before[1] - before[0]).Magnitude(), now = (s_touches[1] - s_touches[0]).Magnitude();
+        if (was > 0.0f)
+            s_pinchScale = now / was;
+    }
 }
 
 void Input::Reset()
@@ -74,6 +87,10 @@ void Input::Reset()
     s_down = s_held = s_up = false;
     s_position = {};
     s_delta = {};
+    s_touches.clear();
+    s_pendingTouches.clear();
+    s_pinchScale = 1.0f;
+    s_back = s_backPending = false;
 }
 
 Input::Script& Input::Script::Press(Vector2 position)

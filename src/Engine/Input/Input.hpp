@@ -20,9 +20,9 @@ struct PointerEvent
     Vector2 Position; // screen pixels from the lower-left corner
 };
 
-// Mouse and touch as one primary pointer. The platform (or a script) queues events; BeginFrame
-// turns them into this frame's state. A press and a release that arrive in the same frame are
-// spread over two frames so that neither is lost.
+// Mouse and touch as one primary pointer, plus the fingers themselves for gestures. The platform
+// (or a script) queues events; BeginFrame turns them into this frame's state. A press and a release
+// that arrive in the same frame are spread over two frames so that neither is lost.
 class Input
 {
 public:
@@ -31,8 +31,20 @@ public:
     static bool GetPointerUp() { return s_up; }     // released this frame
     static Vector2 PointerPosition() { return s_position; }
     static Vector2 PointerDelta() { return s_delta; }
-    // 1 while the pointer is held, else 0 (a touch screen's finger count, as one finger).
-    static int TouchCount() { return s_held ? 1 : 0; }
+    // The fingers on a touch screen this frame; without touches, 1 while the pointer (the mouse) is
+    // held, else 0.
+    static int TouchCount() { return s_touches.empty() ? (s_held ? 1 : 0) : static_cast<int>(s_touches.size()); }
+    // Where finger `index` (in the order they went down) is this frame.
+    static Vector2 TouchPosition(int index) { return s_touches.at(static_cast<std::size_t>(index)); }
+    // How much the first two fingers spread apart this frame (2: twice as far apart); 1 without two
+    // fingers on both this frame and the last.
+    static float PinchScale() { return s_pinchScale; }
+    // The fingers now down, in the order they went down (the platform, on every finger event).
+    static void SetTouches(std::vector<Vector2> touches) { s_pendingTouches = std::move(touches); }
+
+    // The system's Back (a phone's back key or gesture, Escape on a desktop) went down this frame.
+    static bool GetBackDown() { return s_back; }
+    static void EnqueueBack() { s_backPending = true; }
 
     static void Enqueue(const PointerEvent& event) { s_queue.push_back(event); }
     static void BeginFrame();
@@ -70,6 +82,11 @@ private:
     static inline bool s_up = false;
     static inline Vector2 s_position;
     static inline Vector2 s_delta;
+    static inline std::vector<Vector2> s_touches;
+    static inline std::vector<Vector2> s_pendingTouches;
+    static inline float s_pinchScale = 1.0f;
+    static inline bool s_back = false;
+    static inline bool s_backPending = false;
 };
 
 } // namespace Engine

@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
 #include "Engine/Core/Log.hpp"
 
 extern char** environ;
@@ -19,7 +21,11 @@ namespace
 
 constexpr std::string_view kTag = "[Platform]";
 std::mutex s_mutex;
+#if defined(__ANDROID__)
+std::string s_opener; // the system's own handler, through SDL
+#else
 std::string s_opener = "xdg-open";
+#endif
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
@@ -62,6 +68,15 @@ bool Browser::OpenUrl(std::string_view url)
     }
     const std::string program = Opener();
     std::string argument(url);
+    if (program.empty())
+    {
+        if (SDL_OpenURL(argument.c_str()) != 0)
+        {
+            Log::Warning(kTag, Format("the system could not open the address: {0}", SDL_GetError()));
+            return false;
+        }
+        return true;
+    }
     std::vector<char*> argv = {const_cast<char*>(program.c_str()), argument.data(), nullptr};
     pid_t pid = 0;
     const int error = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);

@@ -19,7 +19,8 @@ public:
     static std::string EscapeUri(std::string_view text);
     static bool IsAllowedUrl(std::string_view url);
 
-    // The program that opens addresses; tests point it at a script of their own.
+    // The program that opens addresses; tests point it at a script of their own. Empty: the system's
+    // handler through SDL_OpenURL (the default on a phone).
     static void SetOpener(std::string program);
     static std::string Opener();
 };

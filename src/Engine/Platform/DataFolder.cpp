@@ -12,8 +12,19 @@ namespace
 std::mutex g_mutex;
 std::optional<std::filesystem::path> g_override;
 
+std::function<std::filesystem::path()> g_systemSource;
+
+std::filesystem::path FromSystem()
+{
+    return g_systemSource ? g_systemSource() : std::filesystem::path();
+}
+
 std::filesystem::path FromEnvironment()
 {
+#if defined(__ANDROID__)
+    if (auto system = FromSystem(); !system.empty())
+        return system;
+#endif
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // XDG says a relative value is invalid and must be ignored.
     if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
@@ -25,6 +36,8 @@ std::filesystem::path FromEnvironment()
     {
         return std::filesystem::path(home) / ".local" / "share" / "tumble";
     }
+    if (auto system = FromSystem(); !system.empty())
+        return system;
     // No home at all (a bare service account): keep the data next to where we run.
     return std::filesystem::current_path() / ".tumble";
 }
@@ -52,6 +65,12 @@ void DataFolder::SetOverride(const std::filesystem::path& folder)
 {
     std::lock_guard lock(g_mutex);
     g_override = std::filesystem::absolute(folder);
+}
+
+void DataFolder::SetSystemSource(std::function<std::filesystem::path()> source)
+{
+    std::lock_guard lock(g_mutex);
+    g_systemSource = std::move(source);
 }
 
 void DataFolder::ClearOverride()

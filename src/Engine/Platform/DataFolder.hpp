@@ -1,13 +1,16 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace Engine
 {
 
 // Where the game keeps what it saves on this device. Resolution order: an explicit folder (a tool's
-// --data-dir, or a test), then $XDG_DATA_HOME/tumble, then ~/.local/share/tumble.
+// --data-dir, or a test), then $XDG_DATA_HOME/tumble, then ~/.local/share/tumble, then the system's
+// folder for the app (set by the platform layer: SDL's preference path; on a phone, where XDG does
+// not apply, it comes first), and last a folder where the program runs.
 //
 //   Engine::DataFolder::SetOverride(dir);            // tools: --data-dir
 //   auto db = Engine::DataFolder::Get() / "prefs.db"; // created on demand
@@ -21,6 +24,8 @@ public:
     static void SetOverride(const std::filesystem::path& folder);
     static void ClearOverride();
     static std::optional<std::filesystem::path> Override();
+    // The system's own folder for the app's data; an empty function or an empty answer: none.
+    static void SetSystemSource(std::function<std::filesystem::path()> source);
 };
 
 } // namespace Engine

@@ -64,6 +64,7 @@ bool Display::TryCreate(const DisplayOptions& options, std::unique_ptr<Display>&
         w.Width = options.Width;
         w.Height = options.Height;
         w.Hidden = options.Headless;
+        w.PreferEs = options.PreferEs;
         if (!SdlWindow::TryCreate(w, display->m_window) || !Render::GlRenderer::TryCreate(display->m_gl))
         {
             error = "no OpenGL window (without a display, use --headless or set SDL_VIDEODRIVER=offscreen)";

@@ -28,6 +28,7 @@ struct DisplayOptions
     // A headless run that still wants pixels (screenshots) draws into an offscreen GL surface.
     bool NeedsPixels = false;
     SafeAreaInsets Insets;
+    bool PreferEs = WindowOptions::PhoneDefaultPrefersEs();
 };
 
 // What a program draws on: a window with the GL renderer, an offscreen GL surface for headless runs

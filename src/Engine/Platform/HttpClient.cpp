@@ -1,5 +1,7 @@
 #include "Engine/Platform/HttpClient.hpp"
 
+#include "Engine/Core/Assets.hpp"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -145,7 +147,29 @@ struct HttpClient::Transfer
         curl_easy_setopt(Easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        if (!Request.CaFile.empty())
+        if (!Request.CaBundle.empty())
+        {
+            // The shipped bundle alone, with the private CA beside it when there is one.
+            curl_easy_setopt(Easy, CURLOPT_CAPATH, nullptr);
+            if (Request.CaFile.empty())
+            {
+                curl_easy_setopt(Easy, CURLOPT_CAINFO, Request.CaBundle.c_str());
+            }
+            else
+            {
+                const auto bundle = Assets::ReadFile(Request.CaBundle), extra = Assets::ReadFile(Request.CaFile);
+                if (!bundle || !extra)
+                {
+                    error = "The CA bundle cannot be read.";
+                    return false;
+                }
+                std::string trusted = *bundle + "\n" + *extra;
+                curl_blob blob{trusted.data(), trusted.size(), CURL_BLOB_COPY};
+                curl_easy_setopt(Easy, CURLOPT_CAINFO, nullptr);
+                curl_easy_setopt(Easy, CURLOPT_CAINFO_BLOB, &blob);
+            }
+        }
+        else if (!Request.CaFile.empty())
         {
             // CAINFO replaces the default bundle, so keep the system folder as well.
             curl_easy_setopt(Easy, CURLOPT_CAINFO, Request.CaFile.c_str());

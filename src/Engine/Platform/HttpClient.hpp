@@ -30,6 +30,9 @@ struct HttpRequest
     // The most bytes of answer body kept in memory; a larger answer fails the request and its
     // transfer stops there (at once when the server declares the length). 0 means the default.
     std::size_t MaxAnswerBytes = 0;
+    // A PEM bundle trusted in place of the system's CA folder: a phone has no /etc/ssl/certs and
+    // ships its own. CaFile, when also set, is trusted with it.
+    std::string CaBundle;
 };
 
 struct HttpResponse

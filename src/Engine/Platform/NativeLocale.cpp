@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <mutex>
 
 namespace Engine::Platform
 {
@@ -9,12 +10,20 @@ namespace Engine::Platform
 namespace
 {
 
+std::mutex g_sourceMutex;
+std::function<std::string()> g_systemSource;
+
 std::string LocaleName()
 {
     for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
         if (const char* value = std::getenv(variable); value && *value)
             return value;
-    return "";
+    std::function<std::string()> source;
+    {
+        std::lock_guard lock(g_sourceMutex);
+        source = g_systemSource;
+    }
+    return source ? source() : "";
 }
 
 bool AllLetters(const std::string& s)
@@ -28,6 +37,12 @@ bool AllLetters(const std::string& s)
 }
 
 } // namespace
+
+void NativeLocale::SetSystemSource(std::function<std::string()> source)
+{
+    std::lock_guard lock(g_sourceMutex);
+    g_systemSource = std::move(source);
+}
 
 void NativeLocale::Parse(const std::string& name, std::optional<std::string>& language,
                          std::optional<std::string>& country)

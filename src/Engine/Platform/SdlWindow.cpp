@@ -33,12 +33,14 @@ bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindo
     if (options.Hidden)
         flags |= SDL_WINDOW_HIDDEN;
 
-    // Desktop GL first; phones and some EGL set-ups only offer ES 3.0.
+    // Desktop GL first unless ES is preferred; phones and some EGL set-ups only offer ES 3.0.
     struct Attempt
     {
         int Profile, Major, Minor;
     };
-    for (const Attempt a : {Attempt{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, Attempt{SDL_GL_CONTEXT_PROFILE_ES, 3, 0}})
+    const Attempt core{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0};
+    const Attempt attempts[] = {options.PreferEs ? es : core, options.PreferEs ? core : es};
+    for (const Attempt a : attempts)
     {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.Profile);
@@ -67,17 +69,23 @@ bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindo
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
+    if (window->m_es)
+        Log::Info(kTag, Format("OpenGL ES 3.0 context on the \"{0}\" video driver", window->VideoDriver()));
+    else if (options.PreferEs)
+        Log::Warning(kTag, "no OpenGL ES 3.0 context: drawing with OpenGL 3.3 core");
     SDL_GL_MakeCurrent(window->m_window, window->m_context);
     window->m_vsync = options.VSync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.VSync)
         SDL_GL_SetSwapInterval(0);
     window->UpdateSize();
+    SDL_AddEventWatch(&SdlWindow::WatchNotices, window.get());
     out = std::move(window);
     return true;
 }
 
 SdlWindow::~SdlWindow()
 {
+    SDL_DelEventWatch(&SdlWindow::WatchNotices, this);
     if (m_context)
         SDL_GL_DeleteContext(m_context);
     if (m_window)
@@ -124,6 +132,37 @@ Vector2 SdlWindow::ToScreen(float windowX, float windowY) const
     const float sy = m_windowHeight > 0 ? static_cast<float>(m_height) / m_windowHeight : 1.0f;
     // SDL counts from the top; the engine from the bottom.
     return {windowX * sx, static_cast<float>(m_height) - windowY * sy};
+}
+
+void SdlWindow::SetNoticeHandler(std::function<void(AppNotice)> handler) { m_noticeHandler = std::move(handler); }
+
+int SdlWindow::WatchNotices(void* self, SDL_Event* event)
+{
+    auto* window = static_cast<SdlWindow*>(self);
+    if (!window->m_noticeHandler)
+        return 1;
+    if (event->type == SDL_APP_LOWMEMORY)
+        window->m_noticeHandler(AppNotice::LowMemory);
+    else if (event->type == SDL_APP_TERMINATING)
+        window->m_noticeHandler(AppNotice::Terminating);
+    return 1;
+}
+
+Vector2 SdlWindow::FingerPosition(long long id) const
+{
+    for (const auto& [finger, position] : m_fingers)
+        if (finger == id)
+            return position;
+    return {};
+}
+
+void SdlWindow::PublishTouches() const
+{
+    std::vector<Vector2> touches;
+    touches.reserve(m_fingers.size());
+    for (const auto& f : m_fingers)
+        touches.push_back(f.second);
+    Input::SetTouches(std::move(touches));
 }
 
 void SdlWindow::PollEvents()
@@ -202,25 +241,53 @@ void SdlWindow::HandleEvent(const SDL_Event& event)
             Input::Enqueue({PointerEvent::Type::Up, ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
         }
         break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_AC_BACK || event.key.keysym.sym == SDLK_ESCAPE))
+            Input::EnqueueBack();
+        break;
     case SDL_FINGERDOWN:
-        // The first finger down is the pointer until it lifts; other fingers are ignored.
-        if (m_finger < 0 && !m_mouseHeld)
-        {
-            m_finger = static_cast<long long>(event.tfinger.fingerId);
-            Input::Enqueue({PointerEvent::Type::Down, ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight)});
-        }
+    {
+        const long long id = static_cast<long long>(event.tfinger.fingerId);
+        const Vector2 at = ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight);
+        m_fingers.emplace_back(id, at);
+        PublishTouches();
+        if (m_mouseHeld)
+            break;
+        // Each new finger takes the pointer, so that a tap with a second finger picks while the
+        // first still rests on the screen: the old finger's press ends where it is.
+        if (m_finger >= 0)
+            Input::Enqueue({PointerEvent::Type::Up, FingerPosition(m_finger)});
+        m_finger = id;
+        Input::Enqueue({PointerEvent::Type::Down, at});
         break;
+    }
     case SDL_FINGERMOTION:
-        if (static_cast<long long>(event.tfinger.fingerId) == m_finger)
-            Input::Enqueue({PointerEvent::Type::Move, ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight)});
+    {
+        const long long id = static_cast<long long>(event.tfinger.fingerId);
+        const Vector2 at = ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight);
+        for (auto& [finger, position] : m_fingers)
+            if (finger == id)
+                position = at;
+        PublishTouches();
+        if (id == m_finger)
+            Input::Enqueue({PointerEvent::Type::Move, at});
         break;
+    }
     case SDL_FINGERUP:
-        if (static_cast<long long>(event.tfinger.fingerId) == m_finger)
+    {
+        const long long id = static_cast<long long>(event.tfinger.fingerId);
+        const Vector2 at = ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight);
+        std::erase_if(m_fingers, [id](const auto& f) { return f.first == id; });
+        PublishTouches();
+        // A finger that no longer holds the pointer lifts without a release; nor does the pointer
+        // pass back to a finger still down, which would press where nobody tapped.
+        if (id == m_finger)
         {
             m_finger = -1;
-            Input::Enqueue({PointerEvent::Type::Up, ToScreen(event.tfinger.x * m_windowWidth, event.tfinger.y * m_windowHeight)});
+            Input::Enqueue({PointerEvent::Type::Up, at});
         }
         break;
+    }
     default:
         break;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Engine/App/IPlatform.hpp"
 #include "Engine/Core/Math.hpp"
@@ -19,6 +22,17 @@ struct WindowOptions
     int Height = 1170;
     bool Hidden = false;
     bool VSync = true;
+    // Ask for OpenGL ES 3.0 before desktop GL: what a phone offers, and the path to test it on here.
+    bool PreferEs = PhoneDefaultPrefersEs();
+
+    static constexpr bool PhoneDefaultPrefersEs()
+    {
+#if defined(__ANDROID__)
+        return true;
+#else
+        return false;
+#endif
+    }
 };
 
 // Insets of the screen's unsafe borders (notch, home bar, rounded corners) in pixels.
@@ -30,10 +44,10 @@ struct SafeAreaInsets
     float Right = 0;
 };
 
-// The SDL window with its OpenGL context (3.3 core, or ES 3.0 when that is all there is). Without a
+// The SDL window with its OpenGL context (3.3 core, or ES 3.0 when asked for or when that is all there is). Without a
 // display SDL's "offscreen" video driver gives a real context through EGL. Feeds mouse and touch to
-// Engine::Input as one pointer, keeps Engine::Screen's size and safe area current, and tells the App
-// when the app goes to the background (minimised, focus lost, the system's notices) and comes back.
+// Engine::Input as one pointer (the newest finger holds it) and every finger for gestures, keeps
+// Engine::Screen's size and safe area current, and tells the App when the app goes to the background (minimised, focus lost, the system's notices) and comes back.
 class SdlWindow final : public IPlatform
 {
 public:
@@ -49,6 +63,7 @@ public:
     double NowSeconds() const override;
     bool PacesFrames() const override;
     bool InBackground() const override { return m_minimised || m_focusLost || m_systemBackground; }
+    void SetNoticeHandler(std::function<void(AppNotice)> handler) override;
     void RequestQuit() { m_quit = true; }
 
     int DrawableWidth() const { return m_width; }
@@ -64,8 +79,15 @@ private:
     SdlWindow() = default;
     void UpdateSize();
     Vector2 ToScreen(float windowX, float windowY) const;
+    Vector2 FingerPosition(long long id) const;
+    void PublishTouches() const;
+
+    // SDL delivers the system's notices through an event watch, at once: on a phone they do not
+    // wait for the next poll, and the app may be gone by then.
+    static int WatchNotices(void* self, SDL_Event* event);
 
     SDL_Window* m_window = nullptr;
+    std::function<void(AppNotice)> m_noticeHandler;
     void* m_context = nullptr;
     bool m_es = false;
     bool m_vsync = false;
@@ -75,6 +97,7 @@ private:
     bool m_focusLost = false;
     bool m_systemBackground = false; // the system's will/did-enter-background notices
     long long m_finger = -1; // the touch that drives the pointer, -1 when none
+    std::vector<std::pair<long long, Vector2>> m_fingers; // every finger down, in the order they went down
     int m_width = 0, m_height = 0;             // drawable pixels
     int m_windowWidth = 0, m_windowHeight = 0; // window units (differ on high-density screens)
     SafeAreaInsets m_insets;

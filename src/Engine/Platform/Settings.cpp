@@ -93,7 +93,8 @@ bool Settings::TryLoadText(std::string_view text, Settings& out, std::string* er
     Settings read = out;
     if (!ReadText(json, "api_url", read.ApiUrl, error) || !ReadPieces(json, "api_token", read.ApiTokenPieces, error) ||
         !ReadPieces(json, "checksum_key", read.ChecksumKeyPieces, error) ||
-        !ReadText(json, "socket_url", read.SocketUrl, error) || !ReadText(json, "ca_file", read.CaFile, error))
+        !ReadText(json, "socket_url", read.SocketUrl, error) || !ReadText(json, "ca_file", read.CaFile, error) ||
+        !ReadText(json, "ca_bundle", read.CaBundle, error))
     {
         return false;
     }
@@ -148,6 +149,8 @@ void Settings::ApplyEnvironment(Settings& settings)
         settings.SocketUrl = *v;
     if (auto v = Env("TUMBLE_CA_FILE"))
         settings.CaFile = *v;
+    if (auto v = Env("TUMBLE_CA_BUNDLE"))
+        settings.CaBundle = *v;
     if (auto v = Env("TUMBLE_HTTP_TIMEOUT"))
     {
         char* end = nullptr;

@@ -22,6 +22,7 @@ namespace Engine
 //   "checksum_key"       | TUMBLE_CHECKSUM_KEY  | hex key of the score checksum: a text or up to 5 pieces
 //   "socket_url"         | TUMBLE_SOCKET_URL    | websocket address (ws:// or wss://)
 //   "ca_file"            | TUMBLE_CA_FILE       | extra PEM CA bundle trusted for a private server
+//   "ca_bundle"          | TUMBLE_CA_BUNDLE     | PEM bundle trusted in place of the system's CA folder
 //   "http_timeout"       | TUMBLE_HTTP_TIMEOUT  | seconds per request (default 30)
 //   "http_max_answer_bytes" | TUMBLE_HTTP_MAX_ANSWER_BYTES | largest answer kept per request, in bytes
 //                        |                      | (default 4194304, 4 MiB); a larger one fails the request
@@ -42,6 +43,7 @@ public:
     std::vector<std::string> ChecksumKeyPieces;
     std::string SocketUrl;
     std::string CaFile;
+    std::string CaBundle;
     std::optional<double> HttpTimeoutSeconds;
     std::optional<std::size_t> HttpMaxAnswerBytes;
 

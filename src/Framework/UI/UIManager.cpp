@@ -1,10 +1,12 @@
 #include "Framework/UI/UIManager.hpp"
 
 #include "Engine/Core/Log.hpp"
+#include "Engine/Input/Input.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Framework/Core/StateManager.hpp"
+#include "Framework/UI/BasePopupView.hpp"
 #include "Framework/UI/UIView.hpp"
 
 namespace Norva::UI
@@ -33,6 +35,31 @@ void UIManager::OnDestroy()
     m_currentViewToken.Reset();
     m_stateToken.Reset();
     SingletonMB::OnDestroy();
+}
+
+void UIManager::Update()
+{
+    if (Engine::Input::GetBackDown())
+        HandleBack();
+}
+
+void UIManager::HandleBack()
+{
+    // Views later in the hierarchy draw on top; the screen underneath is not a popup.
+    for (auto it = m_views.rbegin(); it != m_views.rend(); ++it)
+    {
+        UIView* view = *it;
+        if (view == m_currentView || view->IsDestroyed() || !view->IsOpened() || view->IsClosing())
+            continue;
+        if (auto* popup = dynamic_cast<BasePopupView*>(view))
+            popup->OnCloseButtonClicked();
+        else
+            view->Close();
+        return;
+    }
+    if (OnBackWithoutPopup.ListenerCount() == 0)
+        Engine::Log::Error("[UI]", "Back with no popup open, and nothing asks before leaving");
+    OnBackWithoutPopup();
 }
 
 void UIManager::RefreshViews()

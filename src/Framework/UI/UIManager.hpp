@@ -42,11 +42,17 @@ public:
     const std::vector<UIView*>& Views() const { return m_views; }
     // Gathers the views under the canvas again (views added after start).
     void RefreshViews();
+    // The system's Back: closes the topmost open popup as its close button would; with none open,
+    // raises OnBackWithoutPopup (the game asks before leaving). Called for Input's Back each frame.
+    void HandleBack();
+    // Raised by a Back with no popup open.
+    Engine::Event<> OnBackWithoutPopup;
     // Tests and tools: replaces the loaded list.
     void SetIds(std::shared_ptr<Norva::Core::IdList> ids) { m_ids = std::move(ids); }
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

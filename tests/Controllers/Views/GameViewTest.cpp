@@ -3,6 +3,7 @@
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameViewFixture.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/LeaveGameAsk.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Engine/Platform/SdlWindow.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
@@ -20,6 +21,9 @@
 #include "UI/TimeLabel.hpp"
 #include "UI/JokerButton.hpp"
 #include "UI/StorageBar.hpp"
+#include "UI/ActionPopup.hpp"
+#include "UI/GameTexts.hpp"
+#include "Engine/UI/Text.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -463,6 +467,60 @@ TEST_F(GameViewTest, APerkPackOfferedOverTheLosePopupLeavesTheLostLevelStopped)
     EXPECT_FALSE(Game().IsTimerRunning());
     EXPECT_TRUE(IsOpen(GameLosePopup::CT_VIEW_ID));
     EXPECT_EQ(lose->CurrentState(), GameLosePopup::State::GameOver);
+}
+
+// The system's Back, as the window hands it over (Android's back key, Escape): it closes the topmost
+// popup as its close button would (the pause popup resumes the level); with none open it asks
+// before leaving, Back again keeps the game, and the ask's action ends it.
+TEST_F(GameViewTest, BackClosesTheTopPopupThenAsksBeforeLeaving)
+{
+    using Engine::Platform::SdlWindow;
+    using SW::Controllers::Views::LeaveGameAsk;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Engine::Platform::WindowOptions options;
+    options.Hidden = true;
+    std::unique_ptr<SdlWindow> window;
+    ASSERT_TRUE(SdlWindow::TryCreate(options, window));
+    auto back = [&](SDL_Keycode key)
+    {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        window->HandleEvent(e);
+        Run(0.6);
+    };
+    ASSERT_TRUE(StartLevel(4));
+    TapButton(Game().m_pauseButton);
+    ASSERT_TRUE(RunUntil([&] { return IsReady(PausePopup::CT_VIEW_ID); }, 3.0));
+
+    back(SDLK_AC_BACK);
+    EXPECT_FALSE(IsOpen(PausePopup::CT_VIEW_ID));
+    ASSERT_TRUE(RunUntil([&] { return Game().IsTimerRunning() && !Game().IsTimerPaused(); }, 3.0))
+        << "closing the pause popup by Back resumes the level";
+    EXPECT_FALSE(IsOpen(LeaveGameAsk::CT_VIEW_ID)) << "one Back, one step";
+
+    for (const SDL_Keycode key : {SDLK_ESCAPE, SDLK_AC_BACK})
+    {
+        SCOPED_TRACE(key == SDLK_ESCAPE ? "escape" : "back key");
+        back(key);
+        ASSERT_TRUE(RunUntil([&] { return IsReady(LeaveGameAsk::CT_VIEW_ID); }, 3.0));
+        auto* ask = dynamic_cast<SW::UI::ActionPopup*>(View(LeaveGameAsk::CT_VIEW_ID));
+        ASSERT_NE(ask, nullptr);
+        EXPECT_EQ(ask->m_titleLabel->GetText(), SW::UI::GameTexts::Get("leave.title"));
+        EXPECT_EQ(ask->m_actionButtonLabel->GetText(), SW::UI::GameTexts::Get("btn.leave"));
+        back(key);
+        EXPECT_FALSE(IsOpen(LeaveGameAsk::CT_VIEW_ID));
+        EXPECT_FALSE(m_app->QuitRequested());
+    }
+
+    back(SDLK_AC_BACK);
+    ASSERT_TRUE(RunUntil([&] { return IsReady(LeaveGameAsk::CT_VIEW_ID); }, 3.0));
+    auto* ask = dynamic_cast<SW::UI::ActionPopup*>(View(LeaveGameAsk::CT_VIEW_ID));
+    ASSERT_NE(ask, nullptr);
+    Engine::Node* action = ask->GetNode()->FindDeep("ActionButton");
+    ASSERT_NE(action, nullptr);
+    Tap(CentreOf(action));
+    EXPECT_TRUE(RunUntil([&] { return m_app->QuitRequested(); }, 3.0)) << "the ask's action leaves the game";
 }
 
 // The window minimised, its focus lost, the system's background notice: each reaches the game

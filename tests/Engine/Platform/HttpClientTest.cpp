@@ -370,7 +370,48 @@ TEST(HttpClientTest, HttpsVerifiesTheServerAgainstTheTrustedCa)
     EXPECT_FALSE(untrusted->Succeeded);
     EXPECT_EQ(untrusted->Code, 0);
     EXPECT_NE(untrusted->Error.find("certificate"), std::string::npos) << untrusted->Error;
+}
 
+// A shipped bundle stands in for the system's CA folder: the server is trusted when the bundle (or
+// the private CA beside it) holds its CA, and refused when neither does.
+TEST(HttpClientTest, AShippedCaBundleReplacesTheSystemFolder)
+{
+    TumbleTest::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "other");
+    const auto certs = TumbleTest::Certificates::Make(dir.Path());
+    const auto other = TumbleTest::Certificates::Make(dir.Path() / "other");
+    LocalServer<httplib::SSLServer> server(certs.ServerCert.c_str(), certs.ServerKey.c_str());
+    HttpClient http;
+    const struct
+    {
+        const char* Name;
+        std::string Bundle, Extra;
+        bool Trusted;
+    } cases[] = {
+        {"the bundle holds the CA", certs.CaCert.string(), "", true},
+        {"another bundle", other.CaCert.string(), "", false},
+        {"another bundle with the private CA", other.CaCert.string(), certs.CaCert.string(), true},
+        {"the private CA with another bundle", certs.CaCert.string(), other.CaCert.string(), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        HttpRequest request = Make("GET", Url(server.Port(), "/ok", true), {}, {}, 30.0, c.Extra);
+        request.CaBundle = c.Bundle;
+        auto answer = SendAndWait(http, std::move(request));
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->Succeeded, c.Trusted) << answer->Error;
+        if (!c.Trusted)
+        {
+            EXPECT_NE(answer->Error.find("certificate"), std::string::npos) << answer->Error;
+        }
+    }
+    HttpRequest unreadable = Make("GET", Url(server.Port(), "/ok", true), {}, {}, 30.0, certs.CaCert.string());
+    unreadable.CaBundle = (dir.Path() / "missing.pem").string();
+    auto answer = SendAndWait(http, std::move(unreadable));
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->Succeeded);
+    EXPECT_EQ(answer->Error, "The CA bundle cannot be read.");
 }
 
 } // namespace

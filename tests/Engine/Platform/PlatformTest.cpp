@@ -4,15 +4,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
+#include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/Browser.hpp"
 #include "Engine/Platform/Clipboard.hpp"
 #include "Engine/Platform/Haptics.hpp"
+#include "Engine/Platform/DataFolder.hpp"
 #include "Engine/Platform/NativeLocale.hpp"
 #include "Engine/Platform/ScreenSaver.hpp"
+#include "Engine/Platform/SdlSystem.hpp"
 
 using namespace Engine;
 using namespace Engine::Platform;
@@ -160,4 +164,127 @@ TEST(ScreenSaverTest, RemembersTheWishWithoutVideo)
     EXPECT_TRUE(ScreenSaver::IsKeptAwake());
     ScreenSaver::SetKeepAwake(false);
     EXPECT_FALSE(ScreenSaver::IsKeptAwake());
+}
+
+// With no opener of its own the address goes to the system through SDL, which on Linux hands it to
+// the xdg-open found on the PATH: here a script of the test's.
+TEST(BrowserTest, WithoutAnOpenerTheSystemOpensTheAddress)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "tumble-browser-sdl-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const auto out = dir / "args.txt";
+    {
+        std::ofstream s(dir / "xdg-open");
+        s << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << out.string() << "'\necho END >> '"
+          << out.string() << "'\n";
+    }
+    std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (dir.string() + ":" + path).c_str(), 1);
+    const std::string previous = Browser::Opener();
+    Browser::SetOpener("");
+
+    const std::string url = "https://example.org/level?id=7&from=tumble";
+    EXPECT_TRUE(Browser::OpenUrl(url));
+    EXPECT_EQ(ReadWhenThere(out), "[" + url + "]\nEND\n");
+    std::filesystem::remove(out);
+    EXPECT_FALSE(Browser::OpenUrl("file:///etc/passwd")) << "the system path keeps the same check";
+
+    Browser::SetOpener(previous);
+    setenv("PATH", path.c_str(), 1);
+    std::filesystem::remove_all(dir);
+}
+
+// Where the environment names no locale (as on a phone), SDL's preferred locales answer; the
+// environment, when it names one, still comes first.
+TEST(NativeLocaleTest, TheSystemsPreferredLocaleAnswersWhenTheEnvironmentNamesNone)
+{
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"};
+    std::optional<std::string> saved[4];
+    for (int i = 0; i < 4; ++i)
+        if (const char* v = std::getenv(names[i]))
+            saved[i] = v;
+    for (const char* n : names)
+        unsetenv(n);
+    NativeLocale::SetSystemSource(&SdlSystem::PreferredLocale);
+    // SDL reads LANGUAGE on Linux, which the C library's order does not.
+    setenv("LANGUAGE", "pt_BR", 1);
+    EXPECT_EQ(SdlSystem::PreferredLocale(), "pt_BR");
+    EXPECT_EQ(NativeLocale::GetDeviceLanguageCode(), "pt");
+    EXPECT_EQ(NativeLocale::GetDeviceCountryCode(), "BR");
+    setenv("LANG", "de_AT.UTF-8", 1);
+    EXPECT_EQ(NativeLocale::GetDeviceLanguageCode(), "de");
+    EXPECT_EQ(NativeLocale::GetDeviceCountryCode(), "AT");
+    unsetenv("LANG");
+    unsetenv("LANGUAGE");
+    EXPECT_EQ(NativeLocale::GetDeviceLanguageCode(), std::nullopt) << "nothing anywhere: the caller falls back";
+
+    NativeLocale::SetSystemSource({});
+    DataFolder::SetSystemSource({});
+    for (int i = 0; i < 4; ++i)
+        saved[i] ? (void)setenv(names[i], saved[i]->c_str(), 1) : (void)unsetenv(names[i]);
+}
+
+// The app's folder from SDL follows XDG on Linux; the system's folder serves as the data folder when
+// neither XDG nor a home is there.
+TEST(DataFolderTest, TheSystemsPreferencePathServesWhereNoHomeIs)
+{
+    const char* names[] = {"XDG_DATA_HOME", "HOME"};
+    std::optional<std::string> saved[2];
+    for (int i = 0; i < 2; ++i)
+        if (const char* v = std::getenv(names[i]))
+            saved[i] = v;
+    const auto dir = std::filesystem::temp_directory_path() / "tumble-prefpath-test";
+    std::filesystem::remove_all(dir);
+    DataFolder::ClearOverride();
+    setenv("XDG_DATA_HOME", dir.string().c_str(), 1);
+    EXPECT_EQ(SdlSystem::PreferencePath(), dir / "tumble" / "");
+    // The source a phone build installs stands in here for SDL's folder, which on Linux needs a home.
+
+    DataFolder::SetSystemSource([&] { return dir / "from-system"; });
+    EXPECT_EQ(DataFolder::Resolve(), dir / "tumble") << "XDG comes first on Linux";
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(DataFolder::Resolve(), dir / "from-system");
+
+    DataFolder::SetSystemSource({});
+    for (int i = 0; i < 2; ++i)
+        saved[i] ? (void)setenv(names[i], saved[i]->c_str(), 1) : (void)unsetenv(names[i]);
+    std::filesystem::remove_all(dir);
+}
+
+// Assets through SDL_RWops give the same bytes as the C++ library, binary and past one read's chunk;
+// what cannot be read gives nothing.
+TEST(SdlSystemTest, ReadsWholeFilesThroughSdlAndServesAsTheAssetReader)
+{
+    const auto dir = std::filesystem::temp_directory_path() / "tumble-rwops-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "folder");
+    std::string big;
+    for (int i = 0; i < 200000; ++i)
+        big.push_back(static_cast<char>(i * 7 % 256));
+    const struct
+    {
+        const char* Name;
+        std::string Bytes;
+    } files[] = {{"text.json", "{\"a\": 1}\n"}, {"binary.bin", std::string("\0\x01\xff\0z", 5)}, {"big.bin", big}, {"empty", ""}};
+    for (const auto& f : files)
+    {
+        SCOPED_TRACE(f.Name);
+        std::ofstream(dir / f.Name, std::ios::binary) << f.Bytes;
+        const auto read = SdlSystem::ReadFile(dir / f.Name);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, f.Bytes);
+    }
+    EXPECT_EQ(SdlSystem::ReadFile(dir / "missing"), std::nullopt);
+    EXPECT_EQ(SdlSystem::ReadFile(dir / "folder"), std::nullopt);
+
+    const auto direct = Assets::ReadText("levels/levels-v1.json");
+    ASSERT_TRUE(direct.has_value());
+    Assets::SetReader(&SdlSystem::ReadFile);
+    EXPECT_EQ(Assets::ReadText("levels/levels-v1.json"), direct);
+    EXPECT_EQ(Assets::ReadText("no/such/asset.json"), std::nullopt);
+    Assets::SetReader({});
+    std::filesystem::remove_all(dir);
 }

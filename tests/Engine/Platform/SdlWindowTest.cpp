@@ -99,21 +99,67 @@ TEST_F(SdlWindowTest, MouseBecomesThePointerWithTheOriginAtTheBottom)
     EXPECT_FALSE(Input::GetPointer());
 }
 
-TEST_F(SdlWindowTest, TheFirstFingerIsThePointerAndSyntheticMouseEventsAreIgnored)
+// A second finger down while the first rests takes the pointer: its tap presses (and so picks) where
+// it lands, after the first finger's press ends where that finger is. SDL's mouse echo of a touch is
+// not a second pointer.
+TEST_F(SdlWindowTest, ASecondFingerTakesThePointerAndSyntheticMouseEventsAreIgnored)
 {
     m_window->HandleEvent(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
     m_window->HandleEvent(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100, SDL_TOUCH_MOUSEID)); // SDL's echo of the touch
-    m_window->HandleEvent(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f));                  // a second finger
     Input::BeginFrame();
     EXPECT_TRUE(Input::GetPointerDown());
     EXPECT_EQ(Input::PointerPosition(), (Vector2{100, 300}));
+    EXPECT_EQ(Input::TouchCount(), 1);
+
+    m_window->HandleEvent(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f)); // a second finger
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetPointerUp()) << "the first finger's press ends";
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{100, 300}));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetPointerDown()) << "the second finger presses";
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{180, 40}));
+    EXPECT_EQ(Input::TouchCount(), 2);
+    EXPECT_EQ(Input::TouchPosition(0), (Vector2{100, 300}));
+    EXPECT_EQ(Input::TouchPosition(1), (Vector2{180, 40}));
+
     m_window->HandleEvent(Finger(SDL_FINGERUP, 8, 0.9f, 0.9f));
     Input::BeginFrame();
-    EXPECT_TRUE(Input::GetPointer()) << "the other finger lifting does not end the press";
+    EXPECT_TRUE(Input::GetPointerUp());
+    EXPECT_EQ(Input::PointerPosition(), (Vector2{180, 40}));
+    EXPECT_EQ(Input::TouchCount(), 1);
     m_window->HandleEvent(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
     Input::BeginFrame();
-    EXPECT_TRUE(Input::GetPointerUp());
-    EXPECT_EQ(Input::PointerPosition(), (Vector2{100, 200}));
+    EXPECT_FALSE(Input::GetPointerDown()) << "the pointer does not pass back to a resting finger";
+    EXPECT_FALSE(Input::GetPointerUp());
+    EXPECT_FALSE(Input::GetPointer());
+    EXPECT_EQ(Input::TouchCount(), 0);
+}
+
+// Two fingers moving apart or together give the pinch of the frame; a frame without movement, or
+// with one finger, gives 1.
+TEST_F(SdlWindowTest, TwoFingersMovingApartOrTogetherPinch)
+{
+    m_window->HandleEvent(Finger(SDL_FINGERDOWN, 1, 0.4f, 0.5f));
+    m_window->HandleEvent(Finger(SDL_FINGERDOWN, 2, 0.6f, 0.5f));
+    for (int i = 0; i < 3; ++i)
+        Input::BeginFrame();
+    EXPECT_FLOAT_EQ(Input::PinchScale(), 1.0f);
+    const struct
+    {
+        float Left, Right, Scale;
+    } steps[] = {{0.2f, 0.8f, 3.0f}, {0.2f, 0.8f, 1.0f}, {0.35f, 0.65f, 0.5f}};
+    for (const auto& s : steps)
+    {
+        m_window->HandleEvent(Finger(SDL_FINGERMOTION, 1, s.Left, 0.5f));
+        m_window->HandleEvent(Finger(SDL_FINGERMOTION, 2, s.Right, 0.5f));
+        Input::BeginFrame();
+        EXPECT_NEAR(Input::PinchScale(), s.Scale, 1e-4) << s.Left << ".." << s.Right;
+    }
+    m_window->HandleEvent(Finger(SDL_FINGERUP, 1, 0.35f, 0.5f));
+    Input::BeginFrame();
+    EXPECT_FLOAT_EQ(Input::PinchScale(), 1.0f);
+    m_window->HandleEvent(Finger(SDL_FINGERUP, 2, 0.65f, 0.5f));
+    Input::BeginFrame();
 }
 
 TEST_F(SdlWindowTest, AQuitEventIsReported)
@@ -173,4 +219,39 @@ TEST_F(SdlWindowTest, TheAppHearsOnceWhenTheWindowGoesToTheBackgroundAndOnceWhen
         EXPECT_EQ(reports, step.Reports);
     }
     app.SetPlatform(nullptr);
+}
+
+// Low memory and the end of the app reach the App's listeners while SDL is handed the event, before
+// any poll; the end also ends the loop. A platform detached from the App delivers nothing.
+TEST_F(SdlWindowTest, TheSystemsNoticesReachTheAppWithoutWaitingForAPoll)
+{
+    const struct
+    {
+        const char* Name;
+        Uint32 Type;
+        AppNotice Expected;
+        bool Quits;
+    } cases[] = {
+        {"low memory", SDL_APP_LOWMEMORY, AppNotice::LowMemory, false},
+        {"terminating", SDL_APP_TERMINATING, AppNotice::Terminating, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        App app;
+        app.SetPlatform(m_window.get());
+        std::vector<AppNotice> seen;
+        const EventToken token = app.SubscribeNotice([&](AppNotice n) { seen.push_back(n); });
+        SDL_Event e{};
+        e.type = c.Type;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_EQ(seen[0], c.Expected);
+        EXPECT_EQ(app.QuitRequested(), c.Quits);
+
+        app.SetPlatform(nullptr);
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+        EXPECT_EQ(seen.size(), 1u) << "a detached platform still delivered";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
 }

@@ -21,7 +21,7 @@ protected:
     void TearDown() override { SetUp(); }
     static constexpr const char* CT_VARIABLES[] = {"TUMBLE_API_URL",    "TUMBLE_API_TOKEN", "TUMBLE_CHECKSUM_KEY",
                                                    "TUMBLE_SOCKET_URL", "TUMBLE_CA_FILE",   "TUMBLE_HTTP_TIMEOUT",
-                                                   "TUMBLE_HTTP_MAX_ANSWER_BYTES"};
+                                                   "TUMBLE_HTTP_MAX_ANSWER_BYTES", "TUMBLE_CA_BUNDLE"};
     TumbleTest::TempDir m_dir;
 };
 
@@ -35,6 +35,7 @@ TEST_F(SettingsTest, ReadsEveryKeyOfTheFile)
         "checksum_key": "00ff",
         "socket_url": "wss://ws.example.org/",
         "ca_file": "/etc/tumble/ca.pem",
+        "ca_bundle": "certs/cacert.pem",
         "http_timeout": 2.5,
         "http_max_answer_bytes": 1048576,
         "something_else": 1
@@ -44,6 +45,7 @@ TEST_F(SettingsTest, ReadsEveryKeyOfTheFile)
     EXPECT_EQ(s.ChecksumKeyPieces, std::vector<std::string>{"00ff"});
     EXPECT_EQ(s.SocketUrl, "wss://ws.example.org/");
     EXPECT_EQ(s.CaFile, "/etc/tumble/ca.pem");
+    EXPECT_EQ(s.CaBundle, "certs/cacert.pem");
     EXPECT_EQ(s.HttpTimeoutSeconds, 2.5);
     EXPECT_EQ(s.HttpMaxAnswerBytes, 1048576u);
     EXPECT_TRUE(s.IsOnline());
@@ -64,6 +66,7 @@ TEST_F(SettingsTest, RefusesBadFilesAsAWholeWithAReason)
         {R"({"http_max_answer_bytes": "4MB"})", "http_max_answer_bytes"},
         {R"({"api_url": "http://deep", "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
          "nested deeper than 64 levels"},
+        {R"({"ca_bundle": ["a.pem"]})", "ca_bundle"},
     };
     for (const auto& [text, reason] : cases)
     {

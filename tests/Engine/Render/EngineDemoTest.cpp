@@ -113,3 +113,48 @@ TEST(EngineDemoTest, BadOptionsAreRefusedWithUsage)
         EXPECT_NE(output.find("tumble:"), std::string::npos) << bad << ": " << output;
     }
 }
+
+// The game's own field and heads-up widgets drawn through each context a device may give: desktop
+// GL 3.3 and OpenGL ES 3.0 (what a phone has), screenshot taken three seconds into the first level.
+TEST(EngineDemoTest, TheFieldAndItsWidgetsDrawThroughGl33AndThroughEs30)
+{
+    const struct
+    {
+        const char* Name;
+        const char* Flag;
+    } contexts[] = {{"gl33", ""}, {"es30", "--gles"}};
+    for (const auto& c : contexts)
+    {
+        SCOPED_TRACE(c.Name);
+        const auto dir = std::filesystem::temp_directory_path() / ("tumble-field-shot-" + std::string(c.Name));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "save");
+        const auto path = dir / "field.png";
+        int status = 0;
+        const std::string output = RunTumble(std::string(c.Flag) + " --headless --size 270x585 --seed 3 --autoplay --levels 1 --data-dir '" +
+                                                 (dir / "save").string() + "' --shot '3:" + path.string() + "'",
+                                             status);
+        ASSERT_EQ(status, 0) << output;
+        EXPECT_EQ(output.find("OpenGL ES 3.0 context") != std::string::npos, std::string(c.Flag) == "--gles") << output;
+        std::optional<Engine::Resources::Image> image;
+        ASSERT_TRUE(Engine::Resources::Image::TryLoad(path, image)) << output;
+        ASSERT_EQ(image->Width, 270);
+        ASSERT_EQ(image->Height, 585);
+        auto at = [&](int x, int y) {
+            const std::uint8_t* p = &image->Pixels[(static_cast<std::size_t>(y) * image->Width + x) * 4];
+            return std::uint32_t(p[0]) | p[1] << 8 | p[2] << 16;
+        };
+        // Many colours over the field's middle (the items), and the top band (the HUD's widgets) is
+        // not one flat colour either.
+        std::set<std::uint32_t> field, hud;
+        for (int y = 150; y < 450; ++y)
+            for (int x = 0; x < 270; ++x)
+                field.insert(at(x, y));
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 270; ++x)
+                hud.insert(at(x, y));
+        EXPECT_GT(field.size(), 200u);
+        EXPECT_GT(hud.size(), 20u);
+        std::filesystem::remove_all(dir);
+    }
+}

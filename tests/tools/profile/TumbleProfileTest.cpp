@@ -78,11 +78,16 @@ protected:
             ::dup2(out, 1);
             ::dup2(err, 2);
             ::setenv("TZ", "UTC", 1);
-            std::vector<char*> argv{const_cast<char*>(TUMBLE_PROFILE_BINARY)};
+            // A cross-built tumble-profile runs through the same emulator as this test.
+            static const char emulator[] = TUMBLE_TEST_EMULATOR;
+            std::vector<char*> argv;
+            if (emulator[0] != '\0')
+                argv.push_back(const_cast<char*>(emulator));
+            argv.push_back(const_cast<char*>(TUMBLE_PROFILE_BINARY));
             for (const std::string& a : args)
                 argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            ::execv(TUMBLE_PROFILE_BINARY, argv.data());
+            ::execv(argv[0], argv.data());
             ::_exit(127);
         }
         int status = 0;

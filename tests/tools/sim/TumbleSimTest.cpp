@@ -81,7 +81,9 @@ protected:
 
     RunResult Run(const std::vector<std::string>& args)
     {
-        std::string command = Quote(kSim.string());
+        // A cross-built tumble-sim runs through the same emulator as this test.
+        const std::string emulator = TUMBLE_TEST_EMULATOR;
+        std::string command = emulator.empty() ? Quote(kSim.string()) : Quote(emulator) + " " + Quote(kSim.string());
         for (const auto& a : args)
             command += " " + Quote(a);
         const fs::path out = m_dir / "stdout", err = m_dir / "stderr";
