@@ -1,18 +1,17 @@
 // The backend client's costs: parsing answers on the main thread, and a whole request against a
 // real tumble-server on loopback (worker thread, HTTP, hand-back at the next pump).
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <filesystem>
-#include <memory>
-#include <thread>
-
 #include "Appendix/API.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Engine/Platform/Settings.hpp"
 #include "Support/ServerProcess.hpp"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <thread>
 
 namespace
 {
@@ -25,9 +24,15 @@ std::string TeamListBody(int teams, int players)
     {
         Engine::Json members = Engine::Json::array();
         for (int p = 0; p < players; ++p)
-            members.push_back({{"userId", "0d7c2d9e-1111-4c3b-9a55-" + std::to_string(100000000000 + p)}, {"name", "Player_#1234"}});
-        rows.push_back({{"id", "team-" + std::to_string(t)}, {"name", "Team " + std::to_string(t)}, {"description", "we tumble"},
-                        {"leaderId", "x"}, {"minimumLevel", 5}, {"avatar", "a1"}, {"lifeRequests", Engine::Json::array()},
+            members.push_back({{"userId", "0d7c2d9e-1111-4c3b-9a55-" + std::to_string(100000000000 + p)},
+                               {"name", "Player_#1234"}});
+        rows.push_back({{"id", "team-" + std::to_string(t)},
+                        {"name", "Team " + std::to_string(t)},
+                        {"description", "we tumble"},
+                        {"leaderId", "x"},
+                        {"minimumLevel", 5},
+                        {"avatar", "a1"},
+                        {"lifeRequests", Engine::Json::array()},
                         {"players", members}});
     }
     return Engine::Json{{"count", teams}, {"rows", rows}}.dump();
@@ -36,7 +41,8 @@ std::string TeamListBody(int teams, int players)
 void BM_ParseLevelAnswer(benchmark::State& state)
 {
     Engine::ScopedPreferenceStore store;
-    const std::string body = R"({"id":"lvl-12","rank":12,"config":{"type":1,"difficulty":2,"name":"","time":0,"seed":4711,"count":40,"classes":[3,7,51]}})";
+    const std::string body =
+        R"({"id":"lvl-12","rank":12,"config":{"type":1,"difficulty":2,"name":"","time":0,"seed":4711,"count":40,"classes":[3,7,51]}})";
     const SW::Models::Game::GameParams params;
     for (auto _ : state)
     {
@@ -60,7 +66,8 @@ BENCHMARK(BM_ParseTeamListAnswer)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecon
 // (without the frame's sleep): what the player waits for when the level is not cached.
 void BM_GetLevelRoundTrip(benchmark::State& state)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("tumble-apibench-" + std::to_string(::getpid()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tumble-apibench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     Backend::ServerProcessOptions options;
     options.Binary = TUMBLE_SERVER_BINARY;
@@ -85,7 +92,8 @@ void BM_GetLevelRoundTrip(benchmark::State& state)
         rank = rank % 500 + 1;
         api.GetLevel(
             params, true, [&](const SW::Models::Game::Level&) { done = true; },
-            [&](std::int64_t code, const std::string& message) {
+            [&](std::int64_t code, const std::string& message)
+            {
                 state.SkipWithError(("request failed: " + std::to_string(code) + " " + message).c_str());
                 done = true;
             });

@@ -1,16 +1,15 @@
 // Physics step cost of the demo's 510-item pile while it settles, against the naive set-up of one
 // 30-point convex hull per item with default solver settings. Both run in the same program so the
 // printed ratio holds on any machine.
-#include <benchmark/benchmark.h>
+#include "Engine/Physics/PileScene.hpp"
 
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Engine/Physics/PileScene.hpp"
 
 using namespace Engine::Physics;
 
@@ -44,8 +43,14 @@ void RunPile(benchmark::State& state, bool naive)
     state.counters["awake"] = world->AwakeBodyCount();
 }
 
-void BM_PileStepOurs(benchmark::State& state) { RunPile(state, false); }
-void BM_PileStepNaiveHulls(benchmark::State& state) { RunPile(state, true); }
+void BM_PileStepOurs(benchmark::State& state)
+{
+    RunPile(state, false);
+}
+void BM_PileStepNaiveHulls(benchmark::State& state)
+{
+    RunPile(state, true);
+}
 
 BENCHMARK(BM_PileStepOurs)->Unit(benchmark::kMillisecond)->Iterations(kSettleSteps * 2);
 BENCHMARK(BM_PileStepNaiveHulls)->Unit(benchmark::kMillisecond)->Iterations(kSettleSteps);

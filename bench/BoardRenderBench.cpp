@@ -2,12 +2,6 @@
 // by the GL renderer on an offscreen context (Mesa's software rasteriser here), against the empty
 // field, and against the reference split (a shadow call per mesh, nothing culled). Counters: draw
 // calls and triangles of the frame. Run with --benchmark_repetitions=5 and read the medians.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <memory>
-
 #include "Controllers/Game/PlayfieldDemo.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Engine/App/App.hpp"
@@ -21,6 +15,11 @@
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/Tween/TweenManager.hpp"
 #include "Models/Game/ItemManager.hpp"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
 
 namespace
 {
@@ -101,9 +100,18 @@ void DrawBoard(benchmark::State& state, int tuples, Engine::Render::RenderPlanSe
     }
 }
 
-void BM_EmptyFieldFrame(benchmark::State& state) { DrawBoard(state, 0, {}); }
-void BM_FullBoardFrame(benchmark::State& state) { DrawBoard(state, 170, {}); }
-void BM_FullBoardFrameReferenceSplit(benchmark::State& state) { DrawBoard(state, 170, {false, false}); }
+void BM_EmptyFieldFrame(benchmark::State& state)
+{
+    DrawBoard(state, 0, {});
+}
+void BM_FullBoardFrame(benchmark::State& state)
+{
+    DrawBoard(state, 170, {});
+}
+void BM_FullBoardFrameReferenceSplit(benchmark::State& state)
+{
+    DrawBoard(state, 170, {false, false});
+}
 
 BENCHMARK(BM_EmptyFieldFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FullBoardFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

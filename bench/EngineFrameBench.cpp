@@ -1,7 +1,5 @@
 // CPU cost of one engine frame without rendering: scene update, routines, tweens, UI layout, hit
 // testing and building the draw lists, for 510 scene nodes and a scrolling panel of 200 widgets.
-#include <benchmark/benchmark.h>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Render/Font.hpp"
 #include "Engine/Scene/Camera.hpp"
@@ -20,6 +18,8 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/ScrollRect.hpp"
 #include "Engine/UI/Text.hpp"
+
+#include <benchmark/benchmark.h>
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -61,11 +61,14 @@ void BuildScene(BenchFont& font)
     for (int i = 0; i < 510; ++i)
     {
         Node* item = items->CreateChild("item");
-        item->SetLocalPosition({static_cast<float>(i % 10), static_cast<float>(i / 100), static_cast<float>((i / 10) % 10)});
+        item->SetLocalPosition(
+            {static_cast<float>(i % 10), static_cast<float>(i / 100), static_cast<float>((i / 10) % 10)});
         item->AddComponent<MeshRenderer>()->Mesh = static_cast<Render::MeshId>(1 + i % 12);
         item->AddComponent<ItemBehaviour>();
         if (i % 50 == 0)
-            Tweens::LocalRotate(item, {0, 360, 0}, 5.0f, RotateMode::FastBeyond360).SetRelative().SetLoops(-1);
+            Tweens::LocalRotate(item, {0, 360, 0}, 5.0f, RotateMode::FastBeyond360)
+                .SetRelative()
+                .SetLoops(-1);
     }
 
     Text::SetDefaultFont(&font);
@@ -124,9 +127,8 @@ void BM_EngineFrame(benchmark::State& state)
     for (auto _ : state)
         app.Step();
     state.counters["meshes"] = static_cast<double>(app.LastDrawList().Meshes.size());
-    state.counters["ui_quads"] = static_cast<double>(app.LastDrawList().Canvases.empty()
-                                                         ? 0
-                                                         : app.LastDrawList().Canvases[0].Indices.size() / 6);
+    state.counters["ui_quads"] = static_cast<double>(
+        app.LastDrawList().Canvases.empty() ? 0 : app.LastDrawList().Canvases[0].Indices.size() / 6);
     Text::SetDefaultFont(nullptr);
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);

@@ -4,17 +4,6 @@
 //
 // With TUMBLE_BENCH_SHOTS=DIR (and a GL display, SDL_VIDEODRIVER=offscreen) the shows are also drawn
 // once through the real renderer into DIR/tornado.png, darts.png and merge_burst.png.
-#include <benchmark/benchmark.h>
-#include <stdexcept>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <random>
-#include <string>
-#include <vector>
-
 #include "Appendix/API.hpp"
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Appendix/Feedbacks.hpp"
@@ -42,6 +31,16 @@
 #include "Models/Game/Item.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "UI/HudResources.hpp"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -143,7 +142,8 @@ struct Game
         const Vector3 source = props[static_cast<std::size_t>(round * 7) % props.size()]->Position();
         std::vector<Vector3> targets;
         for (int k = 0; k < 9; ++k)
-            targets.push_back(props[static_cast<std::size_t>(round * 13 + k * 31) % props.size()]->Position());
+            targets.push_back(
+                props[static_cast<std::size_t>(round * 13 + k * 31) % props.size()]->Position());
         SW::Appendix::Feedbacks::MergeItems(refs.Game->SlotWorldPosition(1), 3);
         SW::Appendix::Feedbacks::OpenPowerball(source, true);
         animator->AnimatePowerball_Dart(source, targets, 1.0f, {});
@@ -214,7 +214,10 @@ void BM_SceneFrameDuringTornado510(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_SceneFrameWhileSettlingWithEveryShow510)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SceneFrameWhileSettlingWithEveryShow510)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_SceneFrameDuringTornado510)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Not a measurement: the shows drawn through the real renderer, for a look at them.

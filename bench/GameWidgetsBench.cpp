@@ -1,18 +1,18 @@
 // CPU cost of one frame of the widgets gallery (update, routines, tweens, layout, draw lists) with
 // coins and stars in flight, and of a popup's open-and-close round trip through the view manager.
-#include <benchmark/benchmark.h>
-
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Render/NullRenderer.hpp"
 #include "Engine/Resources/ResourceCache.hpp"
-#include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/Scene/SceneManager.hpp"
+#include "Engine/UI/CanvasGroup.hpp"
 #include "Framework/Demo/WidgetsDemo.hpp"
 #include "Framework/UI/PopupOptions.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "Framework/UI/UIView.hpp"
+
+#include <benchmark/benchmark.h>
 
 using namespace Engine;
 
@@ -30,7 +30,8 @@ static void BM_WidgetsGalleryFrame(benchmark::State& state)
     {
         // Keep a flight in the air.
         if (frame++ % 60 == 0)
-            SW::Appendix::AnimationBroadcaster::AnimateCurrency(20, Norva::Features::Economy::Currency::Coins, 1.0f);
+            SW::Appendix::AnimationBroadcaster::AnimateCurrency(20, Norva::Features::Economy::Currency::Coins,
+                                                                1.0f);
         app.Step(1.0f / 60.0f);
     }
 }
@@ -49,7 +50,8 @@ static void BM_PopupOpenCloseRoundTrip(benchmark::State& state)
     auto* popup = ui->GetView("p_generic");
     for (auto _ : state)
     {
-        ui->OpenViewAdditive("p_generic", Norva::UI::PopupOptions{"bench", "Title", "Text", "Ok", true, true});
+        ui->OpenViewAdditive("p_generic",
+                             Norva::UI::PopupOptions{"bench", "Title", "Text", "Ok", true, true});
         while (!popup->Group()->Interactable)
             app.Step(1.0f / 60.0f);
         ui->CloseView("p_generic");

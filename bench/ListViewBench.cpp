@@ -1,10 +1,5 @@
 // CPU cost of a frame of a 1,000-row anchored list being flung through (cells rebound as they
 // scroll in), with the null renderer so that layout and draw lists count but rasterising does not.
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <string>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Render/NullRenderer.hpp"
@@ -17,6 +12,10 @@
 #include "Engine/UI/ScrollRect.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Features/ListView/AnchoredListView.hpp"
+
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <string>
 
 using namespace Engine;
 using namespace Engine::UI;

@@ -1,11 +1,6 @@
 // Speed of the play field: a frame of a 170-tuple level (510 items) while the pile settles, the start
 // of a level up to the first frame with every item spawned, and loading every item mesh and icon.
 // Run with --benchmark_repetitions=5 and read the medians.
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <memory>
-
 #include "Controllers/Game/ItemProp.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Engine/App/App.hpp"
@@ -20,6 +15,10 @@
 #include "Engine/Tween/TweenManager.hpp"
 #include "Models/Game/Item.hpp"
 #include "Models/Game/ItemManager.hpp"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <memory>
 
 namespace
 {

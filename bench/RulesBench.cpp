@@ -1,13 +1,13 @@
 // Speed of the gameplay rules: a whole level played by the greedy bot, tuple generation, and the
 // seeded triple search on a full field. Run with --benchmark_repetitions=5 and read the medians.
-#include <benchmark/benchmark.h>
-
 #include "Controllers/Game/GameplayBot.hpp"
 #include "Controllers/Game/LevelGenerator.hpp"
 #include "Controllers/Game/MainGameplayController.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/Level.hpp"
+
+#include <benchmark/benchmark.h>
 
 namespace
 {
@@ -50,11 +50,13 @@ void GreedyBotPlaysALevel(benchmark::State& state, bool listening)
     {
         MainGameplayController controller(params, level);
         std::vector<ItemPtr> start;
-        auto token = controller.OnGameplayEventEnqueued.Subscribe([&](const IGameplayEvent& e) {
-            ++events;
-            if (const auto* s = std::get_if<GameplayStartEvent>(&e))
-                start = s->PlaygroundItems;
-        });
+        auto token = controller.OnGameplayEventEnqueued.Subscribe(
+            [&](const IGameplayEvent& e)
+            {
+                ++events;
+                if (const auto* s = std::get_if<GameplayStartEvent>(&e))
+                    start = s->PlaygroundItems;
+            });
         controller.StartGame();
         if (!listening)
             token.Reset();
@@ -64,11 +66,18 @@ void GreedyBotPlaysALevel(benchmark::State& state, bool listening)
             state.SkipWithError("the bot did not clear the level");
         benchmark::DoNotOptimize(controller.Stars());
     }
-    state.counters["events"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
+    state.counters["events"] =
+        benchmark::Counter(static_cast<double>(events), benchmark::Counter::kAvgIterations);
 }
 
-void BM_GreedyBotPlays170Tuples(benchmark::State& state) { GreedyBotPlaysALevel(state, false); }
-void BM_GreedyBotPlays170TuplesWithListener(benchmark::State& state) { GreedyBotPlaysALevel(state, true); }
+void BM_GreedyBotPlays170Tuples(benchmark::State& state)
+{
+    GreedyBotPlaysALevel(state, false);
+}
+void BM_GreedyBotPlays170TuplesWithListener(benchmark::State& state)
+{
+    GreedyBotPlaysALevel(state, true);
+}
 
 void BM_GenerateTuples170(benchmark::State& state)
 {

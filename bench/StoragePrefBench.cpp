@@ -3,17 +3,16 @@
 // counters. The frame benchmarks put the old way (every write its own commit) and the frame loop's
 // way (a frame's writes committed together at its end, on the writer thread) side by side: the time
 // is what the main thread spends on one frame's writes, "commits_per_frame" the syncs of the log.
-#include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-#include <vector>
-
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Timers/TimerManager.hpp"
 #include "Storage/EnumStorageID.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
 
 namespace
 {

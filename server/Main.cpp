@@ -76,7 +76,8 @@ int main(int argc, char** argv)
         {
             postgres = std::make_unique<Backend::PostgresDatabase>(
                 options->DatabasePath,
-                static_cast<std::size_t>(std::min(options->Threads, Backend::ServerOptions::CT_MAX_DB_CONNECTIONS)),
+                static_cast<std::size_t>(
+                    std::min(options->Threads, Backend::ServerOptions::CT_MAX_DB_CONNECTIONS)),
                 std::chrono::milliseconds(Backend::ServerOptions::CT_DB_WAIT_MILLISECONDS));
             store = std::make_unique<Backend::PostgresStore>(*postgres);
             Engine::Log::Info(CT_LOG_TAG, "store: PostgreSQL");
@@ -139,13 +140,16 @@ int main(int argc, char** argv)
         Engine::Log::Info(CT_LOG_TAG, Engine::Format("content version \"{0}\": {1} levels", version,
                                                      levels.Count(version)));
     }
-    Engine::Log::Info(CT_LOG_TAG, Engine::Format("serving {0} on {1}:{2}", tls ? "HTTPS" : "HTTP", options->Bind, port));
+    Engine::Log::Info(CT_LOG_TAG,
+                      Engine::Format("serving {0} on {1}:{2}", tls ? "HTTPS" : "HTTP", options->Bind, port));
 
-    std::thread stopper([&server, stopSignals] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server->Stop();
-    });
+    std::thread stopper(
+        [&server, stopSignals]
+        {
+            int signal = 0;
+            sigwait(&stopSignals, &signal);
+            server->Stop();
+        });
     stopper.detach();
 
     const bool ok = server->Serve();

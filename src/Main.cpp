@@ -1,25 +1,10 @@
 // The tumble program: options, the platform (window or headless), the frame loop, and the entries it
 // can run. Each entry ("engine" demo now; widgets, items and the game later) builds its scene into a
 // running App and the shared services below; the loop, screenshots and --bench are the same for all.
-#include <sys/resource.h>
-
-#include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "Controllers/Game/PlayfieldDemo.hpp"
 #include "Controllers/Views/GameShell.hpp"
-#include "Framework/Demo/WidgetsDemo.hpp"
 #include "Engine/App/App.hpp"
+#include "Engine/App/FrameStats.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
@@ -42,7 +27,6 @@
 #include "Engine/Scene/Camera.hpp"
 #include "Engine/Scene/Light.hpp"
 #include "Engine/Scene/MeshRenderer.hpp"
-#include "Engine/App/FrameStats.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/Tween/Tweens.hpp"
@@ -57,6 +41,21 @@
 #include "Engine/UI/ScrollRect.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Engine/UI/UiTweens.hpp"
+#include "Framework/Demo/WidgetsDemo.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <vector>
 
 using namespace Engine;
 
@@ -130,13 +129,15 @@ CommandLine Declare(Options& o)
                   o.Demo = v;
                   return std::string();
               });
-    cli.Flag("--headless", "no window; a virtual clock that runs as fast as it can", [&o] { o.Headless = true; });
+    cli.Flag("--headless", "no window; a virtual clock that runs as fast as it can",
+             [&o] { o.Headless = true; });
     cli.Flag("--gles", "draw through OpenGL ES 3.0, as a phone does", [&o] { o.Gles = true; });
     cli.Value("--size", "WxH", "screen size in pixels (default 540x1170)",
               [&o](const std::string& v) -> std::string
               {
-                  return Platform::Display::TryParseSize(v, o.Width, o.Height) ? ""
-                                                                                : "--size wants WxH, such as 540x1170";
+                  return Platform::Display::TryParseSize(v, o.Width, o.Height)
+                             ? ""
+                             : "--size wants WxH, such as 540x1170";
               });
     cli.Value("--frames", "N", "stop after N frames",
               [&o](const std::string& v) -> std::string
@@ -147,7 +148,8 @@ CommandLine Declare(Options& o)
                   o.Frames = frames;
                   return "";
               });
-    cli.Value("--seconds", "S", "stop after S seconds", seconds("--seconds", [&o](double s) { o.Seconds = s; }));
+    cli.Value("--seconds", "S", "stop after S seconds",
+              seconds("--seconds", [&o](double s) { o.Seconds = s; }));
     cli.Value("--screenshot", "PATH", "write a PNG of the frame at --at seconds and go on",
               [&o](const std::string& v)
               {
@@ -177,7 +179,8 @@ CommandLine Declare(Options& o)
                   const auto at = v.find('@');
                   const std::string_view where = v.substr(0, at);
                   const auto comma = where.find(',');
-                  if (comma == std::string_view::npos || !ParseNumber(where.substr(0, comma), tap.Position.x) ||
+                  if (comma == std::string_view::npos ||
+                      !ParseNumber(where.substr(0, comma), tap.Position.x) ||
                       !ParseNumber(where.substr(comma + 1), tap.Position.y) ||
                       (at != std::string_view::npos && !ParseNumber(v.substr(at + 1), tap.At)))
                       return "--tap wants X,Y or X,Y@SECONDS";
@@ -333,8 +336,9 @@ protected:
         const double cpu = app ? app->LastTimings().Total - app->LastTimings().Render : 0.0;
         const auto stats = Renderer ? Renderer->LastFrameStats() : Render::RenderStats{};
         char line[160];
-        std::snprintf(line, sizeof(line), "%.0f fps  %.2f ms cpu  %d draw calls  %d awake", m_frames / std::max(m_elapsed, 1e-3f),
-                      cpu, stats.DrawCalls, World ? World->AwakeBodyCount() : 0);
+        std::snprintf(line, sizeof(line), "%.0f fps  %.2f ms cpu  %d draw calls  %d awake",
+                      m_frames / std::max(m_elapsed, 1e-3f), cpu, stats.DrawCalls,
+                      World ? World->AwakeBodyCount() : 0);
         Label->SetText(line);
         m_frames = 0;
         m_elapsed = 0;
@@ -347,14 +351,15 @@ private:
 
 Color ItemColor(int i)
 {
-    static const Color palette[] = {Color::FromHex(0xFF6B6B), Color::FromHex(0xFFD93D), Color::FromHex(0x6BCB77),
-                                    Color::FromHex(0x4D96FF), Color::FromHex(0xC77DFF), Color::FromHex(0xFF9F45),
+    static const Color palette[] = {Color::FromHex(0xFF6B6B), Color::FromHex(0xFFD93D),
+                                    Color::FromHex(0x6BCB77), Color::FromHex(0x4D96FF),
+                                    Color::FromHex(0xC77DFF), Color::FromHex(0xFF9F45),
                                     Color::FromHex(0x2EC4B6), Color::FromHex(0xF15BB5)};
     return palette[(i * 7 + i / 3) % 8];
 }
 
-UI::RectTransform* MakeRect(Node* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                            Vector2 position, Vector2 size)
+UI::RectTransform* MakeRect(Node* parent, const char* name, Vector2 anchorMin, Vector2 anchorMax,
+                            Vector2 pivot, Vector2 position, Vector2 size)
 {
     Node* node = parent->CreateChild(name);
     auto* rect = node->AddComponent<UI::RectTransform>();
@@ -366,7 +371,8 @@ UI::RectTransform* MakeRect(Node* parent, const char* name, Vector2 anchorMin, V
 }
 
 UI::Text* MakeText(Node* parent, const char* name, const std::string& text, float size, Vector2 anchorMin,
-                   Vector2 anchorMax, Vector2 position, Vector2 rectSize, UI::TextAnchor alignment, Color color)
+                   Vector2 anchorMax, Vector2 position, Vector2 rectSize, UI::TextAnchor alignment,
+                   Color color)
 {
     auto* rect = MakeRect(parent, name, anchorMin, anchorMax, {0.5f, 0.5f}, position, rectSize);
     auto* label = rect->GetNode()->AddComponent<UI::Text>();
@@ -402,12 +408,14 @@ bool BuildEngineDemo(Services& services)
     light->Ambient = 0.42f;
 
     // The box and the pile.
-    auto pile = std::make_shared<Physics::PileScene>(services.Physics, [] {
-        Physics::PileOptions o;
-        o.ItemSize = kItemSize;
-        o.ItemLayer = kItemLayer;
-        return o;
-    }());
+    auto pile = std::make_shared<Physics::PileScene>(services.Physics,
+                                                     []
+                                                     {
+                                                         Physics::PileOptions o;
+                                                         o.ItemSize = kItemSize;
+                                                         o.ItemLayer = kItemLayer;
+                                                         return o;
+                                                     }());
     Node* box = scene->CreateNode("Box");
     for (std::size_t i = 0; i < pile->Walls().size(); ++i)
     {
@@ -415,7 +423,8 @@ bool BuildEngineDemo(Services& services)
         Node* node = box->CreateChild(i == 0 ? "Floor" : "Wall");
         // The walls stand tall to hold the pile, but only a low rim is drawn so the pile stays in view.
         const float height = i == 0 ? wall.HalfExtents.y * 2.0f : kRimHeight;
-        node->SetPosition(i == 0 ? wall.Body->Position() : Vector3{wall.Body->Position().x, height * 0.5f, wall.Body->Position().z});
+        node->SetPosition(i == 0 ? wall.Body->Position()
+                                 : Vector3{wall.Body->Position().x, height * 0.5f, wall.Body->Position().z});
         node->SetLocalScale({wall.HalfExtents.x * 2.0f, height, wall.HalfExtents.z * 2.0f});
         auto* r = node->AddComponent<MeshRenderer>();
         r->Mesh = cube;
@@ -431,9 +440,9 @@ bool BuildEngineDemo(Services& services)
         node->SetLayer(kItemLayer);
         node->SetLocalScale(kItemSize);
         auto* r = node->AddComponent<MeshRenderer>();
-        r->Mesh = item.Shape == Physics::PileScene::Kind::Box ? cube
+        r->Mesh = item.Shape == Physics::PileScene::Kind::Box      ? cube
                   : item.Shape == Physics::PileScene::Kind::Sphere ? sphere
-                                                                     : capsule;
+                                                                   : capsule;
         r->Tint = ItemColor(static_cast<int>(i));
         item.Body->SetUserData(r);
         view->Items.push_back({node, item.Body.get()});
@@ -476,7 +485,8 @@ bool BuildEngineDemo(Services& services)
     const char* buttonNames[2] = {"Shake", "Reset"};
     for (int b = 0; b < 2; ++b)
     {
-        auto* rect = MakeRect(panelNode, buttonNames[b], {0, 1}, {0, 1}, {0, 1}, {36.0f + b * 330.0f, -190}, {300, 110});
+        auto* rect = MakeRect(panelNode, buttonNames[b], {0, 1}, {0, 1}, {0, 1}, {36.0f + b * 330.0f, -190},
+                              {300, 110});
         rect->GetNode()->AddComponent<UI::Image>()->SetColor(buttonColor);
         buttons[b] = rect->GetNode()->AddComponent<UI::Button>();
     }
@@ -503,9 +513,10 @@ bool BuildEngineDemo(Services& services)
     auto* badge = badgeRect->GetNode()->AddComponent<UI::Image>();
     badge->SetColor(Color::FromHex(0xFFD93D));
     badge->RaycastTarget = false;
-    auto* sparkle = MakeRect(badgeRect->GetNode(), "Sparkle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10})
-                        ->GetNode()
-                        ->AddComponent<Render::UiParticleEmitter>();
+    auto* sparkle =
+        MakeRect(badgeRect->GetNode(), "Sparkle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {10, 10})
+            ->GetNode()
+            ->AddComponent<Render::UiParticleEmitter>();
     {
         auto& s = sparkle->System.Settings;
         s.Rate = 30;
@@ -522,17 +533,20 @@ bool BuildEngineDemo(Services& services)
 
     // Labels.
     const Color white{1, 1, 1, 1}, dim{0.75f, 0.8f, 0.9f, 1};
-    MakeText(panelNode, "Title", "Tumble engine", 64, {0, 1}, {1, 1}, {0, -60}, {-72, 80}, UI::TextAnchor::MiddleLeft, white);
+    MakeText(panelNode, "Title", "Tumble engine", 64, {0, 1}, {1, 1}, {0, -60}, {-72, 80},
+             UI::TextAnchor::MiddleLeft, white);
     auto* statsLabel = MakeText(panelNode, "Stats", "", 34, {0, 1}, {1, 1}, {0, -122}, {-72, 44},
                                 UI::TextAnchor::MiddleLeft, dim);
     for (int b = 0; b < 2; ++b)
-        MakeText(panelNode, "Label", buttonNames[b], 44, {0, 1}, {0, 1}, {36.0f + b * 330.0f + 150, -245}, {300, 110},
-                 UI::TextAnchor::MiddleCenter, white);
+        MakeText(panelNode, "Label", buttonNames[b], 44, {0, 1}, {0, 1}, {36.0f + b * 330.0f + 150, -245},
+                 {300, 110}, UI::TextAnchor::MiddleCenter, white);
     for (int row = 0; row < kRows; ++row)
     {
         Node* rowNode = content->GetNode()->Child(static_cast<std::size_t>(row));
         const std::string text = "Item " + std::to_string(row + 1) + "   " +
-                                 (row % 3 == 0 ? "box" : row % 3 == 1 ? "sphere" : "capsule");
+                                 (row % 3 == 0   ? "box"
+                                  : row % 3 == 1 ? "sphere"
+                                                 : "capsule");
         MakeText(rowNode, "Text", text, 36, {0, 0}, {1, 1}, {}, {-32, 0}, UI::TextAnchor::MiddleLeft,
                  row % 2 ? dim : white);
     }
@@ -542,22 +556,34 @@ bool BuildEngineDemo(Services& services)
     stats->World = &services.Physics;
 
     // Buttons: shake the pile up; throw it back in from above.
-    buttons[0]->OnClick.Subscribe([pile] {
-        for (const auto& item : pile->Items())
-            item.Body->AddImpulse({0, 4.0f, 0});
-    }).Release();
-    buttons[1]->OnClick.Subscribe([pile] {
-        const Physics::PileOptions& o = pile->Options();
-        int i = 0;
-        for (const auto& item : pile->Items())
-        {
-            const float x = static_cast<float>(i % 9) - 4.0f, z = static_cast<float>((i / 9) % 12) - 5.5f;
-            item.Body->SetPose({x * 0.8f, o.WallHeight + 1.0f + static_cast<float>(i / 108) * 0.9f, z * 0.85f},
-                               Quaternion::Euler({i * 37.0f, i * 11.0f, 0}));
-            item.Body->SetLinearVelocity({0, -1, 0});
-            ++i;
-        }
-    }).Release();
+    buttons[0]
+        ->OnClick
+        .Subscribe(
+            [pile]
+            {
+                for (const auto& item : pile->Items())
+                    item.Body->AddImpulse({0, 4.0f, 0});
+            })
+        .Release();
+    buttons[1]
+        ->OnClick
+        .Subscribe(
+            [pile]
+            {
+                const Physics::PileOptions& o = pile->Options();
+                int i = 0;
+                for (const auto& item : pile->Items())
+                {
+                    const float x = static_cast<float>(i % 9) - 4.0f,
+                                z = static_cast<float>((i / 9) % 12) - 5.5f;
+                    item.Body->SetPose(
+                        {x * 0.8f, o.WallHeight + 1.0f + static_cast<float>(i / 108) * 0.9f, z * 0.85f},
+                        Quaternion::Euler({i * 37.0f, i * 11.0f, 0}));
+                    item.Body->SetLinearVelocity({0, -1, 0});
+                    ++i;
+                }
+            })
+        .Release();
 
     // The running sequence: the badge slides across, spins, changes colour and comes back, for ever.
     Node* badgeNode = badgeRect->GetNode();
@@ -581,10 +607,12 @@ const std::map<std::string, Entry>& Entries()
 {
     static const std::map<std::string, Entry> entries = {
         {"engine", BuildEngineDemo},
-        {"items", [](Services& s) { return SW::Controllers::Game::PlayfieldDemo::BuildItemsSheet(s.Resources); }},
+        {"items",
+         [](Services& s) { return SW::Controllers::Game::PlayfieldDemo::BuildItemsSheet(s.Resources); }},
         {"widgets", [](Services& s) { return Norva::Demo::WidgetsDemo::Build(s.Resources); }},
         // A 170-tuple level tumbling into the box (the play field's speed scene).
-        {"field", [](Services& s) { return SW::Controllers::Game::PlayfieldDemo::BuildField(s.Resources, 170, 0) != nullptr; }},
+        {"field", [](Services& s)
+         { return SW::Controllers::Game::PlayfieldDemo::BuildField(s.Resources, 170, 0) != nullptr; }},
     };
     return entries;
 }
@@ -610,9 +638,10 @@ long PeakResidentKilobytes()
 class DemoEntry final : public IAppEntry
 {
 public:
-    DemoEntry(std::string name, Options& options, Render::Renderer& renderer, Resources::ResourceCache& resources,
-              Physics::PhysicsWorld& physics)
-        : m_name(std::move(name)), m_options(options), m_renderer(renderer), m_resources(resources), m_physics(physics)
+    DemoEntry(std::string name, Options& options, Render::Renderer& renderer,
+              Resources::ResourceCache& resources, Physics::PhysicsWorld& physics)
+        : m_name(std::move(name)), m_options(options), m_renderer(renderer), m_resources(resources),
+          m_physics(physics)
     {
     }
 
@@ -621,10 +650,12 @@ public:
         Services services{app, m_renderer, m_resources, m_physics, m_options};
         if (!Entries().at(m_name)(services))
             return false;
-        Log::Info(kTag, Format("running \"{0}\" {1}x{2} on {3}", m_name, Screen::Width(), Screen::Height(), m_renderer.Name()));
+        Log::Info(kTag, Format("running \"{0}\" {1}x{2} on {3}", m_name, Screen::Width(), Screen::Height(),
+                               m_renderer.Name()));
         m_screenshotTaken = m_options.ScreenshotPath.empty();
         m_start = Time::UnscaledTime();
-        std::sort(m_options.Taps.begin(), m_options.Taps.end(), [](const auto& a, const auto& b) { return a.At < b.At; });
+        std::sort(m_options.Taps.begin(), m_options.Taps.end(),
+                  [](const auto& a, const auto& b) { return a.At < b.At; });
         QueueDueTaps();
         return true;
     }
@@ -646,7 +677,8 @@ public:
             std::vector<std::uint8_t> rgba;
             int w = 0, h = 0;
             m_screenshotTaken = true;
-            if (m_renderer.ReadPixels(rgba, w, h) && Resources::Image::WritePng(m_options.ScreenshotPath, w, h, rgba))
+            if (m_renderer.ReadPixels(rgba, w, h) &&
+                Resources::Image::WritePng(m_options.ScreenshotPath, w, h, rgba))
                 Log::Info(kTag, Format("screenshot {0} ({1}x{2}) at {3} s", m_options.ScreenshotPath, w, h,
                                        Time::UnscaledTime() - m_start));
             else
@@ -661,14 +693,16 @@ public:
     int Shutdown(App&) override
     {
         if (m_options.Stats || m_options.Bench)
-            std::printf("frames %ld  draw calls median %.0f max %.0f  mesh instances %d  picks %d  peak RSS %.1f MB\n", m_frame,
-                        Median(m_drawCalls), m_drawCalls.empty() ? 0.0 : *std::max_element(m_drawCalls.begin(), m_drawCalls.end()),
+            std::printf("frames %ld  draw calls median %.0f max %.0f  mesh instances %d  picks %d  peak RSS "
+                        "%.1f MB\n",
+                        m_frame, Median(m_drawCalls),
+                        m_drawCalls.empty() ? 0.0 : *std::max_element(m_drawCalls.begin(), m_drawCalls.end()),
                         m_renderer.LastFrameStats().MeshInstances, g_picks, PeakResidentKilobytes() / 1024.0);
         if (m_options.Bench)
             std::printf("per-frame CPU medians (ms): update %.3f  physics %.3f  draw list %.3f  render %.3f  "
                         "total %.3f  total without render %.3f\n",
-                        Median(m_update), Median(m_physicsMs), Median(m_drawList), Median(m_render), Median(m_total),
-                        Median(m_cpu));
+                        Median(m_update), Median(m_physicsMs), Median(m_drawList), Median(m_render),
+                        Median(m_total), Median(m_cpu));
         if (m_options.Stats)
             std::printf("%s\n", m_frameStats.Summary().c_str());
         return 0;

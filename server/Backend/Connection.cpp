@@ -45,9 +45,15 @@ void Connection::ExecuteScript(const char* sql)
     }
 }
 
-std::int64_t Connection::Changes() const { return sqlite3_changes64(m_db); }
+std::int64_t Connection::Changes() const
+{
+    return sqlite3_changes64(m_db);
+}
 
-std::int64_t Connection::LastInsertId() const { return sqlite3_last_insert_rowid(m_db); }
+std::int64_t Connection::LastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
 
 sqlite3_stmt* Connection::Cached(const std::string& sql)
 {
@@ -57,8 +63,8 @@ sqlite3_stmt* Connection::Cached(const std::string& sql)
         return it->second;
     }
     sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size() + 1), SQLITE_PREPARE_PERSISTENT,
-                                      &statement, nullptr);
+    const int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size() + 1),
+                                      SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (rc != SQLITE_OK)
     {
         throw DatabaseError(rc, std::string(sqlite3_errmsg(m_db)) + " in: " + sql);

@@ -138,7 +138,10 @@ std::unique_ptr<Connection> Database::Open() const
     return connection;
 }
 
-int Database::SchemaVersion() { return static_cast<int>(std::size(CT_MIGRATIONS)); }
+int Database::SchemaVersion()
+{
+    return static_cast<int>(std::size(CT_MIGRATIONS));
+}
 
 void Database::CreateSchema(Connection& connection)
 {

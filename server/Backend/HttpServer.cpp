@@ -1,7 +1,7 @@
 #include "Backend/HttpServer.hpp"
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -180,8 +180,14 @@ public:
     // The request in progress was then cut short, so the connection must not carry another.
     bool Broken() const { return m_broken; }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { AddressOf(m_socket, true, ip, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { AddressOf(m_socket, false, ip, port); }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override
+    {
+        AddressOf(m_socket, true, ip, port);
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override
+    {
+        AddressOf(m_socket, false, ip, port);
+    }
     socket_t socket() const override { return m_socket; }
 
     // Sends what is queued, then reads and drops what the peer still sends for a moment, so that an
@@ -271,7 +277,8 @@ private:
             short waitFor = POLLOUT;
             if (m_tls)
             {
-                const int result = SSL_write(m_tls, data, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
+                const int result =
+                    SSL_write(m_tls, data, static_cast<int>(std::min<std::size_t>(size, 1 << 20)));
                 if (result > 0)
                 {
                     return result;
@@ -363,7 +370,10 @@ bool HttpServer::TryUseTls(const std::string& certificateFile, const std::string
     return true;
 }
 
-void HttpServer::CloseAfterAnswer() { t_closeAfterAnswer = true; }
+void HttpServer::CloseAfterAnswer()
+{
+    t_closeAfterAnswer = true;
+}
 
 bool HttpServer::Serve()
 {
@@ -473,9 +483,11 @@ void HttpServer::TurnAway(int socket) const
 {
     if (!m_tls)
     {
-        static constexpr char CT_BUSY[] = "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
-                                          "Content-Length: 26\r\nConnection: close\r\n\r\n{\"error\":\"server is busy\"}";
-        [[maybe_unused]] const auto sent = ::send(socket, CT_BUSY, sizeof(CT_BUSY) - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        static constexpr char CT_BUSY[] =
+            "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\n"
+            "Content-Length: 26\r\nConnection: close\r\n\r\n{\"error\":\"server is busy\"}";
+        [[maybe_unused]] const auto sent =
+            ::send(socket, CT_BUSY, sizeof(CT_BUSY) - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
     }
     ::close(socket);
 }
@@ -515,7 +527,8 @@ void HttpServer::ServeConnection(int socket)
     {
         ConnectionStream stream(socket, tls, m_limits.WriteTimeout);
         const bool ready = !m_tls || (tls && stream.Handshake(firstDeadline));
-        for (std::size_t served = 0; ready && served < m_limits.MaxRequestsPerConnection && !m_stopping; ++served)
+        for (std::size_t served = 0; ready && served < m_limits.MaxRequestsPerConnection && !m_stopping;
+             ++served)
         {
             if (served > 0 && !stream.WaitForRequest(m_limits.KeepAliveIdle))
             {
@@ -526,9 +539,8 @@ void HttpServer::ServeConnection(int socket)
             t_closeAfterAnswer = false;
             bool closed = false;
             const bool last = served + 1 == m_limits.MaxRequestsPerConnection || m_stopping;
-            const bool ok = process_request(stream, last, closed, [tls](httplib::Request& request) {
-                request.ssl = tls;
-            });
+            const bool ok = process_request(stream, last, closed,
+                                            [tls](httplib::Request& request) { request.ssl = tls; });
             if (!ok || closed || last || t_closeAfterAnswer || stream.Broken())
             {
                 break;

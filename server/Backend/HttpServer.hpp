@@ -44,7 +44,8 @@ public:
     HttpServer& operator=(const HttpServer&) = delete;
 
     // Serves HTTPS with this certificate chain and key. False with `error` set when they cannot be used.
-    [[nodiscard]] bool TryUseTls(const std::string& certificateFile, const std::string& keyFile, std::string& error);
+    [[nodiscard]] bool TryUseTls(const std::string& certificateFile, const std::string& keyFile,
+                                 std::string& error);
 
     // After bind_to_port or bind_to_any_port: serves until Stop. False when the socket was not bound.
     bool Serve();

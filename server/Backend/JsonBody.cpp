@@ -221,7 +221,8 @@ std::vector<std::int64_t> JsonBody::IntArray(std::string_view key, Presence pres
     out.reserve(array->size());
     for (const auto& entry : *array)
     {
-        if (!entry.is_number_integer() || (entry.is_number_unsigned() && entry.get<std::uint64_t>() > static_cast<std::uint64_t>(max)) ||
+        if (!entry.is_number_integer() ||
+            (entry.is_number_unsigned() && entry.get<std::uint64_t>() > static_cast<std::uint64_t>(max)) ||
             entry.get<std::int64_t>() < min || entry.get<std::int64_t>() > max)
         {
             Fail("member '" + std::string(key) + "' must hold integers in range");

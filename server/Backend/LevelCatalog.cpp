@@ -63,7 +63,8 @@ std::string CheckConfig(const Engine::Json& config)
     const auto time = config["time"].get<std::int64_t>();
     if (time >= 1 && time < CT_TIME_LIMIT_MIN)
         return "time must be 0 (computed) or 30 to 600";
-    if (!IsInt(config, "seed", std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()))
+    if (!IsInt(config, "seed", std::numeric_limits<std::int32_t>::min(),
+               std::numeric_limits<std::int32_t>::max()))
         return "seed must be a 32-bit integer";
     if (!IsInt(config, "count", 0, std::numeric_limits<std::int32_t>::max()))
         return "count must be a non-negative integer";
@@ -143,14 +144,15 @@ bool LevelCatalog::TryLoadText(std::string_view text, std::string_view origin, s
         answer["id"] = *id;
         answer["rank"] = *rank;
         auto& out = answer["config"];
-        for (const char* key : {"type", "difficulty", "name", "time", "seed", "count", "tuples", "classes", "properties"})
+        for (const char* key :
+             {"type", "difficulty", "name", "time", "seed", "count", "tuples", "classes", "properties"})
         {
             out[key] = config[key];
         }
         levels.emplace(*rank, answer.dump());
         // A fixed level keeps its first 170 tuples on the device; a drawn one draws `count`.
         const auto count = config["type"].get<int>() == 0 ? static_cast<std::int64_t>(config["tuples"].size())
-                                                           : config["count"].get<std::int64_t>();
+                                                          : config["count"].get<std::int64_t>();
         tuples.emplace(*rank, std::min(count, CT_TUPLES_MAX_LENGTH_PER_LEVEL));
     }
     m_levels.emplace(*version, std::move(levels));
@@ -181,7 +183,8 @@ std::int64_t LevelCatalog::MostStars(std::int64_t reachedLevel) const
         for (const auto& [version, byRank] : m_tuples)
         {
             auto it = byRank.find(rank);
-            mostTuples = std::max(mostTuples, it == byRank.end() ? CT_TUPLES_MAX_LENGTH_PER_LEVEL : it->second);
+            mostTuples =
+                std::max(mostTuples, it == byRank.end() ? CT_TUPLES_MAX_LENGTH_PER_LEVEL : it->second);
         }
     }
     if (m_tuples.empty())

@@ -39,11 +39,17 @@ PostgresConnection::PostgresConnection(const std::string& target)
 {
     // Bounded waits by default; a URL may still set its own. The URL is expanded last, so its
     // values win. Nothing here is logged: the URL may carry the password.
-    const char* keys[] = {"connect_timeout", "application_name", "keepalives_idle", "keepalives_interval",
-                          "keepalives_count", "options", "dbname", nullptr};
-    const char* values[] = {"3", "tumble-server", "10", "5", "3",
-                            "-c statement_timeout=10000 -c lock_timeout=5000 -c idle_in_transaction_session_timeout=30000",
-                            target.c_str(), nullptr};
+    const char* keys[] = {"connect_timeout",  "application_name", "keepalives_idle", "keepalives_interval",
+                          "keepalives_count", "options",          "dbname",          nullptr};
+    const char* values[] = {
+        "3",
+        "tumble-server",
+        "10",
+        "5",
+        "3",
+        "-c statement_timeout=10000 -c lock_timeout=5000 -c idle_in_transaction_session_timeout=30000",
+        target.c_str(),
+        nullptr};
     m_db = PQconnectdbParams(keys, values, 1);
     if (!m_db || PQstatus(m_db) != CONNECTION_OK)
     {
@@ -54,9 +60,15 @@ PostgresConnection::PostgresConnection(const std::string& target)
     }
 }
 
-PostgresConnection::~PostgresConnection() { PQfinish(m_db); }
+PostgresConnection::~PostgresConnection()
+{
+    PQfinish(m_db);
+}
 
-bool PostgresConnection::IsBroken() const { return m_broken || PQstatus(m_db) != CONNECTION_OK; }
+bool PostgresConnection::IsBroken() const
+{
+    return m_broken || PQstatus(m_db) != CONNECTION_OK;
+}
 
 std::optional<std::string> PostgresConnection::Text(double value)
 {
@@ -90,13 +102,15 @@ void PostgresConnection::ExecuteScript(const char* sql)
     PQclear(result);
 }
 
-PostgresResult PostgresConnection::Run(const std::string& sql, const std::vector<std::optional<std::string>>& values)
+PostgresResult PostgresConnection::Run(const std::string& sql,
+                                       const std::vector<std::optional<std::string>>& values)
 {
     auto it = m_statements.find(sql);
     if (it == m_statements.end())
     {
         const std::string name = "s" + std::to_string(m_statements.size() + 1);
-        PGresult* prepared = PQprepare(m_db, name.c_str(), sql.c_str(), static_cast<int>(values.size()), nullptr);
+        PGresult* prepared =
+            PQprepare(m_db, name.c_str(), sql.c_str(), static_cast<int>(values.size()), nullptr);
         if (!prepared || PQresultStatus(prepared) != PGRES_COMMAND_OK)
         {
             Fail(prepared, "PostgreSQL, preparing " + sql);
@@ -110,8 +124,8 @@ PostgresResult PostgresConnection::Run(const std::string& sql, const std::vector
     {
         pointers.push_back(value ? value->c_str() : nullptr);
     }
-    PGresult* result = PQexecPrepared(m_db, it->second.c_str(), static_cast<int>(pointers.size()), pointers.data(),
-                                      nullptr, nullptr, 0);
+    PGresult* result = PQexecPrepared(m_db, it->second.c_str(), static_cast<int>(pointers.size()),
+                                      pointers.data(), nullptr, nullptr, 0);
     const auto status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
     {

@@ -113,7 +113,10 @@ CREATE INDEX level_feedbacks_by_level ON level_feedbacks(level_id);
 )sql"};
 } // namespace
 
-int PostgresDatabase::SchemaVersion() { return static_cast<int>(std::size(CT_MIGRATIONS)); }
+int PostgresDatabase::SchemaVersion()
+{
+    return static_cast<int>(std::size(CT_MIGRATIONS));
+}
 
 PostgresDatabase::PostgresDatabase(std::string target, std::size_t connections,
                                    std::chrono::milliseconds acquireTimeout)

@@ -9,9 +9,14 @@
 namespace Backend
 {
 
-PostgresResult::PostgresResult(pg_result* result) : m_result(result), m_rows(result ? PQntuples(result) : 0) {}
+PostgresResult::PostgresResult(pg_result* result) : m_result(result), m_rows(result ? PQntuples(result) : 0)
+{
+}
 
-PostgresResult::~PostgresResult() { PQclear(m_result); }
+PostgresResult::~PostgresResult()
+{
+    PQclear(m_result);
+}
 
 PostgresResult::PostgresResult(PostgresResult&& other) noexcept
     : m_result(other.m_result), m_rows(other.m_rows), m_row(other.m_row)
@@ -51,7 +56,8 @@ std::int64_t PostgresResult::Int(int column) const
     const auto [end, error] = std::from_chars(text, text + length, out);
     if (error != std::errc() || end != text + length)
     {
-        throw DatabaseError(DatabaseError::Kind::Failure, "column " + std::to_string(column) + " is not an integer");
+        throw DatabaseError(DatabaseError::Kind::Failure,
+                            "column " + std::to_string(column) + " is not an integer");
     }
     return out;
 }

@@ -48,7 +48,8 @@ ScoreChecksum::ScoreChecksum(std::string_view hexKey)
     }
 }
 
-std::optional<std::int64_t> ScoreChecksum::TryReadTimestamp(std::string_view checksum, std::string& reason) const
+std::optional<std::int64_t> ScoreChecksum::TryReadTimestamp(std::string_view checksum,
+                                                            std::string& reason) const
 {
     Engine::Bytes cipher;
     if (checksum.empty() || checksum.size() > 256 || !Engine::Crypto::TryBase64Decode(checksum, cipher) ||
@@ -60,7 +61,8 @@ std::optional<std::int64_t> ScoreChecksum::TryReadTimestamp(std::string_view che
     Engine::Bytes plain;
     try
     {
-        plain = Engine::Crypto::AesDecrypt(cipher, m_key, Engine::CipherMode::ECB, Engine::PaddingMode::PKCS7);
+        plain =
+            Engine::Crypto::AesDecrypt(cipher, m_key, Engine::CipherMode::ECB, Engine::PaddingMode::PKCS7);
     }
     catch (const std::exception&)
     {

@@ -27,7 +27,8 @@ public:
     // The sender's moment, or nothing with `reason` set.
     std::optional<std::int64_t> TryReadTimestamp(std::string_view checksum, std::string& reason) const;
     // TryReadTimestamp, then the moment must lie within the allowed skew of `now`.
-    std::optional<std::int64_t> TryVerify(std::string_view checksum, std::int64_t now, std::string& reason) const;
+    std::optional<std::int64_t> TryVerify(std::string_view checksum, std::int64_t now,
+                                          std::string& reason) const;
 
     // What a client sends for `timestamp`; used by tests and the load generator.
     std::string Make(std::int64_t timestamp) const;

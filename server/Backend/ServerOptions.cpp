@@ -13,7 +13,8 @@ namespace
 bool TryInt(const std::string& text, int min, int max, int& out)
 {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size() && out >= min && out <= max;
+    return !text.empty() && error == std::errc() && end == text.data() + text.size() && out >= min &&
+           out <= max;
 }
 
 std::string Environment(const char* name)
@@ -29,7 +30,8 @@ namespace
 Engine::CommandLine Declare(ServerOptions& o)
 {
     Engine::CommandLine cli(
-        "usage: tumble-server --port P --db FILE|URL --token T --checksum-key HEX [--tls-cert C --tls-key K]\n"
+        "usage: tumble-server --port P --db FILE|URL --token T --checksum-key HEX [--tls-cert C --tls-key "
+        "K]\n"
         "                     [--levels FILE]... [--bind ADDR] [--threads N] [--sync full|normal] [--quiet]",
         24);
     auto text = [](std::string& out)
@@ -41,11 +43,14 @@ Engine::CommandLine Declare(ServerOptions& o)
         };
     };
     cli.Value("--port", "P", "0 picks a free port",
-              [&o](const std::string& v) { return TryInt(v, 0, 65535, o.Port) ? "" : "--port must be 0 to 65535"; });
+              [&o](const std::string& v)
+              { return TryInt(v, 0, 65535, o.Port) ? "" : "--port must be 0 to 65535"; });
     cli.Value("--db", "FILE|URL", "a SQLite file, or a postgresql:// URL", text(o.DatabasePath));
     cli.Value("--token", "T", "the access token clients send", text(o.Token));
-    cli.Value("--checksum-key", "HEX", "the score checksum key, 32, 48 or 64 hex digits", text(o.ChecksumKey));
-    cli.Value("--tls-cert", "C", "serve HTTPS with this certificate (with --tls-key)", text(o.TlsCertificate));
+    cli.Value("--checksum-key", "HEX", "the score checksum key, 32, 48 or 64 hex digits",
+              text(o.ChecksumKey));
+    cli.Value("--tls-cert", "C", "serve HTTPS with this certificate (with --tls-key)",
+              text(o.TlsCertificate));
     cli.Value("--tls-key", "K", "the certificate's private key", text(o.TlsKey));
     cli.Value("--levels", "FILE", "a level file to serve (may be repeated)",
               [&o](const std::string& v)
@@ -55,7 +60,8 @@ Engine::CommandLine Declare(ServerOptions& o)
               });
     cli.Value("--bind", "ADDR", "the address to listen on (default 127.0.0.1)", text(o.Bind));
     cli.Value("--threads", "N", "worker threads, 1 to 1024 (default 64)",
-              [&o](const std::string& v) { return TryInt(v, 1, 1024, o.Threads) ? "" : "--threads must be 1 to 1024"; });
+              [&o](const std::string& v)
+              { return TryInt(v, 1, 1024, o.Threads) ? "" : "--threads must be 1 to 1024"; });
     cli.Value("--sync", "full|normal", "how hard SQLite syncs its writes (default full)",
               [&o](const std::string& v) -> std::string
               {
@@ -65,10 +71,11 @@ Engine::CommandLine Declare(ServerOptions& o)
                   return "";
               });
     cli.Flag("--quiet", "log warnings and errors only", [&o] { o.Quiet = true; });
-    cli.Epilog("  --port 0 picks a free port; the first line on stdout is \"listening on ADDR:PORT\".\n"
-               "  TUMBLE_SERVER_TOKEN and TUMBLE_SERVER_CHECKSUM_KEY stand in for --token and --checksum-key.\n"
-               "  A PostgreSQL password may come from the URL, PGPASSWORD, ~/.pgpass or a service file\n"
-               "  (postgresql:///?service=NAME); it is never logged.\n");
+    cli.Epilog(
+        "  --port 0 picks a free port; the first line on stdout is \"listening on ADDR:PORT\".\n"
+        "  TUMBLE_SERVER_TOKEN and TUMBLE_SERVER_CHECKSUM_KEY stand in for --token and --checksum-key.\n"
+        "  A PostgreSQL password may come from the URL, PGPASSWORD, ~/.pgpass or a service file\n"
+        "  (postgresql:///?service=NAME); it is never logged.\n");
     return cli;
 }
 } // namespace
@@ -104,7 +111,8 @@ std::optional<ServerOptions> ServerOptions::TryParse(const std::vector<std::stri
     else if (options.Token.empty())
         error = "an access token is required (--token or TUMBLE_SERVER_TOKEN)";
     else if (Engine::Bytes key; !ScoreChecksum::TryParseHexKey(options.ChecksumKey, key))
-        error = "the checksum key (--checksum-key or TUMBLE_SERVER_CHECKSUM_KEY) must be 32, 48 or 64 hex digits";
+        error =
+            "the checksum key (--checksum-key or TUMBLE_SERVER_CHECKSUM_KEY) must be 32, 48 or 64 hex digits";
     else if (options.TlsCertificate.empty() != options.TlsKey.empty())
         error = "--tls-cert and --tls-key go together";
     if (!error.empty())

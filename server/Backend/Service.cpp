@@ -7,8 +7,8 @@
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Core/Log.hpp"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <httplib.h>
 #include <openssl/crypto.h>
 
@@ -43,7 +43,10 @@ void SendError(httplib::Response& response, int status, const std::string& reaso
     SendJson(response, status, body);
 }
 
-void SendEmpty(httplib::Response& response, int status) { SendJson(response, status, Engine::OrderedJson::object()); }
+void SendEmpty(httplib::Response& response, int status)
+{
+    SendJson(response, status, Engine::OrderedJson::object());
+}
 
 JsonBody ReadBody(const std::string& text)
 {
@@ -79,15 +82,17 @@ bool ReadLimitedBody(const httplib::Request& request, const httplib::ContentRead
         text.reserve(static_cast<std::size_t>(declared));
     }
     bool tooLarge = false;
-    const bool complete = reader([&](const char* data, std::size_t size) {
-        if (size > limit - text.size())
+    const bool complete = reader(
+        [&](const char* data, std::size_t size)
         {
-            tooLarge = true;
-            return false;
-        }
-        text.append(data, size);
-        return true;
-    });
+            if (size > limit - text.size())
+            {
+                tooLarge = true;
+                return false;
+            }
+            text.append(data, size);
+            return true;
+        });
     if (tooLarge || response.status == 413)
     {
         SendError(response, 413, "body too large");
@@ -119,16 +124,17 @@ std::string PathValue(const httplib::Request& request, std::size_t index, std::s
     return value;
 }
 
-std::int64_t PathInt(const httplib::Request& request, std::size_t index, std::string_view what, std::int64_t min,
-                     std::int64_t max)
+std::int64_t PathInt(const httplib::Request& request, std::size_t index, std::string_view what,
+                     std::int64_t min, std::int64_t max)
 {
     const std::string text = index < request.matches.size() ? request.matches[index].str() : std::string();
     std::int64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min || value > max)
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < min ||
+        value > max)
     {
-        throw ApiError::BadRequest(std::string(what) + " must be an integer from " + std::to_string(min) + " to " +
-                                   std::to_string(max));
+        throw ApiError::BadRequest(std::string(what) + " must be an integer from " + std::to_string(min) +
+                                   " to " + std::to_string(max));
     }
     return value;
 }
@@ -206,7 +212,8 @@ void Service::RunGuarded(const httplib::Request& request, httplib::Response& res
         if (e.IsUnavailable())
         {
             // The database is away or busy: the client may try again; the next request reconnects.
-            Engine::Log::Warning(CT_LOG_TAG, Engine::Format("storage unavailable on {0}: {1}", request.path, e.what()));
+            Engine::Log::Warning(CT_LOG_TAG,
+                                 Engine::Format("storage unavailable on {0}: {1}", request.path, e.what()));
             response.set_header("Retry-After", "1");
             SendError(response, 503, "storage unavailable");
             return;
@@ -223,59 +230,69 @@ void Service::RunGuarded(const httplib::Request& request, httplib::Response& res
 
 Service::Handler Service::Guarded(Handler handler)
 {
-    return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response) {
-        RunGuarded(request, response, [&] { handler(request, response); });
-    };
+    return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response)
+    { RunGuarded(request, response, [&] { handler(request, response); }); };
 }
 
 void Service::Register(httplib::Server& server)
 {
     server.set_payload_max_length(CT_MAX_BODY_BYTES);
-    server.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        t_requestStart = std::chrono::steady_clock::now();
-        if (!IsAuthorized(request))
+    server.set_pre_routing_handler(
+        [this](const httplib::Request& request, httplib::Response& response)
         {
-            response.set_header("WWW-Authenticate", "Bearer");
-            SendError(response, 401, "missing or wrong access token");
-            // Whatever body came with it stays unread, so the connection cannot carry another request.
-            HttpServer::CloseAfterAnswer();
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    server.set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-        if (response.body.empty())
-        {
-            SendError(response, response.status, response.status == 404   ? "no such endpoint"
-                                                 : response.status == 413 ? "body too large"
-                                                                          : "request refused");
-        }
-        return httplib::Server::HandlerResponse::Handled;
-    }));
-    // Only the method, the path without its query, the status and the time: never headers or bodies.
-    server.set_logger([](const httplib::Request& request, const httplib::Response& response) {
-        double ms = 0.0;
-        if (t_requestStart != std::chrono::steady_clock::time_point{})
-        {
-            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t_requestStart).count();
-            t_requestStart = {};
-        }
-        char elapsed[32];
-        std::snprintf(elapsed, sizeof(elapsed), "%.2f", ms);
-        Engine::Log::Info(CT_LOG_TAG,
-                          Engine::Format("{0} {1} {2} {3} ms", request.method, request.path, response.status, elapsed));
-    });
-
-    auto bind = [this](void (Service::*method)(const httplib::Request&, httplib::Response&)) {
-        return Guarded([this, method](const httplib::Request& request, httplib::Response& response) {
-            (this->*method)(request, response);
+            t_requestStart = std::chrono::steady_clock::now();
+            if (!IsAuthorized(request))
+            {
+                response.set_header("WWW-Authenticate", "Bearer");
+                SendError(response, 401, "missing or wrong access token");
+                // Whatever body came with it stays unread, so the connection cannot carry another request.
+                HttpServer::CloseAfterAnswer();
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
         });
+    server.set_error_handler(httplib::Server::HandlerWithResponse(
+        [](const httplib::Request&, httplib::Response& response)
+        {
+            if (response.body.empty())
+            {
+                SendError(response, response.status,
+                          response.status == 404   ? "no such endpoint"
+                          : response.status == 413 ? "body too large"
+                                                   : "request refused");
+            }
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    // Only the method, the path without its query, the status and the time: never headers or bodies.
+    server.set_logger(
+        [](const httplib::Request& request, const httplib::Response& response)
+        {
+            double ms = 0.0;
+            if (t_requestStart != std::chrono::steady_clock::time_point{})
+            {
+                ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                               t_requestStart)
+                         .count();
+                t_requestStart = {};
+            }
+            char elapsed[32];
+            std::snprintf(elapsed, sizeof(elapsed), "%.2f", ms);
+            Engine::Log::Info(CT_LOG_TAG, Engine::Format("{0} {1} {2} {3} ms", request.method, request.path,
+                                                         response.status, elapsed));
+        });
+
+    auto bind = [this](void (Service::*method)(const httplib::Request&, httplib::Response&))
+    {
+        return Guarded([this, method](const httplib::Request& request, httplib::Response& response)
+                       { (this->*method)(request, response); });
     };
     // Bodies are read here rather than by the library, so that every body, chunked or not, stops
     // at the limit as it arrives.
-    auto post = [](BodyHandler handler) {
+    auto post = [](BodyHandler handler)
+    {
         return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response,
-                                              const httplib::ContentReader& reader) {
+                                              const httplib::ContentReader& reader)
+        {
             std::string text;
             if (!ReadLimitedBody(request, reader, response, text))
             {
@@ -285,10 +302,10 @@ void Service::Register(httplib::Server& server)
             RunGuarded(request, response, [&] { handler(text, response); });
         };
     };
-    auto bindPost = [this, post](void (Service::*method)(const std::string&, httplib::Response&)) {
-        return post([this, method](const std::string& text, httplib::Response& response) {
-            (this->*method)(text, response);
-        });
+    auto bindPost = [this, post](void (Service::*method)(const std::string&, httplib::Response&))
+    {
+        return post([this, method](const std::string& text, httplib::Response& response)
+                    { (this->*method)(text, response); });
     };
 
     server.Get(R"(/v0/levels/rank/([^/]*))", bind(&Service::GetLevel));
@@ -301,12 +318,10 @@ void Service::Register(httplib::Server& server)
     server.Get(R"(/v0/teams/list/([^/]*))", bind(&Service::ListTeams));
     server.Get("/v0/teams/search", bind(&Service::SearchTeams));
     server.Get(R"(/v0/teams/([^/]+))", bind(&Service::GetTeam));
-    server.Post("/v0/teams/join", post([this](const std::string& text, httplib::Response& response) {
-                    PostTeamAction(text, response, true);
-                }));
-    server.Post("/v0/teams/leave", post([this](const std::string& text, httplib::Response& response) {
-                    PostTeamAction(text, response, false);
-                }));
+    server.Post("/v0/teams/join", post([this](const std::string& text, httplib::Response& response)
+                                       { PostTeamAction(text, response, true); }));
+    server.Post("/v0/teams/leave", post([this](const std::string& text, httplib::Response& response)
+                                        { PostTeamAction(text, response, false); }));
     server.Post("/v0/teams/transfer", bindPost(&Service::PostTeamTransfer));
     server.Post("/v0/teams/lifes/request", bindPost(&Service::PostLifeRequest));
     server.Post("/v0/teams/lifes/send", bindPost(&Service::PostLifeSend));
@@ -347,7 +362,8 @@ void Service::PostPlayer(const std::string& text, httplib::Response& response)
     fields.RegistrationToken = body.Text("registrationToken", Optional, 4096);
     Check(body);
     const bool created = m_store.UpsertPlayer(fields, Engine::Clock::NowUnix());
-    SendJson(response, created ? 201 : 200, m_store.GetPlayer(fields.UserId).value_or(Engine::OrderedJson::object()));
+    SendJson(response, created ? 201 : 200,
+             m_store.GetPlayer(fields.UserId).value_or(Engine::OrderedJson::object()));
 }
 
 void Service::GetPlayer(const httplib::Request& request, httplib::Response& response)
@@ -396,7 +412,8 @@ void Service::GetPlayerLeaderboard(const httplib::Request& request, httplib::Res
     }
     const std::string country = scope == "World" ? std::string() : UpperCountry(scope);
     SendJson(response, 200,
-             m_store.PlayerLeaderboard(Store::MonthOf(Engine::Clock::NowUnix()), country, userId, CT_LEADERBOARD_ROWS));
+             m_store.PlayerLeaderboard(Store::MonthOf(Engine::Clock::NowUnix()), country, userId,
+                                       CT_LEADERBOARD_ROWS));
 }
 
 void Service::GetTeamLeaderboard(const httplib::Request& request, httplib::Response& response)

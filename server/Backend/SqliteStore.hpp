@@ -15,12 +15,13 @@ public:
     bool UpsertPlayer(const PlayerFields& fields, std::int64_t now) override;
     std::optional<Engine::OrderedJson> GetPlayer(const std::string& userId) override;
 
-    void AddScore(const std::string& userId, const std::string& country, std::int64_t score, std::int64_t level,
-                  std::int64_t checksumTimestamp, std::int64_t now) override;
+    void AddScore(const std::string& userId, const std::string& country, std::int64_t score,
+                  std::int64_t level, std::int64_t checksumTimestamp, std::int64_t now) override;
 
     Engine::OrderedJson PlayerLeaderboard(const std::string& month, const std::string& country,
                                           const std::string& userId, std::int64_t rows) override;
-    Engine::OrderedJson TeamLeaderboard(const std::string& month, const std::string& teamId, std::int64_t rows) override;
+    Engine::OrderedJson TeamLeaderboard(const std::string& month, const std::string& teamId,
+                                        std::int64_t rows) override;
 
     Engine::OrderedJson CreateTeam(const TeamFields& fields, std::int64_t now) override;
     std::optional<Engine::OrderedJson> GetTeam(const std::string& teamId) override;
@@ -29,7 +30,8 @@ public:
 
     void JoinTeam(const std::string& userId, const std::string& teamId) override;
     void LeaveTeam(const std::string& userId, const std::string& teamId) override;
-    void TransferTeam(const std::string& userId, const std::string& oldTeamId, const std::string& newTeamId) override;
+    void TransferTeam(const std::string& userId, const std::string& oldTeamId,
+                      const std::string& newTeamId) override;
 
     bool RequestLife(const std::string& userId, const std::string& teamId, std::int64_t now) override;
     void SendLife(const std::string& senderId, const std::string& recipientId, const std::string& teamId,
@@ -37,7 +39,8 @@ public:
     Engine::OrderedJson RetrieveLifes(const std::string& userId, const std::string& teamId) override;
 
     void AddLevelStatistics(const LevelStatistics& statistics, std::int64_t now) override;
-    void AddLevelFeedback(const std::string& levelId, const std::string& userId, bool rating, std::int64_t now) override;
+    void AddLevelFeedback(const std::string& levelId, const std::string& userId, bool rating,
+                          std::int64_t now) override;
 
 private:
     Database& m_database;

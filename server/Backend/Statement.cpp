@@ -19,7 +19,10 @@ void Check(sqlite3_stmt* statement, int rc)
 
 Statement::Statement(sqlite3_stmt* statement) : m_statement(statement) {}
 
-Statement::Statement(Statement&& other) noexcept : m_statement(other.m_statement) { other.m_statement = nullptr; }
+Statement::Statement(Statement&& other) noexcept : m_statement(other.m_statement)
+{
+    other.m_statement = nullptr;
+}
 
 Statement::~Statement()
 {
@@ -32,8 +35,8 @@ Statement::~Statement()
 
 Statement& Statement::Bind(int index, std::string_view value)
 {
-    Check(m_statement, sqlite3_bind_text64(m_statement, index, value.data(), value.size(), SQLITE_TRANSIENT,
-                                           SQLITE_UTF8));
+    Check(m_statement,
+          sqlite3_bind_text64(m_statement, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
     return *this;
 }
 
@@ -77,9 +80,15 @@ void Statement::Run()
     }
 }
 
-std::int64_t Statement::Int(int column) const { return sqlite3_column_int64(m_statement, column); }
+std::int64_t Statement::Int(int column) const
+{
+    return sqlite3_column_int64(m_statement, column);
+}
 
-double Statement::Real(int column) const { return sqlite3_column_double(m_statement, column); }
+double Statement::Real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
 
 std::string Statement::Text(int column) const
 {
@@ -88,9 +97,13 @@ std::string Statement::Text(int column) const
     {
         return {};
     }
-    return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)));
+    return std::string(reinterpret_cast<const char*>(text),
+                       static_cast<std::size_t>(sqlite3_column_bytes(m_statement, column)));
 }
 
-bool Statement::IsNull(int column) const { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+bool Statement::IsNull(int column) const
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
 
 } // namespace Backend

@@ -91,8 +91,8 @@ public:
 
     // True when a new request was opened; false when one was already open.
     virtual bool RequestLife(const std::string& userId, const std::string& teamId, std::int64_t now) = 0;
-    virtual void SendLife(const std::string& senderId, const std::string& recipientId, const std::string& teamId,
-                          std::int64_t now) = 0;
+    virtual void SendLife(const std::string& senderId, const std::string& recipientId,
+                          const std::string& teamId, std::int64_t now) = 0;
     // Closes the player's open request and answers what it collected.
     virtual Engine::OrderedJson RetrieveLifes(const std::string& userId, const std::string& teamId) = 0;
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -48,8 +48,8 @@ std::vector<char*> Pointers(std::vector<std::string>& texts)
     return out;
 }
 
-pid_t Spawn(const std::string& binary, std::vector<std::string> arguments, std::vector<std::string> environment,
-            int stdoutFd, const std::string& stderrPath)
+pid_t Spawn(const std::string& binary, std::vector<std::string> arguments,
+            std::vector<std::string> environment, int stdoutFd, const std::string& stderrPath)
 {
     arguments.insert(arguments.begin(), binary);
     auto argv = Pointers(arguments);
@@ -126,7 +126,8 @@ ServerProcess::ServerProcess(const ServerProcessOptions& options, std::chrono::m
     const auto deadline = std::chrono::steady_clock::now() + startTimeout;
     while (line.find('\n') == std::string::npos)
     {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         pollfd fd{m_stdout, POLLIN, 0};
         if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0)
         {
@@ -152,7 +153,10 @@ ServerProcess::ServerProcess(const ServerProcessOptions& options, std::chrono::m
     m_port = std::stoi(line.substr(colon + 1));
 }
 
-ServerProcess::~ServerProcess() { Stop(); }
+ServerProcess::~ServerProcess()
+{
+    Stop();
+}
 
 int ServerProcess::Stop(std::chrono::milliseconds grace)
 {
@@ -186,7 +190,8 @@ int ServerProcess::Stop(std::chrono::milliseconds grace)
     return status;
 }
 
-int ServerProcess::RunToExit(const std::string& binary, const std::vector<std::string>& arguments, std::string& errors)
+int ServerProcess::RunToExit(const std::string& binary, const std::vector<std::string>& arguments,
+                             std::string& errors)
 {
     char path[] = "/tmp/tumble-server-run-XXXXXX";
     const int fd = mkstemp(path);

@@ -42,7 +42,8 @@ public:
     int Stop(std::chrono::milliseconds grace = std::chrono::seconds(10));
 
     // Runs the binary with `arguments` to completion; its exit code, and its stderr in `errors`.
-    static int RunToExit(const std::string& binary, const std::vector<std::string>& arguments, std::string& errors);
+    static int RunToExit(const std::string& binary, const std::vector<std::string>& arguments,
+                         std::string& errors);
 
 private:
     pid_t m_pid = -1;

@@ -19,12 +19,12 @@
 #include <httplib.h>
 #include <map>
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <netinet/in.h>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
-#include <thread>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -57,7 +57,8 @@ bool TryParseTargets(const std::string& text, std::vector<int>& out, std::string
     while (start <= text.size())
     {
         const auto comma = text.find(',', start);
-        const std::string target = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::string target =
+            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         std::string rest = target;
         for (const char* prefix : {"http://127.0.0.1:", "http://localhost:"})
         {
@@ -68,10 +69,11 @@ bool TryParseTargets(const std::string& text, std::vector<int>& out, std::string
             rest.pop_back();
         int port = 0;
         const auto [end, failure] = std::from_chars(rest.data(), rest.data() + rest.size(), port);
-        if (rest == target || rest.empty() || failure != std::errc() || end != rest.data() + rest.size() || port < 1 ||
-            port > 65535)
+        if (rest == target || rest.empty() || failure != std::errc() || end != rest.data() + rest.size() ||
+            port < 1 || port > 65535)
         {
-            error = "--targets wants http://127.0.0.1:PORT addresses, comma-separated; not \"" + target + "\"";
+            error =
+                "--targets wants http://127.0.0.1:PORT addresses, comma-separated; not \"" + target + "\"";
             return false;
         }
         out.push_back(port);
@@ -94,7 +96,8 @@ struct Tally
 
 std::int64_t NowSeconds()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -159,17 +162,24 @@ void RunClient(int index, int port, std::chrono::steady_clock::time_point deadli
     std::vector<Player> players;
     const char* countries[] = {"FR", "DE", "US", "JP", "BR"};
     int created = 0;
-    auto createPlayer = [&] {
-        Player player{"load-" + std::to_string(index) + "-" + std::to_string(created++),
-                      countries[rng() % 5], 0};
-        nlohmann::ordered_json body = {{"userId", player.Id}, {"lang", "en"},   {"country", player.Country},
-                                       {"name", player.Id},   {"idfa", ""},     {"idfv", ""},
-                                       {"gaid", ""},          {"registrationToken", ""}};
+    auto createPlayer = [&]
+    {
+        Player player{"load-" + std::to_string(index) + "-" + std::to_string(created++), countries[rng() % 5],
+                      0};
+        nlohmann::ordered_json body = {{"userId", player.Id},
+                                       {"lang", "en"},
+                                       {"country", player.Country},
+                                       {"name", player.Id},
+                                       {"idfa", ""},
+                                       {"idfv", ""},
+                                       {"gaid", ""},
+                                       {"registrationToken", ""}};
         if (client.Post("/v0/players", body.dump()) / 100 == 2)
         {
             if (players.empty() && !teams.empty())
             {
-                nlohmann::ordered_json join = {{"userId", player.Id}, {"teamId", teams[rng() % teams.size()]}};
+                nlohmann::ordered_json join = {{"userId", player.Id},
+                                               {"teamId", teams[rng() % teams.size()]}};
                 client.Post("/v0/teams/join", join.dump());
             }
             players.push_back(player);
@@ -218,7 +228,8 @@ void RunClient(int index, int port, std::chrono::steady_clock::time_point deadli
                 client.Get("/v0/scores/" + player.Country + "/monthly/player/" + player.Id);
                 break;
             default:
-                client.Get("/v0/scores/monthly/teams/" + (teams.empty() ? std::string() : teams[rng() % teams.size()]));
+                client.Get("/v0/scores/monthly/teams/" +
+                           (teams.empty() ? std::string() : teams[rng() % teams.size()]));
                 break;
             }
         }
@@ -229,13 +240,15 @@ void RunClient(int index, int port, std::chrono::steady_clock::time_point deadli
 // reconnecting when the server drops one, until `deadline`.
 void RunSlowClients(int count, int port, std::chrono::steady_clock::time_point deadline, long& reconnects)
 {
-    const std::string request = "GET /v0/levels/rank/1?version=1 HTTP/1.1\r\nX-Padding: " + std::string(400, 'p');
+    const std::string request =
+        "GET /v0/levels/rank/1?version=1 HTTP/1.1\r\nX-Padding: " + std::string(400, 'p');
     struct Slow
     {
         int Socket = -1;
         std::size_t Sent = 0;
     };
-    auto open = [port] {
+    auto open = [port]
+    {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -299,7 +312,8 @@ long CountMissing(int port, const std::map<std::string, long>& expected)
     for (const auto& [id, score] : expected)
     {
         auto result = http.Get(("/v0/players/" + id).c_str());
-        if (!result || result->status != 200 || nlohmann::json::parse(result->body).value("score", -1L) != score)
+        if (!result || result->status != 200 ||
+            nlohmann::json::parse(result->body).value("score", -1L) != score)
         {
             ++missing;
         }
@@ -311,10 +325,11 @@ long CountMissing(int port, const std::map<std::string, long>& expected)
 int main(int argc, char** argv)
 {
     Options options;
-    Engine::CommandLine cli("usage: tumble-server-loadtest [--clients N] [--seconds S] [--sync full|normal] "
-                            "[--slow N] [--server PATH]\n"
-                            "                             [--db FILE|URL] [--processes N] [--targets URL,URL,...]",
-                            22);
+    Engine::CommandLine cli(
+        "usage: tumble-server-loadtest [--clients N] [--seconds S] [--sync full|normal] "
+        "[--slow N] [--server PATH]\n"
+        "                             [--db FILE|URL] [--processes N] [--targets URL,URL,...]",
+        22);
     // Counts outside their range are brought into it.
     auto count = [](int& out, int min, int max, const char* name)
     {
@@ -328,8 +343,10 @@ int main(int argc, char** argv)
             return "";
         };
     };
-    cli.Value("--clients", "N", "simulated players, 1 to 500 (default 50)", count(options.Clients, 1, 500, "--clients"));
-    cli.Value("--seconds", "S", "how long they play, 1 to 600 (default 30)", count(options.Seconds, 1, 600, "--seconds"));
+    cli.Value("--clients", "N", "simulated players, 1 to 500 (default 50)",
+              count(options.Clients, 1, 500, "--clients"));
+    cli.Value("--seconds", "S", "how long they play, 1 to 600 (default 30)",
+              count(options.Seconds, 1, 600, "--seconds"));
     cli.Value("--slow", "N", "connections sending a byte a second meanwhile, 0 to 400 (default 0)",
               count(options.Slow, 0, 400, "--slow"));
     cli.Value("--sync", "full|normal", "the server's --sync (default full)",
@@ -352,7 +369,8 @@ int main(int argc, char** argv)
               });
     cli.Value("--processes", "N", "servers started on that database, 1 to 8 (default 1)",
               count(options.Processes, 1, 8, "--processes"));
-    cli.Value("--targets", "URL,...", "running servers on 127.0.0.1 to spread the clients over (their token and "
+    cli.Value("--targets", "URL,...",
+              "running servers on 127.0.0.1 to spread the clients over (their token and "
               "key in TUMBLE_SERVER_TOKEN, TUMBLE_SERVER_CHECKSUM_KEY); nothing is started",
               [&options](const std::string& v)
               {
@@ -398,7 +416,8 @@ int main(int argc, char** argv)
         g_key = key;
     }
     server.SecretsInEnvironment = true;
-    server.ExtraArguments = {"--quiet", "--sync", options.Sync, "--threads", std::to_string(options.Clients + 14)};
+    server.ExtraArguments = {"--quiet", "--sync", options.Sync, "--threads",
+                             std::to_string(options.Clients + 14)};
 
     const Backend::ScoreChecksum checksum(g_key);
     std::vector<Tally> tallies(static_cast<std::size_t>(options.Clients));
@@ -439,7 +458,8 @@ int main(int argc, char** argv)
         std::vector<std::thread> threads;
         for (int i = 0; i < options.Clients; ++i)
         {
-            threads.emplace_back(RunClient, i, ports[static_cast<std::size_t>(i) % ports.size()], deadline, std::cref(teams), std::cref(checksum),
+            threads.emplace_back(RunClient, i, ports[static_cast<std::size_t>(i) % ports.size()], deadline,
+                                 std::cref(teams), std::cref(checksum),
                                  std::ref(tallies[static_cast<std::size_t>(i)]));
         }
         for (auto& thread : threads)
@@ -479,21 +499,23 @@ int main(int argc, char** argv)
     }
     std::sort(latencies.begin(), latencies.end());
     const bool postgres = options.Database.rfind("postgres", 0) == 0;
-    std::printf("clients %d over %zu %s, slow connections %d (dropped and reopened %ld times), %.1f s, sync %s\n",
-                options.Clients, started ? static_cast<std::size_t>(options.Processes) : options.Targets.size(),
-                started ? (postgres ? "server process(es) on PostgreSQL" : "server process(es) on SQLite")
-                        : "running target(s)",
-                options.Slow, slowReconnects, elapsed, options.Sync.c_str());
-    std::printf("requests %zu, %.0f requests/s\n", latencies.size(), static_cast<double>(latencies.size()) / elapsed);
-    std::printf("latency ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n", Percentile(latencies, 0.5),
-                Percentile(latencies, 0.9), Percentile(latencies, 0.99), Percentile(latencies, 0.999),
-                latencies.empty() ? 0.0 : latencies.back());
+    std::printf(
+        "clients %d over %zu %s, slow connections %d (dropped and reopened %ld times), %.1f s, sync %s\n",
+        options.Clients, started ? static_cast<std::size_t>(options.Processes) : options.Targets.size(),
+        started ? (postgres ? "server process(es) on PostgreSQL" : "server process(es) on SQLite")
+                : "running target(s)",
+        options.Slow, slowReconnects, elapsed, options.Sync.c_str());
+    std::printf("requests %zu, %.0f requests/s\n", latencies.size(),
+                static_cast<double>(latencies.size()) / elapsed);
+    std::printf("latency ms: p50 %.2f  p90 %.2f  p99 %.2f  p99.9 %.2f  max %.2f\n",
+                Percentile(latencies, 0.5), Percentile(latencies, 0.9), Percentile(latencies, 0.99),
+                Percentile(latencies, 0.999), latencies.empty() ? 0.0 : latencies.back());
     std::printf("statuses:");
     for (const auto& [status, count] : statuses)
         std::printf(" %d x%ld", status, count);
     std::printf("; transport errors %ld\n", transportErrors);
-    std::printf("scores accepted %ld for %zu players; lost scores: %ld, after restart: %ld\n", scores, players,
-                missing, missingAfterRestart);
+    std::printf("scores accepted %ld for %zu players; lost scores: %ld, after restart: %ld\n", scores,
+                players, missing, missingAfterRestart);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
     const bool ok = missing == 0 && missingAfterRestart == 0 && transportErrors == 0;

@@ -1,8 +1,5 @@
 #include "Appendix/API.hpp"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "Appendix/API/EndLevelEvent.hpp"
 #include "Appendix/API/FeedbackLevelEvent.hpp"
 #include "Appendix/API/LifeRequestBody.hpp"
@@ -21,6 +18,9 @@
 #include "Engine/Platform/Settings.hpp"
 #include "Framework/Tools/Toolkit.hpp"
 #include "Models/Game/API/LevelResponse.hpp"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace SW::Appendix
 {
@@ -46,7 +46,10 @@ std::string API::EndpointBaseURL()
     return url;
 }
 
-std::string API::EndpointURL() { return EndpointBaseURL() + "/" + std::string(Version); }
+std::string API::EndpointURL()
+{
+    return EndpointBaseURL() + "/" + std::string(Version);
+}
 
 API& API::Instance()
 {
@@ -74,7 +77,10 @@ std::size_t API::Pump()
     return ran + m_http->DispatchCompletions();
 }
 
-std::size_t API::PendingRequests() const { return m_http->PendingCount() + m_deferred.size(); }
+std::size_t API::PendingRequests() const
+{
+    return m_http->PendingCount() + m_deferred.size();
+}
 
 std::string API::GetErrorMessage(const std::optional<std::string>& _uri, const std::exception& _ex)
 {
@@ -128,14 +134,16 @@ std::string API::GetGAID()
 
 void API::FailLater(ErrorCallback onError, std::int64_t code, std::string message)
 {
-    m_deferred.push_back([onError = std::move(onError), code, message = std::move(message)] {
-        if (onError)
-            onError(code, message);
-    });
+    m_deferred.push_back(
+        [onError = std::move(onError), code, message = std::move(message)]
+        {
+            if (onError)
+                onError(code, message);
+        });
 }
 
-void API::Send(const std::string& method, const std::string& uri, const std::string& body, const std::string& token,
-               CompletedHandler onCompleted, ErrorCallback onError)
+void API::Send(const std::string& method, const std::string& uri, const std::string& body,
+               const std::string& token, CompletedHandler onCompleted, ErrorCallback onError)
 {
     if (EndpointBaseURL().empty())
     {
@@ -148,7 +156,8 @@ void API::Send(const std::string& method, const std::string& uri, const std::str
     const auto& settings = Engine::Settings::Current();
     request.TimeoutSeconds = settings.HttpTimeoutSeconds.value_or(Timeout);
     request.CaFile = settings.CaFile;
-    request.MaxAnswerBytes = settings.HttpMaxAnswerBytes.value_or(Engine::HttpClient::CT_DEFAULT_MAX_ANSWER_BYTES);
+    request.MaxAnswerBytes =
+        settings.HttpMaxAnswerBytes.value_or(Engine::HttpClient::CT_DEFAULT_MAX_ANSWER_BYTES);
     request.CaBundle = settings.CaBundle;
     if (method == "GET")
     {
@@ -164,19 +173,21 @@ void API::Send(const std::string& method, const std::string& uri, const std::str
     }
     const std::string logPath = PathForLog(uri);
     Engine::Log::Debug(CT_TAG, method + " " + logPath);
-    m_http->Send(std::move(request), [method, logPath, onCompleted = std::move(onCompleted),
-                                      onError = std::move(onError)](const Engine::HttpResponse& response) {
-        if (!response.Succeeded)
-        {
-            Engine::Log::Warning(CT_TAG, Engine::Format("{0} {1} failed: {2} {3}", method, logPath, response.Code,
-                                                        response.Error));
-            if (onError)
-                onError(response.Code, response.Error);
-            return;
-        }
-        if (onCompleted)
-            onCompleted(response.Code, response.Body);
-    });
+    m_http->Send(std::move(request),
+                 [method, logPath, onCompleted = std::move(onCompleted),
+                  onError = std::move(onError)](const Engine::HttpResponse& response)
+                 {
+                     if (!response.Succeeded)
+                     {
+                         Engine::Log::Warning(CT_TAG, Engine::Format("{0} {1} failed: {2} {3}", method,
+                                                                     logPath, response.Code, response.Error));
+                         if (onError)
+                             onError(response.Code, response.Error);
+                         return;
+                     }
+                     if (onCompleted)
+                         onCompleted(response.Code, response.Body);
+                 });
 }
 
 void API::HandleGETRequest(const std::string& _uri, const std::string& _token, CompletedHandler _onCompleted,
@@ -206,7 +217,8 @@ void API::PostBody(const std::string& uri, const std::function<Engine::OrderedJs
     }
     HandlePOSTRequest(
         uri, body, Kiwi::GetFruit(),
-        [onSuccess = std::move(onSuccess)](std::int64_t, const std::string&) {
+        [onSuccess = std::move(onSuccess)](std::int64_t, const std::string&)
+        {
             if (onSuccess)
                 onSuccess();
         },
@@ -221,7 +233,8 @@ void API::GetLevel(const GameParams& _params, bool _useFallback, ResultCallback<
                                            EscapeDataString(Player::GetContentVersion()));
     HandleGETRequest(
         uri, Kiwi::GetFruit(),
-        [uri, _params, _useFallback, _onSuccess, _onError](std::int64_t status, const std::string& body) {
+        [uri, _params, _useFallback, _onSuccess, _onError](std::int64_t status, const std::string& body)
+        {
             if (status == 204)
             {
                 if (_onError)
@@ -271,10 +284,12 @@ bool API::TryParseLevelAnswer(std::string_view _body, const GameParams& _params,
     std::string failure;
     if (!Level::TryCreate(response, _params, _level, &failure))
     {
-        Engine::Log::Warning(CT_TAG, Engine::Format("Level of rank {0} not usable: {1}", _params.Rank, failure));
+        Engine::Log::Warning(CT_TAG,
+                             Engine::Format("Level of rank {0} not usable: {1}", _params.Rank, failure));
         _level.reset();
         if (_useFallback && !Level::TryCreateFallback(_params, _level, &failure))
-            Engine::Log::Warning(CT_TAG, Engine::Format("No fallback level of rank {0}: {1}", _params.Rank, failure));
+            Engine::Log::Warning(CT_TAG,
+                                 Engine::Format("No fallback level of rank {0}: {1}", _params.Rank, failure));
     }
     return true;
 }
@@ -289,7 +304,10 @@ Leaderboard API::ParseLeaderboardAnswer(std::string_view _body)
     return Leaderboard::FromResponse(LeaderboardResponse::FromJson(ResponseReader::Parse(_body)));
 }
 
-Team API::ParseTeamAnswer(std::string_view _body) { return Team::FromResponse(TeamResponse::FromJson(ResponseReader::Parse(_body))); }
+Team API::ParseTeamAnswer(std::string_view _body)
+{
+    return Team::FromResponse(TeamResponse::FromJson(ResponseReader::Parse(_body)));
+}
 
 std::vector<Team> API::ParseTeamListAnswer(std::string_view _body)
 {
@@ -299,13 +317,15 @@ std::vector<Team> API::ParseTeamListAnswer(std::string_view _body)
     return teams;
 }
 
-void API::Players_CreateOrUpdate(const Norva::Features::Localization::Locale& _locale, const std::string& _userID,
-                                 const std::string& _username, const std::optional<std::string>& _pushToken,
-                                 SuccessCallback _onSuccess, ErrorCallback _onError)
+void API::Players_CreateOrUpdate(const Norva::Features::Localization::Locale& _locale,
+                                 const std::string& _userID, const std::string& _username,
+                                 const std::optional<std::string>& _pushToken, SuccessCallback _onSuccess,
+                                 ErrorCallback _onError)
 {
     PostBody(
         EndpointURL() + "/players",
-        [&] {
+        [&]
+        {
             PlayerBody body;
             body.userId = _userID;
             body.lang = _locale.LanguageCode();
@@ -342,15 +362,14 @@ void Deliver(const std::string& uri, const std::string& body, const API::ResultC
 }
 } // namespace
 
-void API::Players_Get(const std::string& _userID, ResultCallback<PlayerResponse> _onSuccess, ErrorCallback _onError)
+void API::Players_Get(const std::string& _userID, ResultCallback<PlayerResponse> _onSuccess,
+                      ErrorCallback _onError)
 {
     const std::string uri = Engine::Format("{0}/players/{1}", EndpointURL(), EscapeDataString(_userID));
     HandleGETRequest(
         uri, Kiwi::GetFruit(),
-        [uri, _onSuccess, _onError](std::int64_t, const std::string& body) {
-            Deliver<PlayerResponse>(uri, body, _onSuccess, _onError,
-                                    &API::ParsePlayerAnswer);
-        },
+        [uri, _onSuccess, _onError](std::int64_t, const std::string& body)
+        { Deliver<PlayerResponse>(uri, body, _onSuccess, _onError, &API::ParsePlayerAnswer); },
         _onError);
 }
 
@@ -361,11 +380,12 @@ void API::GetLeaderboard(const Norva::Features::Localization::Locale& _locale, L
     switch (_type)
     {
     case LeaderboardType::World_Monthly:
-        uri = Engine::Format("{0}/scores/World/monthly/player/{1}", EndpointURL(), EscapeDataString(Player::GetUserID()));
+        uri = Engine::Format("{0}/scores/World/monthly/player/{1}", EndpointURL(),
+                             EscapeDataString(Player::GetUserID()));
         break;
     case LeaderboardType::Local_Monthly:
-        uri = Engine::Format("{0}/scores/{1}/monthly/player/{2}", EndpointURL(), EscapeDataString(_locale.CountryCode()),
-                             EscapeDataString(Player::GetUserID()));
+        uri = Engine::Format("{0}/scores/{1}/monthly/player/{2}", EndpointURL(),
+                             EscapeDataString(_locale.CountryCode()), EscapeDataString(Player::GetUserID()));
         break;
     case LeaderboardType::Teams_Monthly:
         uri = Engine::Format("{0}/scores/monthly/teams/{1}", EndpointURL(),
@@ -378,39 +398,40 @@ void API::GetLeaderboard(const Norva::Features::Localization::Locale& _locale, L
     }
     HandleGETRequest(
         uri, Kiwi::GetFruit(),
-        [uri, _onSuccess, _onError](std::int64_t, const std::string& body) {
-            Deliver<Leaderboard>(uri, body, _onSuccess, _onError, &API::ParseLeaderboardAnswer);
-        },
+        [uri, _onSuccess, _onError](std::int64_t, const std::string& body)
+        { Deliver<Leaderboard>(uri, body, _onSuccess, _onError, &API::ParseLeaderboardAnswer); },
         _onError);
 }
 
 void API::PostScore(const Norva::Features::Localization::Locale& _locale, const std::string& _userID,
-                    std::int32_t _score, std::int32_t _level, SuccessCallback _onSuccess, ErrorCallback _onError)
+                    std::int32_t _score, std::int32_t _level, SuccessCallback _onSuccess,
+                    ErrorCallback _onError)
 {
     m_lastScoreMoment = std::max(SW::Tools::Toolkit::TimestampNow(), m_lastScoreMoment + 1);
     PostBody(
         EndpointURL() + "/scores",
-        [&] {
+        [&]
+        {
             ScoreBody body;
             body.userId = _userID;
             body.country = _locale.CountryCode();
             body.score = _score;
             body.level = _level;
-            body.checksum = SW::Tools::Toolkit::Encrypt(std::to_string(m_lastScoreMoment),
-                                                        Kiwi::GetDNA(), Engine::CipherMode::ECB,
-                                                        Engine::PaddingMode::PKCS7);
+            body.checksum = SW::Tools::Toolkit::Encrypt(std::to_string(m_lastScoreMoment), Kiwi::GetDNA(),
+                                                        Engine::CipherMode::ECB, Engine::PaddingMode::PKCS7);
             return body.ToJson();
         },
         std::move(_onSuccess), std::move(_onError));
 }
 
-void API::Teams_Create(const std::string& _name, const std::string& _leaderID, const std::string& _description,
-                       std::optional<std::int32_t> _minimumLevel, const std::string& _avatar,
-                       SuccessCallback _onSuccess, ErrorCallback _onError)
+void API::Teams_Create(const std::string& _name, const std::string& _leaderID,
+                       const std::string& _description, std::optional<std::int32_t> _minimumLevel,
+                       const std::string& _avatar, SuccessCallback _onSuccess, ErrorCallback _onError)
 {
     PostBody(
         EndpointURL() + "/teams",
-        [&] {
+        [&]
+        {
             TeamCreationBody body;
             body.name = _name;
             body.leaderId = _leaderID;
@@ -427,9 +448,8 @@ void API::Teams_Get(const std::string& _teamID, ResultCallback<Team> _onSuccess,
     const std::string uri = Engine::Format("{0}/teams/{1}", EndpointURL(), EscapeDataString(_teamID));
     HandleGETRequest(
         uri, Kiwi::GetFruit(),
-        [uri, _onSuccess, _onError](std::int64_t, const std::string& body) {
-            Deliver<Team>(uri, body, _onSuccess, _onError, &API::ParseTeamAnswer);
-        },
+        [uri, _onSuccess, _onError](std::int64_t, const std::string& body)
+        { Deliver<Team>(uri, body, _onSuccess, _onError, &API::ParseTeamAnswer); },
         _onError);
 }
 
@@ -437,13 +457,13 @@ void API::GetTeams(const std::string& uri, ResultCallback<std::vector<Team>> onS
 {
     HandleGETRequest(
         uri, Kiwi::GetFruit(),
-        [uri, onSuccess, onError](std::int64_t, const std::string& body) {
-            Deliver<std::vector<Team>>(uri, body, onSuccess, onError, &API::ParseTeamListAnswer);
-        },
+        [uri, onSuccess, onError](std::int64_t, const std::string& body)
+        { Deliver<std::vector<Team>>(uri, body, onSuccess, onError, &API::ParseTeamListAnswer); },
         onError);
 }
 
-void API::Teams_List(std::int32_t maxCount, ResultCallback<std::vector<Team>> _onSuccess, ErrorCallback _onError)
+void API::Teams_List(std::int32_t maxCount, ResultCallback<std::vector<Team>> _onSuccess,
+                     ErrorCallback _onError)
 {
     GetTeams(Engine::Format("{0}/teams/list/{1}", EndpointURL(), EscapeDataString(std::to_string(maxCount))),
              std::move(_onSuccess), std::move(_onError));
@@ -461,31 +481,43 @@ void API::Teams_Action(TeamAction _action, const std::string& _userID, const std
 {
     const std::string uri = EndpointURL() + "/teams/" + (_action == TeamAction::Join ? "join" : "leave");
     PostBody(
-        uri, [&] { return TeamActionBody{_userID, _teamID}.ToJson(); }, std::move(_onSuccess), std::move(_onError));
+        uri,
+        [&] {
+            return TeamActionBody{_userID, _teamID}.ToJson();
+        },
+        std::move(_onSuccess), std::move(_onError));
 }
 
-void API::Teams_Transfer(const std::string& _userID, const std::string& _previousTeamID, const std::string& _newTeamID,
-                         SuccessCallback _onSuccess, ErrorCallback _onError)
+void API::Teams_Transfer(const std::string& _userID, const std::string& _previousTeamID,
+                         const std::string& _newTeamID, SuccessCallback _onSuccess, ErrorCallback _onError)
 {
     PostBody(
         EndpointURL() + "/teams/transfer",
-        [&] { return TeamTransferBody{_userID, _previousTeamID, _newTeamID}.ToJson(); }, std::move(_onSuccess),
-        std::move(_onError));
+        [&] {
+            return TeamTransferBody{_userID, _previousTeamID, _newTeamID}.ToJson();
+        },
+        std::move(_onSuccess), std::move(_onError));
 }
 
 void API::Lifes_Request(const std::string& _userID, const std::string& _teamID, SuccessCallback _onSuccess,
                         ErrorCallback _onError)
 {
     PostBody(
-        EndpointURL() + "/teams/lifes/request", [&] { return LifeRequestBody{_userID, _teamID}.ToJson(); },
+        EndpointURL() + "/teams/lifes/request",
+        [&] {
+            return LifeRequestBody{_userID, _teamID}.ToJson();
+        },
         std::move(_onSuccess), std::move(_onError));
 }
 
-void API::Lifes_Send(const std::string& _senderID, const std::string& _recipientID, const std::string& _teamID,
-                     SuccessCallback _onSuccess, ErrorCallback _onError)
+void API::Lifes_Send(const std::string& _senderID, const std::string& _recipientID,
+                     const std::string& _teamID, SuccessCallback _onSuccess, ErrorCallback _onError)
 {
     PostBody(
-        EndpointURL() + "/teams/lifes/send", [&] { return LifeSendBody{_senderID, _recipientID, _teamID}.ToJson(); },
+        EndpointURL() + "/teams/lifes/send",
+        [&] {
+            return LifeSendBody{_senderID, _recipientID, _teamID}.ToJson();
+        },
         std::move(_onSuccess), std::move(_onError));
 }
 
@@ -493,31 +525,36 @@ void API::Lifes_Retrieve(const std::string& _userID, const std::string& _teamID,
                          ErrorCallback _onError)
 {
     PostBody(
-        EndpointURL() + "/teams/lifes/retrieve", [&] { return LifeRetrieveBody{_userID, _teamID}.ToJson(); },
+        EndpointURL() + "/teams/lifes/retrieve",
+        [&] {
+            return LifeRetrieveBody{_userID, _teamID}.ToJson();
+        },
         std::move(_onSuccess), std::move(_onError));
 }
 
-void API::Analytics_TrackEvent(const std::string& _uri, const Engine::OrderedJson& _event, SuccessCallback _onSuccess,
-                               ErrorCallback _onError)
+void API::Analytics_TrackEvent(const std::string& _uri, const Engine::OrderedJson& _event,
+                               SuccessCallback _onSuccess, ErrorCallback _onError)
 {
     PostBody(
         _uri, [&] { return _event; }, std::move(_onSuccess), std::move(_onError));
 }
 
-void API::Analytics_TrackEvent_EndLevel(const SW::Models::Game::GameResult& _results, SuccessCallback _onSuccess,
-                                        ErrorCallback _onError)
+void API::Analytics_TrackEvent_EndLevel(const SW::Models::Game::GameResult& _results,
+                                        SuccessCallback _onSuccess, ErrorCallback _onError)
 {
     Engine::OrderedJson event;
     try
     {
-        event = EndLevelEvent::FromResult(_results, Player::GetUserID(), Player::GetContentVersion()).ToJson();
+        event =
+            EndLevelEvent::FromResult(_results, Player::GetUserID(), Player::GetContentVersion()).ToJson();
     }
     catch (const std::exception& ex)
     {
         FailLater(std::move(_onError), 500, GetErrorMessage(std::nullopt, ex));
         return;
     }
-    Analytics_TrackEvent(EndpointURL() + "/statistics/level", event, std::move(_onSuccess), std::move(_onError));
+    Analytics_TrackEvent(EndpointURL() + "/statistics/level", event, std::move(_onSuccess),
+                         std::move(_onError));
 }
 
 void API::Analytics_TrackFeedback_Level(const std::string& _levelID, bool _rating, SuccessCallback _onSuccess,
@@ -539,12 +576,14 @@ void API::Analytics_TrackFeedback_Level(const std::string& _levelID, bool _ratin
 
 void API::InstallPlayerBackend()
 {
-    Player::SetRemoteUserCall([](const Norva::Features::Localization::Locale& _locale, const std::string& _userID,
-                                 const std::string& _username, const std::optional<std::string>& _pushToken,
-                                 Player::SuccessCallback _onSuccess, Player::ErrorCallback _onError) {
-        Instance().Players_CreateOrUpdate(_locale, _userID, _username, _pushToken, std::move(_onSuccess),
-                                          std::move(_onError));
-    });
+    Player::SetRemoteUserCall(
+        [](const Norva::Features::Localization::Locale& _locale, const std::string& _userID,
+           const std::string& _username, const std::optional<std::string>& _pushToken,
+           Player::SuccessCallback _onSuccess, Player::ErrorCallback _onError)
+        {
+            Instance().Players_CreateOrUpdate(_locale, _userID, _username, _pushToken, std::move(_onSuccess),
+                                              std::move(_onError));
+        });
 }
 
 } // namespace SW::Appendix

@@ -1,14 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <exception>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "Appendix/API/Leaderboard.hpp"
 #include "Appendix/API/LeaderboardType.hpp"
 #include "Appendix/API/PlayerResponse.hpp"
@@ -19,6 +10,15 @@
 #include "Models/Game/GameParams.hpp"
 #include "Models/Game/GameResult.hpp"
 #include "Models/Game/Level.hpp"
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Engine
 {
@@ -34,8 +34,8 @@ namespace SW::Appendix
 // caller and nothing is retried. Callbacks run on the main thread inside Pump(), which the frame loop
 // calls once per frame (tools and tests call it in their own loops).
 //
-//   API::Instance().GetLevel(params, true, [](const Level& l) { ... }, [](std::int64_t code, const std::string& m) { ... });
-//   each frame: API::Instance().Pump();
+//   API::Instance().GetLevel(params, true, [](const Level& l) { ... }, [](std::int64_t code, const
+//   std::string& m) { ... }); each frame: API::Instance().Pump();
 //
 // The address, the token and the checksum key come from Engine::Settings. Without an address the game
 // is offline: every operation fails with code 0, as an unreachable backend does.
@@ -73,38 +73,42 @@ public:
 
     void GetLevel(const SW::Models::Game::GameParams& _params, bool _useFallback,
                   ResultCallback<SW::Models::Game::Level> _onSuccess, ErrorCallback _onError);
-    void Players_CreateOrUpdate(const Norva::Features::Localization::Locale& _locale, const std::string& _userID,
-                                const std::string& _username, const std::optional<std::string>& _pushToken,
-                                SuccessCallback _onSuccess, ErrorCallback _onError);
-    void Players_Get(const std::string& _userID, ResultCallback<PlayerResponse> _onSuccess, ErrorCallback _onError);
+    void Players_CreateOrUpdate(const Norva::Features::Localization::Locale& _locale,
+                                const std::string& _userID, const std::string& _username,
+                                const std::optional<std::string>& _pushToken, SuccessCallback _onSuccess,
+                                ErrorCallback _onError);
+    void Players_Get(const std::string& _userID, ResultCallback<PlayerResponse> _onSuccess,
+                     ErrorCallback _onError);
     void GetLeaderboard(const Norva::Features::Localization::Locale& _locale, LeaderboardType _type,
                         ResultCallback<Leaderboard> _onSuccess, ErrorCallback _onError);
     void PostScore(const Norva::Features::Localization::Locale& _locale, const std::string& _userID,
-                   std::int32_t _score, std::int32_t _level, SuccessCallback _onSuccess, ErrorCallback _onError);
+                   std::int32_t _score, std::int32_t _level, SuccessCallback _onSuccess,
+                   ErrorCallback _onError);
     void Teams_Create(const std::string& _name, const std::string& _leaderID, const std::string& _description,
-                      std::optional<std::int32_t> _minimumLevel, const std::string& _avatar, SuccessCallback _onSuccess,
-                      ErrorCallback _onError);
+                      std::optional<std::int32_t> _minimumLevel, const std::string& _avatar,
+                      SuccessCallback _onSuccess, ErrorCallback _onError);
     void Teams_Get(const std::string& _teamID, ResultCallback<Team> _onSuccess, ErrorCallback _onError);
-    void Teams_List(std::int32_t maxCount, ResultCallback<std::vector<Team>> _onSuccess, ErrorCallback _onError);
+    void Teams_List(std::int32_t maxCount, ResultCallback<std::vector<Team>> _onSuccess,
+                    ErrorCallback _onError);
     void Teams_Search(const std::string& _searchTerm, ResultCallback<std::vector<Team>> _onSuccess,
                       ErrorCallback _onError);
     void Teams_Action(TeamAction _action, const std::string& _userID, const std::string& _teamID,
                       SuccessCallback _onSuccess, ErrorCallback _onError);
-    void Teams_Transfer(const std::string& _userID, const std::string& _previousTeamID, const std::string& _newTeamID,
-                        SuccessCallback _onSuccess, ErrorCallback _onError);
+    void Teams_Transfer(const std::string& _userID, const std::string& _previousTeamID,
+                        const std::string& _newTeamID, SuccessCallback _onSuccess, ErrorCallback _onError);
     void Lifes_Request(const std::string& _userID, const std::string& _teamID, SuccessCallback _onSuccess,
                        ErrorCallback _onError);
     void Lifes_Send(const std::string& _senderID, const std::string& _recipientID, const std::string& _teamID,
                     SuccessCallback _onSuccess, ErrorCallback _onError);
     void Lifes_Retrieve(const std::string& _userID, const std::string& _teamID, SuccessCallback _onSuccess,
                         ErrorCallback _onError);
-    void Analytics_TrackEvent_EndLevel(const SW::Models::Game::GameResult& _results, SuccessCallback _onSuccess,
-                                       ErrorCallback _onError);
+    void Analytics_TrackEvent_EndLevel(const SW::Models::Game::GameResult& _results,
+                                       SuccessCallback _onSuccess, ErrorCallback _onError);
     void Analytics_TrackFeedback_Level(const std::string& _levelID, bool _rating, SuccessCallback _onSuccess,
                                        ErrorCallback _onError);
     // Posts a serialized event to the full address `_uri`.
-    void Analytics_TrackEvent(const std::string& _uri, const Engine::OrderedJson& _event, SuccessCallback _onSuccess,
-                              ErrorCallback _onError);
+    void Analytics_TrackEvent(const std::string& _uri, const Engine::OrderedJson& _event,
+                              SuccessCallback _onSuccess, ErrorCallback _onError);
 
     // "Exception: {uri}\n--\n{message}\n--\n{stack trace}"; the URI is empty for a failure before sending
     // and the stack trace is empty (not available).
@@ -121,9 +125,11 @@ public:
     static std::vector<Team> ParseTeamListAnswer(std::string_view _body);
     // False with `_error` for an answer that is not a level record; otherwise `_level` holds the level,
     // the fallback (when the record is unusable and `_useFallback`), or nothing.
-    [[nodiscard]] static bool TryParseLevelAnswer(std::string_view _body, const SW::Models::Game::GameParams& _params,
-                                    bool _useFallback, std::optional<SW::Models::Game::Level>& _level,
-                                    std::string& _error);
+    [[nodiscard]] static bool TryParseLevelAnswer(std::string_view _body,
+                                                  const SW::Models::Game::GameParams& _params,
+                                                  bool _useFallback,
+                                                  std::optional<SW::Models::Game::Level>& _level,
+                                                  std::string& _error);
 
     // Lets Player create and update its backend record through this client (the player layer sits
     // below this one and cannot call it directly). Call once at start-up.
@@ -139,8 +145,8 @@ private:
                           ErrorCallback _onError);
     void HandlePOSTRequest(const std::string& _uri, const std::string& _postData, const std::string& _token,
                            CompletedHandler _onCompleted, ErrorCallback _onError);
-    void Send(const std::string& method, const std::string& uri, const std::string& body, const std::string& token,
-              CompletedHandler onCompleted, ErrorCallback onError);
+    void Send(const std::string& method, const std::string& uri, const std::string& body,
+              const std::string& token, CompletedHandler onCompleted, ErrorCallback onError);
     // Serializes and posts a body whose answer is ignored.
     void PostBody(const std::string& uri, const std::function<Engine::OrderedJson()>& makeBody,
                   SuccessCallback onSuccess, ErrorCallback onError);

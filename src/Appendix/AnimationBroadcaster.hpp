@@ -10,14 +10,14 @@
 //          std::optional<Engine::Vector3> destination, std::optional<float> startSize,
 //          std::function<void()> onComplete) { ... });
 
-#include <cstdint>
-#include <functional>
-#include <optional>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/Math.hpp"
 #include "Features/Economy/Currency.hpp"
 #include "Features/Economy/Payout.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
 
 namespace Engine
 {
@@ -44,12 +44,14 @@ public:
                              std::optional<Engine::Vector3> source = std::nullopt,
                              std::optional<Engine::Vector3> destination = std::nullopt,
                              std::optional<float> startSize = std::nullopt, Callback onComplete = {});
-    static void AnimateCurrency(std::int32_t count, Currency currency, std::optional<float> duration = std::nullopt,
+    static void AnimateCurrency(std::int32_t count, Currency currency,
+                                std::optional<float> duration = std::nullopt,
                                 std::optional<Engine::Vector3> source = std::nullopt,
                                 std::optional<Engine::Vector3> destination = std::nullopt,
                                 std::optional<float> startSize = std::nullopt, Callback onComplete = {});
     // Flies a payout from the counter's position; payout types without a currency play nothing.
-    static void AnimatePayout(const Norva::Features::Economy::Payout& payout, Engine::Node* counter, float duration);
+    static void AnimatePayout(const Norva::Features::Economy::Payout& payout, Engine::Node* counter,
+                              float duration);
 };
 
 } // namespace SW::Appendix

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-
 #include "Models/Game/Booster.hpp"
 #include "Models/Game/Joker.hpp"
 #include "Models/Game/Powerball.hpp"
 #include "Storage/PrefStorageKey.hpp"
+
+#include <cstdint>
+#include <functional>
 
 namespace SW::Appendix
 {
@@ -19,16 +19,22 @@ namespace SW::Appendix
 class AppStats
 {
 public:
-    static inline const Keel::Storage::PrefStorageKey<float> PF_STATS_TIMES_TOTAL_PLAYTIME{"app.stats.total.playtime",
-                                                                                           0.0f};
-    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_COINS{"app.stats.usage.coins", 0};
-    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_LIVES{"app.stats.usage.lives", 0};
+    static inline const Keel::Storage::PrefStorageKey<float> PF_STATS_TIMES_TOTAL_PLAYTIME{
+        "app.stats.total.playtime", 0.0f};
+    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_COINS{
+        "app.stats.usage.coins", 0};
+    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_LIVES{
+        "app.stats.usage.lives", 0};
     static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_FREELIVES{
         "app.stats.usage.freelives", 0};
-    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_JOKERS_A{"app.stats.usage.jokers.A", 0};
-    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_JOKERS_B{"app.stats.usage.jokers.B", 0};
-    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_JOKERS_C{"app.stats.usage.jokers.C", 0};
-    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_JOKERS_D{"app.stats.usage.jokers.D", 0};
+    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_JOKERS_A{
+        "app.stats.usage.jokers.A", 0};
+    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_JOKERS_B{
+        "app.stats.usage.jokers.B", 0};
+    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_JOKERS_C{
+        "app.stats.usage.jokers.C", 0};
+    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_JOKERS_D{
+        "app.stats.usage.jokers.D", 0};
     static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_BOOSTERS_A{
         "app.stats.usage.boosters.A", 0};
     static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_STATS_USAGE_BOOSTERS_B{

@@ -9,7 +9,10 @@ ConnectivityChecker& ConnectivityChecker::Instance()
     return instance;
 }
 
-bool ConnectivityChecker::Reachable() { return Engine::Reachability::Current() != Engine::NetworkReachability::NotReachable; }
+bool ConnectivityChecker::Reachable()
+{
+    return Engine::Reachability::Current() != Engine::NetworkReachability::NotReachable;
+}
 
 void ConnectivityChecker::Start()
 {
@@ -20,7 +23,10 @@ void ConnectivityChecker::Start()
     m_reachabilityLoopRoutine = m_reachabilityCheckDelay;
 }
 
-void ConnectivityChecker::Stop() { m_running = false; }
+void ConnectivityChecker::Stop()
+{
+    m_running = false;
+}
 
 void ConnectivityChecker::Update(float unscaledDeltaTime)
 {

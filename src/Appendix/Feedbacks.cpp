@@ -27,7 +27,8 @@ enum class Haptic
 // A scene that plays cues holds all three services; one missing is a fault of the scene.
 void MissingService(const char* service)
 {
-    Engine::Log::Error(Engine::LogTag::SW, Engine::Format("no {0} in the scene: a feedback cue is lost", service));
+    Engine::Log::Error(Engine::LogTag::SW,
+                       Engine::Format("no {0} in the scene: a feedback cue is lost", service));
 }
 
 void PlayHaptic(Haptic haptic)
@@ -40,13 +41,27 @@ void PlayHaptic(Haptic haptic)
     }
     switch (haptic)
     {
-    case Haptic::Selection: haptics->HapticSelection(); break;
-    case Haptic::Success: haptics->HapticSuccess(); break;
-    case Haptic::Warning: haptics->HapticWarning(); break;
-    case Haptic::Failure: haptics->HapticFailure(); break;
-    case Haptic::LightImpact: haptics->HapticLightImpact(); break;
-    case Haptic::MediumImpact: haptics->HapticMediumImpact(); break;
-    case Haptic::HeavyImpact: haptics->HapticHeavyImpact(); break;
+    case Haptic::Selection:
+        haptics->HapticSelection();
+        break;
+    case Haptic::Success:
+        haptics->HapticSuccess();
+        break;
+    case Haptic::Warning:
+        haptics->HapticWarning();
+        break;
+    case Haptic::Failure:
+        haptics->HapticFailure();
+        break;
+    case Haptic::LightImpact:
+        haptics->HapticLightImpact();
+        break;
+    case Haptic::MediumImpact:
+        haptics->HapticMediumImpact();
+        break;
+    case Haptic::HeavyImpact:
+        haptics->HapticHeavyImpact();
+        break;
     }
 }
 

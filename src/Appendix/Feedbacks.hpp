@@ -10,9 +10,9 @@
 // effects through Norva::FX::Particles::ParticleManager (each through its scene instance; a cue
 // whose service is missing from the scene is skipped).
 
-#include <cstdint>
-
 #include "Engine/Core/Math.hpp"
+
+#include <cstdint>
 
 namespace SW::Appendix
 {

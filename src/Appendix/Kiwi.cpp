@@ -1,8 +1,8 @@
 #include "Appendix/Kiwi.hpp"
 
-#include <vector>
-
 #include "Engine/Platform/Settings.hpp"
+
+#include <vector>
 
 namespace SW::Appendix
 {
@@ -17,7 +17,13 @@ std::string Assemble(const std::vector<std::string>& pieces)
 }
 } // namespace
 
-std::string Kiwi::GetFruit() { return Assemble(Engine::Settings::Current().ApiTokenPieces); }
-std::string Kiwi::GetDNA() { return Assemble(Engine::Settings::Current().ChecksumKeyPieces); }
+std::string Kiwi::GetFruit()
+{
+    return Assemble(Engine::Settings::Current().ApiTokenPieces);
+}
+std::string Kiwi::GetDNA()
+{
+    return Assemble(Engine::Settings::Current().ChecksumKeyPieces);
+}
 
 } // namespace SW::Appendix

@@ -28,7 +28,10 @@ LevelProvider::LevelProvider(API& api) : m_api(api) {}
 
 LevelProvider::~LevelProvider() = default;
 
-void LevelProvider::SetReleaseUnusedAssets(std::function<void()> release) { ReleaseHook() = std::move(release); }
+void LevelProvider::SetReleaseUnusedAssets(std::function<void()> release)
+{
+    ReleaseHook() = std::move(release);
+}
 
 void LevelProvider::ReleaseUnusedAssets()
 {
@@ -47,7 +50,8 @@ void LevelProvider::CacheNext(const GameParams& params)
     CacheLevel(GameParams(params.Gameplay, params.Locale, params.Rank + 1, false, std::nullopt));
 }
 
-void LevelProvider::GetLevel(const GameParams& params, bool cacheNext, bool useFallback, CompleteCallback onComplete)
+void LevelProvider::GetLevel(const GameParams& params, bool cacheNext, bool useFallback,
+                             CompleteCallback onComplete)
 {
     if (auto it = m_cache.find(params.Rank); it != m_cache.end())
     {
@@ -62,7 +66,8 @@ void LevelProvider::GetLevel(const GameParams& params, bool cacheNext, bool useF
     std::weak_ptr<bool> alive = m_alive;
     m_api.GetLevel(
         params, useFallback,
-        [this, alive, params, cacheNext, onComplete](const Level& level) {
+        [this, alive, params, cacheNext, onComplete](const Level& level)
+        {
             if (alive.expired())
                 return;
             Store(params.Rank, level);
@@ -71,15 +76,16 @@ void LevelProvider::GetLevel(const GameParams& params, bool cacheNext, bool useF
             if (cacheNext)
                 CacheNext(params);
         },
-        [alive, params, useFallback, onComplete](std::int64_t code, const std::string& message) {
+        [alive, params, useFallback, onComplete](std::int64_t code, const std::string& message)
+        {
             if (alive.expired())
                 return;
             // Without a backend at all the game plays local levels, as it does past the last backend level.
             const bool playLocally = useFallback && code == 0 && API::IsOffline();
             if (code != 204 && !playLocally)
             {
-                Engine::Log::Warning(Engine::LogTag::SW,
-                                     Engine::Format("Level {0} not loaded: {1} {2}", params.Rank, code, message));
+                Engine::Log::Warning(Engine::LogTag::SW, Engine::Format("Level {0} not loaded: {1} {2}",
+                                                                        params.Rank, code, message));
                 if (onComplete)
                     onComplete(std::nullopt, Error::API_Failure);
                 return;
@@ -104,7 +110,10 @@ void LevelProvider::GetLevel(const GameParams& params, bool cacheNext, bool useF
         });
 }
 
-void LevelProvider::StartCache() { CacheLevel(Player::GetNextGameParams()); }
+void LevelProvider::StartCache()
+{
+    CacheLevel(Player::GetNextGameParams());
+}
 
 void LevelProvider::CacheLevel(const GameParams& params)
 {
@@ -115,13 +124,15 @@ void LevelProvider::CacheLevel(const GameParams& params)
     std::weak_ptr<bool> alive = m_alive;
     m_api.GetLevel(
         params, false,
-        [this, alive, rank](const Level& level) {
+        [this, alive, rank](const Level& level)
+        {
             if (alive.expired())
                 return;
             m_pending.erase(rank);
             Store(rank, level);
         },
-        [this, alive, rank](std::int64_t, const std::string&) {
+        [this, alive, rank](std::int64_t, const std::string&)
+        {
             if (alive.expired())
                 return;
             m_pending.erase(rank);

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "Engine/Core/Event.hpp"
+#include "Models/Game/GameParams.hpp"
+#include "Models/Game/Level.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
-
-#include "Engine/Core/Event.hpp"
-#include "Models/Game/GameParams.hpp"
-#include "Models/Game/Level.hpp"
 
 namespace SW::Appendix
 {
@@ -19,7 +19,8 @@ class API;
 // level when the backend has none. Prefetches the next rank and forgets ranks the player has passed.
 //
 //   LevelProvider::Instance().GetLevel(params, true, true, [](const std::optional<Level>& level,
-//                                                             std::optional<LevelProvider::Error> error) { ... });
+//                                                             std::optional<LevelProvider::Error> error) {
+//                                                             ... });
 //   LevelProvider::OnCacheUpdated.Subscribe(...);   // refresh what shows the next level
 //
 // Answers arrive through API::Pump (once per frame). When no backend is set (offline), a request with
@@ -54,7 +55,7 @@ public:
     void CacheLevel(const SW::Models::Game::GameParams& params);
     std::optional<SW::Models::Game::Level> GetCachedLevel(const SW::Models::Game::GameParams& params) const;
     [[nodiscard]] bool TryGetCachedLevel(const SW::Models::Game::GameParams& params,
-                           std::optional<SW::Models::Game::Level>& level) const;
+                                         std::optional<SW::Models::Game::Level>& level) const;
     // Drops the levels below the player's reached level.
     void CleanCache();
     // Drops every level; OnCacheUpdated is not raised.

@@ -78,8 +78,14 @@ void Player::SetUsername(std::string_view _username, bool _notify)
     }
 }
 
-std::optional<std::string> Player::GetTeamID() { return PrefStorage::GetString(PF_TEAM_ID); }
-std::optional<std::string> Player::GetTeamName() { return PrefStorage::GetString(PF_TEAM_NAME); }
+std::optional<std::string> Player::GetTeamID()
+{
+    return PrefStorage::GetString(PF_TEAM_ID);
+}
+std::optional<std::string> Player::GetTeamName()
+{
+    return PrefStorage::GetString(PF_TEAM_NAME);
+}
 
 bool Player::HasTeam()
 {
@@ -103,7 +109,10 @@ void Player::LeaveTeam(std::string_view)
     OnTeamLeaved.Invoke(previous);
 }
 
-std::optional<std::string> Player::GetDeviceToken() { return PrefStorage::GetString(PF_DEVICE_TOKEN); }
+std::optional<std::string> Player::GetDeviceToken()
+{
+    return PrefStorage::GetString(PF_DEVICE_TOKEN);
+}
 
 void Player::SetDeviceToken(std::string_view _token)
 {
@@ -129,7 +138,10 @@ void Player::ReachNextLevel()
     OnNewLevelReached.Invoke(SW::Models::Game::Gameplay::Main, level);
 }
 
-void Player::ResetReachedLevel() { PrefStorage::Delete(PF_GAMEPLAY_CORE_LEVEL_REACH); }
+void Player::ResetReachedLevel()
+{
+    PrefStorage::Delete(PF_GAMEPLAY_CORE_LEVEL_REACH);
+}
 
 void Player::EarnStars(std::int32_t _count)
 {
@@ -147,8 +159,10 @@ bool Player::GetPreselection(Booster _booster)
 {
     switch (_booster)
     {
-    case Booster::A: return PrefStorage::GetBool(PF_PRESELECTION_BOOSTER_A);
-    case Booster::B: return PrefStorage::GetBool(PF_PRESELECTION_BOOSTER_B);
+    case Booster::A:
+        return PrefStorage::GetBool(PF_PRESELECTION_BOOSTER_A);
+    case Booster::B:
+        return PrefStorage::GetBool(PF_PRESELECTION_BOOSTER_B);
     }
     return false;
 }
@@ -157,18 +171,28 @@ void Player::TogglePreselection(Booster _booster, bool _selected)
 {
     switch (_booster)
     {
-    case Booster::A: PrefStorage::SetBool(PF_PRESELECTION_BOOSTER_A, _selected); return;
-    case Booster::B: PrefStorage::SetBool(PF_PRESELECTION_BOOSTER_B, _selected); return;
+    case Booster::A:
+        PrefStorage::SetBool(PF_PRESELECTION_BOOSTER_A, _selected);
+        return;
+    case Booster::B:
+        PrefStorage::SetBool(PF_PRESELECTION_BOOSTER_B, _selected);
+        return;
     }
 }
 
-Rating Player::GetAppRating() { return PrefStorage::GetObject(PF_APP_RATING); }
-void Player::SetAppRating(Rating _rating) { PrefStorage::SetObject(PF_APP_RATING, _rating); }
+Rating Player::GetAppRating()
+{
+    return PrefStorage::GetObject(PF_APP_RATING);
+}
+void Player::SetAppRating(Rating _rating)
+{
+    PrefStorage::SetObject(PF_APP_RATING, _rating);
+}
 
 SW::Models::Game::GameParams Player::GetNextGameParams()
 {
-    return SW::Models::Game::GameParams(SW::Models::Game::Gameplay::Main, GetGameLocale(), CurrentReachedLevel(),
-                                        HasMegaSlot, std::nullopt);
+    return SW::Models::Game::GameParams(SW::Models::Game::Gameplay::Main, GetGameLocale(),
+                                        CurrentReachedLevel(), HasMegaSlot, std::nullopt);
 }
 
 std::string Player::GetContentVersion()
@@ -180,7 +204,10 @@ std::string Player::GetContentVersion()
     return RemoteConfig::GetString("content_version_id");
 }
 
-void Player::Warmup() { CreateRemoteUserIfNeeded(); }
+void Player::Warmup()
+{
+    CreateRemoteUserIfNeeded();
+}
 
 void Player::CreateRemoteUserIfNeeded()
 {
@@ -191,7 +218,10 @@ void Player::CreateRemoteUserIfNeeded()
     SendRemoteUser(true);
 }
 
-void Player::UpdateRemoteUser() { SendRemoteUser(false); }
+void Player::UpdateRemoteUser()
+{
+    SendRemoteUser(false);
+}
 
 void Player::SendRemoteUser(bool _creation)
 {
@@ -206,7 +236,8 @@ void Player::SendRemoteUser(bool _creation)
     const std::string username = GetUsername();
     g_remoteUserCall(
         locale, userID, username, token,
-        [token, _creation] {
+        [token, _creation]
+        {
             PrefStorage::SetBool(PF_USER_CREATED, true);
             if (token)
                 PrefStorage::SetString(PF_DEVICE_TOKEN_LAST_SENT, *token);
@@ -215,17 +246,28 @@ void Player::SendRemoteUser(bool _creation)
             if (_creation)
                 Engine::Log::Info(Engine::LogTag::Player, "CreationOrUpdate (create) succeed.");
         },
-        [_creation](std::int64_t _code, const std::string& _message) {
+        [_creation](std::int64_t _code, const std::string& _message)
+        {
             if (_creation)
-                Engine::Log::Warning(Engine::LogTag::Player,
-                                     Engine::Format("CreationOrUpdate (create) failed {0} -> {1}", _code, _message));
+                Engine::Log::Warning(
+                    Engine::LogTag::Player,
+                    Engine::Format("CreationOrUpdate (create) failed {0} -> {1}", _code, _message));
         });
 }
 
-void Player::SetRemoteUserCall(RemoteUserCall _call) { g_remoteUserCall = std::move(_call); }
+void Player::SetRemoteUserCall(RemoteUserCall _call)
+{
+    g_remoteUserCall = std::move(_call);
+}
 
-void Player::SetGameLocaleSource(std::function<Locale()> _source) { g_localeSource = std::move(_source); }
+void Player::SetGameLocaleSource(std::function<Locale()> _source)
+{
+    g_localeSource = std::move(_source);
+}
 
-Locale Player::GetGameLocale() { return g_localeSource ? g_localeSource() : Locale(); }
+Locale Player::GetGameLocale()
+{
+    return g_localeSource ? g_localeSource() : Locale();
+}
 
 } // namespace SW::Appendix

@@ -1,11 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
-
 #include "Appendix/PlayerRating.hpp"
 #include "Engine/Core/Event.hpp"
 #include "Features/Localization/Locale.hpp"
@@ -13,6 +7,12 @@
 #include "Models/Game/GameParams.hpp"
 #include "Models/Game/Gameplay.hpp"
 #include "Storage/PrefStorageKey.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace SW::Appendix
 {
@@ -32,10 +32,10 @@ public:
     using SuccessCallback = std::function<void()>;
     using ErrorCallback = std::function<void(std::int64_t _code, const std::string& _message)>;
     // Players_CreateOrUpdate(locale, userID, username, pushToken, onSuccess, onError).
-    using RemoteUserCall = std::function<void(const Norva::Features::Localization::Locale& _locale,
-                                              const std::string& _userID, const std::string& _username,
-                                              const std::optional<std::string>& _pushToken, SuccessCallback _onSuccess,
-                                              ErrorCallback _onError)>;
+    using RemoteUserCall =
+        std::function<void(const Norva::Features::Localization::Locale& _locale, const std::string& _userID,
+                           const std::string& _username, const std::optional<std::string>& _pushToken,
+                           SuccessCallback _onSuccess, ErrorCallback _onError)>;
 
     static inline const Keel::Storage::PrefStorageKey<std::string> PF_USER_ID{"player.user.id"};
     static inline const Keel::Storage::PrefStorageKey<std::string> PF_TEAM_ID{"player.team.id"};
@@ -49,11 +49,12 @@ public:
         "player.gameplay.core.level.reach", 1};
     static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_GAMEPLAY_EARNED_STARS{
         "player.gameplay.earned.stars", 0};
-    static inline const Keel::Storage::PrefStorageKey<bool> PF_PRESELECTION_BOOSTER_A{"player.preselection.booster.A",
-                                                                                      false};
-    static inline const Keel::Storage::PrefStorageKey<bool> PF_PRESELECTION_BOOSTER_B{"player.preselection.booster.B",
-                                                                                      false};
-    static inline const Keel::Storage::PrefStorageKey<Rating> PF_APP_RATING{"player.app.rating", Rating::Unknown};
+    static inline const Keel::Storage::PrefStorageKey<bool> PF_PRESELECTION_BOOSTER_A{
+        "player.preselection.booster.A", false};
+    static inline const Keel::Storage::PrefStorageKey<bool> PF_PRESELECTION_BOOSTER_B{
+        "player.preselection.booster.B", false};
+    static inline const Keel::Storage::PrefStorageKey<Rating> PF_APP_RATING{"player.app.rating",
+                                                                            Rating::Unknown};
 
     static std::string GetUserID();
     static std::string GetUsername();

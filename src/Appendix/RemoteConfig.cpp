@@ -1,8 +1,8 @@
 #include "Appendix/RemoteConfig.hpp"
 
-#include <cstdlib>
-
 #include "Engine/Core/Log.hpp"
+
+#include <cstdlib>
 
 namespace SW::Appendix
 {
@@ -58,7 +58,8 @@ template <typename T> T WarnNot(std::string_view key, std::string_view kind)
 std::string TextForm(const RemoteConfigValue& value)
 {
     return std::visit(
-        [](const auto& v) -> std::string {
+        [](const auto& v) -> std::string
+        {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, std::string>)
                 return v;
@@ -95,7 +96,10 @@ void RemoteConfig::SetDefaultsRemoteConfig(std::optional<RemoteConfigDefaults> _
     S().m_defaultsRemoteConfig = std::move(_defaultsRemoteConfig);
 }
 
-void RemoteConfig::SetService(std::shared_ptr<IRemoteConfigService> service) { S().m_service = std::move(service); }
+void RemoteConfig::SetService(std::shared_ptr<IRemoteConfigService> service)
+{
+    S().m_service = std::move(service);
+}
 
 void RemoteConfig::Initialize(bool _refresh)
 {
@@ -114,17 +118,23 @@ void RemoteConfig::RefreshRemoteConfig(std::int64_t _cacheExpirationMinutes)
         return;
     const std::uint64_t generation = s.m_generation;
     std::weak_ptr<IRemoteConfigService> weak = s.m_service;
-    s.m_service->Fetch(_cacheExpirationMinutes, [generation, weak](bool success) {
-        State& now = S();
-        auto service = weak.lock();
-        if (!success || !service || !now.m_firebaseInitialized || now.m_generation != generation)
-            return;
-        service->Activate();
-        OnRemoteConfigFetched().Invoke();
-    });
+    s.m_service->Fetch(_cacheExpirationMinutes,
+                       [generation, weak](bool success)
+                       {
+                           State& now = S();
+                           auto service = weak.lock();
+                           if (!success || !service || !now.m_firebaseInitialized ||
+                               now.m_generation != generation)
+                               return;
+                           service->Activate();
+                           OnRemoteConfigFetched().Invoke();
+                       });
 }
 
-bool RemoteConfig::IsServiceAvailable() { return S().m_firebaseInitialized; }
+bool RemoteConfig::IsServiceAvailable()
+{
+    return S().m_firebaseInitialized;
+}
 
 // Without an attached service the defaults table answers, usable or not.
 std::string RemoteConfig::GetString(std::string_view key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Engine/Core/Event.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -8,8 +10,6 @@
 #include <string>
 #include <string_view>
 #include <variant>
-
-#include "Engine/Core/Event.hpp"
 
 namespace SW::Appendix
 {

@@ -19,7 +19,8 @@ Norva::Sound::SoundManager* Sounds()
 {
     auto* sounds = Norva::Sound::SoundManager::Instance();
     if (sounds == nullptr)
-        Engine::Log::Error(Engine::LogTag::SW, "no SoundManager in the scene: the sound settings cannot apply");
+        Engine::Log::Error(Engine::LogTag::SW,
+                           "no SoundManager in the scene: the sound settings cannot apply");
     return sounds;
 }
 } // namespace
@@ -39,7 +40,10 @@ void Settings::Initialize()
     SetNotifications(Notifications());
 }
 
-bool Settings::Music() { return PrefStorage::GetBool(PrefStorageKeys::PF_SETTINGS_MUSIC); }
+bool Settings::Music()
+{
+    return PrefStorage::GetBool(PrefStorageKeys::PF_SETTINGS_MUSIC);
+}
 
 void Settings::SetMusic(bool on)
 {
@@ -60,7 +64,10 @@ void Settings::SetMusic(bool on)
     }
 }
 
-bool Settings::SFX() { return PrefStorage::GetBool(PrefStorageKeys::PF_SETTINGS_SFX); }
+bool Settings::SFX()
+{
+    return PrefStorage::GetBool(PrefStorageKeys::PF_SETTINGS_SFX);
+}
 
 void Settings::SetSFX(bool on)
 {
@@ -74,7 +81,10 @@ void Settings::SetSFX(bool on)
         sounds->SetGroupVolume(CT_EFFECTS_GROUP, 0.0f);
 }
 
-bool Settings::Haptics() { return PrefStorage::GetBool(PrefStorageKeys::PF_SETTINGS_HAPTICS); }
+bool Settings::Haptics()
+{
+    return PrefStorage::GetBool(PrefStorageKeys::PF_SETTINGS_HAPTICS);
+}
 
 void Settings::SetHaptics(bool on)
 {
@@ -85,11 +95,18 @@ void Settings::SetHaptics(bool on)
     if (auto* haptics = Norva::FX::HapticManager::Instance())
         haptics->SetHapticsActive(on);
     else
-        Engine::Log::Error(Engine::LogTag::SW, "no HapticManager in the scene: the haptics setting cannot apply");
+        Engine::Log::Error(Engine::LogTag::SW,
+                           "no HapticManager in the scene: the haptics setting cannot apply");
 }
 
-bool Settings::Notifications() { return PrefStorage::GetBool(PrefStorageKeys::PF_SETTINGS_NOTIFICATIONS); }
+bool Settings::Notifications()
+{
+    return PrefStorage::GetBool(PrefStorageKeys::PF_SETTINGS_NOTIFICATIONS);
+}
 
-void Settings::SetNotifications(bool on) { PrefStorage::SetBool(PrefStorageKeys::PF_SETTINGS_NOTIFICATIONS, on); }
+void Settings::SetNotifications(bool on)
+{
+    PrefStorage::SetBool(PrefStorageKeys::PF_SETTINGS_NOTIFICATIONS, on);
+}
 
 } // namespace SW::Appendix

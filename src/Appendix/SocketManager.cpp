@@ -14,7 +14,10 @@ SocketManager& SocketManager::Instance()
 
 SocketManager::SocketManager() : m_socketURL(Engine::Settings::Current().SocketUrl) {}
 
-SocketManager::~SocketManager() { Disconnect(); }
+SocketManager::~SocketManager()
+{
+    Disconnect();
+}
 
 Engine::WebSocketState SocketManager::State() const
 {
@@ -27,7 +30,8 @@ void SocketManager::Connect()
     socket->Handlers.OnOpen = [this] { OnWebSocketOpened(); };
     socket->Handlers.OnError = [this](const std::string& error) { OnWebSocketError(error); };
     socket->Handlers.OnClose = [this](std::uint16_t code) { OnWebSocketClosed(code); };
-    socket->Handlers.OnMessage = [this](const std::vector<std::uint8_t>& data) { OnWebSocketMessageReceived(data); };
+    socket->Handlers.OnMessage = [this](const std::vector<std::uint8_t>& data)
+    { OnWebSocketMessageReceived(data); };
     m_socket = std::move(socket);
     m_socket->Connect();
 }
@@ -62,11 +66,20 @@ void SocketManager::Update()
         m_socket->DispatchEvents();
 }
 
-void SocketManager::OnWebSocketOpened() { OnSocketConnected.Invoke(); }
+void SocketManager::OnWebSocketOpened()
+{
+    OnSocketConnected.Invoke();
+}
 
-void SocketManager::OnWebSocketError(const std::string& _error) { OnSocketFailed.Invoke(_error); }
+void SocketManager::OnWebSocketError(const std::string& _error)
+{
+    OnSocketFailed.Invoke(_error);
+}
 
-void SocketManager::OnWebSocketClosed(std::uint16_t _code) { OnSocketClosed.Invoke(_code); }
+void SocketManager::OnWebSocketClosed(std::uint16_t _code)
+{
+    OnSocketClosed.Invoke(_code);
+}
 
 void SocketManager::OnWebSocketMessageReceived(const std::vector<std::uint8_t>& _data)
 {

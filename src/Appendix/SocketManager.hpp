@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Engine/Core/Event.hpp"
+#include "Engine/Platform/WebSocket.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Core/Event.hpp"
-#include "Engine/Platform/WebSocket.hpp"
 
 namespace SW::Appendix
 {

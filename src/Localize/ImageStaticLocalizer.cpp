@@ -17,7 +17,8 @@ void ImageStaticLocalizer::Awake()
 void ImageStaticLocalizer::OnEnable()
 {
     if (autosync)
-        m_localeToken = Localizer::Instance().OnLocaleDidChange.Subscribe([this](const std::string&) { Refresh(); });
+        m_localeToken =
+            Localizer::Instance().OnLocaleDidChange.Subscribe([this](const std::string&) { Refresh(); });
     if (syncOnEnable)
         Refresh();
 }
@@ -25,7 +26,8 @@ void ImageStaticLocalizer::OnEnable()
 void ImageStaticLocalizer::Start()
 {
     if (assetResourcePath.empty())
-        Engine::Log::Warning(Engine::Format("[ImageStaticLocalizer] '{0}' has no asset path.", GetNode()->Name()));
+        Engine::Log::Warning(
+            Engine::Format("[ImageStaticLocalizer] '{0}' has no asset path.", GetNode()->Name()));
     Refresh();
 }
 
@@ -40,7 +42,8 @@ void ImageStaticLocalizer::Refresh()
         return;
     if (m_image == nullptr)
     {
-        Engine::Log::Warning(Engine::Format("[ImageStaticLocalizer] '{0}' has no image to localize.", GetNode()->Name()));
+        Engine::Log::Warning(
+            Engine::Format("[ImageStaticLocalizer] '{0}' has no image to localize.", GetNode()->Name()));
         return;
     }
     std::string resource;

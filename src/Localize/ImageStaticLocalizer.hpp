@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Scene/Component.hpp"
+
+#include <string>
 
 namespace Engine::UI
 {

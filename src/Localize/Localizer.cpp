@@ -1,13 +1,13 @@
 #include "Localize/Localizer.hpp"
 
-#include <filesystem>
-
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Json.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/CultureNames.hpp"
 #include "Engine/Platform/NativeLocale.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
+
+#include <filesystem>
 
 namespace Keel::Localize
 {
@@ -56,8 +56,8 @@ std::string Localizer::Localize(std::string_view key)
     if (auto it = m_strings.find(key); it != m_strings.end())
         return it->second;
     if (m_reported.insert(std::string(key)).second)
-        Engine::Log::Error(kTag, Format("String for key '{0}' cannot be localized for '{1}' locale.", key,
-                                             m_currentLocale));
+        Engine::Log::Error(
+            kTag, Format("String for key '{0}' cannot be localized for '{1}' locale.", key, m_currentLocale));
     return std::string(key);
 }
 
@@ -86,7 +86,8 @@ std::string Localizer::CurrentLocale() const
 std::string Localizer::SystemLanguageName()
 {
     const auto language = Engine::Platform::NativeLocale::GetDeviceLanguageCode();
-    const auto name = language ? Engine::Platform::CultureNames::EnglishLanguageName(*language) : std::nullopt;
+    const auto name =
+        language ? Engine::Platform::CultureNames::EnglishLanguageName(*language) : std::nullopt;
     return name.value_or("English");
 }
 
@@ -104,9 +105,10 @@ bool Localizer::TryLocalizeAsset(std::string_view filepath, bool useFallback, st
         out = std::string(filepath);
         return true;
     }
-    Engine::Log::Error(kTag, Format(useFallback ? "Asset for filepath '{0}' cannot be fallbacked for '{1}' locale."
-                                                     : "Asset for filepath '{0}' cannot be localized for '{1}' locale.",
-                                         filepath, m_currentLocale));
+    Engine::Log::Error(kTag,
+                       Format(useFallback ? "Asset for filepath '{0}' cannot be fallbacked for '{1}' locale."
+                                          : "Asset for filepath '{0}' cannot be localized for '{1}' locale.",
+                              filepath, m_currentLocale));
     return false;
 }
 

@@ -9,14 +9,14 @@
 // once. A language without a usable file falls back to English; a key the loaded strings lack logs
 // one error and shows as itself, so a missing translation is seen.
 
+#include "Engine/Core/Event.hpp"
+#include "Localize/LocalizerSettings.hpp"
+
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
-
-#include "Engine/Core/Event.hpp"
-#include "Localize/LocalizerSettings.hpp"
 
 namespace Keel::Localize
 {
@@ -50,7 +50,8 @@ public:
     // The resource path of a language's string file ("Localizations/French.json").
     std::string StringFilePath(std::string_view localeName) const;
     // False with `error` set for text that is not a string file or repeats a key.
-    [[nodiscard]] static bool TryParseStrings(std::string_view text, Strings& out, std::string* error = nullptr);
+    [[nodiscard]] static bool TryParseStrings(std::string_view text, Strings& out,
+                                              std::string* error = nullptr);
 
     // The device's language as a string file name ("German" on a de_AT system), English when unknown.
     static std::string SystemLanguageName();

@@ -11,7 +11,8 @@ namespace Keel::Localize
 void TextStaticLocalizer::OnEnable()
 {
     if (autosync)
-        m_localeToken = Localizer::Instance().OnLocaleDidChange.Subscribe([this](const std::string&) { Refresh(); });
+        m_localeToken =
+            Localizer::Instance().OnLocaleDidChange.Subscribe([this](const std::string&) { Refresh(); });
     if (syncOnEnable)
         Refresh();
 }
@@ -19,7 +20,8 @@ void TextStaticLocalizer::OnEnable()
 void TextStaticLocalizer::Start()
 {
     if (stringKey.empty())
-        Engine::Log::Warning(Engine::Format("[TextStaticLocalizer] '{0}' has no string key.", GetNode()->Name()));
+        Engine::Log::Warning(
+            Engine::Format("[TextStaticLocalizer] '{0}' has no string key.", GetNode()->Name()));
     Refresh();
 }
 

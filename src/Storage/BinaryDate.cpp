@@ -1,10 +1,10 @@
 #include "Storage/BinaryDate.hpp"
 
-#include <charconv>
-
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <charconv>
 
 namespace Keel::Storage
 {
@@ -22,7 +22,10 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 }
 
 // The local offset in force at a UTC moment.
-std::int64_t OffsetAtUtc(std::int64_t unixSeconds) { return Engine::Clock::ToLocal(unixSeconds).UtcOffsetSeconds; }
+std::int64_t OffsetAtUtc(std::int64_t unixSeconds)
+{
+    return Engine::Clock::ToLocal(unixSeconds).UtcOffsetSeconds;
+}
 
 // The offset for a local wall-clock moment (seconds as if they were UTC): the offset at the guessed UTC
 // moment, which is exact except inside the hour a daylight-saving change skips or repeats.
@@ -40,11 +43,18 @@ BinaryDate BinaryDate::FromUnixUtc(std::int64_t unixSeconds)
 
 BinaryDate BinaryDate::FromUnixLocal(std::int64_t unixSeconds)
 {
-    return {CT_UNIX_EPOCH_TICKS + (unixSeconds + OffsetAtUtc(unixSeconds)) * CT_TICKS_PER_SECOND, DateKind::Local};
+    return {CT_UNIX_EPOCH_TICKS + (unixSeconds + OffsetAtUtc(unixSeconds)) * CT_TICKS_PER_SECOND,
+            DateKind::Local};
 }
 
-BinaryDate BinaryDate::UtcNow() { return FromUnixUtc(Engine::Clock::NowUnix()); }
-BinaryDate BinaryDate::LocalNow() { return FromUnixLocal(Engine::Clock::NowUnix()); }
+BinaryDate BinaryDate::UtcNow()
+{
+    return FromUnixUtc(Engine::Clock::NowUnix());
+}
+BinaryDate BinaryDate::LocalNow()
+{
+    return FromUnixLocal(Engine::Clock::NowUnix());
+}
 
 std::int64_t BinaryDate::ToUnix() const
 {
@@ -95,7 +105,10 @@ BinaryDate BinaryDate::FromBinary(std::int64_t binary)
     return {ticks, DateKind::Unspecified};
 }
 
-std::string BinaryDate::ToText() const { return std::to_string(ToBinary()); }
+std::string BinaryDate::ToText() const
+{
+    return std::to_string(ToBinary());
+}
 
 bool BinaryDate::TryParse(std::string_view text, std::optional<BinaryDate>& out, std::string* error)
 {

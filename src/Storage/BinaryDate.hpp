@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Storage/PrefStorageKey.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Storage/PrefStorageKey.hpp"
 
 namespace Keel::Storage
 {
@@ -50,7 +50,8 @@ struct BinaryDate
     static BinaryDate FromBinary(std::int64_t binary);
     std::string ToText() const;
     // False on a text that is not a binary date, with the reason in `error`.
-    [[nodiscard]] static bool TryParse(std::string_view text, std::optional<BinaryDate>& out, std::string* error = nullptr);
+    [[nodiscard]] static bool TryParse(std::string_view text, std::optional<BinaryDate>& out,
+                                       std::string* error = nullptr);
 
     // Reads a date key: none when absent or empty; a text that does not parse logs
     // "Date conversion failed: {0}" and also reads as none.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "Storage/IStorageIdentifier.hpp"
+
+#include <string>
 
 namespace Keel::Storage
 {

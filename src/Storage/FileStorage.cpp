@@ -1,17 +1,16 @@
 #include "Storage/FileStorage.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
+#include "Engine/Core/Log.hpp"
+#include "Engine/Platform/DataFolder.hpp"
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
-
-#include "Engine/Core/Log.hpp"
-#include "Engine/Platform/DataFolder.hpp"
+#include <unistd.h>
 
 namespace Keel::Storage
 {
@@ -19,7 +18,8 @@ namespace
 {
 [[noreturn]] void ThrowErrno(std::string_view what, const std::filesystem::path& path)
 {
-    throw std::runtime_error(Engine::Format("[Keel.Storage] {0} {1}: {2}", what, path.string(), std::strerror(errno)));
+    throw std::runtime_error(
+        Engine::Format("[Keel.Storage] {0} {1}: {2}", what, path.string(), std::strerror(errno)));
 }
 
 class FileDescriptor
@@ -125,9 +125,10 @@ void FileStorage::WriteTextAtomically(const std::filesystem::path& path, std::st
 void FileStorage::Quarantine(const std::filesystem::path& path, const std::string& error)
 {
     const std::filesystem::path aside = path.string() + ".corrupt";
-    Engine::Log::Warning(Engine::LogTag::KeelStorage,
-                         Engine::Format("File {0} is unreadable ({1}); moved it to {2} and continued without it.",
-                                        path.string(), error, aside.string()));
+    Engine::Log::Warning(
+        Engine::LogTag::KeelStorage,
+        Engine::Format("File {0} is unreadable ({1}); moved it to {2} and continued without it.",
+                       path.string(), error, aside.string()));
     std::error_code ec;
     std::filesystem::rename(path, aside, ec);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Engine/Core/Json.hpp"
 
 namespace Keel::Storage
 {

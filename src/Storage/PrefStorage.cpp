@@ -12,7 +12,10 @@ namespace Keel::Storage
 {
 namespace
 {
-Engine::PreferenceStore& Store() { return Engine::PreferenceStore::Shared(); }
+Engine::PreferenceStore& Store()
+{
+    return Engine::PreferenceStore::Shared();
+}
 } // namespace
 
 std::string PrefStorage::ComposeKey(std::string_view key, std::string_view identifier)
@@ -27,8 +30,9 @@ void PrefStorage::ThrowMissingIdentifier(const std::string& key)
 
 void PrefStorage::ThrowWrongAccessor(std::string_view typeName, const std::string& composedKey)
 {
-    throw std::logic_error(Engine::Format("[Keel.Storage] Use appropriate getter/setter methods for type {0} (key: {1})",
-                                          typeName, composedKey));
+    throw std::logic_error(
+        Engine::Format("[Keel.Storage] Use appropriate getter/setter methods for type {0} (key: {1})",
+                       typeName, composedKey));
 }
 
 std::int32_t PrefStorage::GetInt(const PrefStorageKey<std::int32_t>& key, StorageId storageId)
@@ -197,7 +201,8 @@ std::optional<std::string> PrefStorage::GetString(const PrefStorageKey<std::stri
     return value ? value : key.DefaultValue;
 }
 
-void PrefStorage::SetString(const PrefStorageKey<std::string>& key, std::string_view value, StorageId storageId)
+void PrefStorage::SetString(const PrefStorageKey<std::string>& key, std::string_view value,
+                            StorageId storageId)
 {
     const std::string composed = GetKey(key, storageId);
     Store().SetString(composed, value);
@@ -224,11 +229,18 @@ void PrefStorage::WriteRaw(const std::string& composedKey, std::string_view text
     Store().SetString(composedKey, text);
 }
 
-void PrefStorage::DeleteRaw(const std::string& composedKey) { Store().DeleteKey(composedKey); }
+void PrefStorage::DeleteRaw(const std::string& composedKey)
+{
+    Store().DeleteKey(composedKey);
+}
 
-bool PrefStorage::HasRaw(const std::string& composedKey) { return Store().HasKey(composedKey); }
+bool PrefStorage::HasRaw(const std::string& composedKey)
+{
+    return Store().HasKey(composedKey);
+}
 
-void PrefStorage::QuarantineCorrupt(const std::string& composedKey, const std::string& text, const std::string& error)
+void PrefStorage::QuarantineCorrupt(const std::string& composedKey, const std::string& text,
+                                    const std::string& error)
 {
     // A record that cannot be read must not stop the game at every start; the text is kept aside
     // (backup first, then the delete, so a crash in between loses nothing).
@@ -244,8 +256,9 @@ void PrefStorage::QuarantineCorrupt(const std::string& composedKey, const std::s
     }
     catch (const std::exception& e)
     {
-        Engine::Log::Error(Engine::LogTag::KeelStorage,
-                           Engine::Format("Could not keep the unreadable value of '{0}': {1}", composedKey, e.what()));
+        Engine::Log::Error(
+            Engine::LogTag::KeelStorage,
+            Engine::Format("Could not keep the unreadable value of '{0}': {1}", composedKey, e.what()));
     }
 }
 

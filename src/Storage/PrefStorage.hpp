@@ -1,15 +1,15 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+#include "Storage/IStorageIdentifier.hpp"
+#include "Storage/PrefStorageKey.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include "Engine/Core/Json.hpp"
-#include "Storage/IStorageIdentifier.hpp"
-#include "Storage/PrefStorageKey.hpp"
 
 namespace Keel::Storage
 {
@@ -51,7 +51,8 @@ class PrefStorage
 public:
     static constexpr std::string_view CT_CORRUPT_SUFFIX = ".corrupt";
 
-    template <typename T> static void CheckNeedStorageId(const PrefStorageKey<T>& key, StorageId storageId = {})
+    template <typename T>
+    static void CheckNeedStorageId(const PrefStorageKey<T>& key, StorageId storageId = {})
     {
         if (key.NeedsStorageId && !storageId)
         {
@@ -69,10 +70,11 @@ public:
         return key.Key;
     }
 
-    template <typename T> static void CheckCanUseStorageObject(const PrefStorageKey<T>& key, StorageId storageId = {})
+    template <typename T>
+    static void CheckCanUseStorageObject(const PrefStorageKey<T>& key, StorageId storageId = {})
     {
-        if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::string> || std::is_same_v<T, float> ||
-                      std::is_same_v<T, bool>)
+        if constexpr (std::is_same_v<T, std::int32_t> || std::is_same_v<T, std::string> ||
+                      std::is_same_v<T, float> || std::is_same_v<T, bool>)
         {
             ThrowWrongAccessor(ScalarTypeName<T>(), GetKey(key, storageId));
         }
@@ -82,8 +84,10 @@ public:
     static void SetInt(const PrefStorageKey<std::int32_t>& key, std::int32_t value, StorageId storageId = {});
     static float GetFloat(const PrefStorageKey<float>& key, StorageId storageId = {});
     static void SetFloat(const PrefStorageKey<float>& key, float value, StorageId storageId = {});
-    static std::optional<std::string> GetString(const PrefStorageKey<std::string>& key, StorageId storageId = {});
-    static void SetString(const PrefStorageKey<std::string>& key, std::string_view value, StorageId storageId = {});
+    static std::optional<std::string> GetString(const PrefStorageKey<std::string>& key,
+                                                StorageId storageId = {});
+    static void SetString(const PrefStorageKey<std::string>& key, std::string_view value,
+                          StorageId storageId = {});
     static bool GetBool(const PrefStorageKey<bool>& key, StorageId storageId = {});
     // GetInt for values with a valid range (balances, levels): a stored value outside [min, max] is
     // repaired to the nearest bound, stored back and logged as a warning, so it is never played.
@@ -91,7 +95,8 @@ public:
                                       std::int32_t max, StorageId storageId = {});
     static void SetBool(const PrefStorageKey<bool>& key, bool value, StorageId storageId = {});
 
-    template <typename T> static PrefDefault<T> GetObject(const PrefStorageKey<T>& key, StorageId storageId = {})
+    template <typename T>
+    static PrefDefault<T> GetObject(const PrefStorageKey<T>& key, StorageId storageId = {})
     {
         CheckCanUseStorageObject(key, storageId);
         const std::string composed = GetKey(key, storageId);
@@ -114,7 +119,8 @@ public:
         return key.DefaultValue;
     }
 
-    template <typename T> static void SetObject(const PrefStorageKey<T>& key, const T& value, StorageId storageId = {})
+    template <typename T>
+    static void SetObject(const PrefStorageKey<T>& key, const T& value, StorageId storageId = {})
     {
         CheckCanUseStorageObject(key, storageId);
         const std::string composed = GetKey(key, storageId);
@@ -153,7 +159,8 @@ private:
     static void WriteRaw(const std::string& composedKey, std::string_view text);
     static void DeleteRaw(const std::string& composedKey);
     static bool HasRaw(const std::string& composedKey);
-    static void QuarantineCorrupt(const std::string& composedKey, const std::string& text, const std::string& error);
+    static void QuarantineCorrupt(const std::string& composedKey, const std::string& text,
+                                  const std::string& error);
     static std::int32_t ReadInt(const std::string& composedKey, std::int32_t defaultValue);
     static std::int32_t RepairInt(const std::string& composedKey, std::int32_t defaultValue);
     static float RepairFloat(const std::string& composedKey, float defaultValue);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-#include "Engine/Core/Json.hpp"
 
 namespace Keel::Storage
 {
@@ -62,7 +62,8 @@ public:
             {
                 const auto v = it->template get<std::int64_t>();
                 if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-                    (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+                    (v > 0 && static_cast<std::uint64_t>(v) >
+                                  static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
                     Mismatch(member, "a number in range", *it);
                 field = static_cast<T>(v);
             }
@@ -86,7 +87,8 @@ public:
     }
 
 private:
-    [[noreturn]] static void Mismatch(std::string_view member, std::string_view expected, const Engine::Json& value)
+    [[noreturn]] static void Mismatch(std::string_view member, std::string_view expected,
+                                      const Engine::Json& value)
     {
         throw std::invalid_argument("member '" + std::string(member) + "' must be " + std::string(expected) +
                                     ", not " + value.dump());

@@ -34,8 +34,9 @@ void ActionBadge::ToggleOffline(bool enable)
 
 void ActionBadge::OnEnable()
 {
-    m_reachabilityToken =
-        SW::Appendix::ConnectivityChecker::OnReachabilityChanged.Subscribe([this](Engine::NetworkReachability r) {
+    m_reachabilityToken = SW::Appendix::ConnectivityChecker::OnReachabilityChanged.Subscribe(
+        [this](Engine::NetworkReachability r)
+        {
             if (m_offlineCheck)
                 ToggleOffline(r == Engine::NetworkReachability::NotReachable);
         });

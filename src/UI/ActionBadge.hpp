@@ -1,18 +1,18 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Engine/UI/Sprite.hpp"
+
+#include <optional>
+#include <string>
 
 namespace Engine::UI
 {
 class CanvasGroup;
 class Image;
 class Text;
-}
+} // namespace Engine::UI
 
 namespace SW::UI
 {

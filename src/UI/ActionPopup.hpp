@@ -1,14 +1,14 @@
 #pragma once
 
-#include <any>
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Scene/NodeTemplate.hpp"
 #include "Framework/UI/BasePopupView.hpp"
 #include "Framework/UI/PopupOptions.hpp"
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace Engine::UI
 {

@@ -1,10 +1,10 @@
 #include "UI/BouncableCounter.hpp"
 
-#include <string>
-
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
 #include "Engine/UI/Text.hpp"
+
+#include <string>
 
 namespace SW::UI
 {
@@ -28,7 +28,8 @@ void BouncableCounter::RefreshCount(int count, bool animated)
     m_tween = Engine::Sequence::Create();
     m_tween.Append(Engine::Tweens::Scale(container, 1.2f, 0.2f).SetEase(Engine::Ease::InOutBack, 2.0f))
         .InsertCallback(0.2f,
-                        [label, count] {
+                        [label, count]
+                        {
                             if (label != nullptr)
                                 label->SetText(std::to_string(count));
                         })

@@ -9,7 +9,9 @@ namespace SW::UI
 {
 
 // A squash on press and a springy release.
-class BouncyEffect : public Engine::Component, public Engine::UI::IPointerDownHandler, public Engine::UI::IPointerUpHandler
+class BouncyEffect : public Engine::Component,
+                     public Engine::UI::IPointerDownHandler,
+                     public Engine::UI::IPointerUpHandler
 {
 public:
     Engine::Node* m_transform = nullptr;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string>
-
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Tween/Tween.hpp"
+
+#include <string>
 
 namespace SW::UI
 {

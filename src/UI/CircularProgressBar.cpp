@@ -1,10 +1,10 @@
 #include "UI/CircularProgressBar.hpp"
 
-#include <algorithm>
-
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
 #include "Engine/UI/Image.hpp"
+
+#include <algorithm>
 
 namespace SW::UI
 {
@@ -39,16 +39,20 @@ void CircularProgressBar::Setup(float progress, std::optional<Engine::Color> tar
     const Engine::Color fromColor = m_contentBar != nullptr ? m_contentBar->GetColor() : color;
     const float fromFill = m_contentBar != nullptr ? m_contentBar->FillAmount() : fill;
     const float fromAngle = fromFill < 0.0f ? 0.0f : -360.0f * std::min(fromFill, 1.0f);
-    m_tween = Engine::Tweens::FromTo(0.0f, 1.0f, duration,
-                                     [this, fromColor, color, fromFill, fill, fromAngle, angle](float t) {
-                                         Apply(Engine::Color::Lerp(fromColor, color, t), Engine::Lerp(fromFill, fill, t),
-                                               Engine::Lerp(fromAngle, angle, t));
-                                     })
-                  .SetLink(GetNode())
-                  .OnComplete([onComplete = std::move(onComplete)] {
-                      if (onComplete)
-                          onComplete();
-                  });
+    m_tween =
+        Engine::Tweens::FromTo(0.0f, 1.0f, duration,
+                               [this, fromColor, color, fromFill, fill, fromAngle, angle](float t)
+                               {
+                                   Apply(Engine::Color::Lerp(fromColor, color, t),
+                                         Engine::Lerp(fromFill, fill, t), Engine::Lerp(fromAngle, angle, t));
+                               })
+            .SetLink(GetNode())
+            .OnComplete(
+                [onComplete = std::move(onComplete)]
+                {
+                    if (onComplete)
+                        onComplete();
+                });
 }
 
 } // namespace SW::UI

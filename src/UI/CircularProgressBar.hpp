@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Tween/Tween.hpp"
+
+#include <functional>
+#include <optional>
 
 namespace Engine::UI
 {

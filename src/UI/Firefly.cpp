@@ -60,18 +60,20 @@ Engine::Tween Firefly::DOFly(Engine::Vector3 source, Engine::Vector3 destination
     Plan plan = PlanFly(source, destination, offset, duration, 2, maxWaypoints, {0, 0, 1});
     m_tween = Engine::Sequence::Create();
     m_tween
-        .Append(Engine::Tweens::Path(GetNode(), std::move(plan.Points), plan.Duration, Engine::PathType::CubicBezier, 5,
-                                     0.01f)
+        .Append(Engine::Tweens::Path(GetNode(), std::move(plan.Points), plan.Duration,
+                                     Engine::PathType::CubicBezier, 5, 0.01f)
                     .SetEase(Engine::Ease::OutQuad))
-        .OnComplete([completion = std::move(completion)] {
-            if (completion)
-                completion();
-        });
+        .OnComplete(
+            [completion = std::move(completion)]
+            {
+                if (completion)
+                    completion();
+            });
     return m_tween;
 }
 
-Engine::Tween Firefly::DOFly(Engine::Vector3 source, const std::vector<Engine::Vector3>& destinations, float duration,
-                             int pointMaxCount, Callback completion)
+Engine::Tween Firefly::DOFly(Engine::Vector3 source, const std::vector<Engine::Vector3>& destinations,
+                             float duration, int pointMaxCount, Callback completion)
 {
     m_tween.Kill(false);
     GetNode()->SetPosition(source);
@@ -82,18 +84,21 @@ Engine::Tween Firefly::DOFly(Engine::Vector3 source, const std::vector<Engine::V
             plan.Points.push_back(destination);
     m_tween = Engine::Sequence::Create();
     m_tween
-        .Append(Engine::Tweens::Path(GetNode(), std::move(plan.Points), plan.Duration, Engine::PathType::CubicBezier, 5,
-                                     0.01f)
+        .Append(Engine::Tweens::Path(GetNode(), std::move(plan.Points), plan.Duration,
+                                     Engine::PathType::CubicBezier, 5, 0.01f)
                     .SetEase(Engine::Ease::OutQuad))
-        .OnComplete([completion = std::move(completion)] {
-            if (completion)
-                completion();
-        });
+        .OnComplete(
+            [completion = std::move(completion)]
+            {
+                if (completion)
+                    completion();
+            });
     return m_tween;
 }
 
 Engine::Tween Firefly::DOConstraintFly(Engine::Vector3 source, Engine::Vector3 destination, float duration,
-                                       int maxWaypoints, std::optional<float> yConstraint, Callback completion)
+                                       int maxWaypoints, std::optional<float> yConstraint,
+                                       Callback completion)
 {
     m_tween.Kill(false);
     GetNode()->SetPosition(source);
@@ -103,12 +108,15 @@ Engine::Tween Firefly::DOConstraintFly(Engine::Vector3 source, Engine::Vector3 d
             point.y = *yConstraint;
     m_tween = Engine::Sequence::Create();
     m_tween
-        .Append(Engine::Tweens::Path(GetNode(), std::move(plan.Points), plan.Duration, Engine::PathType::CubicBezier, 5)
+        .Append(Engine::Tweens::Path(GetNode(), std::move(plan.Points), plan.Duration,
+                                     Engine::PathType::CubicBezier, 5)
                     .SetEase(Engine::Ease::OutQuad))
-        .OnComplete([completion = std::move(completion)] {
-            if (completion)
-                completion();
-        });
+        .OnComplete(
+            [completion = std::move(completion)]
+            {
+                if (completion)
+                    completion();
+            });
     return m_tween;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <vector>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/Tween/Sequence.hpp"
 #include "Framework/Pool/Poolable.hpp"
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace SW::UI
 {
@@ -18,10 +18,10 @@ class Firefly : public Norva::Tools::Pool::Poolable
 public:
     using Callback = std::function<void()>;
 
-    Engine::Tween DOFly(Engine::Vector3 source, Engine::Vector3 destination, Engine::Vector3 offset, float duration,
-                        int maxWaypoints, Callback completion);
-    Engine::Tween DOFly(Engine::Vector3 source, const std::vector<Engine::Vector3>& destinations, float duration,
-                        int pointMaxCount, Callback completion);
+    Engine::Tween DOFly(Engine::Vector3 source, Engine::Vector3 destination, Engine::Vector3 offset,
+                        float duration, int maxWaypoints, Callback completion);
+    Engine::Tween DOFly(Engine::Vector3 source, const std::vector<Engine::Vector3>& destinations,
+                        float duration, int pointMaxCount, Callback completion);
     Engine::Tween DOConstraintFly(Engine::Vector3 source, Engine::Vector3 destination, float duration,
                                   int maxWaypoints, std::optional<float> yConstraint, Callback completion);
 
@@ -36,8 +36,9 @@ public:
         std::vector<Engine::Vector3> Points;
         float Duration = 0.0f;
     };
-    static Plan PlanFly(Engine::Vector3 source, Engine::Vector3 destination, Engine::Vector3 offset, float duration,
-                        int waypointsMinInclusive, int waypointsMaxExclusive, Engine::Vector3 sideAxis);
+    static Plan PlanFly(Engine::Vector3 source, Engine::Vector3 destination, Engine::Vector3 offset,
+                        float duration, int waypointsMinInclusive, int waypointsMaxExclusive,
+                        Engine::Vector3 sideAxis);
 
 protected:
     void OnDestroy() override { m_tween.Kill(false); }

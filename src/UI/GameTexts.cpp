@@ -5,6 +5,9 @@
 namespace SW::UI
 {
 
-std::string GameTexts::Get(std::string_view key) { return UIText::Localize(std::string(key)); }
+std::string GameTexts::Get(std::string_view key)
+{
+    return UIText::Localize(std::string(key));
+}
 
 } // namespace SW::UI

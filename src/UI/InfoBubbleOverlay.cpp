@@ -1,7 +1,5 @@
 #include "UI/InfoBubbleOverlay.hpp"
 
-#include <algorithm>
-
 #include "Appendix/Feedbacks.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
@@ -16,6 +14,8 @@
 #include "UI/Textable.hpp"
 #include "UI/UIBuilder.hpp"
 #include "UI/UISkin.hpp"
+
+#include <algorithm>
 
 namespace SW::UI
 {
@@ -60,8 +60,9 @@ void InfoBubbleOverlay::FitCutOut(Engine::UI::RectTransform* targetRect)
 }
 
 void InfoBubbleOverlay::Open(const std::string& title, const std::string& description,
-                             Engine::UI::RectTransform* targetRect, Engine::UI::RectTransform* bubbleOriginRect,
-                             bool reverseLayout, const Engine::UI::Sprite& unmaskSprite, Callback onOpenComplete,
+                             Engine::UI::RectTransform* targetRect,
+                             Engine::UI::RectTransform* bubbleOriginRect, bool reverseLayout,
+                             const Engine::UI::Sprite& unmaskSprite, Callback onOpenComplete,
                              Callback onCloseComplete)
 {
     m_onOpenCompleted = std::move(onOpenComplete);
@@ -127,67 +128,73 @@ void InfoBubbleOverlay::OnCloseAnimationEnd()
 
 std::shared_ptr<Engine::NodeTemplate> InfoBubbleOverlay::CreateTemplate()
 {
-    return std::make_shared<Engine::NodeTemplate>("InfoBubbleOverlay", [](Engine::Node& root) {
-        root.AddComponent<Engine::UI::RectTransform>()->Stretch();
-        auto* group = root.AddComponent<Engine::UI::CanvasGroup>();
-        auto* overlay = root.AddComponent<InfoBubbleOverlay>();
-        overlay->m_animations = root.AddComponent<Norva::UI::ViewAnimationPlayer>();
-
-        overlay->m_overlay = UIBuilder::Stretch(&root, "Overlay");
-        for (const char* side : {"Top", "Bottom", "Left", "Right"})
+    return std::make_shared<Engine::NodeTemplate>(
+        "InfoBubbleOverlay",
+        [](Engine::Node& root)
         {
-            auto* shade = UIBuilder::Rect(overlay->m_overlay->GetNode(), side, {0, 0});
-            UIBuilder::Shape(shade->GetNode(), UISkin::Backdrop, {}, true);
-            auto* button = shade->GetNode()->AddComponent<Engine::UI::Button>();
-            button->PressedScale = 1.0f;
-            (void)button->OnClick.Subscribe([overlay] { overlay->OnOverlayClicked(); }).Release();
-        }
-        overlay->m_unmaskedArea = UIBuilder::Rect(&root, "CutOut", {0, 0});
-        overlay->m_unmaskedImage =
-            UIBuilder::Shape(overlay->m_unmaskedArea->GetNode(), Engine::Color{1, 1, 1, 0.35f}, {}, true);
-        // A tap on the cut-out closes too.
-        auto* hole = overlay->m_unmaskedArea->GetNode()->AddComponent<Engine::UI::Button>();
-        hole->PressedScale = 1.0f;
-        (void)hole->OnClick.Subscribe([overlay] { overlay->OnOverlayClicked(); }).Release();
+            root.AddComponent<Engine::UI::RectTransform>()->Stretch();
+            auto* group = root.AddComponent<Engine::UI::CanvasGroup>();
+            auto* overlay = root.AddComponent<InfoBubbleOverlay>();
+            overlay->m_animations = root.AddComponent<Norva::UI::ViewAnimationPlayer>();
 
-        auto* bubbleRect = UIBuilder::Rect(&root, "Bubble", {620, 190});
-        bubbleRect->SetPivot({0.5f, 0.0f});
-        auto* bubble = bubbleRect->GetNode()->AddComponent<Bubble>();
-        auto* frame = UIBuilder::Stretch(bubbleRect->GetNode(), "Frame");
-        UIBuilder::Shape(frame->GetNode(), UISkin::Panel, UISkin::RoundedMedium());
-        auto* tail = UIBuilder::Rect(frame->GetNode(), "Tail", {44, 44}, {0.25f, 0}, {0, 0});
-        tail->GetNode()->SetLocalEulerAngles({0, 0, 45});
-        UIBuilder::Shape(tail->GetNode(), UISkin::Panel, {});
-        auto* content = UIBuilder::Stretch(bubbleRect->GetNode(), "Content", 30, 16, 30, 16);
-        bubble->m_container = frame->GetNode();
-        bubble->m_content = content->GetNode();
-        bubble->m_titleLabel = content->GetNode()->AddComponent<Textable>();
-        bubble->m_titleLabel->m_labels.push_back(UIBuilder::Label(
-            UIBuilder::Rect(content->GetNode(), "Title", {560, 60}, {0.5f, 1}, {0, -32})->GetNode(), "", 44,
-            UISkin::PanelHeader));
-        bubble->m_descriptionLabel = content->GetNode()->AddComponent<Textable>();
-        auto* text = UIBuilder::Label(
-            UIBuilder::Rect(content->GetNode(), "Description", {560, 90}, {0.5f, 0}, {0, 50})->GetNode(), "", 36,
-            UISkin::Ink);
-        text->BestFit = true;
-        text->BestFitMin = 22;
-        text->BestFitMax = 36;
-        bubble->m_descriptionLabel->m_labels.push_back(text);
-        overlay->m_bubble = bubble;
+            overlay->m_overlay = UIBuilder::Stretch(&root, "Overlay");
+            for (const char* side : {"Top", "Bottom", "Left", "Right"})
+            {
+                auto* shade = UIBuilder::Rect(overlay->m_overlay->GetNode(), side, {0, 0});
+                UIBuilder::Shape(shade->GetNode(), UISkin::Backdrop, {}, true);
+                auto* button = shade->GetNode()->AddComponent<Engine::UI::Button>();
+                button->PressedScale = 1.0f;
+                (void)button->OnClick.Subscribe([overlay] { overlay->OnOverlayClicked(); }).Release();
+            }
+            overlay->m_unmaskedArea = UIBuilder::Rect(&root, "CutOut", {0, 0});
+            overlay->m_unmaskedImage =
+                UIBuilder::Shape(overlay->m_unmaskedArea->GetNode(), Engine::Color{1, 1, 1, 0.35f}, {}, true);
+            // A tap on the cut-out closes too.
+            auto* hole = overlay->m_unmaskedArea->GetNode()->AddComponent<Engine::UI::Button>();
+            hole->PressedScale = 1.0f;
+            (void)hole->OnClick.Subscribe([overlay] { overlay->OnOverlayClicked(); }).Release();
 
-        overlay->m_openAnimation = {"InfoOpen", [group](Engine::Node& node) {
-                                        Engine::Node* b = node.Find("Bubble");
-                                        b->SetLocalScale(0.5f);
-                                        group->Alpha = 0.0f;
-                                        return Engine::Sequence::Create()
-                                            .Append(Engine::Tweens::FromTo(0, 1, 0.2f, [group](float a) { group->Alpha = a; }))
-                                            .Join(Engine::Tweens::Scale(b, 1.0f, 0.3f).SetEase(Engine::Ease::OutBack));
-                                    }};
-        overlay->m_closeAnimation = {"InfoClose", [group](Engine::Node&) {
-                                         return Engine::Sequence::Create().Append(
-                                             Engine::Tweens::FromTo(1, 0, 0.2f, [group](float a) { group->Alpha = a; }));
-                                     }};
-    });
+            auto* bubbleRect = UIBuilder::Rect(&root, "Bubble", {620, 190});
+            bubbleRect->SetPivot({0.5f, 0.0f});
+            auto* bubble = bubbleRect->GetNode()->AddComponent<Bubble>();
+            auto* frame = UIBuilder::Stretch(bubbleRect->GetNode(), "Frame");
+            UIBuilder::Shape(frame->GetNode(), UISkin::Panel, UISkin::RoundedMedium());
+            auto* tail = UIBuilder::Rect(frame->GetNode(), "Tail", {44, 44}, {0.25f, 0}, {0, 0});
+            tail->GetNode()->SetLocalEulerAngles({0, 0, 45});
+            UIBuilder::Shape(tail->GetNode(), UISkin::Panel, {});
+            auto* content = UIBuilder::Stretch(bubbleRect->GetNode(), "Content", 30, 16, 30, 16);
+            bubble->m_container = frame->GetNode();
+            bubble->m_content = content->GetNode();
+            bubble->m_titleLabel = content->GetNode()->AddComponent<Textable>();
+            bubble->m_titleLabel->m_labels.push_back(UIBuilder::Label(
+                UIBuilder::Rect(content->GetNode(), "Title", {560, 60}, {0.5f, 1}, {0, -32})->GetNode(), "",
+                44, UISkin::PanelHeader));
+            bubble->m_descriptionLabel = content->GetNode()->AddComponent<Textable>();
+            auto* text = UIBuilder::Label(
+                UIBuilder::Rect(content->GetNode(), "Description", {560, 90}, {0.5f, 0}, {0, 50})->GetNode(),
+                "", 36, UISkin::Ink);
+            text->BestFit = true;
+            text->BestFitMin = 22;
+            text->BestFitMax = 36;
+            bubble->m_descriptionLabel->m_labels.push_back(text);
+            overlay->m_bubble = bubble;
+
+            overlay->m_openAnimation = {
+                "InfoOpen", [group](Engine::Node& node)
+                {
+                    Engine::Node* b = node.Find("Bubble");
+                    b->SetLocalScale(0.5f);
+                    group->Alpha = 0.0f;
+                    return Engine::Sequence::Create()
+                        .Append(Engine::Tweens::FromTo(0, 1, 0.2f, [group](float a) { group->Alpha = a; }))
+                        .Join(Engine::Tweens::Scale(b, 1.0f, 0.3f).SetEase(Engine::Ease::OutBack));
+                }};
+            overlay->m_closeAnimation = {"InfoClose", [group](Engine::Node&)
+                                         {
+                                             return Engine::Sequence::Create().Append(Engine::Tweens::FromTo(
+                                                 1, 0, 0.2f, [group](float a) { group->Alpha = a; }));
+                                         }};
+        });
 }
 
 } // namespace SW::UI

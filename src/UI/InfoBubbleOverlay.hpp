@@ -1,19 +1,19 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Scene/NodeTemplate.hpp"
 #include "Engine/UI/Sprite.hpp"
 #include "Framework/UI/ViewAnimation.hpp"
 
+#include <functional>
+#include <memory>
+#include <string>
+
 namespace Engine::UI
 {
 class Image;
 class RectTransform;
-}
+} // namespace Engine::UI
 namespace Norva::UI
 {
 class ViewAnimationPlayer;
@@ -40,8 +40,8 @@ public:
     Norva::UI::ViewAnimation m_closeAnimation;
 
     void Open(const std::string& title, const std::string& description, Engine::UI::RectTransform* targetRect,
-              Engine::UI::RectTransform* bubbleOriginRect, bool reverseLayout, const Engine::UI::Sprite& unmaskSprite,
-              Callback onOpenComplete, Callback onCloseComplete);
+              Engine::UI::RectTransform* bubbleOriginRect, bool reverseLayout,
+              const Engine::UI::Sprite& unmaskSprite, Callback onOpenComplete, Callback onCloseComplete);
     void OnOverlayClicked();
     void Close();
     bool IsClosing() const { return m_closing; }

@@ -40,13 +40,16 @@ void LevelRatingPanel::DisplayThanks(bool autofade, float duration, std::functio
         if (autofade)
         {
             m_tween.AppendInterval(duration);
-            m_tween.Append(Engine::Tweens::FromTo(1.0f, 0.0f, 0.25f, [thanks](float a) { thanks->Alpha = a; }));
+            m_tween.Append(
+                Engine::Tweens::FromTo(1.0f, 0.0f, 0.25f, [thanks](float a) { thanks->Alpha = a; }));
         }
     }
-    m_tween.SetUnscaled(true).SetLink(GetNode()).OnComplete([onComplete = std::move(onComplete)] {
-        if (onComplete)
-            onComplete();
-    });
+    m_tween.SetUnscaled(true).SetLink(GetNode()).OnComplete(
+        [onComplete = std::move(onComplete)]
+        {
+            if (onComplete)
+                onComplete();
+        });
 }
 
 } // namespace SW::UI

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Tween/Sequence.hpp"
+
+#include <functional>
 
 namespace Engine::UI
 {

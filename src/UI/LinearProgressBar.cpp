@@ -1,12 +1,12 @@
 #include "UI/LinearProgressBar.hpp"
 
-#include <algorithm>
-
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/UiTweens.hpp"
+
+#include <algorithm>
 
 namespace SW::UI
 {
@@ -22,8 +22,9 @@ void LinearProgressBar::Setup(float progress, bool animated, float duration, std
     const float h = m_contentBar != nullptr ? m_contentBar->Size().y : 0.0f;
     const bool complete = p >= 1.0f;
 
-    auto* completeRect = m_completeBar != nullptr ? m_completeBar->GetNode()->GetComponent<Engine::UI::RectTransform>()
-                                                  : nullptr;
+    auto* completeRect = m_completeBar != nullptr
+                             ? m_completeBar->GetNode()->GetComponent<Engine::UI::RectTransform>()
+                             : nullptr;
     if (m_completeBar != nullptr)
     {
         m_completeBar->Alpha = 1.0f;
@@ -53,13 +54,16 @@ void LinearProgressBar::Setup(float progress, bool animated, float duration, std
         if (m_checkmark != nullptr)
         {
             m_checkmark->SetLocalScale(0.0f);
-            m_tween.Join(Engine::Tweens::Scale(m_checkmark, 1.0f, 0.2f).SetEase(Engine::Ease::InOutBack, 4.0f));
+            m_tween.Join(
+                Engine::Tweens::Scale(m_checkmark, 1.0f, 0.2f).SetEase(Engine::Ease::InOutBack, 4.0f));
         }
     }
-    m_tween.OnComplete([onComplete = std::move(onComplete)] {
-        if (onComplete)
-            onComplete();
-    });
+    m_tween.OnComplete(
+        [onComplete = std::move(onComplete)]
+        {
+            if (onComplete)
+                onComplete();
+        });
     m_tween.SetLink(GetNode());
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <functional>
-
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Tween/Sequence.hpp"
+
+#include <functional>
 
 namespace Engine::UI
 {
 class CanvasGroup;
 class RectTransform;
-}
+} // namespace Engine::UI
 
 namespace SW::UI
 {
@@ -30,7 +30,8 @@ public:
     float m_maxProgress = 1.0f;
     bool m_showCompleteCheck = true;
 
-    void Setup(float progress, bool animated = false, float duration = 0.5f, std::function<void()> onComplete = {});
+    void Setup(float progress, bool animated = false, float duration = 0.5f,
+               std::function<void()> onComplete = {});
     bool IsAnimating() const { return m_tween.IsPlaying(); }
 
 protected:

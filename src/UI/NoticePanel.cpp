@@ -1,7 +1,5 @@
 #include "UI/NoticePanel.hpp"
 
-#include <cmath>
-
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/HorizontalOrVerticalLayoutGroup.hpp"
 #include "Engine/UI/Image.hpp"
@@ -9,6 +7,8 @@
 #include "Engine/UI/Text.hpp"
 #include "Framework/Shared/Spinner.hpp"
 #include "UI/Textable.hpp"
+
+#include <cmath>
 
 namespace SW::UI
 {
@@ -60,8 +60,8 @@ void NoticePanel::DisplayTitle(const std::string& title, IconType icon, const st
     }
 }
 
-void NoticePanel::DisplayDescription(const std::string& description, IconType icon, const std::string& buttonTitle,
-                                     const std::string& actionID)
+void NoticePanel::DisplayDescription(const std::string& description, IconType icon,
+                                     const std::string& buttonTitle, const std::string& actionID)
 {
     GetNode()->SetActive(true);
     ResetAllItems();
@@ -80,10 +80,18 @@ void NoticePanel::SetupIcon(IconType icon)
         return;
     switch (icon)
     {
-    case IconType::None: m_icon->SetSprite({}); break;
-    case IconType::Error: m_icon->SetSprite(m_errorIconSP); break;
-    case IconType::Offline: m_icon->SetSprite(m_offlineIconSP); break;
-    case IconType::Locked: m_icon->SetSprite(m_lockIconSP); break;
+    case IconType::None:
+        m_icon->SetSprite({});
+        break;
+    case IconType::Error:
+        m_icon->SetSprite(m_errorIconSP);
+        break;
+    case IconType::Offline:
+        m_icon->SetSprite(m_offlineIconSP);
+        break;
+    case IconType::Locked:
+        m_icon->SetSprite(m_lockIconSP);
+        break;
     }
     Show(m_icon, icon != IconType::None);
     m_icon->SetNativeSize();

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <string>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Engine/UI/Sprite.hpp"
+
+#include <string>
 
 namespace Engine::UI
 {
 class Image;
 class Text;
 class VerticalLayoutGroup;
-}
+} // namespace Engine::UI
 namespace Norva::Features::Shared
 {
 class Spinner;

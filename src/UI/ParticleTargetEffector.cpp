@@ -15,9 +15,9 @@ Engine::Vector3 ParticleTargetEffector::GetScaledPosition(Engine::Vector3 world)
     return {world.x * div(own.x, scale.x), world.y * div(own.y, scale.y), world.z * div(own.z, scale.z)};
 }
 
-void ParticleTargetEffector::Emit(int count, bool delayed, Engine::Vector3 source, Engine::Vector3 destination,
-                                  float duration, std::optional<float> startSize, Callback onComplete,
-                                  Callback onEmitCallback)
+void ParticleTargetEffector::Emit(int count, bool delayed, Engine::Vector3 source,
+                                  Engine::Vector3 destination, float duration, std::optional<float> startSize,
+                                  Callback onComplete, Callback onEmitCallback)
 {
     m_targetPos = GetScaledPosition(destination);
     if (!IsActiveAndEnabled())
@@ -26,9 +26,9 @@ void ParticleTargetEffector::Emit(int count, bool delayed, Engine::Vector3 sourc
                               std::move(onEmitCallback)));
 }
 
-Engine::Routine ParticleTargetEffector::EmitParticle(int count, bool delayed, Engine::Vector3 source, float duration,
-                                                     std::optional<float> startSize, Callback onComplete,
-                                                     Callback onEmitCallback)
+Engine::Routine ParticleTargetEffector::EmitParticle(int count, bool delayed, Engine::Vector3 source,
+                                                     float duration, std::optional<float> startSize,
+                                                     Callback onComplete, Callback onEmitCallback)
 {
     for (int i = 0; i < count; ++i)
     {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <vector>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Framework/UI/UIParticleSystem.hpp"
+
+#include <functional>
+#include <optional>
+#include <vector>
 
 namespace SW::UI
 {
@@ -25,7 +25,8 @@ public:
     // Starts the emission and returns at once. With `delayed` the particles leave one after another
     // over `duration`; the completion comes `duration` after the last one left.
     void Emit(int count, bool delayed, Engine::Vector3 source, Engine::Vector3 destination, float duration,
-              std::optional<float> startSize = std::nullopt, Callback onComplete = {}, Callback onEmitCallback = {});
+              std::optional<float> startSize = std::nullopt, Callback onComplete = {},
+              Callback onEmitCallback = {});
     Engine::Vector3 GetScaledPosition(Engine::Vector3 world) const;
     const Engine::Vector3& TargetPosition() const { return m_targetPos; }
 
@@ -37,7 +38,8 @@ protected:
 
 private:
     Engine::Routine EmitParticle(int count, bool delayed, Engine::Vector3 source, float duration,
-                                 std::optional<float> startSize, Callback onComplete, Callback onEmitCallback);
+                                 std::optional<float> startSize, Callback onComplete,
+                                 Callback onEmitCallback);
     Engine::Routine CompleteAfter(float duration, Callback onComplete);
 
     Engine::Vector3 m_targetPos;

@@ -14,8 +14,8 @@
 namespace SW::UI
 {
 
-PopupLayout::Parts PopupLayout::Build(Engine::Node& root, Norva::UI::BasePopupView& popup, Engine::Vector2 panelSize,
-                                      Engine::Color ribbon)
+PopupLayout::Parts PopupLayout::Build(Engine::Node& root, Norva::UI::BasePopupView& popup,
+                                      Engine::Vector2 panelSize, Engine::Color ribbon)
 {
     Parts parts;
     auto* rootRect = root.GetComponent<Engine::UI::RectTransform>();
@@ -39,8 +39,8 @@ PopupLayout::Parts PopupLayout::Build(Engine::Node& root, Norva::UI::BasePopupVi
     auto* body = UIBuilder::Stretch(parts.Panel->GetNode(), "Body");
     UIBuilder::Shape(body->GetNode(), UISkin::Panel, UISkin::RoundedLarge(), true);
 
-    auto* header = UIBuilder::Rect(parts.Panel->GetNode(), "Ribbon", {panelSize.x + 40.0f, 150.0f}, {0.5f, 1.0f},
-                                   {0, -10});
+    auto* header = UIBuilder::Rect(parts.Panel->GetNode(), "Ribbon", {panelSize.x + 40.0f, 150.0f},
+                                   {0.5f, 1.0f}, {0, -10});
     UIBuilder::Shape(header->GetNode(), ribbon, UISkin::RoundedMedium());
     auto* title = UIBuilder::Stretch(header->GetNode(), "Title", 40, 10, 40, 10);
     parts.Title = UIBuilder::Label(title->GetNode(), "", 64, UISkin::OnColor);
@@ -51,24 +51,28 @@ PopupLayout::Parts PopupLayout::Build(Engine::Node& root, Norva::UI::BasePopupVi
 
     parts.Content = UIBuilder::Stretch(parts.Panel->GetNode(), "Content", 50, 40, 50, 170);
 
-    parts.CloseButton =
-        UIBuilder::Button(parts.Panel->GetNode(), "CloseButton", "X", {110, 110}, UISkin::Negative, {1, 1}, {-6, 20});
+    parts.CloseButton = UIBuilder::Button(parts.Panel->GetNode(), "CloseButton", "X", {110, 110},
+                                          UISkin::Negative, {1, 1}, {-6, 20});
     (void)parts.CloseButton->OnClick.Subscribe([&popup] { popup.OnCloseButtonClicked(); }).Release();
 
     popup.m_overlay = parts.Overlay;
     popup.m_popupContainer = parts.Panel;
     popup.m_fadingTime = 0.2f;
-    popup.m_openAnimation = {"PopupOpen", [](Engine::Node& view) {
-                                 Engine::Node* panel = view.FindDeep("Panel");
-                                 panel->SetLocalScale(0.6f);
-                                 return Engine::Sequence::Create().Append(
-                                     Engine::Tweens::Scale(panel, 1.0f, 0.35f).SetEase(Engine::Ease::OutBack, 1.4f));
-                             }};
-    popup.m_closeAnimation = {"PopupClose", [](Engine::Node& view) {
-                                  Engine::Node* panel = view.FindDeep("Panel");
-                                  return Engine::Sequence::Create().Append(
-                                      Engine::Tweens::Scale(panel, 0.85f, 0.15f).SetEase(Engine::Ease::InQuad));
-                              }};
+    popup.m_openAnimation = {
+        "PopupOpen", [](Engine::Node& view)
+        {
+            Engine::Node* panel = view.FindDeep("Panel");
+            panel->SetLocalScale(0.6f);
+            return Engine::Sequence::Create().Append(
+                Engine::Tweens::Scale(panel, 1.0f, 0.35f).SetEase(Engine::Ease::OutBack, 1.4f));
+        }};
+    popup.m_closeAnimation = {
+        "PopupClose", [](Engine::Node& view)
+        {
+            Engine::Node* panel = view.FindDeep("Panel");
+            return Engine::Sequence::Create().Append(
+                Engine::Tweens::Scale(panel, 0.85f, 0.15f).SetEase(Engine::Ease::InQuad));
+        }};
     return parts;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "Engine/Core/Math.hpp"
+
+#include <string>
 
 namespace Engine
 {
@@ -13,7 +13,7 @@ namespace Engine::UI
 class Button;
 class RectTransform;
 class Text;
-}
+} // namespace Engine::UI
 namespace Norva::UI
 {
 class BasePopupView;

@@ -8,7 +8,7 @@ namespace Engine::UI
 {
 class Image;
 class Text;
-}
+} // namespace Engine::UI
 
 namespace SW::UI
 {

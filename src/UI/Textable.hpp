@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Scene/Component.hpp"
+
 #include <string>
 #include <vector>
-
-#include "Engine/Scene/Component.hpp"
 
 namespace Engine::UI
 {

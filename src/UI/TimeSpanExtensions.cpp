@@ -1,10 +1,10 @@
 #include "UI/TimeSpanExtensions.hpp"
 
+#include "UI/UIText.hpp"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
-
-#include "UI/UIText.hpp"
 
 namespace SW::UI
 {
@@ -55,7 +55,8 @@ std::string TimeSpanExtensions::ShortestForm(std::chrono::seconds span, UnitMask
     if (m < 0)
         return text;
     const Parts p = Split(span);
-    auto separator = [&]() {
+    auto separator = [&]()
+    {
         if (!(useSeparator && text.empty()))
             text += " ";
     };
@@ -97,10 +98,17 @@ std::string TimeSpanExtensions::SingleForm(std::chrono::seconds span, UnitType u
     double value = total;
     switch (unit)
     {
-    case UnitType::D: value = total / kDay; break;
-    case UnitType::H: value = total / kHour; break;
-    case UnitType::M: value = total / kMinute; break;
-    case UnitType::S: break;
+    case UnitType::D:
+        value = total / kDay;
+        break;
+    case UnitType::H:
+        value = total / kHour;
+        break;
+    case UnitType::M:
+        value = total / kMinute;
+        break;
+    case UnitType::S:
+        break;
     }
     return Grouped(std::llround(value)) + Suffix(unit);
 }

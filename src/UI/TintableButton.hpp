@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Engine/UI/Sprite.hpp"
+
+#include <array>
 
 namespace Engine::UI
 {
@@ -32,8 +32,8 @@ public:
     Engine::UI::Sprite m_unusableTintSP;
     Engine::UI::Sprite m_positiveTintSP;
     // Our pictures are white shapes tinted per look; by Tint value.
-    std::array<Engine::Color, 4> m_tintColors{Engine::Color::White(), Engine::Color::White(), Engine::Color::White(),
-                                              Engine::Color::White()};
+    std::array<Engine::Color, 4> m_tintColors{Engine::Color::White(), Engine::Color::White(),
+                                              Engine::Color::White(), Engine::Color::White()};
 
     void Setup(Tint tint);
     Tint CurrentTint() const { return m_tint; }

@@ -10,8 +10,9 @@
 namespace SW::UI
 {
 
-Engine::UI::RectTransform* UIBuilder::Rect(Engine::Node* parent, const std::string& name, Engine::Vector2 size,
-                                           Engine::Vector2 anchor, Engine::Vector2 position)
+Engine::UI::RectTransform* UIBuilder::Rect(Engine::Node* parent, const std::string& name,
+                                           Engine::Vector2 size, Engine::Vector2 anchor,
+                                           Engine::Vector2 position)
 {
     Engine::Node* node = parent->CreateChild(name);
     auto* rect = node->AddComponent<Engine::UI::RectTransform>();
@@ -21,8 +22,8 @@ Engine::UI::RectTransform* UIBuilder::Rect(Engine::Node* parent, const std::stri
     return rect;
 }
 
-Engine::UI::RectTransform* UIBuilder::Stretch(Engine::Node* parent, const std::string& name, float left, float bottom,
-                                              float right, float top)
+Engine::UI::RectTransform* UIBuilder::Stretch(Engine::Node* parent, const std::string& name, float left,
+                                              float bottom, float right, float top)
 {
     Engine::Node* node = parent->CreateChild(name);
     auto* rect = node->AddComponent<Engine::UI::RectTransform>();
@@ -30,8 +31,9 @@ Engine::UI::RectTransform* UIBuilder::Stretch(Engine::Node* parent, const std::s
     return rect;
 }
 
-Engine::UI::RectTransform* UIBuilder::BottomShape(Engine::Node* parent, const std::string& name, Engine::Rect r,
-                                                  Engine::Color color, const Engine::UI::Sprite& sprite)
+Engine::UI::RectTransform* UIBuilder::BottomShape(Engine::Node* parent, const std::string& name,
+                                                  Engine::Rect r, Engine::Color color,
+                                                  const Engine::UI::Sprite& sprite)
 {
     Engine::UI::RectTransform* rect = Rect(parent, name, {r.width, r.height}, {0.5f, 0.0f}, {r.x, r.y});
     rect->SetPivot({0.5f, 0.0f});
@@ -50,8 +52,8 @@ Engine::UI::Image* UIBuilder::Shape(Engine::Node* node, Engine::Color color, con
     return image;
 }
 
-Engine::UI::Text* UIBuilder::Label(Engine::Node* node, const std::string& text, float size, Engine::Color color,
-                                   Engine::UI::TextAnchor alignment)
+Engine::UI::Text* UIBuilder::Label(Engine::Node* node, const std::string& text, float size,
+                                   Engine::Color color, Engine::UI::TextAnchor alignment)
 {
     auto* label = node->AddComponent<Engine::UI::Text>();
     label->SetText(text);

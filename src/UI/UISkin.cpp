@@ -16,7 +16,8 @@ struct Shapes
 Shapes& Current()
 {
     static Shapes shapes;
-    Engine::Render::Renderer* renderer = Engine::App::Current() ? Engine::App::Current()->GetRenderer() : nullptr;
+    Engine::Render::Renderer* renderer =
+        Engine::App::Current() ? Engine::App::Current()->GetRenderer() : nullptr;
     if (renderer != nullptr && renderer != shapes.Owner)
     {
         shapes.Owner = renderer;
@@ -29,10 +30,22 @@ Shapes& Current()
 }
 } // namespace
 
-const Engine::UI::Sprite& UISkin::RoundedSmall() { return Current().Small; }
-const Engine::UI::Sprite& UISkin::RoundedMedium() { return Current().Medium; }
-const Engine::UI::Sprite& UISkin::RoundedLarge() { return Current().Large; }
-const Engine::UI::Sprite& UISkin::Disc() { return Current().Disc; }
+const Engine::UI::Sprite& UISkin::RoundedSmall()
+{
+    return Current().Small;
+}
+const Engine::UI::Sprite& UISkin::RoundedMedium()
+{
+    return Current().Medium;
+}
+const Engine::UI::Sprite& UISkin::RoundedLarge()
+{
+    return Current().Large;
+}
+const Engine::UI::Sprite& UISkin::Disc()
+{
+    return Current().Disc;
+}
 
 void UISkin::Reset()
 {

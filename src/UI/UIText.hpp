@@ -34,7 +34,8 @@ public:
     // an error says why and the strings loaded before stay.
     static bool LoadStrings(std::string_view language);
     // False with `error` set for text that is not a string file or repeats a key.
-    [[nodiscard]] static bool TryParseStrings(std::string_view text, Strings& out, std::string* error = nullptr);
+    [[nodiscard]] static bool TryParseStrings(std::string_view text, Strings& out,
+                                              std::string* error = nullptr);
     // The resource path of a language's string file, relative to assets/.
     static std::string StringFilePath(std::string_view language);
 };

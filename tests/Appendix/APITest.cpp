@@ -1,11 +1,5 @@
 #include "Appendix/API.hpp"
 
-#include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <map>
-#include <mutex>
-
 #include "Appendix/APITestServer.hpp"
 #include "Appendix/Player.hpp"
 #include "Engine/Core/Clock.hpp"
@@ -13,6 +7,11 @@
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Framework/Tools/Toolkit.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <map>
+#include <mutex>
 
 namespace
 {
@@ -42,14 +41,16 @@ struct Outcome
     }
     template <typename T> API::ResultCallback<T> Result(std::optional<T>& out)
     {
-        return [this, &out](const T& value) {
+        return [this, &out](const T& value)
+        {
             out = value;
             Done = Succeeded = true;
         };
     }
     API::ErrorCallback Error()
     {
-        return [this](std::int64_t code, const std::string& message) {
+        return [this](std::int64_t code, const std::string& message)
+        {
             Done = true;
             Code = code;
             Message = message;
@@ -81,7 +82,10 @@ protected:
     Locale m_locale{"fr", "FR"};
 };
 
-GameParams Params(std::int32_t rank) { return GameParams(Gameplay::Main, Locale(), rank, true, std::nullopt); }
+GameParams Params(std::int32_t rank)
+{
+    return GameParams(Gameplay::Main, Locale(), rank, true, std::nullopt);
+}
 
 TEST_F(APITest, GetLevelTurnsTheServersRecordIntoALevel)
 {
@@ -100,7 +104,8 @@ TEST_F(APITest, GetLevelPastTheLastRankReports204EvenWithFallback)
     for (bool useFallback : {false, true})
     {
         std::optional<Level> level;
-        auto o = Run([&](Outcome& o) { m_api.GetLevel(Params(100000), useFallback, o.Result(level), o.Error()); });
+        auto o =
+            Run([&](Outcome& o) { m_api.GetLevel(Params(100000), useFallback, o.Result(level), o.Error()); });
         EXPECT_FALSE(o.Succeeded);
         EXPECT_EQ(o.Code, 204);
         EXPECT_EQ(o.Message, "");
@@ -111,10 +116,15 @@ TEST_F(APITest, EveryOperationReachesTheServer)
 {
     const std::string me = Player::GetUserID();
     const std::string other = "0d7c2d9e-1111-4c3b-9a55-000000000002";
-    auto ok = [](const Outcome& o) { return ::testing::AssertionResult(o.Succeeded) << o.Code << " " << o.Message; };
+    auto ok = [](const Outcome& o)
+    { return ::testing::AssertionResult(o.Succeeded) << o.Code << " " << o.Message; };
 
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Players_CreateOrUpdate(m_locale, me, "Zoé", "push-1", o.Success(), o.Error()); })));
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Players_CreateOrUpdate(m_locale, other, "Mate", std::nullopt, o.Success(), o.Error()); })));
+    EXPECT_TRUE(
+        ok(Run([&](Outcome& o)
+               { m_api.Players_CreateOrUpdate(m_locale, me, "Zoé", "push-1", o.Success(), o.Error()); })));
+    EXPECT_TRUE(ok(Run(
+        [&](Outcome& o)
+        { m_api.Players_CreateOrUpdate(m_locale, other, "Mate", std::nullopt, o.Success(), o.Error()); })));
 
     std::optional<PlayerResponse> player;
     EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Players_Get(me, o.Result(player), o.Error()); })));
@@ -129,20 +139,27 @@ TEST_F(APITest, EveryOperationReachesTheServer)
     EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.PostScore(m_locale, me, 42, 7, o.Success(), o.Error()); })));
 
     std::optional<Leaderboard> world;
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.GetLeaderboard(m_locale, LeaderboardType::World_Monthly, o.Result(world), o.Error()); })));
+    EXPECT_TRUE(ok(Run(
+        [&](Outcome& o)
+        { m_api.GetLeaderboard(m_locale, LeaderboardType::World_Monthly, o.Result(world), o.Error()); })));
     ASSERT_TRUE(world);
     ASSERT_TRUE(world->PlayerScore);
     EXPECT_EQ(*world->PlayerScore, 42);
-    const auto mine = std::find_if(world->Rows.begin(), world->Rows.end(), [&](const auto& r) { return r.PlayerID == me; });
+    const auto mine =
+        std::find_if(world->Rows.begin(), world->Rows.end(), [&](const auto& r) { return r.PlayerID == me; });
     ASSERT_NE(mine, world->Rows.end());
     EXPECT_EQ(mine->Score, 42);
 
     std::optional<Leaderboard> local;
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.GetLeaderboard(m_locale, LeaderboardType::Local_Monthly, o.Result(local), o.Error()); })));
+    EXPECT_TRUE(ok(Run(
+        [&](Outcome& o)
+        { m_api.GetLeaderboard(m_locale, LeaderboardType::Local_Monthly, o.Result(local), o.Error()); })));
 
     // Teams: the name carries characters that must be encoded in the search query.
     const std::string name = "Rock & Roll " + me.substr(0, 8);
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Teams_Create(name, me, "we tumble", std::nullopt, "a1", o.Success(), o.Error()); })));
+    EXPECT_TRUE(
+        ok(Run([&](Outcome& o)
+               { m_api.Teams_Create(name, me, "we tumble", std::nullopt, "a1", o.Success(), o.Error()); })));
     std::optional<std::vector<Team>> found;
     EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Teams_Search(name, o.Result(found), o.Error()); })));
     ASSERT_TRUE(found);
@@ -157,11 +174,13 @@ TEST_F(APITest, EveryOperationReachesTheServer)
     ASSERT_TRUE(listed);
     EXPECT_TRUE(std::any_of(listed->begin(), listed->end(), [&](const Team& t) { return t.ID == team.ID; }));
 
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Teams_Action(TeamAction::Join, other, team.ID, o.Success(), o.Error()); })));
+    EXPECT_TRUE(ok(Run([&](Outcome& o)
+                       { m_api.Teams_Action(TeamAction::Join, other, team.ID, o.Success(), o.Error()); })));
     std::optional<Team> fetched;
     EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Teams_Get(team.ID, o.Result(fetched), o.Error()); })));
     ASSERT_TRUE(fetched);
-    EXPECT_TRUE(std::any_of(fetched->Players.begin(), fetched->Players.end(), [&](const auto& p) { return p.UserID == other; }));
+    EXPECT_TRUE(std::any_of(fetched->Players.begin(), fetched->Players.end(),
+                            [&](const auto& p) { return p.UserID == other; }));
 
     EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Lifes_Request(other, team.ID, o.Success(), o.Error()); })));
     EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Lifes_Send(me, other, team.ID, o.Success(), o.Error()); })));
@@ -169,23 +188,32 @@ TEST_F(APITest, EveryOperationReachesTheServer)
 
     Player::JoinTeam(team.ID, team.Name);
     std::optional<Leaderboard> teams;
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.GetLeaderboard(m_locale, LeaderboardType::Teams_Monthly, o.Result(teams), o.Error()); })));
+    EXPECT_TRUE(ok(Run(
+        [&](Outcome& o)
+        { m_api.GetLeaderboard(m_locale, LeaderboardType::Teams_Monthly, o.Result(teams), o.Error()); })));
 
     const std::string second = "Second " + me.substr(0, 8);
     const std::string third = "0d7c2d9e-1111-4c3b-9a55-" + me.substr(0, 12);
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Players_CreateOrUpdate(m_locale, third, "Lead", std::nullopt, o.Success(), o.Error()); })));
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Teams_Create(second, third, "", 5, "", o.Success(), o.Error()); })));
+    EXPECT_TRUE(ok(Run(
+        [&](Outcome& o)
+        { m_api.Players_CreateOrUpdate(m_locale, third, "Lead", std::nullopt, o.Success(), o.Error()); })));
+    EXPECT_TRUE(
+        ok(Run([&](Outcome& o) { m_api.Teams_Create(second, third, "", 5, "", o.Success(), o.Error()); })));
     std::optional<std::vector<Team>> secondFound;
     EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Teams_Search(second, o.Result(secondFound), o.Error()); })));
     ASSERT_TRUE(secondFound && secondFound->size() == 1u);
     EXPECT_EQ(secondFound->front().MinimumLevel, 5);
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Teams_Action(TeamAction::Leave, other, team.ID, o.Success(), o.Error()); })));
+    EXPECT_TRUE(ok(Run([&](Outcome& o)
+                       { m_api.Teams_Action(TeamAction::Leave, other, team.ID, o.Success(), o.Error()); })));
 
     std::optional<Level> level;
     ASSERT_TRUE(ok(Run([&](Outcome& o) { m_api.GetLevel(Params(1), true, o.Result(level), o.Error()); })));
-    SW::Models::Game::GameResult result{Params(1), *level, {}, SW::Models::Game::GameplayStopReason::LevelSuccess, {}, {}};
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Analytics_TrackEvent_EndLevel(result, o.Success(), o.Error()); })));
-    EXPECT_TRUE(ok(Run([&](Outcome& o) { m_api.Analytics_TrackFeedback_Level(level->ID, true, o.Success(), o.Error()); })));
+    SW::Models::Game::GameResult result{
+        Params(1), *level, {}, SW::Models::Game::GameplayStopReason::LevelSuccess, {}, {}};
+    EXPECT_TRUE(
+        ok(Run([&](Outcome& o) { m_api.Analytics_TrackEvent_EndLevel(result, o.Success(), o.Error()); })));
+    EXPECT_TRUE(ok(Run([&](Outcome& o)
+                       { m_api.Analytics_TrackFeedback_Level(level->ID, true, o.Success(), o.Error()); })));
     EXPECT_EQ(m_api.PendingRequests(), 0u);
 }
 
@@ -194,8 +222,9 @@ TEST_F(APITest, PlayerCreatesItsRecordThroughTheInstalledBackend)
     API::InstallPlayerBackend();
     Player::SetUsername("Installed", false);
     Player::CreateRemoteUserIfNeeded();
-    ASSERT_TRUE(TumbleTest::PumpUntil([] { API::Instance().Pump(); },
-                                      [] { return Keel::Storage::PrefStorage::GetBool(Player::PF_USER_CREATED); }));
+    ASSERT_TRUE(
+        TumbleTest::PumpUntil([] { API::Instance().Pump(); },
+                              [] { return Keel::Storage::PrefStorage::GetBool(Player::PF_USER_CREATED); }));
     std::optional<PlayerResponse> record;
     auto o = Run([&](Outcome& o) { m_api.Players_Get(Player::GetUserID(), o.Result(record), o.Error()); });
     ASSERT_TRUE(o.Succeeded) << o.Code << " " << o.Message;
@@ -206,42 +235,57 @@ TEST_F(APITest, PlayerCreatesItsRecordThroughTheInstalledBackend)
 TEST_F(APITest, TransferMovesAPlayerBetweenTeams)
 {
     const std::string me = Player::GetUserID();
-    auto o1 = Run([&](Outcome& o) { m_api.Players_CreateOrUpdate(m_locale, me, "Mover", std::nullopt, o.Success(), o.Error()); });
+    auto o1 =
+        Run([&](Outcome& o)
+            { m_api.Players_CreateOrUpdate(m_locale, me, "Mover", std::nullopt, o.Success(), o.Error()); });
     ASSERT_TRUE(o1.Succeeded);
     std::vector<std::string> ids;
     for (const std::string suffix : {"From", "To"})
     {
         const std::string name = suffix + " " + me.substr(0, 8);
         const std::string leader = suffix + "-" + me;
-        ASSERT_TRUE(Run([&](Outcome& o) { m_api.Players_CreateOrUpdate(m_locale, leader, suffix, std::nullopt, o.Success(), o.Error()); }).Succeeded);
-        ASSERT_TRUE(Run([&](Outcome& o) { m_api.Teams_Create(name, leader, "", std::nullopt, "", o.Success(), o.Error()); }).Succeeded);
+        ASSERT_TRUE(Run(
+                        [&](Outcome& o) {
+                            m_api.Players_CreateOrUpdate(m_locale, leader, suffix, std::nullopt, o.Success(),
+                                                         o.Error());
+                        })
+                        .Succeeded);
+        ASSERT_TRUE(Run([&](Outcome& o)
+                        { m_api.Teams_Create(name, leader, "", std::nullopt, "", o.Success(), o.Error()); })
+                        .Succeeded);
         std::optional<std::vector<Team>> found;
         Run([&](Outcome& o) { m_api.Teams_Search(name, o.Result(found), o.Error()); });
         ASSERT_TRUE(found && found->size() == 1u);
         ids.push_back(found->front().ID);
     }
-    ASSERT_TRUE(Run([&](Outcome& o) { m_api.Teams_Action(TeamAction::Join, me, ids[0], o.Success(), o.Error()); }).Succeeded);
+    ASSERT_TRUE(
+        Run([&](Outcome& o) { m_api.Teams_Action(TeamAction::Join, me, ids[0], o.Success(), o.Error()); })
+            .Succeeded);
     auto moved = Run([&](Outcome& o) { m_api.Teams_Transfer(me, ids[0], ids[1], o.Success(), o.Error()); });
     EXPECT_TRUE(moved.Succeeded) << moved.Code << " " << moved.Message;
     std::optional<Team> target;
     Run([&](Outcome& o) { m_api.Teams_Get(ids[1], o.Result(target), o.Error()); });
     ASSERT_TRUE(target);
-    EXPECT_TRUE(std::any_of(target->Players.begin(), target->Players.end(), [&](const auto& p) { return p.UserID == me; }));
+    EXPECT_TRUE(std::any_of(target->Players.begin(), target->Players.end(),
+                            [&](const auto& p) { return p.UserID == me; }));
     std::optional<Team> source;
     Run([&](Outcome& o) { m_api.Teams_Get(ids[0], o.Result(source), o.Error()); });
     ASSERT_TRUE(source);
-    EXPECT_TRUE(std::none_of(source->Players.begin(), source->Players.end(), [&](const auto& p) { return p.UserID == me; }));
+    EXPECT_TRUE(std::none_of(source->Players.begin(), source->Players.end(),
+                             [&](const auto& p) { return p.UserID == me; }));
 }
 
 TEST_F(APITest, TheServersRefusalsArriveAsErrors)
 {
     // 400: a team without a name; the body of the refusal is not read.
-    auto blank = Run([&](Outcome& o) { m_api.Teams_Create("", "x", "", std::nullopt, "", o.Success(), o.Error()); });
+    auto blank =
+        Run([&](Outcome& o) { m_api.Teams_Create("", "x", "", std::nullopt, "", o.Success(), o.Error()); });
     EXPECT_EQ(blank.Code, 400);
     EXPECT_NE(blank.Message.find("400"), std::string::npos) << blank.Message;
 
     // 401: a wrong token, and no token at all (a GET then sends no Authorization header).
-    for (const std::vector<std::string>& pieces : {std::vector<std::string>{"wrong"}, std::vector<std::string>{}})
+    for (const std::vector<std::string>& pieces :
+         {std::vector<std::string>{"wrong"}, std::vector<std::string>{}})
     {
         auto settings = TumbleTest::BackendServers::HttpSettings();
         settings.ApiTokenPieces = pieces;
@@ -250,7 +294,8 @@ TEST_F(APITest, TheServersRefusalsArriveAsErrors)
         auto get = Run([&](Outcome& o) { m_api.GetLevel(Params(1), true, o.Result(level), o.Error()); });
         EXPECT_EQ(get.Code, 401);
         EXPECT_NE(get.Message.find("401"), std::string::npos) << get.Message;
-        auto post = Run([&](Outcome& o) { m_api.Analytics_TrackFeedback_Level("l1", false, o.Success(), o.Error()); });
+        auto post = Run([&](Outcome& o)
+                        { m_api.Analytics_TrackFeedback_Level("l1", false, o.Success(), o.Error()); });
         EXPECT_EQ(post.Code, 401);
     }
 }
@@ -266,7 +311,8 @@ TEST_F(APITest, UnreachableAndSilentServersGiveCodeZero)
         std::string MessageContains;
     };
     const std::vector<Case> cases = {
-        {"closed port", "http://127.0.0.1:" + std::to_string(TumbleTest::ClosedPort()), std::nullopt, "onnect"},
+        {"closed port", "http://127.0.0.1:" + std::to_string(TumbleTest::ClosedPort()), std::nullopt,
+         "onnect"},
         {"never answers", "http://127.0.0.1:" + std::to_string(silent.Port()), 0.3, "timed out"},
         {"offline", "", std::nullopt, std::string(API::CT_OFFLINE)},
     };
@@ -334,7 +380,8 @@ TEST_F(APITest, ChecksumWithoutAKeyFailsBeforeSending)
 TEST_F(APITest, ABodyThatCannotBeSerializedIsNotSent)
 {
     Outcome o;
-    m_api.Players_CreateOrUpdate(m_locale, "u", std::string("bad \xff name"), std::nullopt, o.Success(), o.Error());
+    m_api.Players_CreateOrUpdate(m_locale, "u", std::string("bad \xff name"), std::nullopt, o.Success(),
+                                 o.Error());
     ASSERT_TRUE(Wait(o));
     EXPECT_EQ(o.Code, 500);
     EXPECT_EQ(o.Message.rfind("Exception: \n--\n", 0), 0u) << o.Message;
@@ -382,7 +429,8 @@ public:
     {
         m_server.set_tcp_nodelay(true);
         m_server.set_keep_alive_max_count(1);
-        auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        auto handler = [this](const httplib::Request& req, httplib::Response& res)
+        {
             std::lock_guard lock(m_mutex);
             m_requests.push_back(req);
             res.status = m_status;
@@ -458,7 +506,12 @@ TEST_F(APIWireTest, HeadersFollowTheTokenRules)
         if (c.Post)
             Run([&](Outcome& o) { m_api.Lifes_Request("u", "t", o.Success(), o.Error()); });
         else
-            Run([&](Outcome& o) { m_api.Teams_Get("t", [&](const Team&) { o.Done = true; }, o.Error()); });
+            Run(
+                [&](Outcome& o)
+                {
+                    m_api.Teams_Get(
+                        "t", [&](const Team&) { o.Done = true; }, o.Error());
+                });
         const auto req = m_canned.Last();
         EXPECT_EQ(req.get_header_value("Content-Type"), "application/json");
         if (c.Authorization)
@@ -477,19 +530,39 @@ TEST_F(APIWireTest, PathsAndQueriesAreEncoded)
 {
     Engine::ScopedSettings scoped(m_canned.Settings());
     m_canned.Answer(200, R"({"count":0,"rows":[]})");
-    Run([&](Outcome& o) { m_api.Teams_Search("Rock & Roll=1", [&](const std::vector<Team>&) { o.Done = true; }, o.Error()); });
+    Run(
+        [&](Outcome& o)
+        {
+            m_api.Teams_Search(
+                "Rock & Roll=1", [&](const std::vector<Team>&) { o.Done = true; }, o.Error());
+        });
     auto req = m_canned.Last();
     EXPECT_EQ(req.path, "/v0/teams/search");
     EXPECT_EQ(req.params.size(), 1u);
     EXPECT_EQ(req.get_param_value("name"), "Rock & Roll=1");
 
-    Run([&](Outcome& o) { m_api.Players_Get("a/b c", [&](const PlayerResponse&) { o.Done = true; }, o.Error()); });
+    Run(
+        [&](Outcome& o)
+        {
+            m_api.Players_Get(
+                "a/b c", [&](const PlayerResponse&) { o.Done = true; }, o.Error());
+        });
     EXPECT_EQ(m_canned.Last().target, "/v0/players/a%2Fb%20c");
 
-    Run([&](Outcome& o) { m_api.GetLeaderboard(Locale("pt", "BR"), LeaderboardType::Local_Monthly,
-                                               [&](const Leaderboard&) { o.Done = true; }, o.Error()); });
+    Run(
+        [&](Outcome& o)
+        {
+            m_api.GetLeaderboard(
+                Locale("pt", "BR"), LeaderboardType::Local_Monthly,
+                [&](const Leaderboard&) { o.Done = true; }, o.Error());
+        });
     EXPECT_EQ(m_canned.Last().target, "/v0/scores/BR/monthly/player/" + Player::GetUserID());
-    Run([&](Outcome& o) { m_api.GetLevel(Params(12), false, [&](const Level&) { o.Done = true; }, o.Error()); });
+    Run(
+        [&](Outcome& o)
+        {
+            m_api.GetLevel(
+                Params(12), false, [&](const Level&) { o.Done = true; }, o.Error());
+        });
     EXPECT_EQ(m_canned.Last().target, "/v0/levels/rank/12?version=" + Player::GetContentVersion());
 }
 
@@ -498,16 +571,21 @@ TEST_F(APIWireTest, BodiesAreWrittenFieldByFieldInOrder)
     Engine::ScopedSettings scoped(m_canned.Settings());
     Engine::ScopedClock clock(1700000000.0);
 
-    Run([&](Outcome& o) { m_api.Players_CreateOrUpdate(m_locale, "u1", "Zoé", std::nullopt, o.Success(), o.Error()); });
-    EXPECT_EQ(m_canned.Last().body, R"({"userId":"u1","lang":"fr","country":"FR","name":"Zoé","idfa":"","idfv":"","gaid":"","registrationToken":""})");
+    Run([&](Outcome& o)
+        { m_api.Players_CreateOrUpdate(m_locale, "u1", "Zoé", std::nullopt, o.Success(), o.Error()); });
+    EXPECT_EQ(
+        m_canned.Last().body,
+        R"({"userId":"u1","lang":"fr","country":"FR","name":"Zoé","idfa":"","idfv":"","gaid":"","registrationToken":""})");
 
     Run([&](Outcome& o) { m_api.PostScore(m_locale, "u1", 99, 4, o.Success(), o.Error()); });
-    const std::string checksum = SW::Tools::Toolkit::Encrypt("1700000000", TumbleTest::CT_CHECKSUM_KEY,
-                                                             Engine::CipherMode::ECB, Engine::PaddingMode::PKCS7);
-    EXPECT_EQ(m_canned.Last().body, R"({"userId":"u1","country":"FR","score":99,"level":4,"checksum":")" + checksum + "\"}");
+    const std::string checksum = SW::Tools::Toolkit::Encrypt(
+        "1700000000", TumbleTest::CT_CHECKSUM_KEY, Engine::CipherMode::ECB, Engine::PaddingMode::PKCS7);
+    EXPECT_EQ(m_canned.Last().body,
+              R"({"userId":"u1","country":"FR","score":99,"level":4,"checksum":")" + checksum + "\"}");
 
     Run([&](Outcome& o) { m_api.Teams_Create("T", "u1", "", std::nullopt, "", o.Success(), o.Error()); });
-    EXPECT_EQ(m_canned.Last().body, R"({"name":"T","leaderId":"u1","description":"","minimumLevel":1,"avatar":""})");
+    EXPECT_EQ(m_canned.Last().body,
+              R"({"name":"T","leaderId":"u1","description":"","minimumLevel":1,"avatar":""})");
 
     Run([&](Outcome& o) { m_api.Teams_Transfer("u1", "a", "b", o.Success(), o.Error()); });
     EXPECT_EQ(m_canned.Last().body, R"({"userId":"u1","oldTeamId":"a","newTeamId":"b"})");
@@ -521,13 +599,20 @@ TEST_F(APIWireTest, BodiesAreWrittenFieldByFieldInOrder)
     EXPECT_EQ(m_canned.Last().body, R"({"userId":"u1","teamId":"t"})");
 
     Run([&](Outcome& o) { m_api.Analytics_TrackFeedback_Level("lvl-9", false, o.Success(), o.Error()); });
-    EXPECT_EQ(m_canned.Last().body, R"({"levelId":"lvl-9","userId":")" + Player::GetUserID() + R"(","rating":false})");
+    EXPECT_EQ(m_canned.Last().body,
+              R"({"levelId":"lvl-9","userId":")" + Player::GetUserID() + R"(","rating":false})");
 
     std::optional<Level> fallback;
-    ASSERT_TRUE(Level::TryCreateFallback(GameParams(Gameplay::Main, Locale("de", "AT"), 8, true, std::nullopt), fallback));
-    SW::Models::Game::GameResult result{GameParams(Gameplay::Main, Locale("de", "AT"), 8, true,
-                                                   std::vector<SW::Models::Game::Booster>{SW::Models::Game::Booster::B}),
-                                        *fallback, {}, SW::Models::Game::GameplayStopReason::LevelFailure_Timeup, {}, {}};
+    ASSERT_TRUE(Level::TryCreateFallback(
+        GameParams(Gameplay::Main, Locale("de", "AT"), 8, true, std::nullopt), fallback));
+    SW::Models::Game::GameResult result{
+        GameParams(Gameplay::Main, Locale("de", "AT"), 8, true,
+                   std::vector<SW::Models::Game::Booster>{SW::Models::Game::Booster::B}),
+        *fallback,
+        {},
+        SW::Models::Game::GameplayStopReason::LevelFailure_Timeup,
+        {},
+        {}};
     result.Outcome.Stars = 12;
     result.History.PlayTime = 75;
     result.History.MaxReachedComboFactor = 3;
@@ -536,9 +621,10 @@ TEST_F(APIWireTest, BodiesAreWrittenFieldByFieldInOrder)
     std::vector<std::string> keys;
     for (const auto& [key, value] : sent.items())
         keys.push_back(key);
-    EXPECT_EQ(keys, (std::vector<std::string>{"levelId", "rank", "time", "seed", "tuples", "specialItems", "fallback",
-                                              "userId", "country", "version", "megaslot", "status", "points",
-                                              "maxCombo", "playTime", "boosters", "jokers", "powerballs", "catchups"}));
+    EXPECT_EQ(keys, (std::vector<std::string>{"levelId", "rank", "time", "seed", "tuples", "specialItems",
+                                              "fallback", "userId", "country", "version", "megaslot",
+                                              "status", "points", "maxCombo", "playTime", "boosters",
+                                              "jokers", "powerballs", "catchups"}));
     EXPECT_EQ(sent["levelId"], "unknown");
     EXPECT_EQ(sent["rank"], 8);
     EXPECT_EQ(sent["fallback"], true);
@@ -601,9 +687,11 @@ TEST_F(APIWireTest, BadAnswersAreErrorsAndExtraOrMissingMembersAreNot)
     EXPECT_TRUE(teams->front().Players.empty());
     EXPECT_TRUE(teams->front().LifeRequests.empty());
 
-    m_canned.Answer(200, R"({"leaderboard":[{"userId":"a","rank":1,"score":5}],"teamRank":{"rank":3,"score":9}})");
+    m_canned.Answer(200,
+                    R"({"leaderboard":[{"userId":"a","rank":1,"score":5}],"teamRank":{"rank":3,"score":9}})");
     std::optional<Leaderboard> board;
-    o = Run([&](Outcome& o) { m_api.GetLeaderboard(m_locale, LeaderboardType::World_Monthly, o.Result(board), o.Error()); });
+    o = Run([&](Outcome& o)
+            { m_api.GetLeaderboard(m_locale, LeaderboardType::World_Monthly, o.Result(board), o.Error()); });
     ASSERT_TRUE(o.Succeeded) << o.Message;
     EXPECT_FALSE(board->PlayerRank);
     EXPECT_FALSE(board->PlayerScore);
@@ -631,14 +719,17 @@ TEST_F(APIWireTest, LevelAnswersThatAreNotLevels)
         {"truncated", R"({"id":"l7","rank":7,"config":{"type":1,)", true, 500, false},
         {"no config, fallback", R"({"id":"l7","rank":7})", true, 0, true},
         {"no config", R"({"id":"l7","rank":7})", false, 500, false},
-        {"unknown members", R"({"id":"l7","rank":7,"mood":"happy","config":{"type":1,"difficulty":0,"count":4,"classes":[3,7,51],"x":1}})", false, 0, false},
+        {"unknown members",
+         R"({"id":"l7","rank":7,"mood":"happy","config":{"type":1,"difficulty":0,"count":4,"classes":[3,7,51],"x":1}})",
+         false, 0, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.Name);
         m_canned.Answer(200, c.Body);
         std::optional<Level> level;
-        auto o = Run([&](Outcome& o) { m_api.GetLevel(Params(7), c.UseFallback, o.Result(level), o.Error()); });
+        auto o =
+            Run([&](Outcome& o) { m_api.GetLevel(Params(7), c.UseFallback, o.Result(level), o.Error()); });
         if (c.Code == 0)
         {
             ASSERT_TRUE(o.Succeeded) << o.Message;
@@ -661,7 +752,10 @@ TEST_F(APIWireTest, LevelAnswersThatAreNotLevels)
 namespace
 {
 // `depth` arrays nested inside each other.
-std::string Arrays(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+std::string Arrays(std::size_t depth)
+{
+    return std::string(depth, '[') + std::string(depth, ']');
+}
 } // namespace
 
 TEST_F(APIWireTest, DeeplyNestedAnswersAreRefusedAsMalformed)
@@ -677,18 +771,36 @@ TEST_F(APIWireTest, DeeplyNestedAnswersAreRefusedAsMalformed)
     };
     const std::vector<Operation> operations = {
         {"level", R"({"id":"l7","rank":7,"x":{}})",
-         [](API& api, Outcome& o) { api.GetLevel(Params(7), true, [&o](const Level&) { o.Done = o.Succeeded = true; }, o.Error()); }},
+         [](API& api, Outcome& o)
+         {
+             api.GetLevel(
+                 Params(7), true, [&o](const Level&) { o.Done = o.Succeeded = true; }, o.Error());
+         }},
         {"player", R"({"userId":"u","x":{}})",
-         [](API& api, Outcome& o) { api.Players_Get("u", [&o](const PlayerResponse&) { o.Done = o.Succeeded = true; }, o.Error()); }},
+         [](API& api, Outcome& o)
+         {
+             api.Players_Get(
+                 "u", [&o](const PlayerResponse&) { o.Done = o.Succeeded = true; }, o.Error());
+         }},
         {"leaderboard", R"({"leaderboard":[],"x":{}})",
-         [](API& api, Outcome& o) {
-             api.GetLeaderboard(Locale("fr", "FR"), LeaderboardType::World_Monthly,
-                                [&o](const Leaderboard&) { o.Done = o.Succeeded = true; }, o.Error());
+         [](API& api, Outcome& o)
+         {
+             api.GetLeaderboard(
+                 Locale("fr", "FR"), LeaderboardType::World_Monthly,
+                 [&o](const Leaderboard&) { o.Done = o.Succeeded = true; }, o.Error());
          }},
         {"team", R"({"id":"t","x":{}})",
-         [](API& api, Outcome& o) { api.Teams_Get("t", [&o](const Team&) { o.Done = o.Succeeded = true; }, o.Error()); }},
+         [](API& api, Outcome& o)
+         {
+             api.Teams_Get(
+                 "t", [&o](const Team&) { o.Done = o.Succeeded = true; }, o.Error());
+         }},
         {"team list", R"({"count":1,"rows":[{"id":"t","x":{}}]})",
-         [](API& api, Outcome& o) { api.Teams_List(1, [&o](const std::vector<Team>&) { o.Done = o.Succeeded = true; }, o.Error()); }},
+         [](API& api, Outcome& o)
+         {
+             api.Teams_List(
+                 1, [&o](const std::vector<Team>&) { o.Done = o.Succeeded = true; }, o.Error());
+         }},
     };
     for (const auto& op : operations)
     {
@@ -725,7 +837,8 @@ TEST_F(APIWireTest, AnswersLargerThanTheSettingAreErrors)
         std::optional<std::size_t> Limit;
         bool Read;
     };
-    for (const auto& c : std::vector<Case>{{std::nullopt, true}, {answer.size(), true}, {answer.size() - 1, false}})
+    for (const auto& c :
+         std::vector<Case>{{std::nullopt, true}, {answer.size(), true}, {answer.size() - 1, false}})
     {
         SCOPED_TRACE(c.Limit ? std::to_string(*c.Limit) : "default");
         Engine::Settings settings = m_canned.Settings();

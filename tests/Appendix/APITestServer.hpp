@@ -3,12 +3,12 @@
 // A real tumble-server (plain HTTP and HTTPS with a CA made for the test) started once per test
 // program, and the settings that point the client at it.
 
-#include <memory>
-#include <string>
-
-#include "Support/ServerProcess.hpp"
 #include "Engine/Platform/HttpClientTestSupport.hpp"
 #include "Engine/Platform/Settings.hpp"
+#include "Support/ServerProcess.hpp"
+
+#include <memory>
+#include <string>
 
 namespace TumbleTest
 {

@@ -1,8 +1,8 @@
 #include "Appendix/AppStats.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Platform/PreferenceStore.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {

@@ -64,8 +64,9 @@ TEST_F(BoosterManagerTest, StockComesFromTheWallet)
 TEST_F(BoosterManagerTest, ACreditIsAnnouncedAfterTheWalletHasIt)
 {
     std::vector<std::tuple<Booster, int, int>> credits;
-    auto token = BoosterManager::OnCredited.Subscribe([&](Booster booster, int count)
-                                                      { credits.emplace_back(booster, count, BoosterManager::GetBalance(booster)); });
+    auto token = BoosterManager::OnCredited.Subscribe(
+        [&](Booster booster, int count)
+        { credits.emplace_back(booster, count, BoosterManager::GetBalance(booster)); });
     const int before = BoosterManager::GetBalance(Booster::A);
     BoosterManager::Credit(3, Booster::A, true, "booster", "booster_A");
     ASSERT_EQ(credits.size(), 1u);

@@ -1,9 +1,9 @@
 #include "Appendix/ConnectivityChecker.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Appendix/Kiwi.hpp"
 #include "Engine/Platform/Settings.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -17,8 +17,8 @@ class ConnectivityCheckerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_token = ConnectivityChecker::OnReachabilityChanged.Subscribe(
-            [this](NetworkReachability r) { m_changes.push_back(r); });
+        m_token = ConnectivityChecker::OnReachabilityChanged.Subscribe([this](NetworkReachability r)
+                                                                       { m_changes.push_back(r); });
     }
     void TearDown() override { Reachability::SetForced(std::nullopt); }
 

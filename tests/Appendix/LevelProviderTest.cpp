@@ -1,11 +1,11 @@
 #include "Appendix/LevelProvider.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Appendix/API.hpp"
 #include "Appendix/APITestServer.hpp"
 #include "Appendix/Player.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -27,7 +27,9 @@ struct Answer
 
     LevelProvider::CompleteCallback Callback()
     {
-        return [this](const std::optional<SW::Models::Game::Level>& level, std::optional<LevelProvider::Error> error) {
+        return [this](const std::optional<SW::Models::Game::Level>& level,
+                      std::optional<LevelProvider::Error> error)
+        {
             ++Calls;
             Level = level;
             Error = error;
@@ -38,12 +40,19 @@ struct Answer
 class LevelProviderTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { m_token = LevelProvider::OnCacheUpdated.Subscribe([this] { ++m_cacheUpdates; }); }
+    void SetUp() override
+    {
+        m_token = LevelProvider::OnCacheUpdated.Subscribe([this] { ++m_cacheUpdates; });
+    }
 
-    GameParams Params(std::int32_t rank) const { return GameParams(Gameplay::Main, Locale("en", "GB"), rank, true, std::nullopt); }
+    GameParams Params(std::int32_t rank) const
+    {
+        return GameParams(Gameplay::Main, Locale("en", "GB"), rank, true, std::nullopt);
+    }
     bool Settle(double seconds = 10.0)
     {
-        return TumbleTest::PumpUntil([&] { m_api.Pump(); }, [&] { return m_api.PendingRequests() == 0; }, seconds);
+        return TumbleTest::PumpUntil([&] { m_api.Pump(); }, [&] { return m_api.PendingRequests() == 0; },
+                                     seconds);
     }
     bool WaitFor(const Answer& a)
     {

@@ -26,15 +26,17 @@ class PlayerTest : public ::testing::Test
 protected:
     PlayerTest()
     {
-        Player::SetRemoteUserCall([this](const auto&, const std::string& id, const std::string& name,
-                                         const std::optional<std::string>& token, Player::SuccessCallback ok,
-                                         Player::ErrorCallback fail) {
-            m_calls.push_back({id, name, token});
-            if (m_failWith)
-                fail(*m_failWith, "backend down");
-            else
-                ok();
-        });
+        Player::SetRemoteUserCall(
+            [this](const auto&, const std::string& id, const std::string& name,
+                   const std::optional<std::string>& token, Player::SuccessCallback ok,
+                   Player::ErrorCallback fail)
+            {
+                m_calls.push_back({id, name, token});
+                if (m_failWith)
+                    fail(*m_failWith, "backend down");
+                else
+                    ok();
+            });
     }
     ~PlayerTest() override
     {
@@ -116,9 +118,11 @@ TEST_F(PlayerTest, CreationIsRetriedUntilItSucceeds)
 TEST_F(PlayerTest, TeamsLevelsStarsAndPreselections)
 {
     std::vector<std::string> events;
-    auto joined = Player::OnTeamJoined.Subscribe(
-        [&](const std::optional<std::string>& previous, const std::string& id) { events.push_back(previous.value_or("-") + ">" + id); });
-    auto left = Player::OnTeamLeaved.Subscribe([&](const std::optional<std::string>& previous) { events.push_back("left " + previous.value_or("-")); });
+    auto joined =
+        Player::OnTeamJoined.Subscribe([&](const std::optional<std::string>& previous, const std::string& id)
+                                       { events.push_back(previous.value_or("-") + ">" + id); });
+    auto left = Player::OnTeamLeaved.Subscribe([&](const std::optional<std::string>& previous)
+                                               { events.push_back("left " + previous.value_or("-")); });
     EXPECT_FALSE(Player::HasTeam());
     Player::JoinTeam("t1", "Team One");
     Player::JoinTeam("t2", "Team Two");

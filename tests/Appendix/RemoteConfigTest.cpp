@@ -1,8 +1,8 @@
 #include "Appendix/RemoteConfig.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Core/Log.hpp"
+
+#include <gtest/gtest.h>
 
 namespace SW::Appendix
 {
@@ -75,9 +75,12 @@ TEST_F(RemoteConfigTest, WrongTypedReadsWarnAndAnswerZero)
          "[RC] misc_apprating_level_threshold is not float."},
         {[] { return RemoteConfig::GetLong("misc_apprating_level_threshold") == 0; },
          "[RC] misc_apprating_level_threshold is not long."},
-        {[] { return RemoteConfig::GetDouble("content_version_id") == 0.0; }, "[RC] content_version_id is not double."},
-        {[] { return !RemoteConfig::GetBoolean("content_version_id"); }, "[RC] content_version_id is not bool."},
-        {[] { return RemoteConfig::GetInt("debug_debugger_enable") == 0; }, "[RC] debug_debugger_enable is not int."},
+        {[] { return RemoteConfig::GetDouble("content_version_id") == 0.0; },
+         "[RC] content_version_id is not double."},
+        {[] { return !RemoteConfig::GetBoolean("content_version_id"); },
+         "[RC] content_version_id is not bool."},
+        {[] { return RemoteConfig::GetInt("debug_debugger_enable") == 0; },
+         "[RC] debug_debugger_enable is not int."},
         {[] { return RemoteConfig::GetInt("no_such_key") == 0; }, "[RC] no_such_key is not int."},
     };
     for (const auto& c : cases)
@@ -90,7 +93,8 @@ TEST_F(RemoteConfigTest, WrongTypedReadsWarnAndAnswerZero)
 
 TEST_F(RemoteConfigTest, TheDefaultsTableCanBeReplacedOrRemoved)
 {
-    RemoteConfig::SetDefaultsRemoteConfig(RemoteConfigDefaults{{"game_tutorial_level_threshold", std::int32_t{4}}});
+    RemoteConfig::SetDefaultsRemoteConfig(
+        RemoteConfigDefaults{{"game_tutorial_level_threshold", std::int32_t{4}}});
     EXPECT_EQ(RemoteConfig::GetInt("game_tutorial_level_threshold"), 4);
     RemoteConfig::SetDefaultsRemoteConfig(std::nullopt);
     Engine::Log::Capture log;

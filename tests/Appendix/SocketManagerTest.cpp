@@ -1,9 +1,9 @@
 #include "Appendix/SocketManager.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Platform/Settings.hpp"
 #include "Engine/Platform/WebSocketTestServer.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -17,8 +17,10 @@ protected:
     {
         m_tokens.push_back(SocketManager::OnSocketConnected.Subscribe([this] { m_log.push_back("open"); }));
         m_tokens.push_back(SocketManager::OnSocketClosed.Subscribe(
-            [this](std::uint16_t code) { m_log.push_back("closed " + Engine::WebSocket::CloseCodeName(code)); }));
-        m_tokens.push_back(SocketManager::OnSocketFailed.Subscribe([this](const std::string&) { m_log.push_back("failed"); }));
+            [this](std::uint16_t code)
+            { m_log.push_back("closed " + Engine::WebSocket::CloseCodeName(code)); }));
+        m_tokens.push_back(SocketManager::OnSocketFailed.Subscribe([this](const std::string&)
+                                                                   { m_log.push_back("failed"); }));
         m_tokens.push_back(SocketManager::OnSocketMessageReceived.Subscribe(
             [this](const std::string& text) { m_log.push_back("message " + text); }));
     }
@@ -27,7 +29,10 @@ protected:
     {
         return TumbleTest::PumpUntil([&] { manager.Update(); }, done, seconds);
     }
-    bool Logged(const std::string& entry) const { return std::find(m_log.begin(), m_log.end(), entry) != m_log.end(); }
+    bool Logged(const std::string& entry) const
+    {
+        return std::find(m_log.begin(), m_log.end(), entry) != m_log.end();
+    }
 
     std::vector<std::string> m_log;
     std::vector<Engine::EventToken> m_tokens;
@@ -140,10 +145,12 @@ TEST(SocketManagerDecodeTest, BytesBecomeUtf8TextWithReplacements)
         {{'P', 'i', 'n', 'g', '!'}, "Ping!"},
         {{0xC3, 0xA9}, "\xC3\xA9"},
         {{0xF0, 0x9F, 0x8D, 0x8E}, "\xF0\x9F\x8D\x8E"},
-        {{0xC3}, "\xEF\xBF\xBD"},                        // truncated
-        {{0xC0, 0x80}, "\xEF\xBF\xBD\xEF\xBF\xBD"},      // overlong
+        {{0xC3}, "\xEF\xBF\xBD"},                                     // truncated
+        {{0xC0, 0x80}, "\xEF\xBF\xBD\xEF\xBF\xBD"},                   // overlong
         {{0xED, 0xA0, 0x80}, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"}, // surrogate
-        {{'a', 0xFF, 'b'}, "a\xEF\xBF\xBD" "b"},
+        {{'a', 0xFF, 'b'},
+         "a\xEF\xBF\xBD"
+         "b"},
         {{}, ""},
     };
     for (const auto& c : cases)

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <random>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
@@ -21,6 +14,12 @@
 #include "Localize/TextStaticLocalizer.hpp"
 #include "UI/HudResources.hpp"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <random>
+
 namespace fs = std::filesystem;
 using namespace Engine;
 using Keel::Localize::ImageStaticLocalizer;
@@ -34,7 +33,8 @@ namespace
 class StaticLocalizerTest : public ::testing::Test
 {
 protected:
-    fs::path m_assets = fs::temp_directory_path() / ("tumble-static-l10n-" + std::to_string(std::random_device{}()));
+    fs::path m_assets =
+        fs::temp_directory_path() / ("tumble-static-l10n-" + std::to_string(std::random_device{}()));
     ScopedPreferenceStore m_store;
     App m_app{AppSettings{1080, 1920}};
     Render::NullRenderer m_renderer;
@@ -46,8 +46,10 @@ protected:
         const fs::path shipped = fs::path(TUMBLE_TEST_DATA_DIR).parent_path().parent_path() / "assets";
         fs::create_directories(m_assets / "Localizations");
         fs::create_directories(m_assets / "Pictures");
-        std::ofstream(m_assets / "Localizations/English.json") << R"({"strings":[{"key":"hello","value":"Hello"}]})";
-        std::ofstream(m_assets / "Localizations/German.json") << R"({"strings":[{"key":"hello","value":"Hallo"}]})";
+        std::ofstream(m_assets / "Localizations/English.json")
+            << R"({"strings":[{"key":"hello","value":"Hello"}]})";
+        std::ofstream(m_assets / "Localizations/German.json")
+            << R"({"strings":[{"key":"hello","value":"Hallo"}]})";
         fs::copy_file(shipped / "items/icons/Acorn.png", m_assets / "Pictures/Flag.png");
         fs::copy_file(shipped / "items/icons/Airplane.png", m_assets / "Pictures/Flag+German.png");
         fs::copy_file(shipped / "items/icons/Airplane_Blue.png", m_assets / "Pictures/Badge.png");
@@ -128,7 +130,9 @@ TEST_F(StaticLocalizerTest, PicturesTakeTheLanguagesVersionOrTheirPlainOne)
     Log::Capture capture;
     UI::Image* badge = Picture("Pictures/Badge", false);
     EXPECT_EQ(badge->GetSprite().Texture, Render::kInvalidId) << "no German badge and no fallback wanted";
-    EXPECT_GE(capture.Count(LogLevel::Warning, "[ImageStaticLocalizer] Localizable asset 'Pictures/Badge' not found."), 1u);
+    EXPECT_GE(capture.Count(LogLevel::Warning,
+                            "[ImageStaticLocalizer] Localizable asset 'Pictures/Badge' not found."),
+              1u);
 }
 
 TEST_F(StaticLocalizerTest, MisplacedLocalizersSayWhatIsWrong)
@@ -142,6 +146,8 @@ TEST_F(StaticLocalizerTest, MisplacedLocalizersSayWhatIsWrong)
     empty->AddComponent<UI::Text>();
     empty->AddComponent<TextStaticLocalizer>();
     m_app.Step(1.0f / 60.0f);
-    EXPECT_GE(capture.Count(LogLevel::Warning, "[TextStaticLocalizer] No supported text component to localize."), 1u);
+    EXPECT_GE(
+        capture.Count(LogLevel::Warning, "[TextStaticLocalizer] No supported text component to localize."),
+        1u);
     EXPECT_EQ(capture.Count(LogLevel::Warning, "[TextStaticLocalizer] 'Empty' has no string key."), 1u);
 }

@@ -1,11 +1,10 @@
 #include "Storage/FileStorage.hpp"
 
-#include <gtest/gtest.h>
-
-#include <fstream>
-
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
+
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -17,7 +16,10 @@ struct Record
     std::vector<std::string> Names;
     bool operator==(const Record&) const = default;
 };
-void to_json(Engine::Json& j, const Record& r) { j = {{"Level", r.Level}, {"Names", r.Names}}; }
+void to_json(Engine::Json& j, const Record& r)
+{
+    j = {{"Level", r.Level}, {"Names", r.Names}};
+}
 void from_json(const Engine::Json& j, Record& r)
 {
     j.at("Level").get_to(r.Level);

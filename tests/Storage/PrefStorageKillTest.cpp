@@ -90,8 +90,8 @@ TEST(PrefStorageKill, KilledWritersLoseNothingThatWasReturned)
         const std::int64_t done = BalanceAfter(start, acknowledged);
         const std::int64_t inFlight = BalanceAfter(start, acknowledged + 1);
         EXPECT_TRUE(stored == done || stored == inFlight)
-            << "round " << round << ": stored " << stored << ", acknowledged " << done << " after " << acknowledged
-            << " operations";
+            << "round " << round << ": stored " << stored << ", acknowledged " << done << " after "
+            << acknowledged << " operations";
         EXPECT_GT(acknowledged, 0);
     }
 }

@@ -18,7 +18,10 @@ enum class Fruit : std::int32_t
     Apple = 0,
     Blood_Orange = 1,
 };
-inline std::string ToString(Fruit f) { return f == Fruit::Apple ? "Apple" : "Blood_Orange"; }
+inline std::string ToString(Fruit f)
+{
+    return f == Fruit::Apple ? "Apple" : "Blood_Orange";
+}
 
 struct Basket
 {
@@ -27,7 +30,10 @@ struct Basket
     std::string Name;
     bool operator==(const Basket&) const = default;
 };
-inline void to_json(Engine::Json& j, const Basket& b) { j = {{"Rank", b.Rank}, {"Ticks", b.Ticks}, {"Name", b.Name}}; }
+inline void to_json(Engine::Json& j, const Basket& b)
+{
+    j = {{"Rank", b.Rank}, {"Ticks", b.Ticks}, {"Name", b.Name}};
+}
 inline void from_json(const Engine::Json& j, Basket& b)
 {
     Keel::Storage::RecordJson::RequireObject(j, "Basket");
@@ -121,7 +127,8 @@ TEST_F(PrefStorageTest, MisuseThrowsTheStorageErrorsAndTouchesNothing)
     }
     catch (const std::invalid_argument& e)
     {
-        EXPECT_STREQ(e.what(), "[Keel.Storage] Key 'norva.wallet.currencies.balance' need storage identifier.");
+        EXPECT_STREQ(e.what(),
+                     "[Keel.Storage] Key 'norva.wallet.currencies.balance' need storage identifier.");
     }
     const PrefStorageKey<std::int32_t> scalar{"some.int", 0, true};
     try
@@ -131,7 +138,9 @@ TEST_F(PrefStorageTest, MisuseThrowsTheStorageErrorsAndTouchesNothing)
     }
     catch (const std::logic_error& e)
     {
-        EXPECT_STREQ(e.what(), "[Keel.Storage] Use appropriate getter/setter methods for type int (key: some.int.apple)");
+        EXPECT_STREQ(
+            e.what(),
+            "[Keel.Storage] Use appropriate getter/setter methods for type int (key: some.int.apple)");
     }
     EXPECT_THROW(PrefStorage::SetObject(kName, std::string("x")), std::logic_error);
     EXPECT_TRUE(Raw().Entries().empty());
@@ -157,11 +166,11 @@ TEST_F(PrefStorageTest, RecordsAndEnumerationsRoundTripAsJson)
 TEST_F(PrefStorageTest, CorruptOrWrongShapedRecordsWarnKeepABackupAndReadAsDefault)
 {
     const char* cases[] = {
-        "{\"Rank\": 3",                // cut off by a crash of an older version
-        "[1, 2, 3]",                   // another shape
-        "{\"Rank\": \"three\"}",       // a member of another type
-        "{\"Rank\": 99999999999}",     // does not fit the field
-        "\xff\xfe garbage",            // not text at all
+        "{\"Rank\": 3",            // cut off by a crash of an older version
+        "[1, 2, 3]",               // another shape
+        "{\"Rank\": \"three\"}",   // a member of another type
+        "{\"Rank\": 99999999999}", // does not fit the field
+        "\xff\xfe garbage",        // not text at all
     };
     for (const char* text : cases)
     {
@@ -186,7 +195,8 @@ TEST_F(PrefStorageTest, CorruptOrWrongShapedRecordsWarnKeepABackupAndReadAsDefau
 TEST_F(PrefStorageTest, TimerCollectionRejectsBadElements)
 {
     const PrefStorageKey<Norva::Features::Timers::TimerCollection> key{"norva.timers.save"};
-    Raw().SetString("norva.timers.save", R"({"Timers": [{"ID": 7, "DurationTicks": 1, "StartTimestamp": 2}]})");
+    Raw().SetString("norva.timers.save",
+                    R"({"Timers": [{"ID": 7, "DurationTicks": 1, "StartTimestamp": 2}]})");
     Engine::Log::Capture capture;
     EXPECT_EQ(PrefStorage::GetObject(key), std::nullopt);
     EXPECT_TRUE(capture.Contains("must be a text"));

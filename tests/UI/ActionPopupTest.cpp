@@ -1,8 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <utility>
-#include <vector>
+#include "UI/ActionPopup.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
@@ -18,7 +14,11 @@
 #include "Framework/UI/PopupOptions.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "Framework/UI/ViewAnimationPlayer.hpp"
-#include "UI/ActionPopup.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace Engine;
 using Norva::UI::PopupOptions;

@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <vector>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Engine/Core/Time.hpp"
@@ -13,6 +9,9 @@
 #include "Framework/UI/UIParticleTargetFollow.hpp"
 #include "UI/Firefly.hpp"
 #include "UI/ParticleTargetEffector.hpp"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace Engine;
 using Norva::UI::UIParticleSystem;
@@ -80,10 +79,14 @@ TEST_F(FlightsTest, ADelayedEmissionSpreadsItsParticlesAndCompletesAfterTwoDurat
     int completed = 0;
     double completedAt = 0;
     const double start = Time::GameTime();
-    effector->Emit(5, true, {0, 0, 0}, {500, 500, 0}, 1.0f, 12.0f, [&] {
-        ++completed;
-        completedAt = Time::GameTime() - start;
-    }, [&] { ++emitted; });
+    effector->Emit(
+        5, true, {0, 0, 0}, {500, 500, 0}, 1.0f, 12.0f,
+        [&]
+        {
+            ++completed;
+            completedAt = Time::GameTime() - start;
+        },
+        [&] { ++emitted; });
     EXPECT_EQ(emitted, 1);
     app.RunSeconds(0.21);
     EXPECT_EQ(emitted, 2);

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "UI/InfoBubbleOverlay.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Input/Input.hpp"
@@ -9,8 +9,9 @@
 #include "Engine/UI/Text.hpp"
 #include "Framework/UI/OverlayManager.hpp"
 #include "UI/Bubble.hpp"
-#include "UI/InfoBubbleOverlay.hpp"
 #include "UI/Textable.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using Norva::UI::OverlayManager;
@@ -46,7 +47,8 @@ protected:
     {
         Node* container = canvas->CreateChild("Overlays");
         container->AddComponent<UI::RectTransform>()->Stretch();
-        auto* manager = SceneManager::ActiveScene()->CreateNode("OverlayManager")->AddComponent<OverlayManager>();
+        auto* manager =
+            SceneManager::ActiveScene()->CreateNode("OverlayManager")->AddComponent<OverlayManager>();
         manager->m_container = container;
         manager->m_infoBubbleOverlayTemplate = InfoBubbleOverlay::CreateTemplate();
         return manager;
@@ -58,9 +60,9 @@ TEST_F(InfoBubbleOverlayTest, ItPointsAtTheControlAndClosesOnATapAnywhere)
 {
     app.Step(1.0f / 60.0f);
     int opened = 0, closed = 0;
-    InfoBubbleOverlay* overlay =
-        OverlayManager::DisplayInfoBubble("Crown assist", "Win in a row to earn powerballs", target, origin, false, {},
-                                          [&opened] { ++opened; }, [&closed] { ++closed; });
+    InfoBubbleOverlay* overlay = OverlayManager::DisplayInfoBubble(
+        "Crown assist", "Win in a row to earn powerballs", target, origin, false, {}, [&opened] { ++opened; },
+        [&closed] { ++closed; });
     ASSERT_NE(overlay, nullptr);
     auto weak = overlay->GetNode()->WeakFromThis();
     EXPECT_EQ(overlay->m_bubble->m_titleLabel->m_labels[0]->GetText(), "Crown assist");

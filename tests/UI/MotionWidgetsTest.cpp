@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
@@ -12,6 +10,8 @@
 #include "Framework/UI/UIBouncingScale.hpp"
 #include "UI/LevelRatingPanel.hpp"
 #include "UI/ToggleButton.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "UI/TimeSpanExtensions.hpp"
+
+#include "UI/UIText.hpp"
 
 #include <chrono>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "UI/TimeSpanExtensions.hpp"
-#include "UI/UIText.hpp"
 
 using SW::UI::TimeSpanExtensions;
 using Mask = TimeSpanExtensions::UnitMask;
@@ -29,11 +29,11 @@ TEST(TimeSpanExtensionsTest, ShortestFormKeepsTheNonZeroPartsDownToTheMask)
         {1 * D + 2 * H + 5 * M, Mask::DHM, true, "1d 2h 5m"},
         {1 * D + 2 * H + 5 * M, Mask::D, true, "1d"},
         {1 * D + 2 * H + 5 * M + 9, Mask::DHMS, true, "1d 2h 5m 9s"},
-        {2 * H + 9, Mask::DHMS, true, "2h 9s"},          // zero parts are skipped
-        {2 * H + 9, Mask::DHMS, false, " 2h 9s"},        // without the flag the first separator stays
-        {45, Mask::DHM, true, ""},                        // below the mask's smallest unit
+        {2 * H + 9, Mask::DHMS, true, "2h 9s"},   // zero parts are skipped
+        {2 * H + 9, Mask::DHMS, false, " 2h 9s"}, // without the flag the first separator stays
+        {45, Mask::DHM, true, ""},                // below the mask's smallest unit
         {0, Mask::DHMS, true, ""},
-        {-3 * H, Mask::DHMS, true, ""},                   // negative parts are never above 0
+        {-3 * H, Mask::DHMS, true, ""}, // negative parts are never above 0
         {12 * D, Mask::DH, true, "12d"},
     };
     for (const Case& c : cases)
@@ -57,13 +57,15 @@ TEST(TimeSpanExtensionsTest, SingleFormsRoundToTheUnitWithGroupSeparators)
 
 TEST(TimeSpanExtensionsTest, SuffixesComeFromTheLocalizer)
 {
-    SW::UI::UIText::SetResolver([](const std::string& key) {
-        if (key == "timer.suffix.day")
-            return std::string(" j");
-        if (key == "timer.suffix.hour")
-            return std::string(" h");
-        return std::string("?");
-    });
+    SW::UI::UIText::SetResolver(
+        [](const std::string& key)
+        {
+            if (key == "timer.suffix.day")
+                return std::string(" j");
+            if (key == "timer.suffix.hour")
+                return std::string(" h");
+            return std::string("?");
+        });
     EXPECT_EQ(TimeSpanExtensions::ShortestForm(seconds(D + H), Mask::DH, true), "1 j 1 h");
     SW::UI::UIText::SetResolver(nullptr);
     EXPECT_EQ(TimeSpanExtensions::ShortestForm(seconds(D + H), Mask::DH, true), "1d 1h");

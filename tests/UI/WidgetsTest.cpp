@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "Appendix/ConnectivityChecker.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -23,6 +19,9 @@
 #include "UI/QualifierButton.hpp"
 #include "UI/Textable.hpp"
 
+#include <gtest/gtest.h>
+#include <string>
+
 using namespace Engine;
 using namespace SW::UI;
 
@@ -40,8 +39,8 @@ protected:
         node->AddComponent<UI::Canvas>();
         return node;
     }
-    static UI::RectTransform* Rect(Node* parent, const char* name, Vector2 size, Vector2 anchor = {0.5f, 0.5f},
-                                   Vector2 pivot = {0.5f, 0.5f})
+    static UI::RectTransform* Rect(Node* parent, const char* name, Vector2 size,
+                                   Vector2 anchor = {0.5f, 0.5f}, Vector2 pivot = {0.5f, 0.5f})
     {
         Node* node = parent->CreateChild(name);
         auto* rect = node->AddComponent<UI::RectTransform>();
@@ -186,9 +185,11 @@ TEST_F(WidgetsTest, ANoticeWithoutAButtonHasNoActionAreaNorPadding)
     panel->m_titleLabel = Label(content, "Title");
     panel->m_descriptionLabel = Label(content, "Description");
     panel->m_actionFragment = Rect(content, "Action", {400, 140})->GetNode();
-    panel->m_actionButton = Rect(panel->m_actionFragment, "Button", {400, 140})->GetNode()->AddComponent<Textable>();
+    panel->m_actionButton =
+        Rect(panel->m_actionFragment, "Button", {400, 140})->GetNode()->AddComponent<Textable>();
     panel->m_actionButton->m_labels.push_back(Label(panel->m_actionButton->GetNode(), "Label"));
-    panel->m_spinner = Rect(content, "Spinner", {80, 80})->GetNode()->AddComponent<Norva::Features::Shared::Spinner>();
+    panel->m_spinner =
+        Rect(content, "Spinner", {80, 80})->GetNode()->AddComponent<Norva::Features::Shared::Spinner>();
     panel->m_errorIconSP.Texture = 7;
     panel->m_errorIconSP.Size = {96, 96};
 
@@ -228,7 +229,8 @@ TEST_F(WidgetsTest, AnOfflineBadgeDimsToAFifth)
     badge->ToggleOffline(true);
     EXPECT_FLOAT_EQ(badge->m_canvasGroup->Alpha, 0.2f);
     EXPECT_TRUE(badge->m_offlineOverlay->ActiveSelf());
-    SW::Appendix::ConnectivityChecker::OnReachabilityChanged(NetworkReachability::ReachableViaLocalAreaNetwork);
+    SW::Appendix::ConnectivityChecker::OnReachabilityChanged(
+        NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_FLOAT_EQ(badge->m_canvasGroup->Alpha, 1.0f);
     EXPECT_FALSE(badge->m_offlineOverlay->ActiveSelf());
     SW::Appendix::ConnectivityChecker::OnReachabilityChanged(NetworkReachability::NotReachable);

@@ -1,10 +1,10 @@
 // One libFuzzer target per answer parser; TUMBLE_FUZZ_PARSER names which (see fuzz.cmake).
 
-#include <cstddef>
-#include <cstdint>
-
 #include "Engine/Core/Log.hpp"
 #include "fuzz/AnswerParsers.hpp"
+
+#include <cstddef>
+#include <cstdint>
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

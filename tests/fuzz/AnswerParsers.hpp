@@ -3,11 +3,11 @@
 // Feeds one backend answer to the parser behind an operation, as the client does after a request:
 // every failure must come back as an exception the client turns into an error, never as a crash.
 
+#include "Appendix/API.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "Appendix/API.hpp"
 
 namespace TumbleFuzz
 {
@@ -26,11 +26,16 @@ inline const char* FolderOf(Parser parser)
 {
     switch (parser)
     {
-    case Parser::Level: return "level";
-    case Parser::Player: return "player";
-    case Parser::Leaderboard: return "leaderboard";
-    case Parser::Team: return "team";
-    case Parser::TeamList: return "team_list";
+    case Parser::Level:
+        return "level";
+    case Parser::Player:
+        return "player";
+    case Parser::Leaderboard:
+        return "leaderboard";
+    case Parser::Team:
+        return "team";
+    case Parser::TeamList:
+        return "team_list";
     }
     return "";
 }

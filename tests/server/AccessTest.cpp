@@ -40,16 +40,18 @@ class AccessTest : public ServerFixture
 TEST_F(AccessTest, EveryEndpointRefusesAMissingEmptyOrWrongToken)
 {
     const std::optional<std::string> badTokens[] = {std::nullopt, std::string(), std::string("wrong"),
-                                                    std::string(CT_TOKEN) + "x", std::string(CT_TOKEN).substr(1)};
+                                                    std::string(CT_TOKEN) + "x",
+                                                    std::string(CT_TOKEN).substr(1)};
     for (const auto& endpoint : CT_ENDPOINTS)
     {
         for (const auto& token : badTokens)
         {
-            auto result = std::string(endpoint.Method) == "GET" ? Get(endpoint.Path, token)
-                                                                : Post(endpoint.Path, "{\"userId\":\"u1\"}", token);
+            auto result = std::string(endpoint.Method) == "GET"
+                              ? Get(endpoint.Path, token)
+                              : Post(endpoint.Path, "{\"userId\":\"u1\"}", token);
             ASSERT_TRUE(result) << endpoint.Path;
-            EXPECT_EQ(result->status, 401) << endpoint.Method << " " << endpoint.Path << " token "
-                                           << token.value_or("<none>");
+            EXPECT_EQ(result->status, 401)
+                << endpoint.Method << " " << endpoint.Path << " token " << token.value_or("<none>");
             EXPECT_EQ(Body(result).value("error", ""), "missing or wrong access token");
         }
     }
@@ -119,10 +121,13 @@ TEST_F(AccessTest, RefusesToStartWithoutUsableSettings)
         {{"--port", "0", "--token", "t", "--checksum-key", CT_KEY}, "--db is required"},
         {{"--db", db, "--token", "t", "--checksum-key", CT_KEY}, "--port is required"},
         {{"--port", "70000", "--db", db, "--token", "t", "--checksum-key", CT_KEY}, "--port must be"},
-        {{"--port", "0", "--db", db, "--token", "t", "--checksum-key", CT_KEY, "--tls-cert", "c.pem"}, "go together"},
-        {{"--port", "0", "--db", db, "--token", "t", "--checksum-key", CT_KEY, "--levels", "/nonexistent.json"},
+        {{"--port", "0", "--db", db, "--token", "t", "--checksum-key", CT_KEY, "--tls-cert", "c.pem"},
+         "go together"},
+        {{"--port", "0", "--db", db, "--token", "t", "--checksum-key", CT_KEY, "--levels",
+          "/nonexistent.json"},
          "cannot be read"},
-        {{"--port", "0", "--db", db, "--token", "t", "--checksum-key", CT_KEY, "--frobnicate", "1"}, "unknown option"},
+        {{"--port", "0", "--db", db, "--token", "t", "--checksum-key", CT_KEY, "--frobnicate", "1"},
+         "unknown option"},
     };
     for (const auto& c : cases)
     {

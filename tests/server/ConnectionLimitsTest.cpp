@@ -57,7 +57,8 @@ public:
         const auto until = Clock::now() + wait;
         while (!closed)
         {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
             pollfd entry{m_socket, POLLIN, 0};
             if (::poll(&entry, 1, static_cast<int>(std::max<long long>(left, 0))) <= 0)
             {
@@ -107,17 +108,18 @@ std::string Chunk(std::string_view data)
 class ConnectionLimitsTest : public ServerFixture
 {
 protected:
-    std::string RequestHead(const std::string& method, const std::string& path, const std::string& extra = "") const
+    std::string RequestHead(const std::string& method, const std::string& path,
+                            const std::string& extra = "") const
     {
-        return method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + CT_TOKEN + "\r\n" +
-               extra;
+        return method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + CT_TOKEN +
+               "\r\n" + extra;
     }
 };
 
 TEST_F(ConnectionLimitsTest, ChunkedBodiesAreHeldToTheBodyLimitAsTheyArrive)
 {
-    const std::string head = RequestHead("POST", "/v0/players",
-                                         "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+    const std::string head = RequestHead(
+        "POST", "/v0/players", "Content-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
     {
         RawConnection small(m_server->Port());
         ASSERT_TRUE(small.Connected());
@@ -163,7 +165,8 @@ TEST_F(ConnectionLimitsTest, SlowOrIdleConnectionsAreClosedAtTheirDeadline)
         {"headers a byte at a time", "GET /v0/levels/rank/1?version=1 HTTP/1.1\r\n",
          "X-Padding: " + std::string(200, 'p'), 10s},
         {"body a byte at a time",
-         RequestHead("POST", "/v0/feedbacks/level", "Content-Type: application/json\r\nContent-Length: 200\r\n\r\n"),
+         RequestHead("POST", "/v0/feedbacks/level",
+                     "Content-Type: application/json\r\nContent-Length: 200\r\n\r\n"),
          std::string(200, ' '), 10s},
     };
     std::vector<std::unique_ptr<RawConnection>> connections;
@@ -183,7 +186,8 @@ TEST_F(ConnectionLimitsTest, SlowOrIdleConnectionsAreClosedAtTheirDeadline)
         {
             bool isClosed = closed[i];
             connections[i]->Read(0ms, isClosed);
-            if (!closed[i] && tick < cases[i].Dribble.size() && !connections[i]->Send(cases[i].Dribble.substr(tick, 1)))
+            if (!closed[i] && tick < cases[i].Dribble.size() &&
+                !connections[i]->Send(cases[i].Dribble.substr(tick, 1)))
             {
                 isClosed = true;
             }
@@ -245,20 +249,22 @@ TEST_F(ConnectionLimitsTest, ACrowdOfSlowClientsDoesNotStopAnswersToOthers)
         ASSERT_TRUE(slow.back()->Send("G"));
     }
     std::atomic<bool> done{false};
-    std::thread dribble([&] {
-        const std::string rest = "ET /v0/levels/rank/1?version=1 HTTP/1.1\r\n";
-        for (std::size_t i = 0; i < rest.size() && !done; ++i)
+    std::thread dribble(
+        [&]
         {
-            for (int tenth = 0; tenth < 10 && !done; ++tenth)
+            const std::string rest = "ET /v0/levels/rank/1?version=1 HTTP/1.1\r\n";
+            for (std::size_t i = 0; i < rest.size() && !done; ++i)
             {
-                std::this_thread::sleep_for(100ms);
+                for (int tenth = 0; tenth < 10 && !done; ++tenth)
+                {
+                    std::this_thread::sleep_for(100ms);
+                }
+                for (auto& connection : slow)
+                {
+                    connection->Send(rest.substr(i, 1));
+                }
             }
-            for (auto& connection : slow)
-            {
-                connection->Send(rest.substr(i, 1));
-            }
-        }
-    });
+        });
     std::this_thread::sleep_for(300ms);
 
     httplib::Client client("127.0.0.1", m_server->Port());

@@ -11,15 +11,19 @@ protected:
         ServerFixture::SetUp();
         const std::string dir = m_dir.string();
         const std::string script =
-            "cd '" + dir + "' && "
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj '/CN=Test CA' "
+            "cd '" + dir +
+            "' && "
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj '/CN=Test "
+            "CA' "
             "-keyout ca.key -out ca.pem && "
             "openssl req -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -subj '/CN=127.0.0.1' "
             "-keyout server.key -out server.csr && "
             "printf 'subjectAltName=IP:127.0.0.1\\nbasicConstraints=CA:FALSE\\n' > ext.cnf && "
-            "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile ext.cnf "
+            "openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile "
+            "ext.cnf "
             "-out server.pem && "
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj '/CN=Other CA' "
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -nodes -days 2 -subj '/CN=Other "
+            "CA' "
             "-keyout other.key -out other.pem";
         ASSERT_EQ(std::system(("(" + script + ") > '" + dir + "/openssl.log' 2>&1").c_str()), 0);
         auto options = DefaultOptions();
@@ -70,8 +74,8 @@ TEST_F(HttpsTest, AnUnreadableCertificateStopsTheStart)
     std::string errors;
     const int code = Backend::ServerProcess::RunToExit(
         TUMBLE_SERVER_BINARY,
-        {"--port", "0", "--db", (m_dir / "x.db").string(), "--token", "t", "--checksum-key", CT_KEY, "--tls-cert",
-         (m_dir / "missing.pem").string(), "--tls-key", (m_dir / "server.key").string()},
+        {"--port", "0", "--db", (m_dir / "x.db").string(), "--token", "t", "--checksum-key", CT_KEY,
+         "--tls-cert", (m_dir / "missing.pem").string(), "--tls-key", (m_dir / "server.key").string()},
         errors);
     EXPECT_EQ(code, 2);
     EXPECT_NE(errors.find("cannot load the TLS certificate or key"), std::string::npos) << errors;

@@ -1,4 +1,5 @@
 #include "Backend/LevelCatalog.hpp"
+
 #include "Backend/ScoreChecksum.hpp"
 #include "Engine/Core/Json.hpp"
 
@@ -72,7 +73,8 @@ TEST(LevelCatalog, RefusesLevelsTheGameCouldNotPlay)
     EXPECT_NE(error.find("already loaded"), std::string::npos);
     LevelCatalog twice;
     EXPECT_FALSE(twice.TryLoadText(
-        Progression(CT_GOOD_CONFIG, R"(, {"id": "b", "rank": 1, "config": )" + CT_GOOD_CONFIG + "}"), "t", error));
+        Progression(CT_GOOD_CONFIG, R"(, {"id": "b", "rank": 1, "config": )" + CT_GOOD_CONFIG + "}"), "t",
+        error));
     EXPECT_NE(error.find("appears twice"), std::string::npos);
     EXPECT_FALSE(twice.TryLoadText("{\"version\": \"1\", \"levels\": [", "t", error));
 }
@@ -94,7 +96,8 @@ TEST(LevelCatalog, ShippedProgressionStartsGentleAndRisesWithBreathers)
 {
     const auto levels = ServedLevels();
     ASSERT_GE(levels.size(), 500u);
-    auto tuples = [](const Engine::Json& level) {
+    auto tuples = [](const Engine::Json& level)
+    {
         const auto& c = level["config"];
         return c["type"] == 0 ? static_cast<int>(c["tuples"].size()) : c["count"].get<int>();
     };
@@ -130,14 +133,17 @@ TEST(ScoreChecksum, ReadsWhatTheOpensslToolEncrypts)
 {
     // printf 1700000000 | openssl enc -aes-128-ecb -K <key> -nosalt | base64, and the same for AES-256.
     std::string reason;
-    EXPECT_EQ(Backend::ScoreChecksum("00112233445566778899aabbccddeeff").TryReadTimestamp("241+2TurIESCIWv+rV4j/A==", reason),
+    EXPECT_EQ(Backend::ScoreChecksum("00112233445566778899aabbccddeeff")
+                  .TryReadTimestamp("241+2TurIESCIWv+rV4j/A==", reason),
               1700000000);
     EXPECT_EQ(Backend::ScoreChecksum("00112233445566778899AABBCCDDEEFF00112233445566778899aabbccddeeff")
                   .TryReadTimestamp("L8Hh5CLTEJXEoatcFSwH1g==", reason),
               1700000000);
-    EXPECT_EQ(Backend::ScoreChecksum("00112233445566778899aabbccddeeff").TryVerify("241+2TurIESCIWv+rV4j/A==", 1700000300, reason),
+    EXPECT_EQ(Backend::ScoreChecksum("00112233445566778899aabbccddeeff")
+                  .TryVerify("241+2TurIESCIWv+rV4j/A==", 1700000300, reason),
               1700000000);
-    EXPECT_FALSE(Backend::ScoreChecksum("00112233445566778899aabbccddeeff").TryVerify("241+2TurIESCIWv+rV4j/A==", 1700000301, reason));
+    EXPECT_FALSE(Backend::ScoreChecksum("00112233445566778899aabbccddeeff")
+                     .TryVerify("241+2TurIESCIWv+rV4j/A==", 1700000301, reason));
     EXPECT_THROW(Backend::ScoreChecksum("0011"), std::invalid_argument);
 }
 
@@ -145,28 +151,31 @@ TEST(LevelCatalog, MostStarsIsTheTopComboTimesTheTuplesOfTheWonOrReachedLevel)
 {
     // Version "a": rank 1 fixed with 4 tuples, rank 2 drawn with 9, rank 3 fixed with 200 entries
     // (the device keeps 170). Version "b" has rank 1 only, with 6 tuples.
-    auto level = [](int rank, const std::string& config) {
+    auto level = [](int rank, const std::string& config)
+    {
         return R"({"id": "l)" + std::to_string(rank) + R"(", "rank": )" + std::to_string(rank) +
                R"(, "config": )" + config + "}";
     };
-    auto fixed = [](std::size_t tuples) {
+    auto fixed = [](std::size_t tuples)
+    {
         std::string list;
         for (std::size_t i = 0; i < tuples; ++i)
         {
             list += (i ? ", " : "") + std::to_string(i % 297);
         }
-        return R"({"type": 0, "difficulty": 1, "name": "n", "time": 60, "seed": 3, "count": 0, "tuples": [)" + list +
-               R"(], "classes": [], "properties": []})";
+        return R"({"type": 0, "difficulty": 1, "name": "n", "time": 60, "seed": 3, "count": 0, "tuples": [)" +
+               list + R"(], "classes": [], "properties": []})";
     };
     const std::string drawn = R"({"type": 1, "difficulty": 1, "name": "n", "time": 60, "seed": 3, "count": 9,
         "tuples": [], "classes": [], "properties": []})";
     LevelCatalog catalog;
     std::string error;
-    ASSERT_TRUE(catalog.TryLoadText(R"({"version": "a", "levels": [)" + level(1, fixed(4)) + ", " + level(2, drawn) +
-                                        ", " + level(3, fixed(200)) + "]}",
+    ASSERT_TRUE(catalog.TryLoadText(R"({"version": "a", "levels": [)" + level(1, fixed(4)) + ", " +
+                                        level(2, drawn) + ", " + level(3, fixed(200)) + "]}",
                                     "a", error))
         << error;
-    ASSERT_TRUE(catalog.TryLoadText(R"({"version": "b", "levels": [)" + level(1, fixed(6)) + "]}", "b", error))
+    ASSERT_TRUE(
+        catalog.TryLoadText(R"({"version": "b", "levels": [)" + level(1, fixed(6)) + "]}", "b", error))
         << error;
     const std::pair<std::int64_t, std::int64_t> cases[] = {
         {1, 60},   // rank 1 in both versions: the larger, 6 tuples
@@ -178,8 +187,8 @@ TEST(LevelCatalog, MostStarsIsTheTopComboTimesTheTuplesOfTheWonOrReachedLevel)
     }
 
     LevelCatalog single;
-    ASSERT_TRUE(single.TryLoadText(R"({"version": "a", "levels": [)" + level(1, fixed(4)) + ", " + level(2, drawn) +
-                                       ", " + level(3, fixed(200)) + "]}",
+    ASSERT_TRUE(single.TryLoadText(R"({"version": "a", "levels": [)" + level(1, fixed(4)) + ", " +
+                                       level(2, drawn) + ", " + level(3, fixed(200)) + "]}",
                                    "a", error));
     const std::pair<std::int64_t, std::int64_t> singleCases[] = {
         {1, 40}, {2, 90}, {3, 1700} /* 200 entries, 170 kept */, {5, 1700}, {100000, 1700},
@@ -198,7 +207,8 @@ TEST(LevelCatalog, MostStarsOfTheShippedProgressionFollowsItsTuples)
     ASSERT_TRUE(catalog.TryLoad(TUMBLE_SERVER_LEVELS_FILE, error)) << error;
     const auto levels = ServedLevels();
     ASSERT_GE(levels.size(), 3u);
-    auto tuples = [&](std::size_t rank) {
+    auto tuples = [&](std::size_t rank)
+    {
         const auto& config = levels[rank - 1]["config"];
         return config["type"] == 0 ? static_cast<std::int64_t>(config["tuples"].size())
                                    : config["count"].get<std::int64_t>();

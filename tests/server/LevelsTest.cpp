@@ -14,8 +14,8 @@ TEST_F(LevelsTest, ServesALevelRecordWithTheConfigMembersInWireOrder)
     EXPECT_EQ(result->get_header_value("Content-Type"), "application/json");
     auto level = Body(result);
     EXPECT_EQ(Keys(level), (std::vector<std::string>{"id", "rank", "config"}));
-    EXPECT_EQ(Keys(level["config"]), (std::vector<std::string>{"type", "difficulty", "name", "time", "seed", "count",
-                                                               "tuples", "classes", "properties"}));
+    EXPECT_EQ(Keys(level["config"]), (std::vector<std::string>{"type", "difficulty", "name", "time", "seed",
+                                                               "count", "tuples", "classes", "properties"}));
     EXPECT_EQ(level["rank"], 1);
     EXPECT_FALSE(level["id"].get<std::string>().empty());
 }
@@ -51,10 +51,10 @@ TEST_F(LevelsTest, AnUnknownContentVersionHasNoLevels)
 
 TEST_F(LevelsTest, RefusesRanksThatAreNotPositiveIntegersAndAMissingVersion)
 {
-    for (const char* path : {"/v0/levels/rank/0?version=1", "/v0/levels/rank/-3?version=1",
-                             "/v0/levels/rank/abc?version=1", "/v0/levels/rank/1x?version=1",
-                             "/v0/levels/rank/99999999999?version=1", "/v0/levels/rank/?version=1",
-                             "/v0/levels/rank/1", "/v0/levels/rank/1?version="})
+    for (const char* path :
+         {"/v0/levels/rank/0?version=1", "/v0/levels/rank/-3?version=1", "/v0/levels/rank/abc?version=1",
+          "/v0/levels/rank/1x?version=1", "/v0/levels/rank/99999999999?version=1",
+          "/v0/levels/rank/?version=1", "/v0/levels/rank/1", "/v0/levels/rank/1?version="})
     {
         auto result = Get(path);
         ASSERT_TRUE(result);

@@ -1,14 +1,14 @@
 #include "ServerFixture.hpp"
 
-
 class PlayersTest : public ServerFixture
 {
 };
 
 TEST_F(PlayersTest, CreatesThenUpdatesAPlayerAndAnswersTheRecordInOrder)
 {
-    Engine::OrderedJson body = {{"userId", "p-1"}, {"lang", "fr"},   {"country", "FR"},       {"name", "Zoé"},
-                                {"idfa", ""},      {"idfv", ""},     {"gaid", "ad-1"},        {"registrationToken", "push-1"}};
+    Engine::OrderedJson body = {
+        {"userId", "p-1"}, {"lang", "fr"}, {"country", "FR"}, {"name", "Zoé"},
+        {"idfa", ""},      {"idfv", ""},   {"gaid", "ad-1"},  {"registrationToken", "push-1"}};
     auto created = Post("/v0/players", body);
     ASSERT_TRUE(created);
     EXPECT_EQ(created->status, 201);
@@ -19,8 +19,8 @@ TEST_F(PlayersTest, CreatesThenUpdatesAPlayerAndAnswersTheRecordInOrder)
     auto result = Get("/v0/players/p-1");
     ASSERT_EQ(result->status, 200);
     auto player = Body(result);
-    EXPECT_EQ(Keys(player), (std::vector<std::string>{"id", "userId", "lang", "country", "name", "teamId", "idfa",
-                                                      "idfv", "gaid", "score", "registrationToken"}));
+    EXPECT_EQ(Keys(player), (std::vector<std::string>{"id", "userId", "lang", "country", "name", "teamId",
+                                                      "idfa", "idfv", "gaid", "score", "registrationToken"}));
     EXPECT_EQ(player["userId"], "p-1");
     EXPECT_EQ(player["name"], "Zoé 2");
     EXPECT_EQ(player["country"], "BE");
@@ -101,8 +101,9 @@ TEST_F(PlayersTest, DataSurvivesARestartOnTheSameDatabase)
 
 TEST_F(PlayersTest, DeviceIdsAndPushTokensAreKeptButNeverAnswered)
 {
-    Engine::OrderedJson body = {{"userId", "p-9"}, {"lang", "fr"},      {"country", "FR"},  {"name", "Nia"},
-                                {"idfa", "fa-9"},  {"idfv", "fv-9"},    {"gaid", "ad-9"},   {"registrationToken", "push-9"}};
+    Engine::OrderedJson body = {
+        {"userId", "p-9"}, {"lang", "fr"},   {"country", "FR"}, {"name", "Nia"},
+        {"idfa", "fa-9"},  {"idfv", "fv-9"}, {"gaid", "ad-9"},  {"registrationToken", "push-9"}};
     auto created = Post("/v0/players", body);
     ASSERT_EQ(created->status, 201);
     CreatePlayer("someone-else");
@@ -116,6 +117,7 @@ TEST_F(PlayersTest, DeviceIdsAndPushTokensAreKeptButNeverAnswered)
         EXPECT_EQ(answer["name"], "Nia");
     }
     m_server->Stop();
-    EXPECT_EQ(QueryColumn("SELECT idfa || idfv || gaid || registration_token FROM players WHERE user_id = 'p-9'"),
-              (std::vector<std::string>{"fa-9fv-9ad-9push-9"}));
+    EXPECT_EQ(
+        QueryColumn("SELECT idfa || idfv || gaid || registration_token FROM players WHERE user_id = 'p-9'"),
+        (std::vector<std::string>{"fa-9fv-9ad-9push-9"}));
 }

@@ -1,6 +1,5 @@
-#include "ServerFixture.hpp"
-
 #include "Engine/Core/Crypto.hpp"
+#include "ServerFixture.hpp"
 
 #include <fstream>
 
@@ -10,9 +9,11 @@ protected:
     // The shipped progression has 600 levels; past them the game makes levels on the device.
     static constexpr std::int64_t CT_LEVEL_PAST_THE_CATALOGUE = 650;
 
-    Engine::OrderedJson ScoreBody(const std::string& userId, const std::string& checksum, std::int64_t score = 10)
+    Engine::OrderedJson ScoreBody(const std::string& userId, const std::string& checksum,
+                                  std::int64_t score = 10)
     {
-        return {{"userId", userId}, {"country", "FR"}, {"score", score}, {"level", 3}, {"checksum", checksum}};
+        return {
+            {"userId", userId}, {"country", "FR"}, {"score", score}, {"level", 3}, {"checksum", checksum}};
     }
     static std::string Encrypt(const std::string& text, const std::string& hexKey = CT_KEY)
     {
@@ -21,9 +22,9 @@ protected:
         {
             key.push_back(static_cast<std::uint8_t>(std::stoi(hexKey.substr(i, 2), nullptr, 16)));
         }
-        return Engine::Crypto::Base64Encode(Engine::Crypto::AesEncrypt(Engine::Bytes(text.begin(), text.end()), key,
-                                                                       Engine::CipherMode::ECB,
-                                                                       Engine::PaddingMode::PKCS7));
+        return Engine::Crypto::Base64Encode(
+            Engine::Crypto::AesEncrypt(Engine::Bytes(text.begin(), text.end()), key, Engine::CipherMode::ECB,
+                                       Engine::PaddingMode::PKCS7));
     }
 };
 
@@ -93,7 +94,8 @@ TEST_F(ScoresTest, RefusesChecksumsThatDoNotDecryptToATimestamp)
         // A wrong key can, rarely, still give valid padding; then the plain text is not digits.
         if (reason == "checksum does not decrypt")
         {
-            EXPECT_TRUE(Body(result)["error"] == reason || Body(result)["error"] == "checksum does not hold a timestamp");
+            EXPECT_TRUE(Body(result)["error"] == reason ||
+                        Body(result)["error"] == "checksum does not hold a timestamp");
         }
         else
         {
@@ -111,9 +113,12 @@ TEST_F(ScoresTest, RefusesScoreBodiesOfTheWrongShape)
         {R"({"userId": "s", "score": 1, "level": 2})", "missing member 'checksum'"},
         {R"({"userId": "s", "level": 2, "checksum": "x"})", "missing member 'score'"},
         {R"({"userId": "s", "score": -1, "level": 2, "checksum": "x"})", "member 'score' is out of range"},
-        {R"({"userId": "s", "score": 2147483648, "level": 2, "checksum": "x"})", "member 'score' is out of range"},
-        {R"({"userId": "s", "score": 1.5, "level": 2, "checksum": "x"})", "member 'score' must be an integer"},
-        {R"({"userId": "s", "score": "1", "level": 2, "checksum": "x"})", "member 'score' must be an integer"},
+        {R"({"userId": "s", "score": 2147483648, "level": 2, "checksum": "x"})",
+         "member 'score' is out of range"},
+        {R"({"userId": "s", "score": 1.5, "level": 2, "checksum": "x"})",
+         "member 'score' must be an integer"},
+        {R"({"userId": "s", "score": "1", "level": 2, "checksum": "x"})",
+         "member 'score' must be an integer"},
         {R"({"userId": "s", "score": 1, "level": 0, "checksum": "x"})", "member 'level' is out of range"},
         {R"({"userId": "s", "score": 1, "level": 2, "checksum": ""})", "member 'checksum' must not be empty"},
         {R"({"userId": "s", "score": 1, "level": 2, "checksum": 5})", "member 'checksum' must be a string"},
@@ -153,7 +158,8 @@ TEST_F(ScoresTest, WorldAndCountryLeaderboardsRankTheMonthsTotals)
     EXPECT_EQ(world["playerRank"]["score"], 50);
     ASSERT_EQ(world["leaderboard"].size(), 3u);
     const auto& first = world["leaderboard"][0];
-    EXPECT_EQ(Keys(first), (std::vector<std::string>{"userId", "name", "teamId", "teamName", "rank", "score", "level"}));
+    EXPECT_EQ(Keys(first),
+              (std::vector<std::string>{"userId", "name", "teamId", "teamName", "rank", "score", "level"}));
     EXPECT_EQ(first["userId"], "fr-1");
     EXPECT_EQ(first["name"], "Ana");
     EXPECT_EQ(first["score"], 55);
@@ -225,7 +231,8 @@ TEST_F(ScoresTest, TeamLeaderboardSumsWhatMembersScoredInTheTeamAndRanksThePlaye
     {
         CreatePlayer(id, std::string("name-") + id);
     }
-    auto team = [&](const char* name, const char* leader) {
+    auto team = [&](const char* name, const char* leader)
+    {
         auto result = Post("/v0/teams", Engine::OrderedJson{{"name", name}, {"leaderId", leader}});
         EXPECT_EQ(result->status, 201) << result->body;
         return Body(result)["id"].get<std::string>();
@@ -259,7 +266,8 @@ TEST_F(ScoresTest, TeamLeaderboardSumsWhatMembersScoredInTheTeamAndRanksThePlaye
     EXPECT_EQ(world["leaderboard"][1]["teamName"], "");
 
     // What a member scored stays with the team after they leave.
-    ASSERT_EQ(Post("/v0/teams/leave", Engine::OrderedJson{{"userId", "l-2"}, {"teamId", lions}})->status, 200);
+    ASSERT_EQ(Post("/v0/teams/leave", Engine::OrderedJson{{"userId", "l-2"}, {"teamId", lions}})->status,
+              200);
     EXPECT_EQ(Body(Get("/v0/scores/monthly/teams/" + lions))["teamRank"]["score"], 25);
 
     // A player without a team asks with an empty id.
@@ -288,8 +296,8 @@ TEST_F(ScoresTest, RefusesAScoreAboveWhatItsLevelCanYield)
         std::int64_t Score;
         int Status;
     } cases[] = {
-        {1, 30, 201},   {1, 31, 400},   {2, 40, 201},   {2, 41, 400},
-        {3, 1700, 201}, {3, 1701, 400}, // rank 3 is past the catalogue: a level made on the device
+        {1, 30, 201},           {1, 31, 400},   {2, 40, 201}, {2, 41, 400},
+        {3, 1700, 201},         {3, 1701, 400}, // rank 3 is past the catalogue: a level made on the device
         {650, 2147483647, 400},
     };
     std::int64_t accepted = 0;

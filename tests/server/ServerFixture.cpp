@@ -121,7 +121,10 @@ std::vector<std::string> RunOnSqlite(const std::string& path, const std::string&
 }
 } // namespace
 
-void ServerFixture::ExecuteOn(const std::string& url, const std::string& sql) { RunOnPostgres(url, sql); }
+void ServerFixture::ExecuteOn(const std::string& url, const std::string& sql)
+{
+    RunOnPostgres(url, sql);
+}
 
 std::string ServerFixture::PostgresAdminUrl()
 {
@@ -145,7 +148,10 @@ std::vector<std::string> ServerFixture::QueryColumn(const std::string& sql)
     return OnPostgres() ? RunOnPostgres(m_database, sql) : RunOnSqlite(m_database, sql);
 }
 
-void ServerFixture::ExecuteSql(const std::string& sql) { QueryColumn(sql); }
+void ServerFixture::ExecuteSql(const std::string& sql)
+{
+    QueryColumn(sql);
+}
 
 std::string ServerFixture::LogText() const
 {
@@ -165,7 +171,8 @@ httplib::Result ServerFixture::Get(const std::string& path, std::optional<std::s
     return m_client->Get(path.c_str(), headers);
 }
 
-httplib::Result ServerFixture::Post(const std::string& path, const std::string& body, std::optional<std::string> token)
+httplib::Result ServerFixture::Post(const std::string& path, const std::string& body,
+                                    std::optional<std::string> token)
 {
     httplib::Headers headers;
     if (token)
@@ -193,21 +200,23 @@ std::string ServerFixture::Checksum(std::int64_t timestamp, const std::string& h
         key.push_back(static_cast<std::uint8_t>(std::stoi(hexKey.substr(i, 2), nullptr, 16)));
     }
     const std::string text = std::to_string(timestamp);
-    return Engine::Crypto::Base64Encode(Engine::Crypto::AesEncrypt(Engine::Bytes(text.begin(), text.end()), key,
-                                                                   Engine::CipherMode::ECB,
-                                                                   Engine::PaddingMode::PKCS7));
+    return Engine::Crypto::Base64Encode(Engine::Crypto::AesEncrypt(
+        Engine::Bytes(text.begin(), text.end()), key, Engine::CipherMode::ECB, Engine::PaddingMode::PKCS7));
 }
 
 std::int64_t ServerFixture::Now()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
-void ServerFixture::CreatePlayer(const std::string& userId, const std::string& name, const std::string& country)
+void ServerFixture::CreatePlayer(const std::string& userId, const std::string& name,
+                                 const std::string& country)
 {
-    Engine::OrderedJson body = {{"userId", userId}, {"lang", "fr"},  {"country", country},       {"name", name},
-                                {"idfa", ""},       {"idfv", ""},    {"gaid", "gaid-" + userId}, {"registrationToken", ""}};
+    Engine::OrderedJson body = {
+        {"userId", userId}, {"lang", "fr"}, {"country", country},       {"name", name},
+        {"idfa", ""},       {"idfv", ""},   {"gaid", "gaid-" + userId}, {"registrationToken", ""}};
     auto result = Post("/v0/players", body);
     ASSERT_TRUE(result);
     ASSERT_TRUE(result->status == 201 || result->status == 200) << result->body;
@@ -217,8 +226,11 @@ int ServerFixture::PostScore(const std::string& userId, std::int64_t score, std:
                              const std::string& country, std::optional<std::int64_t> timestamp)
 {
     const std::int64_t ts = timestamp ? *timestamp : Now() + m_nextTimestampOffset++;
-    Engine::OrderedJson body = {
-        {"userId", userId}, {"country", country}, {"score", score}, {"level", level}, {"checksum", Checksum(ts)}};
+    Engine::OrderedJson body = {{"userId", userId},
+                                {"country", country},
+                                {"score", score},
+                                {"level", level},
+                                {"checksum", Checksum(ts)}};
     auto result = Post("/v0/scores", body);
     return result ? result->status : 0;
 }

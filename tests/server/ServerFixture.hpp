@@ -52,7 +52,8 @@ protected:
     static std::string Checksum(std::int64_t timestamp, const std::string& hexKey = CT_KEY);
     static std::int64_t Now();
 
-    void CreatePlayer(const std::string& userId, const std::string& name = "", const std::string& country = "FR");
+    void CreatePlayer(const std::string& userId, const std::string& name = "",
+                      const std::string& country = "FR");
     int PostScore(const std::string& userId, std::int64_t score, std::int64_t level = 2,
                   const std::string& country = "FR", std::optional<std::int64_t> timestamp = std::nullopt);
 

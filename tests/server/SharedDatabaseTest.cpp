@@ -55,7 +55,11 @@ protected:
 
     Engine::OrderedJson ScoreBody(const std::string& userId, std::int64_t score, std::int64_t timestamp)
     {
-        return {{"userId", userId}, {"country", "FR"}, {"score", score}, {"level", 2}, {"checksum", Checksum(timestamp)}};
+        return {{"userId", userId},
+                {"country", "FR"},
+                {"score", score},
+                {"level", 2},
+                {"checksum", Checksum(timestamp)}};
     }
 
     std::unique_ptr<Backend::ServerProcess> m_others[CT_PROCESSES];
@@ -74,10 +78,12 @@ TEST_F(SharedDatabaseTest, AReplayIsRefusedByEveryProcess)
         std::vector<std::thread> threads;
         for (int i = 0; i < CT_PROCESSES; ++i)
         {
-            threads.emplace_back([&, i] {
-                auto result = PostTo(i, "/v0/scores", ScoreBody("replayer", 3, base + round));
-                statuses[i] = result ? result->status : 0;
-            });
+            threads.emplace_back(
+                [&, i]
+                {
+                    auto result = PostTo(i, "/v0/scores", ScoreBody("replayer", 3, base + round));
+                    statuses[i] = result ? result->status : 0;
+                });
         }
         for (auto& thread : threads)
             thread.join();
@@ -102,13 +108,15 @@ TEST_F(SharedDatabaseTest, TeamSizeAndOneTeamAtATimeHoldAcrossProcesses)
     std::vector<std::thread> threads;
     for (int i = 0; i < CT_CANDIDATES; ++i)
     {
-        threads.emplace_back([&, i] {
-            auto result = PostTo(i % CT_PROCESSES, "/v0/teams/join",
-                                 {{"userId", "c" + std::to_string(i)}, {"teamId", teamId}});
-            const int status = result ? result->status : 0;
-            (status == 200 || status == 201 ? joined : full) += 1;
-            EXPECT_TRUE(status == 200 || status == 201 || status == 409) << status;
-        });
+        threads.emplace_back(
+            [&, i]
+            {
+                auto result = PostTo(i % CT_PROCESSES, "/v0/teams/join",
+                                     {{"userId", "c" + std::to_string(i)}, {"teamId", teamId}});
+                const int status = result ? result->status : 0;
+                (status == 200 || status == 201 ? joined : full) += 1;
+                EXPECT_TRUE(status == 200 || status == 201 || status == 409) << status;
+            });
     }
     for (auto& thread : threads)
         thread.join();
@@ -121,19 +129,23 @@ TEST_F(SharedDatabaseTest, TeamSizeAndOneTeamAtATimeHoldAcrossProcesses)
     for (int i = 0; i < 5; ++i)
     {
         CreatePlayer("owner" + std::to_string(i));
-        teams.push_back(Body(Post("/v0/teams", Engine::OrderedJson{{"name", "Small " + std::to_string(i)},
-                                                                  {"leaderId", "owner" + std::to_string(i)}}))["id"]);
+        teams.push_back(
+            Body(Post("/v0/teams", Engine::OrderedJson{{"name", "Small " + std::to_string(i)},
+                                                       {"leaderId", "owner" + std::to_string(i)}}))["id"]);
     }
     CreatePlayer("hopper");
     std::atomic<int> wins{0};
     threads.clear();
     for (int i = 0; i < 5; ++i)
     {
-        threads.emplace_back([&, i] {
-            auto result = PostTo(i % CT_PROCESSES, "/v0/teams/join", {{"userId", "hopper"}, {"teamId", teams[i]}});
-            if (result && (result->status == 200 || result->status == 201))
-                ++wins;
-        });
+        threads.emplace_back(
+            [&, i]
+            {
+                auto result =
+                    PostTo(i % CT_PROCESSES, "/v0/teams/join", {{"userId", "hopper"}, {"teamId", teams[i]}});
+                if (result && (result->status == 200 || result->status == 201))
+                    ++wins;
+            });
     }
     for (auto& thread : threads)
         thread.join();
@@ -162,39 +174,41 @@ TEST_F(SharedDatabaseTest, LoadSurvivesAKilledProcessWithoutLosingAnAcknowledged
     std::vector<std::thread> clients;
     for (int c = 0; c < CT_CLIENTS; ++c)
     {
-        clients.emplace_back([&, c] {
-            const std::string userId = "load-" + std::to_string(c);
-            // Each score needs its own checksum moment within the server's five minutes of skew.
-            std::int64_t timestamp = Now() - 290;
-            long acked = 0;
-            long unknown = 0;
-            for (int n = 0; Clock::now() < end && n < 550; ++n)
+        clients.emplace_back(
+            [&, c]
             {
-                const int target = (c + n) % CT_PROCESSES;
-                const std::int64_t score = 1 + (n % 3);
-                auto body = ScoreBody(userId, score, ++timestamp);
-                auto result = PostTo(target, "/v0/scores", body);
-                if (result && result->status == 201)
+                const std::string userId = "load-" + std::to_string(c);
+                // Each score needs its own checksum moment within the server's five minutes of skew.
+                std::int64_t timestamp = Now() - 290;
+                long acked = 0;
+                long unknown = 0;
+                for (int n = 0; Clock::now() < end && n < 550; ++n)
                 {
-                    acked += score;
-                    // The same score again, through the next process: a replay everywhere.
-                    auto again = PostTo((target + 1) % CT_PROCESSES, "/v0/scores", body);
-                    if (again && again->status == 201)
-                        ++replaysAccepted;
+                    const int target = (c + n) % CT_PROCESSES;
+                    const std::int64_t score = 1 + (n % 3);
+                    auto body = ScoreBody(userId, score, ++timestamp);
+                    auto result = PostTo(target, "/v0/scores", body);
+                    if (result && result->status == 201)
+                    {
+                        acked += score;
+                        // The same score again, through the next process: a replay everywhere.
+                        auto again = PostTo((target + 1) % CT_PROCESSES, "/v0/scores", body);
+                        if (again && again->status == 201)
+                            ++replaysAccepted;
+                    }
+                    else if (!result || result->status >= 500)
+                    {
+                        unknown += score; // the answer was lost: it may or may not have been kept
+                    }
+                    else
+                    {
+                        ADD_FAILURE() << "status " << result->status << ": " << result->body;
+                    }
                 }
-                else if (!result || result->status >= 500)
-                {
-                    unknown += score; // the answer was lost: it may or may not have been kept
-                }
-                else
-                {
-                    ADD_FAILURE() << "status " << result->status << ": " << result->body;
-                }
-            }
-            std::lock_guard lock(mutex);
-            acknowledged[userId] = acked;
-            unanswered[userId] = unknown;
-        });
+                std::lock_guard lock(mutex);
+                acknowledged[userId] = acked;
+                unanswered[userId] = unknown;
+            });
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     kill(m_others[2]->Pid(), SIGKILL);

@@ -1,6 +1,5 @@
 #include "ServerFixture.hpp"
 
-
 namespace
 {
 Engine::OrderedJson EndLevelEvent()
@@ -59,8 +58,9 @@ TEST_F(StatisticsTest, StoresAnEndOfLevelReport)
     // The body is kept as the JSON text it came as; each store reads into it with its own function.
     const std::string firstJoker =
         OnPostgres() ? "body::json->'jokers'->0->>'type'" : "json_extract(body, '$.jokers[0].type')";
-    const auto kept = Column("SELECT level_id || ' ' || rank || ' ' || status || ' ' || fallback || ' ' || COALESCE(" +
-                             firstJoker + ", '-') FROM level_statistics ORDER BY id");
+    const auto kept =
+        Column("SELECT level_id || ' ' || rank || ' ' || status || ' ' || fallback || ' ' || COALESCE(" +
+               firstJoker + ", '-') FROM level_statistics ORDER BY id");
     EXPECT_EQ(kept, (std::vector<std::string>{"v1-0012 12 1 0 2", "unknown 12 1 1 -", "v1-0012 12 1 0 2"}));
 }
 
@@ -80,7 +80,8 @@ TEST_F(StatisticsTest, RefusesReportsOfTheWrongShape)
         {"status", 4, "member 'status' is out of range"},
         {"playTime", "long", "member 'playTime' must be a number"},
         {"playTime", -1.0, "member 'playTime' is out of range"},
-        {"jokers", Engine::OrderedJson::array({{{"ts", 1}}}), "member 'jokers' must hold {\"ts\", \"type\"} integer pairs"},
+        {"jokers", Engine::OrderedJson::array({{{"ts", 1}}}),
+         "member 'jokers' must hold {\"ts\", \"type\"} integer pairs"},
         {"catchups", Engine::OrderedJson::object(), "member 'catchups' must be an array"},
         {"powerballs", nullptr, "missing member 'powerballs'"},
     };
@@ -105,8 +106,11 @@ TEST_F(StatisticsTest, RefusesReportsOfTheWrongShape)
 
 TEST_F(StatisticsTest, StoresLevelFeedback)
 {
-    EXPECT_EQ(Post("/v0/feedbacks/level", R"({"levelId": "v1-0012", "userId": "u", "rating": true})")->status, 201);
-    EXPECT_EQ(Post("/v0/feedbacks/level", R"({"levelId": "v1-0012", "userId": "u", "rating": false})")->status, 201);
+    EXPECT_EQ(Post("/v0/feedbacks/level", R"({"levelId": "v1-0012", "userId": "u", "rating": true})")->status,
+              201);
+    EXPECT_EQ(
+        Post("/v0/feedbacks/level", R"({"levelId": "v1-0012", "userId": "u", "rating": false})")->status,
+        201);
     struct Case
     {
         const char* Body;
@@ -130,7 +134,8 @@ TEST_F(StatisticsTest, StoresLevelFeedback)
 TEST_F(StatisticsTest, DeeplyNestedMembersAreRefusedAndTheServerKeepsAnswering)
 {
     // The report itself nests three deep; an extra member brings the rest.
-    auto withExtra = [](std::size_t extraDepth, const char* open, const char* close) {
+    auto withExtra = [](std::size_t extraDepth, const char* open, const char* close)
+    {
         std::string text = EndLevelEvent().dump();
         text.pop_back();
         text += ", \"extra\": ";
@@ -147,11 +152,9 @@ TEST_F(StatisticsTest, DeeplyNestedMembersAreRefusedAndTheServerKeepsAnswering)
         const char* Close;
         int Status;
     } cases[] = {
-        {31, "[", "]", 201},        // 32 levels with the report's own
-        {32, "[", "]", 400},
-        {5000, "[", "]", 400},
-        {4000, "{\"a\":", "}", 400},
-        {20000, "[", "]", 400},     // 40 KB of brackets, inside the body limit
+        {31, "[", "]", 201}, // 32 levels with the report's own
+        {32, "[", "]", 400},         {5000, "[", "]", 400},
+        {4000, "{\"a\":", "}", 400}, {20000, "[", "]", 400}, // 40 KB of brackets, inside the body limit
     };
     for (const auto& c : cases)
     {

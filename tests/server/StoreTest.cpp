@@ -11,7 +11,8 @@ protected:
     int RunServer(const std::string& database, std::string& errors)
     {
         return Backend::ServerProcess::RunToExit(
-            TUMBLE_SERVER_BINARY, {"--port", "0", "--db", database, "--token", "t", "--checksum-key", CT_KEY}, errors);
+            TUMBLE_SERVER_BINARY, {"--port", "0", "--db", database, "--token", "t", "--checksum-key", CT_KEY},
+            errors);
     }
 };
 
@@ -22,7 +23,8 @@ TEST_F(StoreTest, RefusesADatabaseOfANewerSchemaAndLeavesItAsItWas)
     const std::string versionQuery =
         OnPostgres() ? "SELECT MAX(version) FROM schema_migrations" : "PRAGMA user_version";
     EXPECT_EQ(QueryColumn(versionQuery), (std::vector<std::string>{"1"}));
-    ExecuteSql(OnPostgres() ? "INSERT INTO schema_migrations(version) VALUES(99)" : "PRAGMA user_version = 99");
+    ExecuteSql(OnPostgres() ? "INSERT INTO schema_migrations(version) VALUES(99)"
+                            : "PRAGMA user_version = 99");
 
     std::string errors;
     EXPECT_EQ(RunServer(m_database, errors), 2);

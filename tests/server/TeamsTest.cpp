@@ -15,7 +15,8 @@ protected:
     }
     int Action(const std::string& action, const std::string& userId, const std::string& teamId)
     {
-        return Post("/v0/teams/" + action, Engine::OrderedJson{{"userId", userId}, {"teamId", teamId}})->status;
+        return Post("/v0/teams/" + action, Engine::OrderedJson{{"userId", userId}, {"teamId", teamId}})
+            ->status;
     }
     Engine::OrderedJson Team(const std::string& id) { return Body(Get("/v0/teams/" + id)); }
     std::vector<std::string> Members(const std::string& id)
@@ -35,8 +36,8 @@ TEST_F(TeamsTest, CreatesATeamLedByItsCreator)
     CreatePlayer("lead", "Lea");
     const std::string id = CreateTeam("Night Owls", "lead", 12);
     auto team = Team(id);
-    EXPECT_EQ(Keys(team), (std::vector<std::string>{"id", "name", "description", "leaderId", "minimumLevel", "avatar",
-                                                    "lifeRequests", "players"}));
+    EXPECT_EQ(Keys(team), (std::vector<std::string>{"id", "name", "description", "leaderId", "minimumLevel",
+                                                    "avatar", "lifeRequests", "players"}));
     EXPECT_EQ(team["name"], "Night Owls");
     EXPECT_EQ(team["description"], "about Night Owls");
     EXPECT_EQ(team["leaderId"], "lead");
@@ -75,9 +76,12 @@ TEST_F(TeamsTest, RefusesBadCreations)
         {R"({"name": "Ghosts", "leaderId": "ghost"})", 404, "unknown player"},
         {R"({"name": "   ", "leaderId": "other"})", 400, "member 'name' must not be blank"},
         {R"({"leaderId": "other"})", 400, "missing member 'name'"},
-        {R"({"name": "X", "leaderId": "other", "minimumLevel": 0})", 400, "member 'minimumLevel' is out of range"},
-        {R"({"name": "X", "leaderId": "other", "minimumLevel": "3"})", 400, "member 'minimumLevel' must be an integer"},
-        {R"({"name": ")" + std::string(65, 'n') + R"(", "leaderId": "other"})", 400, "member 'name' is too long"},
+        {R"({"name": "X", "leaderId": "other", "minimumLevel": 0})", 400,
+         "member 'minimumLevel' is out of range"},
+        {R"({"name": "X", "leaderId": "other", "minimumLevel": "3"})", 400,
+         "member 'minimumLevel' must be an integer"},
+        {R"({"name": ")" + std::string(65, 'n') + R"(", "leaderId": "other"})", 400,
+         "member 'name' is too long"},
         {R"({"name": "X", "leaderId": "other")", 400, "malformed JSON"},
     };
     for (const auto& c : cases)
@@ -158,12 +162,14 @@ TEST_F(TeamsTest, TransferMovesAPlayerOnlyWhenTheNewTeamAccepts)
     CreatePlayer("mover");
     const std::string from = CreateTeam("From", "a");
     const std::string to = CreateTeam("To", "b");
-    const std::string high = [&] {
+    const std::string high = [&]
+    {
         CreatePlayer("c");
         return CreateTeam("High", "c", 99);
     }();
     ASSERT_EQ(Action("join", "mover", from), 200);
-    auto transfer = [&](const std::string& oldId, const std::string& newId) {
+    auto transfer = [&](const std::string& oldId, const std::string& newId)
+    {
         return Post("/v0/teams/transfer",
                     Engine::OrderedJson{{"userId", "mover"}, {"oldTeamId", oldId}, {"newTeamId", newId}})
             ->status;
@@ -198,7 +204,8 @@ TEST_F(TeamsTest, ListOffersTeamsWithRoomFullestFirstUpToTheCount)
     EXPECT_EQ(list["rows"][0]["id"], busiest);
     EXPECT_EQ(list["rows"][0]["players"].size(), 2u);
     EXPECT_EQ(Keys(list["rows"][1]).size(), 8u);
-    for (const char* bad : {"/v0/teams/list/0", "/v0/teams/list/-1", "/v0/teams/list/many", "/v0/teams/list/"})
+    for (const char* bad :
+         {"/v0/teams/list/0", "/v0/teams/list/-1", "/v0/teams/list/many", "/v0/teams/list/"})
     {
         EXPECT_EQ(Get(bad)->status, 400) << bad;
     }
@@ -213,7 +220,8 @@ TEST_F(TeamsTest, SearchMatchesPartOfTheNameWhateverTheCaseAndTakesTheTermLitera
         CreatePlayer("lead-" + std::to_string(i));
         CreateTeam(name, "lead-" + std::to_string(i++));
     }
-    auto names_of = [&](const std::string& query) {
+    auto names_of = [&](const std::string& query)
+    {
         std::vector<std::string> out;
         const auto found = Body(Get("/v0/teams/search?name=" + query));
         for (const auto& row : found["rows"])
@@ -243,18 +251,30 @@ TEST_F(TeamsTest, MembersExchangeLivesThroughRequests)
     const std::string id = CreateTeam("Helpers", "asker");
     ASSERT_EQ(Action("join", "giver-1", id), 200);
     ASSERT_EQ(Action("join", "giver-2", id), 200);
-    auto post = [&](const std::string& path, const Engine::OrderedJson& body) { return Post(path, body)->status; };
+    auto post = [&](const std::string& path, const Engine::OrderedJson& body)
+    { return Post(path, body)->status; };
     const Engine::OrderedJson ask = {{"userId", "asker"}, {"teamId", id}};
 
-    EXPECT_EQ(post("/v0/teams/lifes/send", {{"senderId", "giver-1"}, {"recipientId", "asker"}, {"teamId", id}}), 404);
+    EXPECT_EQ(
+        post("/v0/teams/lifes/send", {{"senderId", "giver-1"}, {"recipientId", "asker"}, {"teamId", id}}),
+        404);
     EXPECT_EQ(post("/v0/teams/lifes/request", ask), 201);
     EXPECT_EQ(post("/v0/teams/lifes/request", ask), 200);
     EXPECT_EQ(post("/v0/teams/lifes/request", {{"userId", "outsider"}, {"teamId", id}}), 403);
-    EXPECT_EQ(post("/v0/teams/lifes/send", {{"senderId", "giver-1"}, {"recipientId", "asker"}, {"teamId", id}}), 201);
-    EXPECT_EQ(post("/v0/teams/lifes/send", {{"senderId", "giver-1"}, {"recipientId", "asker"}, {"teamId", id}}), 409);
-    EXPECT_EQ(post("/v0/teams/lifes/send", {{"senderId", "giver-2"}, {"recipientId", "asker"}, {"teamId", id}}), 201);
-    EXPECT_EQ(post("/v0/teams/lifes/send", {{"senderId", "outsider"}, {"recipientId", "asker"}, {"teamId", id}}), 403);
-    EXPECT_EQ(post("/v0/teams/lifes/send", {{"senderId", "asker"}, {"recipientId", "asker"}, {"teamId", id}}), 400);
+    EXPECT_EQ(
+        post("/v0/teams/lifes/send", {{"senderId", "giver-1"}, {"recipientId", "asker"}, {"teamId", id}}),
+        201);
+    EXPECT_EQ(
+        post("/v0/teams/lifes/send", {{"senderId", "giver-1"}, {"recipientId", "asker"}, {"teamId", id}}),
+        409);
+    EXPECT_EQ(
+        post("/v0/teams/lifes/send", {{"senderId", "giver-2"}, {"recipientId", "asker"}, {"teamId", id}}),
+        201);
+    EXPECT_EQ(
+        post("/v0/teams/lifes/send", {{"senderId", "outsider"}, {"recipientId", "asker"}, {"teamId", id}}),
+        403);
+    EXPECT_EQ(post("/v0/teams/lifes/send", {{"senderId", "asker"}, {"recipientId", "asker"}, {"teamId", id}}),
+              400);
 
     auto team = Team(id);
     ASSERT_EQ(team["lifeRequests"].size(), 1u);
@@ -277,14 +297,17 @@ TEST_F(TeamsTest, LeavingDropsThePlayersOpenLifeRequest)
     CreatePlayer("asker");
     const std::string id = CreateTeam("Brief", "lead");
     ASSERT_EQ(Action("join", "asker", id), 200);
-    ASSERT_EQ(Post("/v0/teams/lifes/request", Engine::OrderedJson{{"userId", "asker"}, {"teamId", id}})->status, 201);
+    ASSERT_EQ(
+        Post("/v0/teams/lifes/request", Engine::OrderedJson{{"userId", "asker"}, {"teamId", id}})->status,
+        201);
     ASSERT_EQ(Action("leave", "asker", id), 200);
     EXPECT_TRUE(Team(id)["lifeRequests"].empty());
 }
 
 TEST_F(TeamsTest, ActionBodiesNeedBothIds)
 {
-    for (const char* path : {"/v0/teams/join", "/v0/teams/leave", "/v0/teams/lifes/request", "/v0/teams/lifes/retrieve"})
+    for (const char* path :
+         {"/v0/teams/join", "/v0/teams/leave", "/v0/teams/lifes/request", "/v0/teams/lifes/retrieve"})
     {
         EXPECT_EQ(Post(path, R"({"userId": "u"})")->status, 400) << path;
         EXPECT_EQ(Post(path, R"({"teamId": "t"})")->status, 400) << path;

@@ -1,9 +1,9 @@
 // tumble-sim: plays one level on the real gameplay controller, headless, and prints what happened.
 // Exit status: 0 when the level was played, 2 for bad input (options, level file, script), 1 otherwise.
+#include "Simulator.hpp"
+
 #include <exception>
 #include <iostream>
-
-#include "Simulator.hpp"
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 #include "SimJson.hpp"
-#include "Engine/Core/Overloaded.hpp"
 
+#include "Engine/Core/Overloaded.hpp"
 #include "Models/Game/ItemPropertyExtensions.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
 
@@ -42,7 +42,8 @@ Json SimJson::Item(const ItemPtr& item) const
     if (!item)
         return nullptr;
     auto it = m_index.find(item.get());
-    return Json{{"index", it == m_index.end() ? -1 : it->second}, {"type", ItemTypeExtensions::ToString(item->Type)}};
+    return Json{{"index", it == m_index.end() ? -1 : it->second},
+                {"type", ItemTypeExtensions::ToString(item->Type)}};
 }
 
 Json SimJson::Items(const std::vector<ItemPtr>& items) const
@@ -140,7 +141,10 @@ Json SimJson::Result(const GameResult& result) const
     return j;
 }
 
-Json SimJson::Merge(const MergeInfo& merge) const { return Json{{"Items", Items(merge.Items)}, {"Stars", merge.Stars}}; }
+Json SimJson::Merge(const MergeInfo& merge) const
+{
+    return Json{{"Items", Items(merge.Items)}, {"Stars", merge.Stars}};
+}
 
 Json SimJson::Event(const IGameplayEvent& event) const
 {
@@ -148,62 +152,76 @@ Json SimJson::Event(const IGameplayEvent& event) const
     j["event"] = std::string(GetEventName(event));
     std::visit(
         Overloaded{
-            [&](const GameplayStartEvent& e) {
+            [&](const GameplayStartEvent& e)
+            {
                 j["LevelParameters"] = Params(e.LevelParameters);
                 j["PlaygroundItems"] = Items(e.PlaygroundItems);
                 j["TutorialMode"] = e.TutorialMode;
             },
-            [&](const GameplayStopEvent& e) {
+            [&](const GameplayStopEvent& e)
+            {
                 j["Reason"] = ToString(e.Reason);
                 j["Results"] = Result(e.Results);
             },
-            [&](const GameplayResumeEvent& e) {
+            [&](const GameplayResumeEvent& e)
+            {
                 j["Catchup"] = ToString(e.Catchup);
                 std::visit(Overloaded{[&](std::monostate) { j["Infos"] = nullptr; },
                                       [&](const CatchupInfo_TimeUp& i) {
                                           j["Infos"] = Json{{"Timestamp", i.Timestamp},
                                                             {"AdditionalTime", i.AdditionalTime}};
                                       },
-                                      [&](const CatchupInfo_FullStorage& i) {
+                                      [&](const CatchupInfo_FullStorage& i)
+                                      {
                                           j["Infos"] = Json{{"Timestamp", i.Timestamp},
                                                             {"DiscardedItems", Items(i.DiscardedItems)},
                                                             {"Booster_A_Amount", i.Booster_A_Amount}};
                                       }},
                            e.Infos);
             },
-            [&](const GameplayStandardItemCollectEvent& e) {
+            [&](const GameplayStandardItemCollectEvent& e)
+            {
                 j["SlotIndex"] = e.SlotIndex;
                 j["CollectedItem"] = Item(e.CollectedItem);
                 j["StorageBarItems"] = Items(e.StorageBarItems);
             },
-            [&](const GameplaySpecialItemCollectEvent& e) {
+            [&](const GameplaySpecialItemCollectEvent& e)
+            {
                 j["CollectedItem"] = Item(e.CollectedItem);
                 j["TotalCount"] = e.TotalCount;
             },
-            [&](const GameplayMergeEvent& e) {
+            [&](const GameplayMergeEvent& e)
+            {
                 Json merges = Json::array();
                 for (const auto& m : e.Merges)
                     merges.push_back(Merge(m));
                 j["Merges"] = merges;
                 j["StoredItems"] = Items(e.StoredItems);
             },
-            [&](const GameplayJokerEvent& e) {
+            [&](const GameplayJokerEvent& e)
+            {
                 j["Joker"] = ToString(e.Joker);
-                std::visit(Overloaded{[&](const JokerInfo_A& i) {
-                                          j["Infos"] = Json{{"Timestamp", i.Timestamp}, {"Merge", Merge(i.Merge)}};
-                                      },
-                                      [&](const JokerInfo_B& i) {
-                                          j["Infos"] = Json{{"Timestamp", i.Timestamp},
-                                                            {"SlotIndex", i.SlotIndex},
-                                                            {"LastCollectedItem", Item(i.LastCollectedItem)}};
-                                      },
-                                      [&](const JokerInfo_C& i) { j["Infos"] = Json{{"Timestamp", i.Timestamp}}; },
-                                      [&](const JokerInfo_D& i) {
-                                          j["Infos"] = Json{{"Timestamp", i.Timestamp}, {"FreezeTime", i.FreezeTime}};
-                                      }},
-                           e.Infos);
+                std::visit(
+                    Overloaded{
+                        [&](const JokerInfo_A& i) {
+                            j["Infos"] = Json{{"Timestamp", i.Timestamp}, {"Merge", Merge(i.Merge)}};
+                        },
+                        [&](const JokerInfo_B& i)
+                        {
+                            j["Infos"] = Json{{"Timestamp", i.Timestamp},
+                                              {"SlotIndex", i.SlotIndex},
+                                              {"LastCollectedItem", Item(i.LastCollectedItem)}};
+                        },
+                        [&](const JokerInfo_C& i) {
+                            j["Infos"] = Json{{"Timestamp", i.Timestamp}};
+                        },
+                        [&](const JokerInfo_D& i) {
+                            j["Infos"] = Json{{"Timestamp", i.Timestamp}, {"FreezeTime", i.FreezeTime}};
+                        }},
+                    e.Infos);
             },
-            [&](const GameplayBoosterEvent& e) {
+            [&](const GameplayBoosterEvent& e)
+            {
                 j["Booster"] = ToString(e.Booster);
                 std::visit(Overloaded{[&](const BoosterInfo_A& i) {
                                           j["Infos"] = Json{{"Timestamp", i.Timestamp},
@@ -215,10 +233,12 @@ Json SimJson::Event(const IGameplayEvent& event) const
                                       }},
                            e.Infos);
             },
-            [&](const GameplayPowerballEvent& e) {
+            [&](const GameplayPowerballEvent& e)
+            {
                 j["Powerball"] = ToString(e.Powerball);
                 j["CollectedItem"] = Item(e.CollectedItem);
-                std::visit(Overloaded{[&](const PowerballInfo_A& i) {
+                std::visit(Overloaded{[&](const PowerballInfo_A& i)
+                                      {
                                           j["Infos"] = Json{{"Timestamp", i.Timestamp},
                                                             {"DestroyableItems", Items(i.DestroyableItems)},
                                                             {"Stars", i.Stars}};
@@ -227,7 +247,8 @@ Json SimJson::Event(const IGameplayEvent& event) const
                                           j["Infos"] = Json{{"Timestamp", i.Timestamp},
                                                             {"AdditionalTime", i.AdditionalTime}};
                                       },
-                                      [&](const PowerballInfo_C& i) {
+                                      [&](const PowerballInfo_C& i)
+                                      {
                                           j["Infos"] = Json{{"Timestamp", i.Timestamp},
                                                             {"DestroyableItems", Items(i.DestroyableItems)},
                                                             {"Stars", i.Stars}};

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <unordered_map>
-#include <vector>
-
 #include "Engine/Core/Json.hpp"
 #include "Models/Game/GameResult.hpp"
 #include "Models/Game/GameplayEvents.hpp"
+
+#include <unordered_map>
+#include <vector>
 
 namespace Tumble::Sim
 {

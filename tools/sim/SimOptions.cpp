@@ -1,15 +1,15 @@
 #include "SimOptions.hpp"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
-
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/CommandLine.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Models/Game/Catchup.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
 #include "Models/Game/Joker.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace Tumble::Sim
 {
@@ -53,7 +53,10 @@ bool ParseDouble(const std::string& text, double& out)
     }
 }
 
-[[noreturn]] void Bad(const std::string& message) { throw InputError(message); }
+[[noreturn]] void Bad(const std::string& message)
+{
+    throw InputError(message);
+}
 } // namespace
 
 namespace
@@ -70,7 +73,8 @@ Engine::CommandLine Declare(SimOptions& o)
             return std::string();
         };
     };
-    cli.Value("--level", "FILE", "a backend level answer {\"id\",\"rank\",\"config\"}; without it the fallback level",
+    cli.Value("--level", "FILE",
+              "a backend level answer {\"id\",\"rank\",\"config\"}; without it the fallback level",
               take([&o](const std::string& v) { o.LevelFile = v; }));
     cli.Value("--rank", "N", "rank of the fallback level (default 1)",
               take(
@@ -133,7 +137,8 @@ Engine::CommandLine Declare(SimOptions& o)
                           Bad("--now: not a Unix time in whole seconds: " + v);
                       o.Now = static_cast<double>(seconds);
                   }));
-    cli.Value("--script", "FILE", "a JSON array of actions to play", take([&o](const std::string& v) { o.ScriptFile = v; }));
+    cli.Value("--script", "FILE", "a JSON array of actions to play",
+              take([&o](const std::string& v) { o.ScriptFile = v; }));
     cli.Value("--bot", "greedy|random", "play until the level stops",
               take(
                   [&o](const std::string& v)
@@ -153,12 +158,14 @@ Engine::CommandLine Declare(SimOptions& o)
                           Bad("--taps-per-second: expected a number above 0 and at most 1000, got " + v);
                   }));
     cli.Flag("--events", "print every gameplay event as it is raised", [&o] { o.Events = true; });
-    cli.Flag("--summary", "print a few readable lines instead of the final JSON lines", [&o] { o.Summary = true; });
-    cli.Epilog("script actions, one key each: {\"collect\": i} (index in the start event), {\"joker\": \"A\"},\n"
-               "  {\"canUseJoker\": \"D\"}, {\"booster\": \"B\"}, {\"tick\": n} (clock ticks while playing),\n"
-               "  {\"resume\": \"None\"|\"TimeUp\"|\"FullStorage\"}, {\"pause\": true}, {\"cancel\": true},\n"
-               "  {\"resetCombo\": true}, {\"checkGoals\": true}, {\"advance\": seconds}\n"
-               "exit status: 0 played, 2 bad input (options, level file, script), 1 internal error\n");
+    cli.Flag("--summary", "print a few readable lines instead of the final JSON lines",
+             [&o] { o.Summary = true; });
+    cli.Epilog(
+        "script actions, one key each: {\"collect\": i} (index in the start event), {\"joker\": \"A\"},\n"
+        "  {\"canUseJoker\": \"D\"}, {\"booster\": \"B\"}, {\"tick\": n} (clock ticks while playing),\n"
+        "  {\"resume\": \"None\"|\"TimeUp\"|\"FullStorage\"}, {\"pause\": true}, {\"cancel\": true},\n"
+        "  {\"resetCombo\": true}, {\"checkGoals\": true}, {\"advance\": seconds}\n"
+        "exit status: 0 played, 2 bad input (options, level file, script), 1 internal error\n");
     return cli;
 }
 } // namespace
@@ -207,7 +214,8 @@ std::vector<ScriptAction> LoadScript(const std::string& path)
             Bad(where + ": each action is an object with exactly one key, got " + a.dump());
         const std::string key = a.begin().key();
         const auto& v = a.begin().value();
-        auto name = [&](auto parsed) {
+        auto name = [&](auto parsed)
+        {
             if (!v.is_string() || !TryParseEnum(v.get<std::string>(), parsed))
                 Bad(where + ": \"" + key + "\" has an unknown value " + v.dump());
         };

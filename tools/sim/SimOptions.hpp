@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+#include "Models/Game/Booster.hpp"
+#include "Models/Game/ItemType.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "Engine/Core/Json.hpp"
-#include "Models/Game/Booster.hpp"
-#include "Models/Game/ItemType.hpp"
 
 namespace Tumble::Sim
 {

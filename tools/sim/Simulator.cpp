@@ -1,10 +1,5 @@
 #include "Simulator.hpp"
 
-#include <algorithm>
-#include <map>
-#include <optional>
-#include <sstream>
-
 #include "Controllers/Game/GameplayBot.hpp"
 #include "Controllers/Game/LevelGenerator.hpp"
 #include "Controllers/Game/MainGameplayController.hpp"
@@ -18,6 +13,11 @@
 #include "Models/Game/Joker.hpp"
 #include "Models/Game/Level.hpp"
 #include "SimJson.hpp"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <sstream>
 
 namespace Tumble::Sim
 {
@@ -78,7 +78,10 @@ std::string Describe(GameplayStopReason reason)
     return "Stopped";
 }
 
-std::string Plural(long n, const std::string& word) { return std::to_string(n) + " " + word + (n == 1 ? "" : "s"); }
+std::string Plural(long n, const std::string& word)
+{
+    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
 
 void WriteSummary(std::ostream& out, const SimOptions& o, const MainGameplayController& c, const Tally& tally,
                   int taps, const std::optional<GameResult>& result)
@@ -91,13 +94,14 @@ void WriteSummary(std::ostream& out, const SimOptions& o, const MainGameplayCont
         if (tuples[t]++ == 0)
             order.push_back(t);
     }
-    std::stable_sort(order.begin(), order.end(), [&](ItemType a, ItemType b) { return tuples[a] > tuples[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](ItemType a, ItemType b) { return tuples[a] > tuples[b]; });
 
-    out << "Level " << level.Rank << " (" << (level.IsFallback ? "fallback level" : "level " + level.ID) << ", "
-        << ToString(level.Configuration.Difficulty) << (level.IsTutorial ? ", tutorial" : "") << "): "
-        << Plural(static_cast<long>(level.Params.Tuples.size()), "tuple") << " of "
-        << Plural(static_cast<long>(order.size()), "item type") << ", " << level.Params.Time << " s on the clock, "
-        << c.StorageCapacity() << " storage slots\n";
+    out << "Level " << level.Rank << " (" << (level.IsFallback ? "fallback level" : "level " + level.ID)
+        << ", " << ToString(level.Configuration.Difficulty) << (level.IsTutorial ? ", tutorial" : "")
+        << "): " << Plural(static_cast<long>(level.Params.Tuples.size()), "tuple") << " of "
+        << Plural(static_cast<long>(order.size()), "item type") << ", " << level.Params.Time
+        << " s on the clock, " << c.StorageCapacity() << " storage slots\n";
     out << "  Items:";
     const std::size_t shown = std::min<std::size_t>(order.size(), 8);
     for (std::size_t i = 0; i < shown; ++i)
@@ -108,14 +112,17 @@ void WriteSummary(std::ostream& out, const SimOptions& o, const MainGameplayCont
         out << "; plus " << Plural(static_cast<long>(c.SpecialItems().size()), "special item");
     out << "\n";
 
-    const char* who = o.Bot == BotKind::Greedy ? "Greedy bot" : o.Bot == BotKind::Random ? "Random bot" : "Script";
+    const char* who = o.Bot == BotKind::Greedy   ? "Greedy bot"
+                      : o.Bot == BotKind::Random ? "Random bot"
+                                                 : "Script";
     out << "  " << who << ": ";
     if (result)
         out << Describe(result->Reason) << " after " << result->History.PlayTime << " s";
     else
         out << "still playing after " << c.CurrentPlayTime() << " s";
-    out << ", " << Plural(c.Stars(), "star") << ", " << Plural(taps, "tap") << ", " << Plural(tally.merges, "merge")
-        << ", best combo x" << c.CurrentHistory().MaxReachedComboFactor << ", " << c.RemainingTime() << " s left";
+    out << ", " << Plural(c.Stars(), "star") << ", " << Plural(taps, "tap") << ", "
+        << Plural(tally.merges, "merge") << ", best combo x" << c.CurrentHistory().MaxReachedComboFactor
+        << ", " << c.RemainingTime() << " s left";
     if (tally.specials || tally.powerballs || tally.boosters || tally.jokers)
         out << " (" << tally.specials << " special, " << tally.powerballs << " powerball, " << tally.boosters
             << " booster, " << tally.jokers << " joker uses)";
@@ -140,7 +147,8 @@ void Simulator::Run(std::ostream& out)
     if (o.SpecialItems)
         LevelGenerator::SetSpecialItemsSource([types = *o.SpecialItems] { return types; });
 
-    GameParams params(Gameplay::Main, Norva::Features::Localization::Locale(), o.Rank, o.ExtraStorage, o.Boosters);
+    GameParams params(Gameplay::Main, Norva::Features::Localization::Locale(), o.Rank, o.ExtraStorage,
+                      o.Boosters);
     Level level = MakeLevel(o, params);
     MainGameplayController controller(params, std::move(level));
 
@@ -150,38 +158,41 @@ void Simulator::Run(std::ostream& out)
     std::vector<ItemPtr> startItems;
     std::optional<GameResult> result;
     Tally tally;
-    auto token = controller.OnGameplayEventEnqueued.Subscribe([&](const IGameplayEvent& event) {
-        if (const auto* start = std::get_if<GameplayStartEvent>(&event))
+    auto token = controller.OnGameplayEventEnqueued.Subscribe(
+        [&](const IGameplayEvent& event)
         {
-            startItems = start->PlaygroundItems;
-            json.SetPlaygroundItems(startItems);
-        }
-        else if (const auto* stop = std::get_if<GameplayStopEvent>(&event))
-            result = stop->Results;
-        else if (const auto* merge = std::get_if<GameplayMergeEvent>(&event))
-            tally.merges += static_cast<int>(merge->Merges.size());
-        else if (std::holds_alternative<GameplaySpecialItemCollectEvent>(event))
-            ++tally.specials;
-        else if (std::holds_alternative<GameplayPowerballEvent>(event))
-            ++tally.powerballs;
-        else if (const auto* joker = std::get_if<GameplayJokerEvent>(&event))
-        {
-            ++tally.jokers;
-            if (joker->Joker == Joker::A)
-                ++tally.merges;
-        }
-        else if (std::holds_alternative<GameplayBoosterEvent>(event))
-            ++tally.boosters;
-        if (o.Events)
-            lines << json.Event(event).dump() << "\n";
-    });
+            if (const auto* start = std::get_if<GameplayStartEvent>(&event))
+            {
+                startItems = start->PlaygroundItems;
+                json.SetPlaygroundItems(startItems);
+            }
+            else if (const auto* stop = std::get_if<GameplayStopEvent>(&event))
+                result = stop->Results;
+            else if (const auto* merge = std::get_if<GameplayMergeEvent>(&event))
+                tally.merges += static_cast<int>(merge->Merges.size());
+            else if (std::holds_alternative<GameplaySpecialItemCollectEvent>(event))
+                ++tally.specials;
+            else if (std::holds_alternative<GameplayPowerballEvent>(event))
+                ++tally.powerballs;
+            else if (const auto* joker = std::get_if<GameplayJokerEvent>(&event))
+            {
+                ++tally.jokers;
+                if (joker->Joker == Joker::A)
+                    ++tally.merges;
+            }
+            else if (std::holds_alternative<GameplayBoosterEvent>(event))
+                ++tally.boosters;
+            if (o.Events)
+                lines << json.Event(event).dump() << "\n";
+        });
 
     controller.StartGame();
     for (Booster booster : params.Boosters)
         controller.UseBooster(booster);
 
     int taps = 0;
-    auto tick = [&](std::int64_t n) {
+    auto tick = [&](std::int64_t n)
+    {
         for (std::int64_t i = 0; i < n && controller.Playing(); ++i)
         {
             controller.ConsumeRemainingTimeTick();
@@ -197,8 +208,9 @@ void Simulator::Run(std::ostream& out)
         {
             const auto index = v.get<std::size_t>();
             if (index >= startItems.size())
-                throw InputError(Engine::Format("script: collect {0} is out of range: the level started with {1} items",
-                                                index, startItems.size()));
+                throw InputError(
+                    Engine::Format("script: collect {0} is out of range: the level started with {1} items",
+                                   index, startItems.size()));
             const bool ok = controller.CollectItem(startItems[index]);
             taps += ok ? 1 : 0;
             returned = ok;
@@ -239,14 +251,16 @@ void Simulator::Run(std::ostream& out)
     if (o.Bot != BotKind::None)
     {
         GameplayBot bot(controller, startItems,
-                        o.Bot == BotKind::Greedy ? GameplayBot::Strategy::Greedy : GameplayBot::Strategy::Random,
+                        o.Bot == BotKind::Greedy ? GameplayBot::Strategy::Greedy
+                                                 : GameplayBot::Strategy::Random,
                         o.RandomState);
         taps += bot.PlayToEnd(o.TapsPerSecond, true).Taps;
     }
 
     if (o.Summary)
     {
-        WriteSummary(lines, o, controller, tally, taps, controller.State() == GameplayState::Stopped ? result : std::nullopt);
+        WriteSummary(lines, o, controller, tally, taps,
+                     controller.State() == GameplayState::Stopped ? result : std::nullopt);
     }
     else
     {

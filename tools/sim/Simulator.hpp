@@ -1,9 +1,9 @@
 #pragma once
 
+#include "SimOptions.hpp"
+
 #include <ostream>
 #include <string>
-
-#include "SimOptions.hpp"
 
 namespace Tumble::Sim
 {

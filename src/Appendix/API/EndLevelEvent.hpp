@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <vector>
-
 #include "Engine/Core/Json.hpp"
 #include "Models/Game/GameResult.hpp"
 #include "Models/Game/TimedAction.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace SW::Appendix
 {

@@ -3,8 +3,9 @@
 namespace SW::Appendix
 {
 
-LeaderboardRow::LeaderboardRow(std::string playerID, std::string playerName, std::string teamID, std::string teamName,
-                               std::int32_t rank, std::int32_t score, std::int32_t level)
+LeaderboardRow::LeaderboardRow(std::string playerID, std::string playerName, std::string teamID,
+                               std::string teamName, std::int32_t rank, std::int32_t score,
+                               std::int32_t level)
     : PlayerID(std::move(playerID)), PlayerName(std::move(playerName)), TeamID(std::move(teamID)),
       TeamName(std::move(teamName)), Rank(rank), Score(score), Level(level)
 {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Appendix/API/LeaderboardResponse.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "Appendix/API/LeaderboardResponse.hpp"
 
 namespace SW::Appendix
 {

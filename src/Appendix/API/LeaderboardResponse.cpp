@@ -25,18 +25,20 @@ LeaderboardResponse LeaderboardResponse::FromJson(const Engine::Json& json)
         p.Int("score", rank.score);
         out.playerRank = rank;
     }
-    r.Array("leaderboard", [&](const Engine::Json& element) {
-        const ResponseReader e(element, "LeaderboardRowResponse");
-        LeaderboardRowResponse row;
-        e.Text("userId", row.userId);
-        e.Text("name", row.name);
-        e.Text("teamId", row.teamId);
-        e.Text("teamName", row.teamName);
-        e.Int("rank", row.rank);
-        e.Int("score", row.score);
-        e.Int("level", row.level);
-        out.leaderboard.push_back(std::move(row));
-    });
+    r.Array("leaderboard",
+            [&](const Engine::Json& element)
+            {
+                const ResponseReader e(element, "LeaderboardRowResponse");
+                LeaderboardRowResponse row;
+                e.Text("userId", row.userId);
+                e.Text("name", row.name);
+                e.Text("teamId", row.teamId);
+                e.Text("teamName", row.teamName);
+                e.Int("rank", row.rank);
+                e.Int("score", row.score);
+                e.Int("level", row.level);
+                out.leaderboard.push_back(std::move(row));
+            });
     return out;
 }
 

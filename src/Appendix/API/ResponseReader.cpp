@@ -1,8 +1,8 @@
 #include "Appendix/API/ResponseReader.hpp"
 
-#include <limits>
-
 #include "Engine/Core/Log.hpp"
+
+#include <limits>
 
 namespace SW::Appendix
 {
@@ -33,7 +33,8 @@ const Engine::Json* ResponseReader::Find(std::string_view key) const
 
 void ResponseReader::Fail(std::string_view key, std::string_view expected) const
 {
-    throw std::runtime_error(Engine::Format("[API] {0}: member \"{1}\" must be {2}.", m_record, key, expected));
+    throw std::runtime_error(
+        Engine::Format("[API] {0}: member \"{1}\" must be {2}.", m_record, key, expected));
 }
 
 void ResponseReader::Text(std::string_view key, std::string& out) const

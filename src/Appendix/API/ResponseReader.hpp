@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Core/Json.hpp"
 
 namespace SW::Appendix
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Appendix/API/TeamResponse.hpp"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "Appendix/API/TeamResponse.hpp"
 
 namespace SW::Appendix
 {

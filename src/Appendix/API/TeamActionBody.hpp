@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+
 #include <cstdint>
 #include <string>
-
-#include "Engine/Core/Json.hpp"
 
 namespace SW::Appendix
 {

@@ -17,27 +17,33 @@ TeamResponse TeamResponse::FromJson(const Engine::Json& json)
     r.Text("avatar", t.avatar);
     if (json.contains("lifeRequests") && !json["lifeRequests"].is_null())
         t.lifeRequests.emplace();
-    r.Array("lifeRequests", [&](const Engine::Json& element) {
-        const ResponseReader e(element, "TeamLifeRequestResponse");
-        TeamLifeRequestResponse request;
-        e.Text("userId", request.userId);
-        if (element.contains("lifeDonations") && !element["lifeDonations"].is_null())
-            request.lifeDonations.emplace();
-        e.Array("lifeDonations", [&](const Engine::Json& donation) {
-            const ResponseReader d(donation, "TeamLifeDonationResponse");
-            request.lifeDonations->push_back(TeamLifeDonationResponse{});
-        });
-        t.lifeRequests->push_back(std::move(request));
-    });
+    r.Array("lifeRequests",
+            [&](const Engine::Json& element)
+            {
+                const ResponseReader e(element, "TeamLifeRequestResponse");
+                TeamLifeRequestResponse request;
+                e.Text("userId", request.userId);
+                if (element.contains("lifeDonations") && !element["lifeDonations"].is_null())
+                    request.lifeDonations.emplace();
+                e.Array("lifeDonations",
+                        [&](const Engine::Json& donation)
+                        {
+                            const ResponseReader d(donation, "TeamLifeDonationResponse");
+                            request.lifeDonations->push_back(TeamLifeDonationResponse{});
+                        });
+                t.lifeRequests->push_back(std::move(request));
+            });
     if (json.contains("players") && !json["players"].is_null())
         t.players.emplace();
-    r.Array("players", [&](const Engine::Json& element) {
-        const ResponseReader e(element, "TeamPlayerResponse");
-        TeamPlayerResponse player;
-        e.Text("userId", player.userId);
-        e.Text("name", player.name);
-        t.players->push_back(std::move(player));
-    });
+    r.Array("players",
+            [&](const Engine::Json& element)
+            {
+                const ResponseReader e(element, "TeamPlayerResponse");
+                TeamPlayerResponse player;
+                e.Text("userId", player.userId);
+                e.Text("name", player.name);
+                t.players->push_back(std::move(player));
+            });
     return t;
 }
 
@@ -46,7 +52,8 @@ TeamListResponse TeamListResponse::FromJson(const Engine::Json& json)
     const ResponseReader r(json, "TeamListResponse");
     TeamListResponse list;
     r.Int("count", list.count);
-    r.Array("rows", [&](const Engine::Json& element) { list.rows.push_back(TeamResponse::FromJson(element)); });
+    r.Array("rows",
+            [&](const Engine::Json& element) { list.rows.push_back(TeamResponse::FromJson(element)); });
     return list;
 }
 

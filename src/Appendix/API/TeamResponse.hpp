@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "Engine/Core/Json.hpp"
 
 namespace SW::Appendix
 {

@@ -11,7 +11,6 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Sprite.hpp"
 #include "Engine/UI/UiTweens.hpp"
-
 #include "UI/UIBuilder.hpp"
 
 namespace SW::Controllers::Game
@@ -30,14 +29,20 @@ Sequence BoxingGloveAnimator::Animate(ItemProp* prop, Vector3 slotPos, Vector3 t
         if (Engine::App* app = Engine::App::Current(); app != nullptr && app->GetRenderer() != nullptr)
             rounded = Engine::UI::Sprite::CreateRoundedRect(*app->GetRenderer(), 40);
         // A red mitt on a white cuff, punching upwards.
-        auto* gloveRect = SW::UI::UIBuilder::BottomShape(root, "Glove", {0, -200, 170, 260}, Engine::Color::Clear(), {});
+        auto* gloveRect =
+            SW::UI::UIBuilder::BottomShape(root, "Glove", {0, -200, 170, 260}, Engine::Color::Clear(), {});
         m_glove = gloveRect->GetNode();
-        SW::UI::UIBuilder::BottomShape(m_glove, "Cuff", {0, 0, 120, 90}, Engine::Color::FromHex(0xF1F1F1), rounded);
-        SW::UI::UIBuilder::BottomShape(m_glove, "Mitt", {0, 70, 170, 170}, Engine::Color::FromHex(0xD62828), rounded);
-        SW::UI::UIBuilder::BottomShape(m_glove, "Thumb", {-75, 110, 60, 90}, Engine::Color::FromHex(0xB51F1F), rounded);
-        auto* icon = SW::UI::UIBuilder::BottomShape(m_glove, "Icon", {10, 150, 70, 50}, Engine::Color::FromHex(0xFF6B6B), rounded);
+        SW::UI::UIBuilder::BottomShape(m_glove, "Cuff", {0, 0, 120, 90}, Engine::Color::FromHex(0xF1F1F1),
+                                       rounded);
+        SW::UI::UIBuilder::BottomShape(m_glove, "Mitt", {0, 70, 170, 170}, Engine::Color::FromHex(0xD62828),
+                                       rounded);
+        SW::UI::UIBuilder::BottomShape(m_glove, "Thumb", {-75, 110, 60, 90}, Engine::Color::FromHex(0xB51F1F),
+                                       rounded);
+        auto* icon = SW::UI::UIBuilder::BottomShape(m_glove, "Icon", {10, 150, 70, 50},
+                                                    Engine::Color::FromHex(0xFF6B6B), rounded);
         m_iconContainer = icon->GetNode();
-        auto* vfx = SW::UI::UIBuilder::BottomShape(m_glove, "Punch", {0, 250, 1, 1}, Engine::Color::Clear(), {});
+        auto* vfx =
+            SW::UI::UIBuilder::BottomShape(m_glove, "Punch", {0, 250, 1, 1}, Engine::Color::Clear(), {});
         m_punchVFX = vfx->GetNode();
         auto* emitter = m_punchVFX->AddComponent<Engine::Render::UiParticleEmitter>();
         emitter->PlayOnEnable = false;
@@ -67,21 +72,28 @@ Sequence BoxingGloveAnimator::Animate(ItemProp* prop, Vector3 slotPos, Vector3 t
     auto* emitter = m_punchVFX->GetComponent<Engine::Render::UiParticleEmitter>();
     Engine::Node* icon = m_iconContainer;
     Sequence sequence = Sequence::Create().SetLink(root);
-    sequence.Insert(0.0f, Engine::UI::UiTweens::AnchorPosY(gloveRect, -10.0f, duration / 4.0f)
-                              .SetEase(Engine::Ease::OutBack));
-    sequence.InsertCallback(duration * 0.15f, [icon, emitter]() {
-        Engine::Tweens::PunchScale(icon, {0.0f, -0.5f, 0.0f}, 0.2f, 10, 1.0f);
-        emitter->System.Play();
-        Appendix::Feedbacks::BoxingGlovePunch();
-    });
-    std::weak_ptr<Engine::Node> target = prop != nullptr ? prop->GetNode()->WeakFromThis() : std::weak_ptr<Engine::Node>{};
-    sequence.InsertCallback(duration / 4.0f, [target, targetPos]() {
-        if (auto n = target.lock(); n && !n->IsDestroyed())
-            if (auto* p = n->GetComponent<ItemProp>())
-                p->Tween_MoveToPlayground(targetPos, 0.2f);
-    });
-    sequence.Insert(duration / 2.0f, Engine::UI::UiTweens::AnchorPosY(gloveRect, -200.0f, duration / 4.0f)
-                                         .SetEase(Engine::Ease::OutBack));
+    sequence.Insert(
+        0.0f,
+        Engine::UI::UiTweens::AnchorPosY(gloveRect, -10.0f, duration / 4.0f).SetEase(Engine::Ease::OutBack));
+    sequence.InsertCallback(duration * 0.15f,
+                            [icon, emitter]()
+                            {
+                                Engine::Tweens::PunchScale(icon, {0.0f, -0.5f, 0.0f}, 0.2f, 10, 1.0f);
+                                emitter->System.Play();
+                                Appendix::Feedbacks::BoxingGlovePunch();
+                            });
+    std::weak_ptr<Engine::Node> target =
+        prop != nullptr ? prop->GetNode()->WeakFromThis() : std::weak_ptr<Engine::Node>{};
+    sequence.InsertCallback(duration / 4.0f,
+                            [target, targetPos]()
+                            {
+                                if (auto n = target.lock(); n && !n->IsDestroyed())
+                                    if (auto* p = n->GetComponent<ItemProp>())
+                                        p->Tween_MoveToPlayground(targetPos, 0.2f);
+                            });
+    sequence.Insert(
+        duration / 2.0f,
+        Engine::UI::UiTweens::AnchorPosY(gloveRect, -200.0f, duration / 4.0f).SetEase(Engine::Ease::OutBack));
     if (selfDestruct)
         sequence.InsertCallback(duration, [root]() { Engine::Node::Destroy(root); });
     return sequence;

@@ -24,8 +24,8 @@ public:
     Engine::Node* m_iconContainer = nullptr; // the joker icon that is punched
     Engine::Node* m_punchVFX = nullptr;      // interface particles
 
-    Engine::Sequence Animate(ItemProp* prop, Engine::Vector3 slotPos, Engine::Vector3 targetPos, float duration,
-                             bool selfDestruct);
+    Engine::Sequence Animate(ItemProp* prop, Engine::Vector3 slotPos, Engine::Vector3 targetPos,
+                             float duration, bool selfDestruct);
 };
 
 } // namespace SW::Controllers::Game

@@ -1,16 +1,12 @@
 #include "Controllers/Game/GameAnimator.hpp"
 
-#include <algorithm>
-#include <string_view>
-#include <cmath>
-#include <memory>
-
 #include "Appendix/Feedbacks.hpp"
 #include "Controllers/Game/BoxingGloveAnimator.hpp"
 #include "Controllers/Game/ItemProp.hpp"
 #include "Controllers/Game/MagnetAnimator.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Engine/App/App.hpp"
+#include "Engine/Core/Log.hpp"
 #include "Engine/Render/MeshBuilder.hpp"
 #include "Engine/Render/ParticleEmitter.hpp"
 #include "Engine/Render/Renderer.hpp"
@@ -24,8 +20,12 @@
 #include "Engine/UI/Sprite.hpp"
 #include "Framework/Pool/Pool.hpp"
 #include "Framework/Pool/Poolable.hpp"
-#include "Engine/Core/Log.hpp"
 #include "UI/Firefly.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string_view>
 
 namespace SW::Controllers::Game
 {
@@ -49,9 +49,21 @@ struct FlyingLook
 };
 
 const FlyingLook kLooks[] = {
-    {GameAnimator::CT_TORNADO_PARTICLE, 2, Engine::Color::FromHex(0x6F8FC8), Engine::Color::FromHex(0xFFFFFF), {3.0f, 5.0f, 3.0f}},
-    {GameAnimator::CT_DART_PARTICLE, 24, Engine::Color::FromHex(0xE63946), Engine::Color::FromHex(0xFFD6A5), {0.4f, 0.4f, 1.2f}},
-    {GameAnimator::CT_FIREWORKS_PARTICLE, 6, Engine::Color::FromHex(0xFFB703), Engine::Color::FromHex(0xFFF1A8), {0.6f, 0.6f, 0.6f}},
+    {GameAnimator::CT_TORNADO_PARTICLE,
+     2,
+     Engine::Color::FromHex(0x6F8FC8),
+     Engine::Color::FromHex(0xFFFFFF),
+     {3.0f, 5.0f, 3.0f}},
+    {GameAnimator::CT_DART_PARTICLE,
+     24,
+     Engine::Color::FromHex(0xE63946),
+     Engine::Color::FromHex(0xFFD6A5),
+     {0.4f, 0.4f, 1.2f}},
+    {GameAnimator::CT_FIREWORKS_PARTICLE,
+     6,
+     Engine::Color::FromHex(0xFFB703),
+     Engine::Color::FromHex(0xFFF1A8),
+     {0.6f, 0.6f, 0.6f}},
 };
 
 // The pool's copies of a flying particle: a small body with a sparkling trail.
@@ -69,31 +81,34 @@ std::shared_ptr<Engine::NodeTemplate> MakeFlyingTemplate(const FlyingLook& look)
     const std::string id = look.Id;
     const Vector3 size = look.Size;
     const Engine::Color trail = look.Trail;
-    return std::make_shared<Engine::NodeTemplate>(id, [id, mesh, size, trail](Engine::Node& root) {
-        root.AddComponent<SW::UI::Firefly>()->m_poolId = id;
-        Engine::Node* bodyNode = root.CreateChild("Body");
-        bodyNode->SetLocalScale(size);
-        // Stands on its path, so a funnel crossing the floor towers over the pile.
-        if (id == GameAnimator::CT_TORNADO_PARTICLE)
-            bodyNode->SetLocalPosition({0, size.y * 0.5f, 0});
-        auto* renderer = bodyNode->AddComponent<Engine::MeshRenderer>();
-        renderer->Mesh = mesh;
-        renderer->CastsShadow = false;
-        auto* sparks = root.AddComponent<Engine::Render::ParticleEmitter>();
-        auto& s = sparks->System.Settings;
-        s.Rate = 40.0f;
-        s.Loop = true;
-        s.LifetimeMin = 0.25f;
-        s.LifetimeMax = 0.5f;
-        s.SpeedMin = 0.2f;
-        s.SpeedMax = 0.8f;
-        s.SpreadDegrees = 180.0f;
-        s.Gravity = {0, 0, 0};
-        s.StartColor = trail;
-        s.EndColor = trail.WithAlpha(0.0f);
-        s.StartSize = std::max(0.35f, size.x * 0.4f);
-        s.EndSize = 0.0f;
-    });
+    return std::make_shared<Engine::NodeTemplate>(
+        id,
+        [id, mesh, size, trail](Engine::Node& root)
+        {
+            root.AddComponent<SW::UI::Firefly>()->m_poolId = id;
+            Engine::Node* bodyNode = root.CreateChild("Body");
+            bodyNode->SetLocalScale(size);
+            // Stands on its path, so a funnel crossing the floor towers over the pile.
+            if (id == GameAnimator::CT_TORNADO_PARTICLE)
+                bodyNode->SetLocalPosition({0, size.y * 0.5f, 0});
+            auto* renderer = bodyNode->AddComponent<Engine::MeshRenderer>();
+            renderer->Mesh = mesh;
+            renderer->CastsShadow = false;
+            auto* sparks = root.AddComponent<Engine::Render::ParticleEmitter>();
+            auto& s = sparks->System.Settings;
+            s.Rate = 40.0f;
+            s.Loop = true;
+            s.LifetimeMin = 0.25f;
+            s.LifetimeMax = 0.5f;
+            s.SpeedMin = 0.2f;
+            s.SpeedMax = 0.8f;
+            s.SpreadDegrees = 180.0f;
+            s.Gravity = {0, 0, 0};
+            s.StartColor = trail;
+            s.EndColor = trail.WithAlpha(0.0f);
+            s.StartSize = std::max(0.35f, size.x * 0.4f);
+            s.EndSize = 0.0f;
+        });
 }
 
 // Flights are planned with a jitter of up to 15% of their duration; the base duration keeps the
@@ -142,10 +157,12 @@ void ReturnParticle(const std::weak_ptr<Engine::Node>& node)
 Sequence OnlyCompletion(std::function<void()> completion)
 {
     Sequence sequence = Sequence::Create();
-    sequence.AppendCallback([completion = std::move(completion)]() {
-        if (completion)
-            completion();
-    });
+    sequence.AppendCallback(
+        [completion = std::move(completion)]()
+        {
+            if (completion)
+                completion();
+        });
     return sequence;
 }
 } // namespace
@@ -172,8 +189,8 @@ Engine::Node* GameAnimator::ParticleContainer() const
     return Engine::SceneManager::ActiveScene()->Root();
 }
 
-Sequence GameAnimator::AnimateJoker_Magnet(const std::vector<ItemProp*>& props, int stars, Engine::Node* starsCounter,
-                                           float duration)
+Sequence GameAnimator::AnimateJoker_Magnet(const std::vector<ItemProp*>& props, int stars,
+                                           Engine::Node* starsCounter, float duration)
 {
     Engine::Node* node = GetNode()->CreateChild("Magnet");
     auto* rect = node->AddComponent<Engine::UI::RectTransform>();
@@ -185,7 +202,8 @@ Sequence GameAnimator::AnimateJoker_Magnet(const std::vector<ItemProp*>& props, 
     return magnet->Animate(props, stars, starsCounter, duration, true);
 }
 
-Sequence GameAnimator::AnimateJoker_BoxingGlove(ItemProp* prop, Vector3 slotPos, Vector3 targetPos, float duration)
+Sequence GameAnimator::AnimateJoker_BoxingGlove(ItemProp* prop, Vector3 slotPos, Vector3 targetPos,
+                                                float duration)
 {
     Engine::Node* node = GetNode()->CreateChild("BoxingGlove");
     auto* rect = node->AddComponent<Engine::UI::RectTransform>();
@@ -197,8 +215,9 @@ Sequence GameAnimator::AnimateJoker_BoxingGlove(ItemProp* prop, Vector3 slotPos,
     return glove->Animate(prop, slotPos, targetPos, duration, true);
 }
 
-Sequence GameAnimator::AnimateJoker_Tornado(Vector3 source, Vector3 destination, const std::vector<ItemProp*>& props,
-                                            float duration, std::function<void()> completion)
+Sequence GameAnimator::AnimateJoker_Tornado(Vector3 source, Vector3 destination,
+                                            const std::vector<ItemProp*>& props, float duration,
+                                            std::function<void()> completion)
 {
     SW::UI::Firefly* particle = TakeParticle(CT_TORNADO_PARTICLE, ParticleContainer());
     if (particle == nullptr)
@@ -216,24 +235,29 @@ Sequence GameAnimator::AnimateJoker_Tornado(Vector3 source, Vector3 destination,
     for (ItemProp* prop : props)
         if (prop != nullptr)
             targets.push_back(prop->GetNode()->WeakFromThis());
-    sequence.InsertCallback(duration * 0.25f, [targets]() {
-        for (const auto& target : targets)
-            if (auto n = target.lock(); n && !n->IsDestroyed())
-                if (auto* prop = n->GetComponent<ItemProp>())
-                    prop->AddVelocityPunch(10.0f, 20.0f);
-    });
-    sequence.InsertCallback(duration, [ref, completion = std::move(completion)]() {
-        ReturnParticle(ref);
-        if (completion)
-            completion();
-    });
+    sequence.InsertCallback(duration * 0.25f,
+                            [targets]()
+                            {
+                                for (const auto& target : targets)
+                                    if (auto n = target.lock(); n && !n->IsDestroyed())
+                                        if (auto* prop = n->GetComponent<ItemProp>())
+                                            prop->AddVelocityPunch(10.0f, 20.0f);
+                            });
+    sequence.InsertCallback(duration,
+                            [ref, completion = std::move(completion)]()
+                            {
+                                ReturnParticle(ref);
+                                if (completion)
+                                    completion();
+                            });
     return sequence;
 }
 
 namespace
 {
-Sequence FlyMany(const char* id, Engine::Node* container, Vector3 source, const std::vector<Vector3>& destinations,
-                 float duration, float offset, bool fireworks, std::function<void()> completion)
+Sequence FlyMany(const char* id, Engine::Node* container, Vector3 source,
+                 const std::vector<Vector3>& destinations, float duration, float offset, bool fireworks,
+                 std::function<void()> completion)
 {
     std::vector<SW::UI::Firefly*> taken;
     for (std::size_t i = 0; i < destinations.size(); ++i)
@@ -258,22 +282,24 @@ Sequence FlyMany(const char* id, Engine::Node* container, Vector3 source, const 
         {
             const Vector3 destination = destinations[i];
             sequence.Insert(std::max(0.0f, duration - 0.2f), Tweens::Scale(node, 0.0f, 0.1f));
-            sequence.InsertCallback(std::max(0.0f, duration - 0.1f),
-                                    [destination]() { Appendix::Feedbacks::ExplodeFireworksRocket(destination); });
+            sequence.InsertCallback(std::max(0.0f, duration - 0.1f), [destination]()
+                                    { Appendix::Feedbacks::ExplodeFireworksRocket(destination); });
         }
     }
-    sequence.InsertCallback(duration, [refs, completion = std::move(completion)]() {
-        for (const auto& ref : refs)
-            ReturnParticle(ref);
-        if (completion)
-            completion();
-    });
+    sequence.InsertCallback(duration,
+                            [refs, completion = std::move(completion)]()
+                            {
+                                for (const auto& ref : refs)
+                                    ReturnParticle(ref);
+                                if (completion)
+                                    completion();
+                            });
     return sequence;
 }
 } // namespace
 
-Sequence GameAnimator::AnimatePowerball_Dart(Vector3 source, const std::vector<Vector3>& destinations, float duration,
-                                             std::function<void()> completion)
+Sequence GameAnimator::AnimatePowerball_Dart(Vector3 source, const std::vector<Vector3>& destinations,
+                                             float duration, std::function<void()> completion)
 {
     Appendix::Feedbacks::RocketFly();
     return FlyMany(CT_DART_PARTICLE, ParticleContainer(), source, destinations, duration, 3.0f, false,

@@ -13,16 +13,16 @@
 // its bottom centre) that destroy themselves at the end; the tornado, darts and fireworks are pooled
 // flying particles (Firefly) parented to m_particleWorldContainer while they fly. When the pool
 // yields nothing, a piece logs an error and only calls its completion, so an event loop never
-// waits for a show that cannot play. World positions of interface points come from the play field (PlaygroundManager::
-// ScreenToWorld), so props and particles fly to what the player sees.
-
-#include <functional>
-#include <vector>
+// waits for a show that cannot play. World positions of interface points come from the play field
+// (PlaygroundManager:: ScreenToWorld), so props and particles fly to what the player sees.
 
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Tween/Sequence.hpp"
 #include "Framework/Pool/PoolItem.hpp"
+
+#include <functional>
+#include <vector>
 
 namespace Engine
 {
@@ -49,18 +49,19 @@ public:
     // bottom edge).
     static GameAnimator* Create(Engine::Node* node);
 
-    Engine::Sequence AnimateJoker_Magnet(const std::vector<ItemProp*>& props, int stars, Engine::Node* starsCounter,
-                                         float duration);
-    Engine::Sequence AnimateJoker_BoxingGlove(ItemProp* prop, Engine::Vector3 slotPos, Engine::Vector3 targetPos,
-                                              float duration);
+    Engine::Sequence AnimateJoker_Magnet(const std::vector<ItemProp*>& props, int stars,
+                                         Engine::Node* starsCounter, float duration);
+    Engine::Sequence AnimateJoker_BoxingGlove(ItemProp* prop, Engine::Vector3 slotPos,
+                                              Engine::Vector3 targetPos, float duration);
     Engine::Sequence AnimateJoker_Tornado(Engine::Vector3 source, Engine::Vector3 destination,
                                           const std::vector<ItemProp*>& props, float duration,
                                           std::function<void()> completion);
-    Engine::Sequence AnimatePowerball_Dart(Engine::Vector3 source, const std::vector<Engine::Vector3>& destinations,
-                                           float duration, std::function<void()> completion);
+    Engine::Sequence AnimatePowerball_Dart(Engine::Vector3 source,
+                                           const std::vector<Engine::Vector3>& destinations, float duration,
+                                           std::function<void()> completion);
     Engine::Sequence AnimatePowerball_Fireworks(Engine::Vector3 source,
-                                                const std::vector<Engine::Vector3>& destinations, float duration,
-                                                std::function<void()> completion);
+                                                const std::vector<Engine::Vector3>& destinations,
+                                                float duration, std::function<void()> completion);
 
     // The flying particles the scene's pool holds for these shows (ids as in "PoolIds"), with the
     // amounts made up front.

@@ -1,9 +1,9 @@
 #include "Controllers/Game/GameplayBot.hpp"
 
-#include <cmath>
-
 #include "Engine/Core/Clock.hpp"
 #include "Models/Game/ItemManager.hpp"
+
+#include <cmath>
 
 namespace SW::Controllers::Game
 {
@@ -99,7 +99,8 @@ GameplayBot::Outcome GameplayBot::PlayToEnd(double tapsPerSecond, bool moveClock
     Outcome outcome;
     const double rate = tapsPerSecond > 0 ? tapsPerSecond : 1.0;
     const double startTime = Engine::Clock::NowUnixPrecise();
-    auto tick = [&] {
+    auto tick = [&]
+    {
         m_controller.ConsumeRemainingTimeTick();
         ++outcome.Ticks;
         if (m_controller.RemainingTime() <= 0)

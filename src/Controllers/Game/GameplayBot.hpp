@@ -1,12 +1,12 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <vector>
-
 #include "Controllers/Game/MainGameplayController.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
+
+#include <array>
+#include <cstdint>
+#include <vector>
 
 namespace SW::Controllers::Game
 {
@@ -34,8 +34,8 @@ public:
     };
 
     // `playgroundItems`: the start event's items, in its order.
-    GameplayBot(MainGameplayController& controller, const std::vector<ItemPtr>& playgroundItems, Strategy strategy,
-                std::int32_t seed = 1);
+    GameplayBot(MainGameplayController& controller, const std::vector<ItemPtr>& playgroundItems,
+                Strategy strategy, std::int32_t seed = 1);
 
     // The next item to tap; null when the field offers nothing.
     ItemPtr NextTap();

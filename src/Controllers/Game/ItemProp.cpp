@@ -1,9 +1,5 @@
 #include "Controllers/Game/ItemProp.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <optional>
-
 #include "Engine/Core/Random.hpp"
 #include "Engine/Physics/RigidBody.hpp"
 #include "Engine/Scene/MeshRenderer.hpp"
@@ -11,6 +7,10 @@
 #include "Engine/Scene/Orientation.hpp"
 #include "Engine/Tween/Tweens.hpp"
 #include "Framework/Tools/Toolkit.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace SW::Controllers::Game
 {
@@ -25,7 +25,8 @@ namespace
 {
 Quaternion LookRotation(Vector3 direction)
 {
-    return direction.SqrMagnitude() > 1e-12f ? Engine::Orientation::LookRotation(direction) : Quaternion::Identity();
+    return direction.SqrMagnitude() > 1e-12f ? Engine::Orientation::LookRotation(direction)
+                                             : Quaternion::Identity();
 }
 } // namespace
 
@@ -155,7 +156,8 @@ void ItemProp::Spawn(Vector3 position, std::int32_t seed, std::int32_t seedIndex
     }
 }
 
-void ItemProp::SpawnAsTutorial(Vector3 position, bool animated, float delay, std::optional<Vector3> eulersRotation)
+void ItemProp::SpawnAsTutorial(Vector3 position, bool animated, float delay,
+                               std::optional<Vector3> eulersRotation)
 {
     Engine::Node* node = GetNode();
     node->SetPosition(position);
@@ -196,13 +198,14 @@ void ItemProp::SetupForUI(Vector3 position, Vector3 lookAtDirection, float scale
     if (animate)
     {
         const Quaternion base = node->LocalRotation();
-        m_idleTween = Tweens::FromTo(0.0f, 360.0f, 10.0f,
-                                     [node, base](float angle) {
-                                         node->SetLocalRotation(base * Quaternion::AngleAxis(angle, {0, 1, 0}));
-                                     })
-                          .SetEase(Engine::Ease::Linear)
-                          .SetLoops(-1)
-                          .SetLink(node);
+        m_idleTween =
+            Tweens::FromTo(0.0f, 360.0f, 10.0f,
+                           [node, base](float angle) {
+                               node->SetLocalRotation(base * Quaternion::AngleAxis(angle, {0, 1, 0}));
+                           })
+                .SetEase(Engine::Ease::Linear)
+                .SetLoops(-1)
+                .SetLink(node);
     }
 }
 
@@ -224,7 +227,8 @@ void ItemProp::ToggleFocus(bool focus, bool animated, float duration)
     Sequence sequence = Sequence::Create().SetLink(node);
     sequence.Join(Tweens::Scale(node, targetScale, duration));
     sequence.Join(Tweens::To([this]() { return m_outlineWidth; },
-                             [this](float width) { SetOutline(m_outlineEnabled, width); }, targetWidth, duration)
+                             [this](float width) { SetOutline(m_outlineEnabled, width); }, targetWidth,
+                             duration)
                       .SetEase(Engine::Ease::InOutBack)
                       .SetLink(node));
     sequence.OnComplete([this, focus, targetWidth]() { SetOutline(focus, targetWidth); });
@@ -242,7 +246,8 @@ void ItemProp::ToggleIdle(bool enable)
     const Quaternion base = node->LocalRotation();
     const float amplitude = CT_IDLE_SWAY_DEGREES;
     m_idleTween = Tweens::FromTo(0.0f, 1.0f, CT_IDLE_SWAY_PERIOD,
-                                 [node, base, amplitude](float t) {
+                                 [node, base, amplitude](float t)
+                                 {
                                      const float angle = amplitude * std::sin(t * 2.0f * Engine::kPi);
                                      node->SetLocalRotation(base * Quaternion::AngleAxis(angle, {0, 1, 0}));
                                  })
@@ -257,7 +262,8 @@ void ItemProp::AddVelocityPunch(float minForce, float maxForce)
         return;
     const float speed = Engine::Random::Range(minForce, maxForce);
     const Vector3 direction = Engine::Random::OnUnitSphere();
-    m_rigidbody->SetLinearVelocity({speed * direction.x, std::fabs(speed * direction.y), speed * direction.z});
+    m_rigidbody->SetLinearVelocity(
+        {speed * direction.x, std::fabs(speed * direction.y), speed * direction.z});
     m_rigidbody->WakeUp();
 }
 
@@ -282,12 +288,14 @@ Sequence ItemProp::Tween_MoveToStorage(Vector3 position, Vector3 forward, float 
                       .SetLink(node));
     sequence.Join(Tweens::Move(node, position, duration));
     sequence.Insert(duration * 0.5f, Tweens::LocalRotate(node, target, duration * 0.5f));
-    sequence.AppendCallback([this]() {
-        m_focused = false;
-        SetOutline(false, 0.0f);
-        SetCastsShadow(false);
-        ToggleIdle(true);
-    });
+    sequence.AppendCallback(
+        [this]()
+        {
+            m_focused = false;
+            SetOutline(false, 0.0f);
+            SetCastsShadow(false);
+            ToggleIdle(true);
+        });
     m_motion = sequence;
     return sequence;
 }
@@ -312,7 +320,8 @@ Sequence ItemProp::Tween_MoveToPlayground(Vector3 position, float duration)
     Sequence sequence = Sequence::Create().SetLink(node);
     sequence.Join(Tweens::Scale(node, m_initialScale, duration));
     // The body is driven while the tween runs; physics then takes it from where it was let go.
-    auto drive = [this, node](Vector3 p) {
+    auto drive = [this, node](Vector3 p)
+    {
         node->SetPosition(p);
         if (m_rigidbody)
         {
@@ -324,14 +333,17 @@ Sequence ItemProp::Tween_MoveToPlayground(Vector3 position, float duration)
     // Thrown down only: the sideways part of the flight from the bar would carry it past the point
     // it was aimed at, against the walls or under the HUD, and a hard drop would pass through the
     // flat items on top of the pile.
-    sequence.InsertCallback(duration * 0.75f, [this, start, position]() {
-        const float factor = Engine::Random::Range(1.0f, 3.0f);
-        if (m_rigidbody)
-        {
-            const float drop = std::clamp((position.y - start.y) * factor, -CT_MAX_DROP_SPEED, 0.0f);
-            m_rigidbody->SetLinearVelocity({0.0f, drop, 0.0f});
-        }
-    });
+    sequence.InsertCallback(duration * 0.75f,
+                            [this, start, position]()
+                            {
+                                const float factor = Engine::Random::Range(1.0f, 3.0f);
+                                if (m_rigidbody)
+                                {
+                                    const float drop =
+                                        std::clamp((position.y - start.y) * factor, -CT_MAX_DROP_SPEED, 0.0f);
+                                    m_rigidbody->SetLinearVelocity({0.0f, drop, 0.0f});
+                                }
+                            });
     sequence.AppendCallback([this]() { SetCastsShadow(true); });
     m_motion = sequence;
     return sequence;
@@ -362,14 +374,17 @@ Sequence ItemProp::Tween_MergeToMagnet(Engine::Node* target, float duration)
         return sequence;
     std::weak_ptr<Engine::Node> targetRef = target->WeakFromThis();
     auto from = std::make_shared<std::pair<Vector3, Quaternion>>();
-    Tween follow = Tweens::FromTo(0.0f, 1.0f, duration, [node, targetRef, from](float t) {
-                       const auto goal = targetRef.lock();
-                       if (!goal || goal->IsDestroyed())
-                           return;
-                       node->SetPosition(Engine::Lerp(from->first, goal->Position(), t));
-                       node->SetLocalRotation(Quaternion::Slerp(from->second, Quaternion::Identity(), t));
-                   })
-                       .SetLink(node);
+    Tween follow =
+        Tweens::FromTo(0.0f, 1.0f, duration,
+                       [node, targetRef, from](float t)
+                       {
+                           const auto goal = targetRef.lock();
+                           if (!goal || goal->IsDestroyed())
+                               return;
+                           node->SetPosition(Engine::Lerp(from->first, goal->Position(), t));
+                           node->SetLocalRotation(Quaternion::Slerp(from->second, Quaternion::Identity(), t));
+                       })
+            .SetLink(node);
     follow.OnStart([node, from]() { *from = {node->Position(), node->LocalRotation()}; });
     sequence.Join(follow);
     sequence.Insert(duration * 0.75f, Tweens::Scale(node, Vector3{}, duration * 0.25f));

@@ -14,14 +14,14 @@
 // is kinematic its node drives the body (tweens move kinematic props). Destroying the node (Node::
 // Destroy) removes the body from the world.
 
-#include <memory>
-#include <optional>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Tween/Sequence.hpp"
 #include "Engine/Tween/Tween.hpp"
 #include "Models/Game/Item.hpp"
+
+#include <memory>
+#include <optional>
 
 namespace Engine
 {

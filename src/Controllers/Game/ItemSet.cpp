@@ -39,10 +39,12 @@ std::vector<ItemSet::ItemPtr> ItemSet::ToVector() const
 {
     std::vector<ItemPtr> out;
     out.reserve(m_index.size());
-    ForEach([&](const ItemPtr& item) {
-        out.push_back(item);
-        return true;
-    });
+    ForEach(
+        [&](const ItemPtr& item)
+        {
+            out.push_back(item);
+            return true;
+        });
     return out;
 }
 

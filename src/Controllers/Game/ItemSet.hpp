@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Models/Game/Item.hpp"
+
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
-
-#include "Models/Game/Item.hpp"
 
 namespace SW::Controllers::Game
 {

@@ -1,8 +1,5 @@
 #include "Controllers/Game/LevelGenerator.hpp"
 
-#include <algorithm>
-#include <limits>
-
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
@@ -11,6 +8,9 @@
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/ItemPropertyExtensions.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
+
+#include <algorithm>
+#include <limits>
 
 namespace SW::Controllers::Game
 {
@@ -46,7 +46,8 @@ template <typename T, typename Parse> bool ReadValue(const Engine::Json& v, Pars
 }
 
 template <typename T, typename Parse>
-bool ReadArray(const Engine::Json& json, const char* key, Parse parse, std::vector<T>& out, std::string* failure)
+bool ReadArray(const Engine::Json& json, const char* key, Parse parse, std::vector<T>& out,
+               std::string* failure)
 {
     auto it = json.find(key);
     if (it == json.end() || it->is_null())
@@ -97,10 +98,12 @@ bool LevelGenerator::ReloadDefaultConfiguration()
     }
     Engine::Json json;
     std::string why;
-    if (!Engine::JsonUtil::TryParse(*text, json, &why) || !TryParseConfiguration(json, m_defaultConfiguration, &why))
+    if (!Engine::JsonUtil::TryParse(*text, json, &why) ||
+        !TryParseConfiguration(json, m_defaultConfiguration, &why))
     {
-        Engine::Log::Warning(Engine::LogTag::SW, Engine::Format("Default generation configuration {0} is invalid: {1}",
-                                                                CT_DEFAULT_CONFIGURATION_ASSET, why));
+        Engine::Log::Warning(Engine::LogTag::SW,
+                             Engine::Format("Default generation configuration {0} is invalid: {1}",
+                                            CT_DEFAULT_CONFIGURATION_ASSET, why));
         return false;
     }
     return true;
@@ -129,13 +132,15 @@ bool LevelGenerator::ReloadFallbackLevels()
     const auto text = Engine::Assets::ReadText(CT_FALLBACK_LEVELS_ASSET);
     if (!text)
     {
-        Engine::Log::Warning(Engine::LogTag::SW, Engine::Format("Shipped levels not found: {0}",
-                                                                Engine::Assets::Path(CT_FALLBACK_LEVELS_ASSET).string()));
+        Engine::Log::Warning(Engine::LogTag::SW,
+                             Engine::Format("Shipped levels not found: {0}",
+                                            Engine::Assets::Path(CT_FALLBACK_LEVELS_ASSET).string()));
         return false;
     }
-    auto invalid = [](const std::string& why) {
-        Engine::Log::Warning(Engine::LogTag::SW,
-                             Engine::Format("Shipped levels {0} are invalid: {1}", CT_FALLBACK_LEVELS_ASSET, why));
+    auto invalid = [](const std::string& why)
+    {
+        Engine::Log::Warning(Engine::LogTag::SW, Engine::Format("Shipped levels {0} are invalid: {1}",
+                                                                CT_FALLBACK_LEVELS_ASSET, why));
         return false;
     };
     Engine::Json json;
@@ -154,7 +159,8 @@ bool LevelGenerator::ReloadFallbackLevels()
         const auto response = API::LevelResponse::FromJson(entry);
         std::optional<GenerationConfig> config;
         if (response.rank < 1 || !response.config || !GenerationConfig::TryCreate(*response.config, config))
-            return invalid(Engine::Format("the level {0} has no rank of at least 1 or no \"config\"", entry.dump()));
+            return invalid(
+                Engine::Format("the level {0} has no rank of at least 1 or no \"config\"", entry.dump()));
         if (!byRank.emplace(response.rank, std::move(*config)).second)
             return invalid(Engine::Format("the rank {0} appears twice", response.rank));
     }
@@ -171,13 +177,14 @@ bool LevelGenerator::TryGenerateLevelParameters(std::optional<LevelParams>& out,
     return TryGenerateLevelParameters(*config, out, failure);
 }
 
-bool LevelGenerator::TryGenerateLevelParameters(const GenerationConfig& genConfig, std::optional<LevelParams>& out,
-                                                std::string* failure)
+bool LevelGenerator::TryGenerateLevelParameters(const GenerationConfig& genConfig,
+                                                std::optional<LevelParams>& out, std::string* failure)
 {
     out.reset();
     std::int32_t seed = genConfig.Seed;
     if (seed == 0)
-        seed = Engine::Random::Range(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+        seed = Engine::Random::Range(std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max());
 
     std::vector<ItemType> tuples;
     switch (genConfig.Type)
@@ -190,13 +197,15 @@ bool LevelGenerator::TryGenerateLevelParameters(const GenerationConfig& genConfi
             tuples.resize(static_cast<std::size_t>(GameplayDynamics::TUPLES_MAX_LENGTH_PER_LEVEL));
         break;
     case GenerationType::ClassBased:
-    case GenerationType::PropertyBased: {
+    case GenerationType::PropertyBased:
+    {
         if (genConfig.Count < 1)
             return Fail(failure, Engine::Format("the tuple count {0} is below 1", genConfig.Count));
         const auto& items = ItemManager::Instance();
-        const std::vector<ItemType> candidates = genConfig.Type == GenerationType::ClassBased
-                                                     ? items.GetStandardClassTypes(GetCompatibleTypes(genConfig.Classes))
-                                                     : items.GetStandardClassTypes(genConfig.Properties);
+        const std::vector<ItemType> candidates =
+            genConfig.Type == GenerationType::ClassBased
+                ? items.GetStandardClassTypes(GetCompatibleTypes(genConfig.Classes))
+                : items.GetStandardClassTypes(genConfig.Properties);
         if (candidates.empty())
             return Fail(failure, "no catalogue class matches the configuration");
         tuples = GenerateTuples(genConfig.Count, seed, candidates);
@@ -209,8 +218,9 @@ bool LevelGenerator::TryGenerateLevelParameters(const GenerationConfig& genConfi
 
     const std::int32_t time = genConfig.Time < 1 ? ComputeTime(tuples) : genConfig.Time;
     if (!LevelParams::TryCreate(time, seed, std::move(tuples), out))
-        return Fail(failure, Engine::Format("the time {0} s is outside {1}..{2} s", time,
-                                            GameplayDynamics::TIME_LIMIT_MIN, GameplayDynamics::TIME_LIMIT_MAX));
+        return Fail(failure,
+                    Engine::Format("the time {0} s is outside {1}..{2} s", time,
+                                   GameplayDynamics::TIME_LIMIT_MIN, GameplayDynamics::TIME_LIMIT_MAX));
     return true;
 }
 
@@ -248,7 +258,8 @@ std::vector<ItemType> LevelGenerator::GenerateTuples(std::int32_t count, std::in
 std::int32_t LevelGenerator::ComputeTime(const std::vector<ItemType>& tuples)
 {
     const auto n = static_cast<std::int64_t>(tuples.size());
-    const auto time = static_cast<std::int32_t>(std::min<std::int64_t>(3 * n, GameplayDynamics::TIME_LIMIT_MAX));
+    const auto time =
+        static_cast<std::int32_t>(std::min<std::int64_t>(3 * n, GameplayDynamics::TIME_LIMIT_MAX));
     return time <= GameplayDynamics::TIME_LIMIT_MIN ? GameplayDynamics::TIME_LIMIT_MIN : time;
 }
 
@@ -258,7 +269,10 @@ std::vector<ItemType> LevelGenerator::GenerateSpecialItems() const
     return source ? source() : std::vector<ItemType>{};
 }
 
-void LevelGenerator::SetSpecialItemsSource(SpecialItemsSource source) { Source() = std::move(source); }
+void LevelGenerator::SetSpecialItemsSource(SpecialItemsSource source)
+{
+    Source() = std::move(source);
+}
 
 bool LevelGenerator::TryParseConfiguration(const Engine::Json& json, std::optional<GenerationConfig>& out,
                                            std::string* failure)
@@ -269,7 +283,8 @@ bool LevelGenerator::TryParseConfiguration(const Engine::Json& json, std::option
     GenerationConfig config;
     config.Name = Engine::JsonUtil::Get<std::string>(json, "name").value_or(std::string());
 
-    auto readScalar = [&](const char* key, auto parse, auto& field) {
+    auto readScalar = [&](const char* key, auto parse, auto& field)
+    {
         auto it = json.find(key);
         if (it == json.end() || it->is_null())
             return true;
@@ -278,15 +293,19 @@ bool LevelGenerator::TryParseConfiguration(const Engine::Json& json, std::option
         return true;
     };
     auto noName = [](const std::string&, auto&) { return false; };
-    if (!readScalar("type", [](const std::string& s, GenerationType& v) { return TryParseEnum(s, v); }, config.Type) ||
-        !readScalar("difficulty", [](const std::string& s, Difficulty& v) { return TryParseEnum(s, v); },
-                    config.Difficulty) ||
+    if (!readScalar(
+            "type", [](const std::string& s, GenerationType& v) { return TryParseEnum(s, v); },
+            config.Type) ||
+        !readScalar(
+            "difficulty", [](const std::string& s, Difficulty& v) { return TryParseEnum(s, v); },
+            config.Difficulty) ||
         !readScalar("time", noName, config.Time) || !readScalar("seed", noName, config.Seed) ||
         !readScalar("count", noName, config.Count))
         return false;
 
     auto typeByName = [](const std::string& s, ItemType& v) { return ItemTypeExtensions::TryParse(s, v); };
-    auto propertyByName = [](const std::string& s, ItemProperty& v) {
+    auto propertyByName = [](const std::string& s, ItemProperty& v)
+    {
         // "Red|Round" combines flags into one value.
         ItemProperty combined = ItemProperty::None;
         std::size_t start = 0;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+#include "Models/Game/GenerationConfig.hpp"
+#include "Models/Game/ItemType.hpp"
+#include "Models/Game/LevelParams.hpp"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -7,11 +12,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Core/Json.hpp"
-#include "Models/Game/GenerationConfig.hpp"
-#include "Models/Game/ItemType.hpp"
-#include "Models/Game/LevelParams.hpp"
 
 namespace SW::Controllers::Game
 {
@@ -50,9 +50,11 @@ public:
     bool ReloadFallbackLevels();
 
     // False and nothing on failure; `failure`, when given, says why (generation itself logs nothing).
-    [[nodiscard]] bool TryGenerateLevelParameters(std::optional<LevelParams>& out, std::string* failure = nullptr);
-    [[nodiscard]] bool TryGenerateLevelParameters(const GenerationConfig& genConfig, std::optional<LevelParams>& out,
-                                    std::string* failure = nullptr);
+    [[nodiscard]] bool TryGenerateLevelParameters(std::optional<LevelParams>& out,
+                                                  std::string* failure = nullptr);
+    [[nodiscard]] bool TryGenerateLevelParameters(const GenerationConfig& genConfig,
+                                                  std::optional<LevelParams>& out,
+                                                  std::string* failure = nullptr);
 
     // Undefined entries replaced by standard types drawn from the shared generator.
     static std::vector<ItemType> GetCompatibleTypes(const std::vector<ItemType>& types);
@@ -69,8 +71,9 @@ public:
 
     // An authored configuration: the backend's keys, where item types, properties, the generation
     // type and the difficulty may also be written by name.
-    [[nodiscard]] static bool TryParseConfiguration(const Engine::Json& json, std::optional<GenerationConfig>& out,
-                                      std::string* failure = nullptr);
+    [[nodiscard]] static bool TryParseConfiguration(const Engine::Json& json,
+                                                    std::optional<GenerationConfig>& out,
+                                                    std::string* failure = nullptr);
 
 private:
     LevelGenerator() = default;

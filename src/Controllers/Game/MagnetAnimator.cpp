@@ -11,7 +11,6 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Sprite.hpp"
 #include "Engine/UI/UiTweens.hpp"
-
 #include "UI/UIBuilder.hpp"
 
 namespace SW::Controllers::Game
@@ -48,7 +47,8 @@ Sequence MagnetAnimator::Animate(const std::vector<ItemProp*>& props, int stars,
     {
         // A red horseshoe with silver tips, open side up, drawn from rounded bars.
         const Engine::UI::Sprite rounded = RoundedSprite();
-        auto* magnetRect = SW::UI::UIBuilder::BottomShape(root, "Magnet", {0, -200, 260, 220}, Engine::Color::Clear(), {});
+        auto* magnetRect =
+            SW::UI::UIBuilder::BottomShape(root, "Magnet", {0, -200, 260, 220}, Engine::Color::Clear(), {});
         m_magnet = magnetRect->GetNode();
         const Engine::Color red = Engine::Color::FromHex(0xE63946), silver = Engine::Color::FromHex(0xDDE3EA);
         SW::UI::UIBuilder::BottomShape(m_magnet, "Bottom", {0, 0, 260, 80}, red, rounded);
@@ -56,9 +56,11 @@ Sequence MagnetAnimator::Animate(const std::vector<ItemProp*>& props, int stars,
         SW::UI::UIBuilder::BottomShape(m_magnet, "LegRight", {90, 40, 80, 130}, red, rounded);
         SW::UI::UIBuilder::BottomShape(m_magnet, "TipLeft", {-90, 160, 80, 60}, silver, rounded);
         SW::UI::UIBuilder::BottomShape(m_magnet, "TipRight", {90, 160, 80, 60}, silver, rounded);
-        auto* anchor = SW::UI::UIBuilder::BottomShape(m_magnet, "Receiver", {0, 240, 1, 1}, Engine::Color::Clear(), {});
+        auto* anchor =
+            SW::UI::UIBuilder::BottomShape(m_magnet, "Receiver", {0, 240, 1, 1}, Engine::Color::Clear(), {});
         m_receiverAnchor = anchor->GetNode();
-        auto* vfxRect = SW::UI::UIBuilder::BottomShape(m_magnet, "Attract", {0, 260, 1, 1}, Engine::Color::Clear(), {});
+        auto* vfxRect =
+            SW::UI::UIBuilder::BottomShape(m_magnet, "Attract", {0, 260, 1, 1}, Engine::Color::Clear(), {});
         m_attractVFX = vfxRect->GetNode();
         auto* emitter = m_attractVFX->AddComponent<Engine::Render::UiParticleEmitter>();
         emitter->PlayOnEnable = false;
@@ -79,8 +81,8 @@ Sequence MagnetAnimator::Animate(const std::vector<ItemProp*>& props, int stars,
     if (m_targetReceiver == nullptr)
     {
         // The 3D point the props are drawn to; it follows the interface anchor every frame.
-        Engine::Node* parent = PlaygroundManager::Instance() != nullptr ? PlaygroundManager::Instance()->GetNode()
-                                                                          : root;
+        Engine::Node* parent =
+            PlaygroundManager::Instance() != nullptr ? PlaygroundManager::Instance()->GetNode() : root;
         m_targetReceiver = parent->CreateChild("MagnetReceiver");
         LateUpdate();
     }
@@ -89,34 +91,44 @@ Sequence MagnetAnimator::Animate(const std::vector<ItemProp*>& props, int stars,
     auto* emitter = m_attractVFX->GetComponent<Engine::Render::UiParticleEmitter>();
     const float q = duration / 4.0f;
     Sequence sequence = Sequence::Create().SetLink(root);
-    sequence.InsertCallback(0.0f, [emitter]() {
-        emitter->System.Play();
-        Appendix::Feedbacks::MagneticField();
-    });
-    sequence.Insert(0.0f, Engine::UI::UiTweens::AnchorPosY(magnetRect, 80.0f, q).SetEase(Engine::Ease::OutBack));
+    sequence.InsertCallback(0.0f,
+                            [emitter]()
+                            {
+                                emitter->System.Play();
+                                Appendix::Feedbacks::MagneticField();
+                            });
+    sequence.Insert(0.0f,
+                    Engine::UI::UiTweens::AnchorPosY(magnetRect, 80.0f, q).SetEase(Engine::Ease::OutBack));
     std::vector<std::weak_ptr<Engine::Node>> targets;
     for (ItemProp* prop : props)
         if (prop != nullptr)
             targets.push_back(prop->GetNode()->WeakFromThis());
     Engine::Node* receiver = m_targetReceiver;
-    sequence.InsertCallback(q, [targets, receiver, q]() {
-        for (const auto& target : targets)
-            if (auto n = target.lock(); n && !n->IsDestroyed())
-                if (auto* prop = n->GetComponent<ItemProp>())
-                    prop->Tween_MergeToMagnet(receiver, 2.0f * q);
-    });
-    sequence.InsertCallback(2.5f * q, [emitter, receiver, stars]() {
-        emitter->System.Stop();
-        if (stars > 0)
-            Appendix::Feedbacks::MergeItems(receiver->Position(), stars);
-    });
-    sequence.Insert(3.0f * q, Engine::UI::UiTweens::AnchorPosY(magnetRect, -200.0f, q).SetEase(Engine::Ease::OutBack));
+    sequence.InsertCallback(q,
+                            [targets, receiver, q]()
+                            {
+                                for (const auto& target : targets)
+                                    if (auto n = target.lock(); n && !n->IsDestroyed())
+                                        if (auto* prop = n->GetComponent<ItemProp>())
+                                            prop->Tween_MergeToMagnet(receiver, 2.0f * q);
+                            });
+    sequence.InsertCallback(2.5f * q,
+                            [emitter, receiver, stars]()
+                            {
+                                emitter->System.Stop();
+                                if (stars > 0)
+                                    Appendix::Feedbacks::MergeItems(receiver->Position(), stars);
+                            });
+    sequence.Insert(3.0f * q,
+                    Engine::UI::UiTweens::AnchorPosY(magnetRect, -200.0f, q).SetEase(Engine::Ease::OutBack));
     if (selfDestruct)
     {
-        sequence.InsertCallback(duration, [this]() {
-            Engine::Node::Destroy(m_targetReceiver);
-            Engine::Node::Destroy(GetNode());
-        });
+        sequence.InsertCallback(duration,
+                                [this]()
+                                {
+                                    Engine::Node::Destroy(m_targetReceiver);
+                                    Engine::Node::Destroy(GetNode());
+                                });
     }
     return sequence;
 }

@@ -1,14 +1,14 @@
 #include "Controllers/Game/MainGameplayController.hpp"
 
-#include <algorithm>
-#include <array>
-
 #include "Controllers/Game/LevelGenerator.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Framework/Tools/Toolkit.hpp"
 #include "Models/Game/GameplayDynamics.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
+
+#include <algorithm>
+#include <array>
 
 namespace SW::Controllers::Game
 {
@@ -17,9 +17,15 @@ using SW::Tools::Toolkit;
 
 namespace
 {
-bool IsStandard(const ItemPtr& item) { return ItemManager::GetCategory(item->Type) == ItemCategory::Standard; }
+bool IsStandard(const ItemPtr& item)
+{
+    return ItemManager::GetCategory(item->Type) == ItemCategory::Standard;
+}
 
-std::int64_t Now() { return Toolkit::TimestampNow(); }
+std::int64_t Now()
+{
+    return Toolkit::TimestampNow();
+}
 
 // Distinct standard types in order of first appearance, with a dense seen-set.
 struct TypeOrder
@@ -56,7 +62,8 @@ std::int32_t MainGameplayController::CurrentPlayTime() const
 
 std::int32_t MainGameplayController::StorageCapacity() const
 {
-    return m_gameParams.ExtraStorage ? GameplayDynamics::STORAGE_EXTRA_MAX_AMOUNT : GameplayDynamics::STORAGE_MAX_AMOUNT;
+    return m_gameParams.ExtraStorage ? GameplayDynamics::STORAGE_EXTRA_MAX_AMOUNT
+                                     : GameplayDynamics::STORAGE_MAX_AMOUNT;
 }
 
 bool MainGameplayController::HasStorageBarWarning() const
@@ -70,7 +77,10 @@ bool MainGameplayController::IsStorageFull() const
     return static_cast<std::int32_t>(m_storageBarItems.size()) >= StorageCapacity();
 }
 
-bool MainGameplayController::IsTimeElapsed() const { return m_remainingTime <= 0; }
+bool MainGameplayController::IsTimeElapsed() const
+{
+    return m_remainingTime <= 0;
+}
 
 bool MainGameplayController::IsFrozenTimer() const
 {
@@ -111,7 +121,8 @@ void MainGameplayController::ResetGameplay()
 void MainGameplayController::StartGame()
 {
     ResetGameplay();
-    m_playground.Reserve(m_level.Params.Tuples.size() * GameplayDynamics::TUPLE_COUNT + m_specialItems.size());
+    m_playground.Reserve(m_level.Params.Tuples.size() * GameplayDynamics::TUPLE_COUNT +
+                         m_specialItems.size());
     for (ItemType type : m_level.Params.Tuples)
     {
         if (ItemManager::GetCategory(type) != ItemCategory::Standard)
@@ -147,10 +158,12 @@ void MainGameplayController::CheckGoals()
     if (m_storageBarItems.empty())
     {
         bool standardLeft = false;
-        m_playground.ForEach([&](const ItemPtr& item) {
-            standardLeft = IsStandard(item);
-            return !standardLeft;
-        });
+        m_playground.ForEach(
+            [&](const ItemPtr& item)
+            {
+                standardLeft = IsStandard(item);
+                return !standardLeft;
+            });
         if (!standardLeft)
             StopGame(GameplayStopReason::LevelSuccess);
     }
@@ -167,7 +180,10 @@ void MainGameplayController::StopGame(GameplayStopReason reason)
     Raise([&] { return GameplayStopEvent{reason, std::move(result)}; });
 }
 
-void MainGameplayController::CancelGame() { StopGame(GameplayStopReason::UserCancellation); }
+void MainGameplayController::CancelGame()
+{
+    StopGame(GameplayStopReason::UserCancellation);
+}
 
 // The clock stands still because the view stops ticking; no rule state changes.
 void MainGameplayController::PauseGame() {}
@@ -180,7 +196,8 @@ void MainGameplayController::ResumeGame(Catchup catchup)
     case Catchup::None:
         Raise([&] { return GameplayResumeEvent{Catchup::None, std::monostate{}}; });
         break;
-    case Catchup::TimeUp: {
+    case Catchup::TimeUp:
+    {
         GrantAdditionnalTime(GameplayDynamics::CATCHUPS_TIMEUP_ADDITIONAL_TIME);
         m_catchups.push_back(Catchup::TimeUp);
         CatchupInfo_TimeUp info{Now(), GameplayDynamics::CATCHUPS_TIMEUP_ADDITIONAL_TIME};
@@ -188,16 +205,18 @@ void MainGameplayController::ResumeGame(Catchup catchup)
         Raise([&] { return GameplayResumeEvent{Catchup::TimeUp, info}; });
         break;
     }
-    case Catchup::FullStorage: {
+    case Catchup::FullStorage:
+    {
         std::vector<ItemPtr> discarded = m_storageBarItems;
         ClearStorageBar();
         for (const auto& item : discarded)
             m_playground.Add(item);
         m_catchups.push_back(Catchup::FullStorage);
         const auto tier = std::count(m_catchups.begin(), m_catchups.end(), Catchup::FullStorage);
-        const std::int32_t amount = tier <= 1   ? GameplayDynamics::CATCHUPS_FULLSTORAGE_TIER_1_BOOSTER_A_AMOUNT
-                                    : tier == 2 ? GameplayDynamics::CATCHUPS_FULLSTORAGE_TIER_2_BOOSTER_A_AMOUNT
-                                                : GameplayDynamics::CATCHUPS_FULLSTORAGE_TIER_3_BOOSTER_A_AMOUNT;
+        const std::int32_t amount = tier <= 1 ? GameplayDynamics::CATCHUPS_FULLSTORAGE_TIER_1_BOOSTER_A_AMOUNT
+                                    : tier == 2
+                                        ? GameplayDynamics::CATCHUPS_FULLSTORAGE_TIER_2_BOOSTER_A_AMOUNT
+                                        : GameplayDynamics::CATCHUPS_FULLSTORAGE_TIER_3_BOOSTER_A_AMOUNT;
         CatchupInfo_FullStorage info{Now(), std::move(discarded), amount};
         m_history.TrackCatchup(Catchup::FullStorage, CT_HISTORY_USE_RELATIVE_TIME);
         Raise([&] { return GameplayResumeEvent{Catchup::FullStorage, std::move(info)}; });
@@ -208,7 +227,10 @@ void MainGameplayController::ResumeGame(Catchup catchup)
 
 // --- time
 
-void MainGameplayController::ConsumeRemainingTimeTick() { --m_remainingTime; }
+void MainGameplayController::ConsumeRemainingTimeTick()
+{
+    --m_remainingTime;
+}
 
 void MainGameplayController::GrantAdditionnalTime(std::int32_t seconds)
 {
@@ -216,7 +238,10 @@ void MainGameplayController::GrantAdditionnalTime(std::int32_t seconds)
     m_grantedAdditionnalTime += seconds;
 }
 
-void MainGameplayController::GrantFreezeTime(std::int32_t seconds) { m_grantedFreezeTime += seconds; }
+void MainGameplayController::GrantFreezeTime(std::int32_t seconds)
+{
+    m_grantedFreezeTime += seconds;
+}
 
 // --- collecting
 
@@ -295,7 +320,10 @@ bool MainGameplayController::CollectPowerballItem(const ItemPtr& item)
     return true;
 }
 
-std::int32_t MainGameplayController::IncrementSpecialItemCounters(ItemType type) { return ++m_specialItemCounters[type]; }
+std::int32_t MainGameplayController::IncrementSpecialItemCounters(ItemType type)
+{
+    return ++m_specialItemCounters[type];
+}
 
 // --- storage bar
 
@@ -423,12 +451,15 @@ bool MainGameplayController::CanUseJoker(Joker joker) const
         return false;
     switch (joker)
     {
-    case Joker::A: {
+    case Joker::A:
+    {
         bool standard = false;
-        m_playground.ForEach([&](const ItemPtr& item) {
-            standard = IsStandard(item);
-            return !standard;
-        });
+        m_playground.ForEach(
+            [&](const ItemPtr& item)
+            {
+                standard = IsStandard(item);
+                return !standard;
+            });
         return standard;
     }
     case Joker::B:
@@ -474,11 +505,13 @@ bool MainGameplayController::UseJoker_A()
         return false;
     const ItemType type = types.front().first;
     std::vector<ItemPtr> items;
-    m_playground.ForEach([&](const ItemPtr& item) {
-        if (item->Type == type)
-            items.push_back(item);
-        return items.size() < static_cast<std::size_t>(GameplayDynamics::TUPLE_COUNT);
-    });
+    m_playground.ForEach(
+        [&](const ItemPtr& item)
+        {
+            if (item->Type == type)
+                items.push_back(item);
+            return items.size() < static_cast<std::size_t>(GameplayDynamics::TUPLE_COUNT);
+        });
     for (const auto& item : m_storageBarItems)
     {
         if (items.size() >= static_cast<std::size_t>(GameplayDynamics::TUPLE_COUNT))
@@ -525,7 +558,10 @@ bool MainGameplayController::UseJoker_D()
     GrantFreezeTime(GameplayDynamics::JOKER_D_FREEZE_TIME);
     m_lastFreezeTimestamp = Now();
     m_history.TrackJoker(Joker::D, CT_HISTORY_USE_RELATIVE_TIME);
-    Raise([&] { return GameplayJokerEvent{Joker::D, JokerInfo_D{Now(), GameplayDynamics::JOKER_D_FREEZE_TIME}}; });
+    Raise(
+        [&] {
+            return GameplayJokerEvent{Joker::D, JokerInfo_D{Now(), GameplayDynamics::JOKER_D_FREEZE_TIME}};
+        });
     return true;
 }
 
@@ -560,9 +596,12 @@ void MainGameplayController::UseBooster_A()
 void MainGameplayController::UseBooster_B()
 {
     GrantAdditionnalTime(GameplayDynamics::BOOSTER_B_ADDITIONAL_TIME);
-    Raise([&] {
-        return GameplayBoosterEvent{Booster::B, BoosterInfo_B{Now(), GameplayDynamics::BOOSTER_B_ADDITIONAL_TIME}};
-    });
+    Raise(
+        [&]
+        {
+            return GameplayBoosterEvent{Booster::B,
+                                        BoosterInfo_B{Now(), GameplayDynamics::BOOSTER_B_ADDITIONAL_TIME}};
+        });
 }
 
 // --- powerballs
@@ -595,17 +634,23 @@ void MainGameplayController::UsePowerball_A(const ItemPtr& item)
     Complete(items);
     const std::int32_t stars = CreditTriples(items.size());
     m_history.TrackPowerball(Powerball::A, CT_HISTORY_USE_RELATIVE_TIME);
-    Raise([&] { return GameplayPowerballEvent{Powerball::A, item, PowerballInfo_A{Now(), std::move(items), stars}}; });
+    Raise(
+        [&] {
+            return GameplayPowerballEvent{Powerball::A, item,
+                                          PowerballInfo_A{Now(), std::move(items), stars}};
+        });
 }
 
 void MainGameplayController::UsePowerball_B(const ItemPtr& item)
 {
     GrantAdditionnalTime(GameplayDynamics::POWERBALL_B_ADDITIONAL_TIME);
     m_history.TrackPowerball(Powerball::B, CT_HISTORY_USE_RELATIVE_TIME);
-    Raise([&] {
-        return GameplayPowerballEvent{Powerball::B, item,
-                                      PowerballInfo_B{Now(), GameplayDynamics::POWERBALL_B_ADDITIONAL_TIME}};
-    });
+    Raise(
+        [&]
+        {
+            return GameplayPowerballEvent{
+                Powerball::B, item, PowerballInfo_B{Now(), GameplayDynamics::POWERBALL_B_ADDITIONAL_TIME}};
+        });
 }
 
 void MainGameplayController::UsePowerball_C(const ItemPtr& item)
@@ -614,12 +659,17 @@ void MainGameplayController::UsePowerball_C(const ItemPtr& item)
     Complete(items);
     const std::int32_t stars = CreditTriples(items.size());
     m_history.TrackPowerball(Powerball::C, CT_HISTORY_USE_RELATIVE_TIME);
-    Raise([&] { return GameplayPowerballEvent{Powerball::C, item, PowerballInfo_C{Now(), std::move(items), stars}}; });
+    Raise(
+        [&] {
+            return GameplayPowerballEvent{Powerball::C, item,
+                                          PowerballInfo_C{Now(), std::move(items), stars}};
+        });
 }
 
 // --- selection
 
-std::vector<ItemType> MainGameplayController::GetUniqueTypes(const std::vector<ItemPtr>& items, ItemCategory category)
+std::vector<ItemType> MainGameplayController::GetUniqueTypes(const std::vector<ItemPtr>& items,
+                                                             ItemCategory category)
 {
     std::vector<ItemType> out;
     for (const auto& item : items)
@@ -631,27 +681,31 @@ std::vector<ItemType> MainGameplayController::GetUniqueTypes(const std::vector<I
     return out;
 }
 
-std::vector<std::pair<ItemType, std::int32_t>> MainGameplayController::GetTypesByDescendingCountInPlayground() const
+std::vector<std::pair<ItemType, std::int32_t>>
+MainGameplayController::GetTypesByDescendingCountInPlayground() const
 {
     std::array<std::int32_t, ItemTypeExtensions::StandardCount> counts{};
     TypeOrder types;
-    m_playground.ForEach([&](const ItemPtr& item) {
-        if (IsStandard(item))
+    m_playground.ForEach(
+        [&](const ItemPtr& item)
         {
-            const int index = ItemTypeExtensions::IndexOf(item->Type);
-            if (index >= 0)
+            if (IsStandard(item))
             {
-                ++counts[static_cast<std::size_t>(index)];
-                types.Add(item->Type);
+                const int index = ItemTypeExtensions::IndexOf(item->Type);
+                if (index >= 0)
+                {
+                    ++counts[static_cast<std::size_t>(index)];
+                    types.Add(item->Type);
+                }
             }
-        }
-        return true;
-    });
+            return true;
+        });
     std::vector<std::pair<ItemType, std::int32_t>> out;
     out.reserve(types.order.size());
     for (ItemType type : types.order)
         out.emplace_back(type, counts[static_cast<std::size_t>(ItemTypeExtensions::IndexOf(type))]);
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     return out;
 }
 
@@ -660,7 +714,8 @@ std::vector<ItemPtr> MainGameplayController::FindTuples(std::int32_t count) cons
     std::vector<ItemPtr> pool = m_playground.ToVector();
     pool.insert(pool.end(), m_storageBarItems.begin(), m_storageBarItems.end());
 
-    auto standardTypes = [&pool] {
+    auto standardTypes = [&pool]
+    {
         TypeOrder types;
         for (const auto& item : pool)
             types.Add(item->Type);
@@ -674,19 +729,20 @@ std::vector<ItemPtr> MainGameplayController::FindTuples(std::int32_t count) cons
     {
         if (types.empty())
             continue;
-        const auto index = Toolkit::SeedRandomRange(0, static_cast<std::int32_t>(types.size()), m_level.Params.Seed, 0);
+        const auto index =
+            Toolkit::SeedRandomRange(0, static_cast<std::int32_t>(types.size()), m_level.Params.Seed, 0);
         const ItemType type = types[static_cast<std::size_t>(index)];
         std::vector<std::size_t> found;
-        for (std::size_t i = 0; i < pool.size() && found.size() < static_cast<std::size_t>(GameplayDynamics::TUPLE_COUNT);
-             ++i)
+        for (std::size_t i = 0;
+             i < pool.size() && found.size() < static_cast<std::size_t>(GameplayDynamics::TUPLE_COUNT); ++i)
         {
             if (pool[i]->Type == type)
                 found.push_back(i);
         }
         if (found.size() != static_cast<std::size_t>(GameplayDynamics::TUPLE_COUNT))
         {
-            Engine::Log::Error(
-                Engine::Format("[SW] Not valid number of items for this type {0}.", ItemTypeExtensions::ToString(type)));
+            Engine::Log::Error(Engine::Format("[SW] Not valid number of items for this type {0}.",
+                                              ItemTypeExtensions::ToString(type)));
             continue;
         }
         for (std::size_t i : found)
@@ -698,7 +754,8 @@ std::vector<ItemPtr> MainGameplayController::FindTuples(std::int32_t count) cons
     return out;
 }
 
-std::vector<ItemPtr> MainGameplayController::FindTuplesWithItems(const std::vector<ItemPtr>& initialItems) const
+std::vector<ItemPtr>
+MainGameplayController::FindTuplesWithItems(const std::vector<ItemPtr>& initialItems) const
 {
     TypeOrder types;
     for (const auto& item : initialItems)
@@ -716,14 +773,16 @@ std::vector<ItemPtr> MainGameplayController::FindTuplesWithItems(const std::vect
         if (group.size() % tuple != 0)
         {
             std::size_t missing = tuple - group.size() % tuple;
-            m_playground.ForEach([&](const ItemPtr& item) {
-                if (item->Type == type && std::find(group.begin(), group.end(), item) == group.end())
+            m_playground.ForEach(
+                [&](const ItemPtr& item)
                 {
-                    group.push_back(item);
-                    --missing;
-                }
-                return missing > 0;
-            });
+                    if (item->Type == type && std::find(group.begin(), group.end(), item) == group.end())
+                    {
+                        group.push_back(item);
+                        --missing;
+                    }
+                    return missing > 0;
+                });
         }
         if (group.size() % tuple == 0)
             out.insert(out.end(), group.begin(), group.end());

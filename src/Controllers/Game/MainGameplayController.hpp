@@ -1,11 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <optional>
-#include <utility>
-#include <vector>
-
 #include "Controllers/Game/ItemSet.hpp"
 #include "Engine/Core/Event.hpp"
 #include "Models/Game/Booster.hpp"
@@ -19,6 +13,12 @@
 #include "Models/Game/Level.hpp"
 #include "Models/Game/LevelHistory.hpp"
 #include "Models/Game/MergeInfo.hpp"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace SW::Controllers::Game
 {
@@ -100,7 +100,8 @@ public:
     void UsePowerball_C(const ItemPtr& item);
 
     // --- selection
-    static std::vector<ItemType> GetUniqueTypes(const std::vector<ItemPtr>& items, Models::Game::ItemCategory category);
+    static std::vector<ItemType> GetUniqueTypes(const std::vector<ItemPtr>& items,
+                                                Models::Game::ItemCategory category);
     // Standard types of the field with their counts, most first; ties keep first appearance.
     std::vector<std::pair<ItemType, std::int32_t>> GetTypesByDescendingCountInPlayground() const;
     // `count` seeded attempts at a whole triple from the field followed by the storage bar.

@@ -1,7 +1,5 @@
 #include "Controllers/Game/PerkPresenter.hpp"
 
-#include <cctype>
-
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Appendix/Feedbacks.hpp"
 #include "Controllers/Game/GameAnimator.hpp"
@@ -13,6 +11,8 @@
 #include "Engine/Scene/Orientation.hpp"
 #include "Engine/Tween/Tweens.hpp"
 #include "Models/Game/ItemManager.hpp"
+
+#include <cctype>
 
 namespace SW::Controllers::Game
 {
@@ -52,7 +52,8 @@ Engine::Routine Wait(Sequence sequence)
 }
 } // namespace
 
-PerkPresenter::PerkPresenter(IPerkPresentationHost& host, GameAnimator& animator, PlaygroundManager& playground)
+PerkPresenter::PerkPresenter(IPerkPresentationHost& host, GameAnimator& animator,
+                             PlaygroundManager& playground)
     : m_host(host), m_animator(animator), m_playground(playground)
 {
 }
@@ -63,11 +64,12 @@ PerkUseReport PerkPresenter::MakeJokerUseReport(Joker joker, const std::string& 
     return BaseReport(Engine::Format("use_joker_{0}", Lower(ToString(joker))), levelId, rank, contentVersion);
 }
 
-PerkUseReport PerkPresenter::MakeBoosterUseReport(Booster booster, const std::string& levelId, std::int32_t rank,
-                                                  const std::string& contentVersion, bool infinite)
+PerkUseReport PerkPresenter::MakeBoosterUseReport(Booster booster, const std::string& levelId,
+                                                  std::int32_t rank, const std::string& contentVersion,
+                                                  bool infinite)
 {
-    PerkUseReport report =
-        BaseReport(Engine::Format("use_booster_{0}", Lower(ToString(booster))), levelId, rank, contentVersion);
+    PerkUseReport report = BaseReport(Engine::Format("use_booster_{0}", Lower(ToString(booster))), levelId,
+                                      rank, contentVersion);
     report.Parameters["infinite"] = infinite;
     return report;
 }
@@ -163,11 +165,13 @@ Sequence PerkPresenter::AnimateJoker_A(const JokerInfo_A& info)
         std::vector<std::weak_ptr<Engine::Node>> refs;
         for (ItemProp* prop : props)
             refs.push_back(prop->GetNode()->WeakFromThis());
-        sequence.AppendCallback([this, refs]() {
-            for (const auto& ref : refs)
-                if (auto n = ref.lock(); n && !n->IsDestroyed())
-                    m_host.DeleteItem(n->GetComponent<ItemProp>());
-        });
+        sequence.AppendCallback(
+            [this, refs]()
+            {
+                for (const auto& ref : refs)
+                    if (auto n = ref.lock(); n && !n->IsDestroyed())
+                        m_host.DeleteItem(n->GetComponent<ItemProp>());
+            });
     }
     else
     {
@@ -175,10 +179,12 @@ Sequence PerkPresenter::AnimateJoker_A(const JokerInfo_A& info)
     }
     if (info.Merge.Stars > 0)
     {
-        sequence.AppendCallback([this]() {
-            Appendix::Feedbacks::CollectStars();
-            m_host.UpdateStarCounter(true);
-        });
+        sequence.AppendCallback(
+            [this]()
+            {
+                Appendix::Feedbacks::CollectStars();
+                m_host.UpdateStarCounter(true);
+            });
     }
     sequence.Append(m_host.Tween_RefreshStorageBar(0.1f));
     return sequence;
@@ -223,14 +229,15 @@ ItemProp* PerkPresenter::InstantiatePowerballCopy(ItemType type)
     ItemManager::ClassPtr itemClass;
     if (!ItemManager::Instance().TryGetClass(type, itemClass) || !itemClass)
     {
-        Engine::Log::Error(Engine::LogTag::SW,
-                           Engine::Format("no item class for {0}: its show cannot play", static_cast<int>(type)));
+        Engine::Log::Error(Engine::LogTag::SW, Engine::Format("no item class for {0}: its show cannot play",
+                                                              static_cast<int>(type)));
         return nullptr;
     }
     ItemProp* prop = m_playground.CreateProp(*itemClass);
     if (prop == nullptr)
     {
-        Engine::Log::Error(Engine::LogTag::SW, Engine::Format("the play field made no prop for {0}", static_cast<int>(type)));
+        Engine::Log::Error(Engine::LogTag::SW,
+                           Engine::Format("the play field made no prop for {0}", static_cast<int>(type)));
         return nullptr;
     }
     if (Engine::Node* parent = m_host.PresentationParent())
@@ -291,16 +298,20 @@ Sequence PerkPresenter::AnimateBooster_A(const BoosterInfo_A& info)
             std::weak_ptr<Engine::Node> ref = prop->GetNode()->WeakFromThis();
             const Vector3 at = prop->Position();
             sequence.InsertCallback(1.65f, [at]() { Appendix::Feedbacks::ExplodeItemWithDarts(at); });
-            sequence.AppendCallback([this, ref]() {
-                if (auto n = ref.lock(); n && !n->IsDestroyed())
-                    m_host.DeleteItem(n->GetComponent<ItemProp>());
-            });
+            sequence.AppendCallback(
+                [this, ref]()
+                {
+                    if (auto n = ref.lock(); n && !n->IsDestroyed())
+                        m_host.DeleteItem(n->GetComponent<ItemProp>());
+                });
         }
         std::weak_ptr<Engine::Node> copy = node->WeakFromThis();
-        sequence.AppendCallback([copy]() {
-            if (auto n = copy.lock(); n && !n->IsDestroyed())
-                Engine::Node::Destroy(n.get());
-        });
+        sequence.AppendCallback(
+            [copy]()
+            {
+                if (auto n = copy.lock(); n && !n->IsDestroyed())
+                    Engine::Node::Destroy(n.get());
+            });
     }
     sequence.Join(m_host.Tween_RefreshStorageBar(0.1f));
     return sequence;
@@ -323,10 +334,12 @@ Sequence PerkPresenter::AnimateBooster_B(const BoosterInfo_B&)
     sequence.Append(Tweens::Move(node, m_host.TimeLabelReceiverPosition(), 0.25f));
     sequence.Join(Tweens::Scale(node, 20.0f * kUiScale, 0.25f));
     std::weak_ptr<Engine::Node> copy = node->WeakFromThis();
-    sequence.AppendCallback([copy]() {
-        if (auto n = copy.lock(); n && !n->IsDestroyed())
-            Engine::Node::Destroy(n.get());
-    });
+    sequence.AppendCallback(
+        [copy]()
+        {
+            if (auto n = copy.lock(); n && !n->IsDestroyed())
+                Engine::Node::Destroy(n.get());
+        });
     return sequence;
 }
 
@@ -354,21 +367,26 @@ Sequence PerkPresenter::AnimatePowerball_A(const ItemPtr& powerball, const Power
         if (info.Stars > 0)
         {
             const std::int32_t stars = info.Stars;
-            sequence.InsertCallback(0.2f, [this, stars, source]() {
-                Appendix::Feedbacks::CollectStars();
-                Appendix::AnimationBroadcaster::AnimateStars(stars, 0.75f, source, std::nullopt, 2.5f);
-                m_host.UpdateStarCounter(true);
-            });
+            sequence.InsertCallback(0.2f,
+                                    [this, stars, source]()
+                                    {
+                                        Appendix::Feedbacks::CollectStars();
+                                        Appendix::AnimationBroadcaster::AnimateStars(stars, 0.75f, source,
+                                                                                     std::nullopt, 2.5f);
+                                        m_host.UpdateStarCounter(true);
+                                    });
         }
         for (ItemProp* prop : props)
         {
             std::weak_ptr<Engine::Node> ref = prop->GetNode()->WeakFromThis();
             const Vector3 at = prop->Position();
             sequence.InsertCallback(0.9f, [at]() { Appendix::Feedbacks::ExplodeItemWithDarts(at); });
-            sequence.AppendCallback([this, ref]() {
-                if (auto n = ref.lock(); n && !n->IsDestroyed())
-                    m_host.DeleteItem(n->GetComponent<ItemProp>());
-            });
+            sequence.AppendCallback(
+                [this, ref]()
+                {
+                    if (auto n = ref.lock(); n && !n->IsDestroyed())
+                        m_host.DeleteItem(n->GetComponent<ItemProp>());
+                });
         }
     }
     sequence.Join(m_host.Tween_RefreshStorageBar(0.1f));
@@ -388,7 +406,8 @@ Sequence PerkPresenter::AnimatePowerball_B(const ItemPtr& powerball, const Power
     clock->SetupForUI(at, direction, 1.0f, false);
     Engine::Node* node = clock->GetNode();
     sequence.Join(Tweens::Move(node, at - direction * 2.0f, 0.5f));
-    sequence.Join(Tweens::LocalRotate(node, Engine::Orientation::LookRotation(camera - (at - direction * 2.0f)), 0.5f));
+    sequence.Join(
+        Tweens::LocalRotate(node, Engine::Orientation::LookRotation(camera - (at - direction * 2.0f)), 0.5f));
     sequence.Join(Tweens::Scale(node, 2.0f, 0.5f).SetEase(Engine::Ease::InOutBack, 2.0f));
     sequence.AppendCallback([view]() { Appendix::Feedbacks::OpenPowerball(view, false); });
     sequence.Append(Tweens::Move(node, m_host.TimeLabelReceiverPosition(), 0.25f));
@@ -411,11 +430,14 @@ Sequence PerkPresenter::AnimatePowerball_C(const ItemPtr& powerball, const Power
         if (info.Stars > 0)
         {
             const std::int32_t stars = info.Stars;
-            sequence.InsertCallback(0.8f, [this, stars, receiver]() {
-                Appendix::Feedbacks::CollectStars();
-                Appendix::AnimationBroadcaster::AnimateStars(stars, 0.75f, receiver, std::nullopt, 2.5f);
-                m_host.UpdateStarCounter(true);
-            });
+            sequence.InsertCallback(0.8f,
+                                    [this, stars, receiver]()
+                                    {
+                                        Appendix::Feedbacks::CollectStars();
+                                        Appendix::AnimationBroadcaster::AnimateStars(stars, 0.75f, receiver,
+                                                                                     std::nullopt, 2.5f);
+                                        m_host.UpdateStarCounter(true);
+                                    });
         }
         for (const ItemPtr& item : info.DestroyableItems)
         {
@@ -425,10 +447,12 @@ Sequence PerkPresenter::AnimatePowerball_C(const ItemPtr& powerball, const Power
             std::weak_ptr<Engine::Node> ref = prop->GetNode()->WeakFromThis();
             const Vector3 at = prop->Position();
             sequence.InsertCallback(0.9f, [at]() { Appendix::Feedbacks::ExplodeFireworksItem(at); });
-            sequence.AppendCallback([this, ref]() {
-                if (auto n = ref.lock(); n && !n->IsDestroyed())
-                    m_host.DeleteItem(n->GetComponent<ItemProp>());
-            });
+            sequence.AppendCallback(
+                [this, ref]()
+                {
+                    if (auto n = ref.lock(); n && !n->IsDestroyed())
+                        m_host.DeleteItem(n->GetComponent<ItemProp>());
+                });
         }
     }
     sequence.Join(m_host.Tween_RefreshStorageBar(0.1f));

@@ -15,16 +15,16 @@
 // siblings build the analytics event of a use ("use_joker_c", "gameplay", "levelId", "rank",
 // "version", and "infinite" for boosters) for the host's TrackPerkUse to log.
 
-#include <cstdint>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "Engine/Core/Json.hpp"
 #include "Engine/Core/Math.hpp"
 #include "Engine/Core/Routine.hpp"
 #include "Engine/Tween/Sequence.hpp"
 #include "Models/Game/GameplayEvents.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace Engine
 {
@@ -97,16 +97,20 @@ public:
     void AnimateJoker_D(const Models::Game::JokerInfo_D& info);
     Engine::Sequence AnimateBooster_A(const Models::Game::BoosterInfo_A& info);
     Engine::Sequence AnimateBooster_B(const Models::Game::BoosterInfo_B& info);
-    Engine::Sequence AnimatePowerball_A(const Models::Game::ItemPtr& powerball, const Models::Game::PowerballInfo_A& info);
-    Engine::Sequence AnimatePowerball_B(const Models::Game::ItemPtr& powerball, const Models::Game::PowerballInfo_B& info);
-    Engine::Sequence AnimatePowerball_C(const Models::Game::ItemPtr& powerball, const Models::Game::PowerballInfo_C& info);
+    Engine::Sequence AnimatePowerball_A(const Models::Game::ItemPtr& powerball,
+                                        const Models::Game::PowerballInfo_A& info);
+    Engine::Sequence AnimatePowerball_B(const Models::Game::ItemPtr& powerball,
+                                        const Models::Game::PowerballInfo_B& info);
+    Engine::Sequence AnimatePowerball_C(const Models::Game::ItemPtr& powerball,
+                                        const Models::Game::PowerballInfo_C& info);
 
     // "use_joker_a" ... with "gameplay" "Main", "levelId", "rank" and "version".
-    static PerkUseReport MakeJokerUseReport(Models::Game::Joker joker, const std::string& levelId, std::int32_t rank,
-                                            const std::string& contentVersion);
+    static PerkUseReport MakeJokerUseReport(Models::Game::Joker joker, const std::string& levelId,
+                                            std::int32_t rank, const std::string& contentVersion);
     // Adds "infinite".
     static PerkUseReport MakeBoosterUseReport(Models::Game::Booster booster, const std::string& levelId,
-                                              std::int32_t rank, const std::string& contentVersion, bool infinite);
+                                              std::int32_t rank, const std::string& contentVersion,
+                                              bool infinite);
     static PerkUseReport MakePowerballUseReport(Models::Game::Powerball powerball, const std::string& levelId,
                                                 std::int32_t rank, const std::string& contentVersion);
 

@@ -1,13 +1,13 @@
 #include "Controllers/Game/PickingDetector.hpp"
 
-#include <optional>
-
 #include "Controllers/Game/ItemProp.hpp"
 #include "Engine/Input/Input.hpp"
 #include "Engine/Physics/PhysicsWorld.hpp"
 #include "Engine/Scene/Camera.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/EventSystem.hpp"
+
+#include <optional>
 
 namespace SW::Controllers::Game
 {

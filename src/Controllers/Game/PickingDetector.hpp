@@ -10,11 +10,11 @@
 // slides onto the box. PlaygroundManager owns one and re-raises its picks as
 // PlaygroundManager::OnPickingDetectorUpdated.
 
-#include <cstdint>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Component.hpp"
+
+#include <cstdint>
 
 namespace Engine
 {

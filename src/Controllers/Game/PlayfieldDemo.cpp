@@ -1,10 +1,5 @@
 #include "Controllers/Game/PlayfieldDemo.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
-#include <vector>
-
 #include "Controllers/Game/ItemProp.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Engine/App/Screen.hpp"
@@ -25,6 +20,11 @@
 #include "Engine/UI/Text.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
 
 namespace SW::Controllers::Game
 {
@@ -87,7 +87,8 @@ bool PlayfieldDemo::BuildItemsSheet(Engine::Resources::ResourceCache& resources)
     const float cellW = width / static_cast<float>(columns), cellH = height / static_cast<float>(rows);
     const float labelH = std::max(8.0f, cellH * 0.22f);
     const float distance = 200.0f;
-    const float worldPerPixel = 2.0f * distance * std::tan(camera->FieldOfView * Engine::kDeg2Rad * 0.5f) / height;
+    const float worldPerPixel =
+        2.0f * distance * std::tan(camera->FieldOfView * Engine::kDeg2Rad * 0.5f) / height;
 
     Engine::Node* canvasNode = root->CreateChild("Canvas");
     canvasNode->AddComponent<Engine::UI::Canvas>();
@@ -132,14 +133,16 @@ bool PlayfieldDemo::BuildItemsSheet(Engine::Resources::ResourceCache& resources)
     return true;
 }
 
-PlaygroundManager* PlayfieldDemo::BuildField(Engine::Resources::ResourceCache& resources, int tuples, int collected)
+PlaygroundManager* PlayfieldDemo::BuildField(Engine::Resources::ResourceCache& resources, int tuples,
+                                             int collected)
 {
     auto& catalogue = Models::Game::ItemManager::Instance();
     if (!catalogue.IsLoaded() && !catalogue.LoadCatalogue())
         return nullptr;
     PlaygroundManager* field = PlaygroundManager::Create(nullptr, &resources);
     // The HUD's picking area: under the top bar, above the storage bar.
-    const float w = static_cast<float>(Engine::Screen::Width()), h = static_cast<float>(Engine::Screen::Height());
+    const float w = static_cast<float>(Engine::Screen::Width()),
+                h = static_cast<float>(Engine::Screen::Height());
     field->SetPickingScreenRect(Engine::Rect{w * 0.03f, h * 0.2f, w * 0.94f, h * 0.64f});
     field->ResizeBoxContainer();
 
@@ -147,7 +150,8 @@ PlaygroundManager* PlayfieldDemo::BuildField(Engine::Resources::ResourceCache& r
     std::vector<ItemProp*> props;
     for (int t = 0; t < tuples; ++t)
     {
-        const auto& itemClass = standard[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(standard.size())))];
+        const auto& itemClass =
+            standard[static_cast<std::size_t>(Engine::Random::Range(0, static_cast<int>(standard.size())))];
         for (int k = 0; k < 3; ++k)
         {
             ItemProp* prop = field->CreateProp(*itemClass);
@@ -174,7 +178,8 @@ PlaygroundManager* PlayfieldDemo::BuildField(Engine::Resources::ResourceCache& r
             const Vector2 screen{w * (0.5f + static_cast<float>(s) + 0.5f) / 8.0f, h * 0.12f};
             const Vector3 slot = field->ScreenToWorld(screen);
             const Vector3 forward = field->GetCamera()->GetNode()->Forward() * -1.0f;
-            sequence.AppendCallback([prop, slot, forward]() { prop->Tween_MoveToStorage(slot, forward, 0.1f); });
+            sequence.AppendCallback([prop, slot, forward]()
+                                    { prop->Tween_MoveToStorage(slot, forward, 0.1f); });
             sequence.AppendInterval(0.15f);
         }
     }

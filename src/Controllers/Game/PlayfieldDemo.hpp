@@ -24,7 +24,8 @@ public:
     static bool BuildItemsSheet(Engine::Resources::ResourceCache& resources);
     // `tuples` items of three; `collectEvery` > 0 flies every n-th item into a storage row once
     // the pile has settled, for a mid-level look.
-    static PlaygroundManager* BuildField(Engine::Resources::ResourceCache& resources, int tuples, int collected);
+    static PlaygroundManager* BuildField(Engine::Resources::ResourceCache& resources, int tuples,
+                                         int collected);
 };
 
 } // namespace SW::Controllers::Game

@@ -1,9 +1,5 @@
 #include "Controllers/Game/PlaygroundManager.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "Controllers/Game/ItemProp.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
@@ -24,6 +20,10 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Framework/Tools/Toolkit.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace SW::Controllers::Game
 {
@@ -68,7 +68,8 @@ bool TryReadColliderHalfExtents(const Engine::Json& entry, Vector3& out)
         for (const auto& v : *size)
             if (!v.is_number() || v.get<float>() <= 0.0f)
                 return false;
-        out = {(*size)[0].get<float>() * 0.5f, (*size)[1].get<float>() * 0.5f, (*size)[2].get<float>() * 0.5f};
+        out = {(*size)[0].get<float>() * 0.5f, (*size)[1].get<float>() * 0.5f,
+               (*size)[2].get<float>() * 0.5f};
         return true;
     }
     if (kind == "hull")
@@ -113,7 +114,8 @@ struct PlaygroundManager::PropTemplate
 
 PlaygroundManager::~PlaygroundManager() = default;
 
-PlaygroundManager* PlaygroundManager::Create(Engine::Node* parent, Engine::Resources::ResourceCache* resources)
+PlaygroundManager* PlaygroundManager::Create(Engine::Node* parent,
+                                             Engine::Resources::ResourceCache* resources)
 {
     if (parent == nullptr)
         parent = Engine::SceneManager::ActiveScene()->Root();
@@ -191,11 +193,12 @@ void PlaygroundManager::Awake()
     Engine::Render::Renderer* renderer = m_resources != nullptr ? m_resources->GetRenderer() : nullptr;
     if (renderer != nullptr && m_ground != nullptr)
     {
-        const Engine::Render::MeshId floor =
-            renderer->CreateMesh(Engine::Render::MeshBuilder::Cube({1, 1, 1}, Engine::Color::FromHex(0xF6E7CF)));
-        const Engine::Render::MeshId rim =
-            renderer->CreateMesh(Engine::Render::MeshBuilder::Cube({1, 1, 1}, Engine::Color::FromHex(0xE7B98A)));
-        auto addMesh = [](Engine::Node* node, Engine::Render::MeshId mesh) {
+        const Engine::Render::MeshId floor = renderer->CreateMesh(
+            Engine::Render::MeshBuilder::Cube({1, 1, 1}, Engine::Color::FromHex(0xF6E7CF)));
+        const Engine::Render::MeshId rim = renderer->CreateMesh(
+            Engine::Render::MeshBuilder::Cube({1, 1, 1}, Engine::Color::FromHex(0xE7B98A)));
+        auto addMesh = [](Engine::Node* node, Engine::Render::MeshId mesh)
+        {
             auto* r = node->AddComponent<Engine::MeshRenderer>();
             r->Mesh = mesh;
             r->CastsShadow = false;
@@ -213,8 +216,9 @@ void PlaygroundManager::OnEnable()
         s_instance = this;
     if (m_pickingDetector != nullptr)
     {
-        m_detectorToken = m_pickingDetector->OnPickingUpdated.Subscribe(
-            [](PickingDetector::State state, ItemProp* prop) { OnPickingDetectorUpdated.Invoke(state, prop); });
+        m_detectorToken =
+            m_pickingDetector->OnPickingUpdated.Subscribe([](PickingDetector::State state, ItemProp* prop)
+                                                          { OnPickingDetectorUpdated.Invoke(state, prop); });
     }
     if (m_safetyDetection)
         ToggleSafetyDetection(true);
@@ -299,7 +303,8 @@ Vector3 PlaygroundManager::BoxBottomCenter() const
     return m_wallBottom != nullptr ? m_wallBottom->Position() : Vector3{};
 }
 
-Vector3 PlaygroundManager::GetRandomSpawnPosition(std::optional<std::int32_t> seed, std::optional<float> constrainX) const
+Vector3 PlaygroundManager::GetRandomSpawnPosition(std::optional<std::int32_t> seed,
+                                                  std::optional<float> constrainX) const
 {
     const std::int32_t s = seed ? *seed : static_cast<std::int32_t>(Engine::Random::NextUInt());
     const float w = BoxWidth(), d = BoxDepth();
@@ -359,7 +364,8 @@ Vector3 PlaygroundManager::GetBackgroundBorderRandomPosition(float ratio) const
     return {wall.x + r * ratio, m_ground->Position().y, wall.z};
 }
 
-const PlaygroundManager::PropTemplate* PlaygroundManager::TemplateFor(const Models::Game::ItemClass& itemClass)
+const PlaygroundManager::PropTemplate*
+PlaygroundManager::TemplateFor(const Models::Game::ItemClass& itemClass)
 {
     const int key = static_cast<int>(itemClass.Type);
     if (auto it = m_templates.find(key); it != m_templates.end())
@@ -378,8 +384,8 @@ const PlaygroundManager::PropTemplate* PlaygroundManager::TemplateFor(const Mode
     Vector3 half;
     if (!TryReadColliderHalfExtents(itemClass.Entry, half))
     {
-        Engine::Log::Warning(kTag, Engine::Format("Item {0} has no usable collider; a default box is used.",
-                                                  made->Name));
+        Engine::Log::Warning(
+            kTag, Engine::Format("Item {0} has no usable collider; a default box is used.", made->Name));
         half = {0.5f, 0.5f, 0.12f};
     }
     // Thinner and a little narrower than the drawing: a slab standing on its edge tips over and the
@@ -396,8 +402,9 @@ ItemProp* PlaygroundManager::CreateProp(const Models::Game::ItemClass& itemClass
     const PropTemplate* made = TemplateFor(itemClass);
     if (made == nullptr)
     {
-        Engine::Log::Warning(kTag, Engine::Format("Item class {0} has no prop.",
-                                                  Models::Game::ItemTypeExtensions::ToString(itemClass.Type)));
+        Engine::Log::Warning(kTag,
+                             Engine::Format("Item class {0} has no prop.",
+                                            Models::Game::ItemTypeExtensions::ToString(itemClass.Type)));
         return nullptr;
     }
     Engine::Node* node = m_itemContainer->CreateChild(made->Name);
@@ -476,10 +483,9 @@ void PlaygroundManager::ResizeBoxContainer()
     }
     else
     {
-        const Engine::Rect r =
-            m_pickingScreenRect.value_or(Engine::Rect{0.0f, Engine::Screen::Height() * 0.2f,
-                                                      static_cast<float>(Engine::Screen::Width()),
-                                                      Engine::Screen::Height() * 0.62f});
+        const Engine::Rect r = m_pickingScreenRect.value_or(
+            Engine::Rect{0.0f, Engine::Screen::Height() * 0.2f, static_cast<float>(Engine::Screen::Width()),
+                         Engine::Screen::Height() * 0.62f});
         screen[0] = {r.x, r.y};
         screen[1] = {r.x, r.yMax()};
         screen[2] = {r.xMax(), r.yMax()};
@@ -499,7 +505,8 @@ void PlaygroundManager::ResizeBoxContainer()
     const float depth = (p[1] - p[0]).Magnitude();
     const Vector3 c = (p[0] + p[1] + p[2] + p[3]) * 0.25f;
 
-    auto setScale = [](Engine::Node* n, std::optional<float> x, std::optional<float> z) {
+    auto setScale = [](Engine::Node* n, std::optional<float> x, std::optional<float> z)
+    {
         Vector3 s = n->LocalScale();
         if (x)
             s.x = *x;
@@ -515,8 +522,8 @@ void PlaygroundManager::ResizeBoxContainer()
     setScale(m_wallBackground, width + 2.0f * m_wallBackground->LocalScale().z, std::nullopt);
 
     // Walls go on the outer side of each edge, whichever way the camera looks at the box.
-    const float outX = SignOr(p[0].x - p[3].x, -1.0f);  // from the right edge towards the left one
-    const float outZ = SignOr(p[0].z - p[1].z, -1.0f);  // from the far edge towards the near one
+    const float outX = SignOr(p[0].x - p[3].x, -1.0f); // from the right edge towards the left one
+    const float outZ = SignOr(p[0].z - p[1].z, -1.0f); // from the far edge towards the near one
     auto place = [](Engine::Node* n, float x, float z) { n->SetPosition({x, n->Position().y, z}); };
     place(m_wallBottom, c.x, c.z);
     place(m_wallTop, c.x, c.z);
@@ -585,15 +592,20 @@ void PlaygroundManager::RebuildWallBodies()
     const float cx = (innerLeft + innerRight) * 0.5f, cz = (innerBack + innerFront) * 0.5f;
     const float spanX = std::fabs(innerRight - innerLeft) + 2 * kRimThickness;
     const float spanZ = std::fabs(innerFront - innerBack) + 2 * kRimThickness;
-    auto rim = [&](std::size_t index, Vector3 position, Vector3 scale) {
+    auto rim = [&](std::size_t index, Vector3 position, Vector3 scale)
+    {
         Engine::Node* n = m_ground->Child(index);
         n->SetPosition(position);
         n->SetLocalScale(scale);
     };
-    rim(1, {innerLeft - SignOr(right - left, 1.0f) * kRimThickness * 0.5f, rimY, cz}, {kRimThickness, kRimHeight, spanZ});
-    rim(2, {innerRight + SignOr(right - left, 1.0f) * kRimThickness * 0.5f, rimY, cz}, {kRimThickness, kRimHeight, spanZ});
-    rim(3, {cx, rimY, innerBack - SignOr(front - back, 1.0f) * kRimThickness * 0.5f}, {spanX, kRimHeight, kRimThickness});
-    rim(4, {cx, rimY, innerFront + SignOr(front - back, 1.0f) * kRimThickness * 0.5f}, {spanX, kRimHeight, kRimThickness});
+    rim(1, {innerLeft - SignOr(right - left, 1.0f) * kRimThickness * 0.5f, rimY, cz},
+        {kRimThickness, kRimHeight, spanZ});
+    rim(2, {innerRight + SignOr(right - left, 1.0f) * kRimThickness * 0.5f, rimY, cz},
+        {kRimThickness, kRimHeight, spanZ});
+    rim(3, {cx, rimY, innerBack - SignOr(front - back, 1.0f) * kRimThickness * 0.5f},
+        {spanX, kRimHeight, kRimThickness});
+    rim(4, {cx, rimY, innerFront + SignOr(front - back, 1.0f) * kRimThickness * 0.5f},
+        {spanX, kRimHeight, kRimThickness});
 }
 
 Vector3 PlaygroundManager::ScreenToWorld(Vector2 screen, float distance) const

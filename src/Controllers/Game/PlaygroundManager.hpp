@@ -12,29 +12,29 @@
 //   field->StopForGame(); field->ClearAllItems();
 //
 // While enabled the field's physics world is stepped by the running App in its fixed-step phase
-// (after routines and tweens, before late update and drawing). The picking area must not be a hit-testable widget itself:
-// picks are refused while the press began over one.
+// (after routines and tweens, before late update and drawing). The picking area must not be a hit-testable
+// widget itself: picks are refused while the press began over one.
 //
 // Positions in the heads-up display: the interface is drawn in screen pixels over the 3D scene, so
 // a prop sent "into the HUD" goes to ScreenToWorld(screenPoint), a point on a plane
 // CT_HUD_PLANE_DISTANCE in front of the camera: it is drawn under the canvas, so HUD art behind
 // such props must leave their place see-through.
 
+#include "Controllers/Game/PickingDetector.hpp"
+#include "Engine/App/IFixedStepper.hpp"
+#include "Engine/Core/Event.hpp"
+#include "Engine/Core/Math.hpp"
+#include "Engine/Core/Routine.hpp"
+#include "Engine/Scene/Component.hpp"
+#include "Models/Game/ItemClass.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 #include <unordered_map>
+#include <utility>
 #include <vector>
-
-#include "Engine/Core/Event.hpp"
-#include "Engine/Core/Math.hpp"
-#include "Engine/App/IFixedStepper.hpp"
-#include "Engine/Core/Routine.hpp"
-#include "Engine/Scene/Component.hpp"
-#include "Controllers/Game/PickingDetector.hpp"
-#include "Models/Game/ItemClass.hpp"
 
 namespace Engine
 {
@@ -96,7 +96,8 @@ public:
     // Without a seed one is drawn from the shared generator; `constrainX` replaces the drawn x.
     Engine::Vector3 GetRandomSpawnPosition(std::optional<std::int32_t> seed = std::nullopt,
                                            std::optional<float> constrainX = std::nullopt) const;
-    Engine::Vector3 GetTutorialGridSpawnPosition(int col, int row, int totalCols, int totalRows, float yOffset) const;
+    Engine::Vector3 GetTutorialGridSpawnPosition(int col, int row, int totalCols, int totalRows,
+                                                 float yOffset) const;
     // Columns and rows of a tutorial grid of `count` items that fits the box: three columns while
     // their rows keep items apart, else columns and rows from the box's proportions.
     std::pair<int, int> GetTutorialGridSize(int count) const;

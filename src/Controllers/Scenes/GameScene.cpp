@@ -1,10 +1,5 @@
 #include "Controllers/Scenes/GameScene.hpp"
 
-#include "Engine/Core/Log.hpp"
-
-#include <string>
-#include <vector>
-
 #include "Appendix/Settings.hpp"
 #include "Controllers/Game/GameAnimator.hpp"
 #include "Controllers/Game/GameEffects.hpp"
@@ -19,6 +14,7 @@
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/Screen.hpp"
+#include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/NodeTemplate.hpp"
 #include "Engine/Scene/SceneManager.hpp"
@@ -40,6 +36,9 @@
 #include "UI/HudResources.hpp"
 #include "UI/InfoBubbleOverlay.hpp"
 #include "UI/ParticleTargetEffector.hpp"
+
+#include <string>
+#include <vector>
 
 namespace SW::Controllers::Scenes
 {
@@ -90,17 +89,25 @@ void BuildFlights(Engine::Scene* scene, OverlayAnimator* animator)
     using Currency = Norva::Features::Economy::Currency;
     Engine::UI::Sprite star, coin;
     if (!SW::UI::HudKit::TryGetIconSprite(static_cast<std::int32_t>(Models::Game::ItemType::Star), star))
-        Engine::Log::Error(Engine::LogTag::SW, "the star icon is missing: star flights fly without a picture");
+        Engine::Log::Error(Engine::LogTag::SW,
+                           "the star icon is missing: star flights fly without a picture");
     if (!SW::UI::HudResources::TryGetSprite("items/icons/Special_Coin", coin))
-        Engine::Log::Error(Engine::LogTag::SW, "the coin icon is missing: coin flights fly without a picture");
+        Engine::Log::Error(Engine::LogTag::SW,
+                           "the coin icon is missing: coin flights fly without a picture");
     animator->m_stars_VFX = flight("StarsFlight", star, 8.0f);
     animator->m_coinsVFX = flight("CoinsFlight", coin, 8.0f);
-    animator->m_jokers_A_VFX = flight("JokersAFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_A)), 8.0f);
-    animator->m_jokers_B_VFX = flight("JokersBFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_B)), 8.0f);
-    animator->m_jokers_C_VFX = flight("JokersCFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_C)), 8.0f);
-    animator->m_jokers_D_VFX = flight("JokersDFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_D)), 8.0f);
-    animator->m_boosters_A_VFX = flight("BoostersAFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Boosters_A)), 8.0f);
-    animator->m_boosters_B_VFX = flight("BoostersBFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Boosters_B)), 8.0f);
+    animator->m_jokers_A_VFX =
+        flight("JokersAFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_A)), 8.0f);
+    animator->m_jokers_B_VFX =
+        flight("JokersBFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_B)), 8.0f);
+    animator->m_jokers_C_VFX =
+        flight("JokersCFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_C)), 8.0f);
+    animator->m_jokers_D_VFX =
+        flight("JokersDFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_D)), 8.0f);
+    animator->m_boosters_A_VFX =
+        flight("BoostersAFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Boosters_A)), 8.0f);
+    animator->m_boosters_B_VFX =
+        flight("BoostersBFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Boosters_B)), 8.0f);
 }
 } // namespace
 

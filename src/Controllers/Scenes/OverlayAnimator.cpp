@@ -1,9 +1,5 @@
 #include "Controllers/Scenes/OverlayAnimator.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Appendix/BoosterManager.hpp"
 #include "Appendix/Feedbacks.hpp"
@@ -16,6 +12,10 @@
 #include "UI/ISimulatedBounce.hpp"
 #include "UI/ParticleTargetEffector.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace SW::Controllers::Scenes
 {
 
@@ -25,9 +25,9 @@ void OverlayAnimator::OnEnable()
 {
     m_starsToken = SW::Appendix::AnimationBroadcaster::OnStarsAnimationRequested.Subscribe(
         [this](std::int32_t count, std::optional<float> duration, std::optional<Engine::Vector3> source,
-               std::optional<Engine::Vector3> destination, std::optional<float> startSize, Callback onComplete) {
-            AnimateStars(count, duration, source, destination, startSize, std::move(onComplete));
-        });
+               std::optional<Engine::Vector3> destination, std::optional<float> startSize,
+               Callback onComplete)
+        { AnimateStars(count, duration, source, destination, startSize, std::move(onComplete)); });
     m_currencyToken = SW::Appendix::AnimationBroadcaster::OnCurrencyAnimationRequested.Subscribe(
         [this](std::int32_t count, Currency currency, std::optional<float> duration,
                std::optional<Engine::Vector3> source, std::optional<Engine::Vector3> destination,
@@ -55,15 +55,23 @@ std::string OverlayAnimator::ReceiverTag(Currency currency)
 {
     switch (currency)
     {
-    case Currency::Coins: return "Receiver_Coins";
-    case Currency::Jokers_A: return "Receiver_Jokers_A";
-    case Currency::Jokers_B: return "Receiver_Jokers_B";
-    case Currency::Jokers_C: return "Receiver_Jokers_C";
-    case Currency::Jokers_D: return "Receiver_Jokers_D";
-    case Currency::Boosters_A: return "Receiver_Boosters_A";
-    case Currency::Boosters_B: return "Receiver_Boosters_B";
+    case Currency::Coins:
+        return "Receiver_Coins";
+    case Currency::Jokers_A:
+        return "Receiver_Jokers_A";
+    case Currency::Jokers_B:
+        return "Receiver_Jokers_B";
+    case Currency::Jokers_C:
+        return "Receiver_Jokers_C";
+    case Currency::Jokers_D:
+        return "Receiver_Jokers_D";
+    case Currency::Boosters_A:
+        return "Receiver_Boosters_A";
+    case Currency::Boosters_B:
+        return "Receiver_Boosters_B";
     case Currency::Lives:
-    case Currency::FreeLives: return "Receiver_Lives";
+    case Currency::FreeLives:
+        return "Receiver_Lives";
     }
     return {};
 }
@@ -72,15 +80,23 @@ SW::UI::ParticleTargetEffector* OverlayAnimator::EmitterOf(Currency currency) co
 {
     switch (currency)
     {
-    case Currency::Coins: return m_coinsVFX;
-    case Currency::Jokers_A: return m_jokers_A_VFX;
-    case Currency::Jokers_B: return m_jokers_B_VFX;
-    case Currency::Jokers_C: return m_jokers_C_VFX;
-    case Currency::Jokers_D: return m_jokers_D_VFX;
-    case Currency::Boosters_A: return m_boosters_A_VFX;
-    case Currency::Boosters_B: return m_boosters_B_VFX;
+    case Currency::Coins:
+        return m_coinsVFX;
+    case Currency::Jokers_A:
+        return m_jokers_A_VFX;
+    case Currency::Jokers_B:
+        return m_jokers_B_VFX;
+    case Currency::Jokers_C:
+        return m_jokers_C_VFX;
+    case Currency::Jokers_D:
+        return m_jokers_D_VFX;
+    case Currency::Boosters_A:
+        return m_boosters_A_VFX;
+    case Currency::Boosters_B:
+        return m_boosters_B_VFX;
     case Currency::Lives:
-    case Currency::FreeLives: return m_lives_VFX;
+    case Currency::FreeLives:
+        return m_lives_VFX;
     }
     return nullptr;
 }
@@ -149,14 +165,14 @@ Engine::Vector3 OverlayAnimator::SourceOr(std::optional<Engine::Vector3> source)
 
 void OverlayAnimator::AnimateCurrency(int _count, Currency _currency, std::optional<float> _duration,
                                       std::optional<Engine::Vector3> _source,
-                                      std::optional<Engine::Vector3> _destination, std::optional<float> _startSize,
-                                      Callback _onComplete)
+                                      std::optional<Engine::Vector3> _destination,
+                                      std::optional<float> _startSize, Callback _onComplete)
 {
     SW::UI::ParticleTargetEffector* emitter = EmitterOf(_currency);
     if (emitter == nullptr)
     {
-        Engine::Log::Error(Engine::LogTag::SW,
-                           Engine::Format("the overlay animator has no flight for {0}", ReceiverTag(_currency)));
+        Engine::Log::Error(Engine::LogTag::SW, Engine::Format("the overlay animator has no flight for {0}",
+                                                              ReceiverTag(_currency)));
         return;
     }
     _source = Projected(_source);
@@ -208,7 +224,8 @@ void OverlayAnimator::AnimateCurrency(int _count, Currency _currency, std::optio
     SW::UI::IParticleReceiver* livesCounter = m_livesCounter;
     emitter->Emit(
         particles, true, start, target, duration, _startSize,
-        [coins, lives, coinsCounter, livesCounter, receiver, onComplete = std::move(_onComplete)] {
+        [coins, lives, coinsCounter, livesCounter, receiver, onComplete = std::move(_onComplete)]
+        {
             if (coins && coinsCounter != nullptr)
                 coinsCounter->Refresh();
             if (lives && livesCounter != nullptr)
@@ -218,7 +235,8 @@ void OverlayAnimator::AnimateCurrency(int _count, Currency _currency, std::optio
             if (onComplete)
                 onComplete();
         },
-        [coins] {
+        [coins]
+        {
             if (coins)
                 SW::Appendix::Feedbacks::ParticleCoin();
             else
@@ -226,9 +244,10 @@ void OverlayAnimator::AnimateCurrency(int _count, Currency _currency, std::optio
         });
 }
 
-void OverlayAnimator::AnimateStars(int _count, std::optional<float> _duration, std::optional<Engine::Vector3> _source,
-                                   std::optional<Engine::Vector3> _destination, std::optional<float> _startSize,
-                                   Callback _onComplete)
+void OverlayAnimator::AnimateStars(int _count, std::optional<float> _duration,
+                                   std::optional<Engine::Vector3> _source,
+                                   std::optional<Engine::Vector3> _destination,
+                                   std::optional<float> _startSize, Callback _onComplete)
 {
     if (m_stars_VFX == nullptr)
     {
@@ -248,7 +267,8 @@ void OverlayAnimator::AnimateStars(int _count, std::optional<float> _duration, s
         target = *tagged;
     else
         target = m_homeDestination != nullptr ? m_homeDestination->Position() : GetNode()->Position();
-    m_stars_VFX->Emit(ParticleCount(_count), true, start, target, duration, _startSize, std::move(_onComplete));
+    m_stars_VFX->Emit(ParticleCount(_count), true, start, target, duration, _startSize,
+                      std::move(_onComplete));
 }
 
 } // namespace SW::Controllers::Scenes

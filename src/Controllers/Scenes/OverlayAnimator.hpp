@@ -1,20 +1,20 @@
 #pragma once
 
-#include <functional>
-#include <optional>
-#include <string>
-#include <string_view>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Features/Economy/Currency.hpp"
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace SW::UI
 {
 class IParticleReceiver;
 class ParticleTargetEffector;
-}
+} // namespace SW::UI
 
 namespace SW::Controllers::Scenes
 {

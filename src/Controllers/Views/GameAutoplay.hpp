@@ -79,7 +79,8 @@ private:
     bool ActInGame(GameView& view);
     [[nodiscard]] bool TryUseJoker(GameView& view);
     [[nodiscard]] bool TryTapItem(GameView& view);
-    [[nodiscard]] bool TryPickablePoint(GameView& view, const Models::Game::ItemPtr& item, Engine::Vector2& out) const;
+    [[nodiscard]] bool TryPickablePoint(GameView& view, const Models::Game::ItemPtr& item,
+                                        Engine::Vector2& out) const;
     void TapButton(Engine::UI::Button* button);
     void Tap(Engine::Vector2 screen);
     static bool IsReady(const char* viewId);

@@ -1,5 +1,4 @@
 #include "Controllers/Views/GameShell.hpp"
-#include "Controllers/Views/LeaveGameAsk.hpp"
 
 #include "Appendix/API.hpp"
 #include "Appendix/BoosterManager.hpp"
@@ -14,6 +13,7 @@
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameViewTemplate.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/LeaveGameAsk.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/App.hpp"
@@ -21,17 +21,17 @@
 #include "Engine/App/Screen.hpp"
 #include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
+#include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Core/CommandLine.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Engine/Core/Time.hpp"
-#include "Engine/Core/Assets.hpp"
 #include "Engine/Platform/DataFolder.hpp"
-#include "Engine/Platform/NativeLocale.hpp"
 #include "Engine/Platform/Display.hpp"
-#include "Engine/Platform/SdlSystem.hpp"
+#include "Engine/Platform/NativeLocale.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
+#include "Engine/Platform/SdlSystem.hpp"
 #include "Engine/Platform/SdlWindow.hpp"
 #include "Engine/Platform/Settings.hpp"
 #include "Engine/Render/GlRenderer.hpp"
@@ -164,8 +164,8 @@ void GameShell::Session::Attach(App& app)
             Appendix::API::Instance().Pump();
             Update(Time::UnscaledDeltaTime());
         }));
-    m_services->AppTokens.push_back(
-        app.SubscribeApplicationPause([this](bool paused) { m_services->Timers.OnApplicationPause(paused); }));
+    m_services->AppTokens.push_back(app.SubscribeApplicationPause(
+        [this](bool paused) { m_services->Timers.OnApplicationPause(paused); }));
 }
 
 GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
@@ -193,12 +193,14 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
             return "";
         };
     };
-    cli.Flag("--headless", "no window; a virtual clock that runs as fast as it can", [&o] { o.Headless = true; });
+    cli.Flag("--headless", "no window; a virtual clock that runs as fast as it can",
+             [&o] { o.Headless = true; });
     cli.Value("--size", "WxH", "screen size in pixels (default 540x1170)",
               [&o](const std::string& v) -> std::string
               {
-                  return Platform::Display::TryParseSize(v, o.Width, o.Height) ? ""
-                                                                                : "--size wants WxH, such as 540x1170";
+                  return Platform::Display::TryParseSize(v, o.Width, o.Height)
+                             ? ""
+                             : "--size wants WxH, such as 540x1170";
               });
     cli.Value("--safe-area", "T[,B[,L,R]]", "unsafe screen borders in pixels",
               [&o](const std::string& v) -> std::string
@@ -232,7 +234,8 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
             return std::string();
         });
     cli.Value("--levels", "N", "stop after N finished levels",
-              number(o.Levels, [](int n) { return n >= 1; }, "--levels wants a positive whole number"));
+              number(
+                  o.Levels, [](int n) { return n >= 1; }, "--levels wants a positive whole number"));
     cli.Value("--seconds", "S", "stop after S seconds",
               [&o](const std::string& v) -> std::string
               {
@@ -273,7 +276,8 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
                   return std::string();
               });
     cli.Value("--at", "SECONDS", "when --screenshot takes its picture (default 0: the first frame)",
-              number(screenshotAt, [](double s) { return s >= 0; }, "--at wants seconds"));
+              number(
+                  screenshotAt, [](double s) { return s >= 0; }, "--at wants seconds"));
     cli.Value("--seed", "N", "seed of the shared random sequence",
               [&o](const std::string& v) -> std::string
               {
@@ -296,8 +300,9 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
              [&o] { o.Bench = true; });
     cli.Flag("--stats", "print the median draw calls, triangles, the worst frame and phase times at the end",
              [&o] { o.Stats = true; });
-    cli.Epilog("  --demo engine|items|widgets|field  run a demo instead of the game (tumble --demo engine --help)\n"
-               "SIGINT or SIGTERM ends the run as a quit does (the save is kept) with exit status 0.\n");
+    cli.Epilog(
+        "  --demo engine|items|widgets|field  run a demo instead of the game (tumble --demo engine --help)\n"
+        "SIGINT or SIGTERM ends the run as a quit does (the save is kept) with exit status 0.\n");
     return cli;
 }
 } // namespace
@@ -331,7 +336,10 @@ double Percentile(std::vector<double> values, double q)
 class ShellEntry final : public IAppEntry
 {
 public:
-    ShellEntry(GameShell::Options& options, Render::Renderer& renderer) : m_options(options), m_renderer(renderer) {}
+    ShellEntry(GameShell::Options& options, Render::Renderer& renderer)
+        : m_options(options), m_renderer(renderer)
+    {
+    }
 
     bool Init(App&) override
     {
@@ -512,8 +520,12 @@ int GameShell::Main(int argc, char** argv)
 
     // The platform: a window, an offscreen GL surface for screenshots, or nothing at all.
     std::unique_ptr<Platform::Display> display;
-    Platform::DisplayOptions displayOptions{options.Width, options.Height, options.Headless, !options.Shots.empty(),
-                                            {options.SafeTop, options.SafeBottom, options.SafeLeft, options.SafeRight}};
+    Platform::DisplayOptions displayOptions{
+        options.Width,
+        options.Height,
+        options.Headless,
+        !options.Shots.empty(),
+        {options.SafeTop, options.SafeBottom, options.SafeLeft, options.SafeRight}};
     displayOptions.PreferEs = displayOptions.PreferEs || options.Gles;
     if (!Platform::Display::TryCreate(displayOptions, display, error))
     {

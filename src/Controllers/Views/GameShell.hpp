@@ -23,13 +23,13 @@
 //
 // SIGINT and SIGTERM end the run as a quit does (the save is written, --bench prints) with status 0.
 
+#include "Controllers/Scenes/GameScene.hpp"
+
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "Controllers/Scenes/GameScene.hpp"
 
 namespace Engine
 {

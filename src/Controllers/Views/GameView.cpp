@@ -46,9 +46,9 @@
 #include "UI/TimeLabel.hpp"
 
 #include <algorithm>
-#include <initializer_list>
 #include <chrono>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -156,7 +156,8 @@ void GameView::ResizePickingArea()
     for (Engine::Component* widget : std::initializer_list<Engine::Component*>{
              m_comboBar, m_timer, m_starCounter, m_pauseButton, m_specialCounters})
     {
-        const auto* rect = widget != nullptr ? widget->GetNode()->GetComponent<Engine::UI::RectTransform>() : nullptr;
+        const auto* rect =
+            widget != nullptr ? widget->GetNode()->GetComponent<Engine::UI::RectTransform>() : nullptr;
         if (rect != nullptr && rect->AnchorMin().y >= 1.0f)
             top = std::min(top, rect->OffsetMin().y - CT_PICKING_TOP_MARGIN);
     }
@@ -276,7 +277,8 @@ void GameView::OnEnable()
     if (Engine::App* app = Engine::App::Current())
         m_tokens.push_back(app->SubscribeApplicationPause([this](bool pause) { OnApplicationPause(pause); }));
     else
-        Engine::Log::Error("[SW]", "no App runs: the game will not pause when the app goes to the background");
+        Engine::Log::Error("[SW]",
+                           "no App runs: the game will not pause when the app goes to the background");
 
     m_buttonTokens.clear();
     for (int i = 0; i < 4; ++i)
@@ -350,8 +352,10 @@ Engine::Routine GameView::ProcessEvent(IGameplayEvent event)
             [this](GameplayStartEvent& e) { return ProcessStartEvent(std::move(e)); },
             [this](GameplayStopEvent& e) { return ProcessStopEvent(std::move(e)); },
             [this](GameplayResumeEvent& e) { return ProcessResumeEvent(std::move(e)); },
-            [this](GameplayStandardItemCollectEvent& e) { return ProcessStandardItemCollectEvent(std::move(e)); },
-            [this](GameplaySpecialItemCollectEvent& e) { return ProcessSpecialItemCollectEvent(std::move(e)); },
+            [this](GameplayStandardItemCollectEvent& e)
+            { return ProcessStandardItemCollectEvent(std::move(e)); },
+            [this](GameplaySpecialItemCollectEvent& e)
+            { return ProcessSpecialItemCollectEvent(std::move(e)); },
             [this](GameplayMergeEvent& e) { return ProcessMergeEvent(std::move(e)); },
             [this](GameplayComboFactorEvent& e) { return ProcessComboFactorEvent(e); },
             [this](GameplayJokerEvent& e) { return ProcessPerkEvent(std::move(e)); },
@@ -747,7 +751,8 @@ Engine::Routine GameView::ProcessPerkEvent(IGameplayEvent event)
 {
     if (m_perks == nullptr)
     {
-        Log::Error(Engine::LogTag::SW, "the game view has no animator or play field: a perk plays without its show");
+        Log::Error(Engine::LogTag::SW,
+                   "the game view has no animator or play field: a perk plays without its show");
         // Without the presentation the rules still hold: the freeze must reach the countdown.
         RefreshJokerButtons();
         if (auto* joker = std::get_if<GameplayJokerEvent>(&event))

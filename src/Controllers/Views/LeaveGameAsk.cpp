@@ -29,14 +29,18 @@ void LeaveGameAsk::OnEnable()
         }));
 }
 
-void LeaveGameAsk::OnDisable() { m_tokens.clear(); }
+void LeaveGameAsk::OnDisable()
+{
+    m_tokens.clear();
+}
 
 void LeaveGameAsk::Ask()
 {
     if (auto* ui = Norva::UI::UIManager::Instance())
-        ui->OpenViewAdditive(CT_VIEW_ID, Norva::UI::PopupOptions(CT_ACTION_ID, SW::UI::GameTexts::Get("leave.title"),
-                                                                 SW::UI::GameTexts::Get("leave.description"),
-                                                                 SW::UI::GameTexts::Get("btn.leave"), true, true));
+        ui->OpenViewAdditive(CT_VIEW_ID,
+                             Norva::UI::PopupOptions(CT_ACTION_ID, SW::UI::GameTexts::Get("leave.title"),
+                                                     SW::UI::GameTexts::Get("leave.description"),
+                                                     SW::UI::GameTexts::Get("btn.leave"), true, true));
 }
 
 } // namespace SW::Controllers::Views

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Scene/Component.hpp"
+
+#include <vector>
 
 namespace SW::Controllers::Views
 {

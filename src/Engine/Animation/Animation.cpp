@@ -1,7 +1,5 @@
 #include "Engine/Animation/Animation.hpp"
 
-#include <map>
-
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -9,6 +7,8 @@
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Widget.hpp"
+
+#include <map>
 
 namespace Engine
 {
@@ -22,10 +22,14 @@ int ComponentIndex(std::string_view property, std::string_view prefix)
         return -1;
     switch (property.back())
     {
-    case 'x': return 0;
-    case 'y': return 1;
-    case 'z': return 2;
-    default: return -1;
+    case 'x':
+        return 0;
+    case 'y':
+        return 1;
+    case 'z':
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -38,13 +42,15 @@ std::function<void(float)> MakeSetter(Node* node, const std::string& property,
                                       std::map<Node*, std::shared_ptr<Vector3>>& eulers)
 {
     if (int i = ComponentIndex(property, "localPosition"); i >= 0)
-        return [node, i](float v) {
+        return [node, i](float v)
+        {
             Vector3 p = node->LocalPosition();
             SetComponent(p, i, v);
             node->SetLocalPosition(p);
         };
     if (int i = ComponentIndex(property, "localScale"); i >= 0)
-        return [node, i](float v) {
+        return [node, i](float v)
+        {
             Vector3 s = node->LocalScale();
             SetComponent(s, i, v);
             node->SetLocalScale(s);
@@ -57,7 +63,8 @@ std::function<void(float)> MakeSetter(Node* node, const std::string& property,
         if (!euler)
             euler = std::make_shared<Vector3>(node->LocalEulerAngles());
         std::shared_ptr<Vector3> shared = euler;
-        return [node, i, shared](float v) {
+        return [node, i, shared](float v)
+        {
             SetComponent(*shared, i, v);
             node->SetLocalEulerAngles(*shared);
         };
@@ -86,7 +93,8 @@ std::function<void(float)> MakeSetter(Node* node, const std::string& property,
         if (auto* widget = node->GetComponent<UI::Widget>())
         {
             const char channel = property.back();
-            return [widget, channel](float v) {
+            return [widget, channel](float v)
+            {
                 Color c = widget->GetColor();
                 (channel == 'r' ? c.r : channel == 'g' ? c.g : channel == 'b' ? c.b : c.a) = v;
                 widget->SetColor(c);
@@ -140,8 +148,8 @@ void Animation::Bind(const AnimationClip& clip)
         auto setter = MakeSetter(target, binding.Property, eulers);
         if (!setter)
         {
-            Log::Warning("Animation '" + clip.Name() + "': property '" + binding.Property + "' cannot be animated on '" +
-                         target->Name() + "'");
+            Log::Warning("Animation '" + clip.Name() + "': property '" + binding.Property +
+                         "' cannot be animated on '" + target->Name() + "'");
             continue;
         }
         m_bound.push_back({std::move(setter), &binding.Curve});

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Engine/Animation/AnimationClip.hpp"
+#include "Engine/Core/Event.hpp"
+#include "Engine/Scene/Component.hpp"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Animation/AnimationClip.hpp"
-#include "Engine/Core/Event.hpp"
-#include "Engine/Scene/Component.hpp"
 
 namespace Engine
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Animation/AnimationCurve.hpp"
+
 #include <string>
 #include <vector>
-
-#include "Engine/Animation/AnimationCurve.hpp"
 
 namespace Engine
 {
@@ -35,7 +35,9 @@ public:
         std::string Name;
     };
 
-    explicit AnimationClip(std::string name, float length = 0.0f) : m_name(std::move(name)), m_length(length) {}
+    explicit AnimationClip(std::string name, float length = 0.0f) : m_name(std::move(name)), m_length(length)
+    {
+    }
 
     const std::string& Name() const { return m_name; }
     // The longest curve or event unless set.

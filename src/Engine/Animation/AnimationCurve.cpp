@@ -7,7 +7,8 @@ namespace Engine
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : m_keys(std::move(keys))
 {
-    std::stable_sort(m_keys.begin(), m_keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.Time < b.Time; });
+    std::stable_sort(m_keys.begin(), m_keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.Time < b.Time; });
 }
 
 AnimationCurve AnimationCurve::Constant(float time0, float time1, float value)

@@ -1,9 +1,5 @@
 #include "Engine/App/App.hpp"
 
-#include <algorithm>
-#include <chrono>
-#include <thread>
-
 #include "Engine/App/Screen.hpp"
 #include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Core/RoutineScheduler.hpp"
@@ -17,6 +13,10 @@
 #include "Engine/Tween/TweenManager.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/EventSystem.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace Engine
 {
@@ -66,7 +66,8 @@ void App::SetTargetFrameRate(int framesPerSecond)
 
 bool App::QuitRequested() const
 {
-    return m_quit || m_terminating || TerminationSignals::Received() != 0 || (m_platform != nullptr && m_platform->QuitRequested());
+    return m_quit || m_terminating || TerminationSignals::Received() != 0 ||
+           (m_platform != nullptr && m_platform->QuitRequested());
 }
 
 void App::SetFixedStepper(IFixedStepper* stepper)
@@ -245,7 +246,8 @@ void App::RunFrame(float unscaledSeconds)
     OnEndOfFrame();
     const double end = SteadySeconds();
 
-    m_timings.Update = Milliseconds(start, updated) + Milliseconds(physics, late) + Milliseconds(rendered, end);
+    m_timings.Update =
+        Milliseconds(start, updated) + Milliseconds(physics, late) + Milliseconds(rendered, end);
     m_timings.Physics = Milliseconds(updated, physics);
     m_timings.DrawList = Milliseconds(late, built);
     m_timings.Render = Milliseconds(built, rendered);

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <atomic>
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "Engine/App/IAppEntry.hpp"
 #include "Engine/App/IFixedStepper.hpp"
 #include "Engine/App/IPlatform.hpp"
 #include "Engine/Core/Event.hpp"
 #include "Engine/Render/DrawList.hpp"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
 
 namespace Engine
 {

@@ -40,10 +40,11 @@ std::string FrameStats::Summary() const
     if (m_draws.empty())
         return {};
     char line[256];
-    std::snprintf(line, sizeof(line),
-                  "draws %.0f triangles %.0f worst-frame %.2f update %.3f physics %.3f draw-list %.3f render %.3f",
-                  Median(m_draws), Median(m_triangles), m_worst, Median(m_update), Median(m_physics),
-                  Median(m_drawList), Median(m_render));
+    std::snprintf(
+        line, sizeof(line),
+        "draws %.0f triangles %.0f worst-frame %.2f update %.3f physics %.3f draw-list %.3f render %.3f",
+        Median(m_draws), Median(m_triangles), m_worst, Median(m_update), Median(m_physics),
+        Median(m_drawList), Median(m_render));
     return line;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Render/Renderer.hpp"
+
+#include <string>
+#include <vector>
 
 namespace Engine
 {

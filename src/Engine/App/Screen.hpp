@@ -23,7 +23,10 @@ public:
         return s_height >= s_width ? ScreenOrientation::Portrait : ScreenOrientation::Landscape;
     }
     // The whole screen unless one was set.
-    static Rect SafeArea() { return s_hasSafeArea ? s_safeArea : Rect{0, 0, float(s_width), float(s_height)}; }
+    static Rect SafeArea()
+    {
+        return s_hasSafeArea ? s_safeArea : Rect{0, 0, float(s_width), float(s_height)};
+    }
 
     static void SetSize(int width, int height)
     {

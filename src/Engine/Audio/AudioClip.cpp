@@ -1,11 +1,11 @@
 #include "Engine/Audio/AudioClip.hpp"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Log.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 
 namespace Engine::Audio
 {
@@ -21,7 +21,8 @@ bool AudioClip::TryLoad(const std::filesystem::path& path, std::shared_ptr<Audio
     return TryLoadFromMemory(*bytes, path.stem().string(), out);
 }
 
-bool AudioClip::TryLoadFromMemory(const std::string& bytes, const std::string& name, std::shared_ptr<AudioClip>& out)
+bool AudioClip::TryLoadFromMemory(const std::string& bytes, const std::string& name,
+                                  std::shared_ptr<AudioClip>& out)
 {
     // Decoding converts to the device's format, so the device must be open first.
     if (!AudioDevice::Open())

@@ -14,7 +14,8 @@ class AudioClip
 {
 public:
     [[nodiscard]] static bool TryLoad(const std::filesystem::path& path, std::shared_ptr<AudioClip>& out);
-    [[nodiscard]] static bool TryLoadFromMemory(const std::string& bytes, const std::string& name, std::shared_ptr<AudioClip>& out);
+    [[nodiscard]] static bool TryLoadFromMemory(const std::string& bytes, const std::string& name,
+                                                std::shared_ptr<AudioClip>& out);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;

@@ -1,17 +1,16 @@
 #include "Engine/Audio/AudioDevice.hpp"
 
+#include "Engine/Audio/AudioSource.hpp"
+#include "Engine/Audio/Limiter.hpp"
+#include "Engine/Core/Log.hpp"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <memory>
 #include <mutex>
-
-#include <SDL.h>
-#include <SDL_mixer.h>
-
-#include "Engine/Audio/AudioSource.hpp"
-#include "Engine/Audio/Limiter.hpp"
-#include "Engine/Core/Log.hpp"
 
 namespace Engine::Audio
 {
@@ -105,8 +104,9 @@ bool AudioDevice::TryOpen(const char* forcedDriver)
     // Mixed in float so that the sum of loud cues can be limited before it is cut to the device.
     if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0)
     {
-        Log::Warning(kTag, Format("cannot open the audio device on \"{0}\": {1}",
-                                  SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", Mix_GetError()));
+        Log::Warning(kTag,
+                     Format("cannot open the audio device on \"{0}\": {1}",
+                            SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", Mix_GetError()));
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -164,11 +164,20 @@ void AudioDevice::Close()
     s = DeviceState{};
 }
 
-bool AudioDevice::IsOpen() { return State().Open; }
+bool AudioDevice::IsOpen()
+{
+    return State().Open;
+}
 
-std::string AudioDevice::DriverName() { return State().Driver; }
+std::string AudioDevice::DriverName()
+{
+    return State().Driver;
+}
 
-int AudioDevice::Frequency() { return State().Frequency; }
+int AudioDevice::Frequency()
+{
+    return State().Frequency;
+}
 
 int AudioDevice::Acquire(AudioSource* source)
 {
@@ -208,13 +217,15 @@ void AudioDevice::Release(int channel, const AudioSource* source)
 bool AudioDevice::Owns(int channel, const AudioSource* source)
 {
     const DeviceState& s = State();
-    return s.Open && channel >= 0 && static_cast<std::size_t>(channel) < s.Owners.size() && s.Owners[channel] == source;
+    return s.Open && channel >= 0 && static_cast<std::size_t>(channel) < s.Owners.size() &&
+           s.Owners[channel] == source;
 }
 
 AudioDevice::OutputLevels AudioDevice::Levels()
 {
     const Meter& meter = MeterState();
-    return {meter.PeakBeforeLimiter.load(), meter.Peak.load(), meter.FullScaleSamples.load(), meter.Frames.load()};
+    return {meter.PeakBeforeLimiter.load(), meter.Peak.load(), meter.FullScaleSamples.load(),
+            meter.Frames.load()};
 }
 
 void AudioDevice::ResetLevels()

@@ -1,9 +1,9 @@
 #include "Engine/Audio/AudioMixer.hpp"
 
-#include <cmath>
-
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Core/Log.hpp"
+
+#include <cmath>
 
 namespace Engine::Audio
 {
@@ -50,7 +50,8 @@ bool AudioMixer::TryFromJson(const Json& json, std::shared_ptr<AudioMixer>& out)
                                            g["name"].get<std::string>(), parent));
             return false;
         }
-        const float volume = g.contains("volume") && g["volume"].is_number() ? g["volume"].get<float>() : 0.0f;
+        const float volume =
+            g.contains("volume") && g["volume"].is_number() ? g["volume"].get<float>() : 0.0f;
         mixer->AddGroup(g["name"].get<std::string>(), parent, volume, g.value("exposed", std::string()));
     }
     out = std::move(mixer);

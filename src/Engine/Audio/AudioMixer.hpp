@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Core/Json.hpp"
 
 namespace Engine::Audio
 {

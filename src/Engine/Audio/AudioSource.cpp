@@ -1,16 +1,18 @@
 #include "Engine/Audio/AudioSource.hpp"
 
-#include <algorithm>
-#include <cmath>
+#include "Engine/Audio/AudioDevice.hpp"
 
 #include <SDL_mixer.h>
-
-#include "Engine/Audio/AudioDevice.hpp"
+#include <algorithm>
+#include <cmath>
 
 namespace Engine::Audio
 {
 
-AudioSource::~AudioSource() { Stop(); }
+AudioSource::~AudioSource()
+{
+    Stop();
+}
 
 float AudioSource::EffectiveVolume() const
 {
@@ -73,6 +75,9 @@ bool AudioSource::IsPlaying() const
     return !m_paused && AudioDevice::Owns(m_channel, this) && Mix_Playing(m_channel) != 0;
 }
 
-bool AudioSource::IsPaused() const { return m_paused && AudioDevice::Owns(m_channel, this) && Mix_Playing(m_channel) != 0; }
+bool AudioSource::IsPaused() const
+{
+    return m_paused && AudioDevice::Owns(m_channel, this) && Mix_Playing(m_channel) != 0;
+}
 
 } // namespace Engine::Audio

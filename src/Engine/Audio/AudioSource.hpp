@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "Engine/Audio/AudioClip.hpp"
 #include "Engine/Audio/AudioMixer.hpp"
+
+#include <memory>
 
 namespace Engine::Audio
 {

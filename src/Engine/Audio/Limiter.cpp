@@ -8,7 +8,8 @@ namespace Engine::Audio
 
 Limiter::Limiter(float ceiling, float releaseSeconds, int sampleRate)
     : m_ceiling(ceiling),
-      m_release(std::exp(-1.0f / (std::max(1e-3f, releaseSeconds) * static_cast<float>(std::max(1, sampleRate)))))
+      m_release(
+          std::exp(-1.0f / (std::max(1e-3f, releaseSeconds) * static_cast<float>(std::max(1, sampleRate)))))
 {
 }
 

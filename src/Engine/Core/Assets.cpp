@@ -33,9 +33,15 @@ std::filesystem::path Assets::Root()
     return std::filesystem::path(TUMBLE_ASSETS_DIR);
 }
 
-std::filesystem::path Assets::Path(std::string_view relative) { return Root() / std::filesystem::path(relative); }
+std::filesystem::path Assets::Path(std::string_view relative)
+{
+    return Root() / std::filesystem::path(relative);
+}
 
-std::optional<std::string> Assets::ReadText(std::string_view relative) { return ReadFile(Path(relative)); }
+std::optional<std::string> Assets::ReadText(std::string_view relative)
+{
+    return ReadFile(Path(relative));
+}
 
 std::optional<std::string> Assets::ReadFile(const std::filesystem::path& path)
 {

@@ -20,7 +20,10 @@ double SystemNow()
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-std::int64_t ToMicros(double seconds) { return static_cast<std::int64_t>(std::llround(seconds * 1e6)); }
+std::int64_t ToMicros(double seconds)
+{
+    return static_cast<std::int64_t>(std::llround(seconds * 1e6));
+}
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 {
@@ -42,10 +45,16 @@ void CivilFromDays(std::int64_t z, int& y, int& m, int& d)
     y = static_cast<int>(yoe + era * 400 + (m <= 2 ? 1 : 0));
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 } // namespace
 
-std::int64_t Clock::NowUnix() { return static_cast<std::int64_t>(std::floor(NowUnixPrecise())); }
+std::int64_t Clock::NowUnix()
+{
+    return static_cast<std::int64_t>(std::floor(NowUnixPrecise()));
+}
 
 double Clock::NowUnixPrecise()
 {
@@ -71,8 +80,14 @@ void Clock::Advance(double seconds)
     g_fixedMicros.fetch_add(ToMicros(seconds));
 }
 
-void Clock::UseSystemTime() { g_fixed.store(false); }
-bool Clock::IsFixed() { return g_fixed.load(); }
+void Clock::UseSystemTime()
+{
+    g_fixed.store(false);
+}
+bool Clock::IsFixed()
+{
+    return g_fixed.load();
+}
 
 void Clock::SetUtcOffset(std::int32_t seconds)
 {
@@ -80,9 +95,15 @@ void Clock::SetUtcOffset(std::int32_t seconds)
     g_offsetSet.store(true);
 }
 
-void Clock::UseSystemTimeZone() { g_offsetSet.store(false); }
+void Clock::UseSystemTimeZone()
+{
+    g_offsetSet.store(false);
+}
 
-LocalDateTime Clock::LocalNow() { return ToLocal(NowUnix()); }
+LocalDateTime Clock::LocalNow()
+{
+    return ToLocal(NowUnix());
+}
 
 LocalDateTime Clock::ToLocal(std::int64_t unixSeconds)
 {
@@ -115,7 +136,8 @@ LocalDateTime Clock::ToLocal(std::int64_t unixSeconds)
     return out;
 }
 
-ScopedClock::ScopedClock(double unixSeconds) : m_wasFixed(Clock::IsFixed()), m_previous(Clock::NowUnixPrecise())
+ScopedClock::ScopedClock(double unixSeconds)
+    : m_wasFixed(Clock::IsFixed()), m_previous(Clock::NowUnixPrecise())
 {
     Clock::SetNow(unixSeconds);
 }

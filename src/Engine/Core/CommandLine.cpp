@@ -22,8 +22,13 @@ void CommandLine::Value(std::string name, std::string placeholder, std::string h
 void CommandLine::OptionalValue(std::string name, std::string placeholder, std::string help,
                                 std::function<bool(const std::string&)> accepts, ValueHandler onValue)
 {
-    m_options.push_back({std::move(name), std::move(placeholder), std::move(help), Kind::OptionalValue, {},
-                         std::move(onValue), std::move(accepts)});
+    m_options.push_back({std::move(name),
+                         std::move(placeholder),
+                         std::move(help),
+                         Kind::OptionalValue,
+                         {},
+                         std::move(onValue),
+                         std::move(accepts)});
 }
 
 void CommandLine::Positional(ValueHandler onArgument)

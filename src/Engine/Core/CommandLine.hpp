@@ -14,8 +14,8 @@ namespace Engine
 //
 //   CommandLine cli("usage: tool [options]");
 //   cli.Flag("--quiet", "say less", [&] { quiet = true; });
-//   cli.Value("--port", "P", "the port", [&](const std::string& v) { return TryPort(v) ? "" : "--port must be ..."; });
-//   if (!cli.Parse(args, error)) ...; if (cli.HelpRequested()) print cli.Usage();
+//   cli.Value("--port", "P", "the port", [&](const std::string& v) { return TryPort(v) ? "" : "--port must be
+//   ..."; }); if (!cli.Parse(args, error)) ...; if (cli.HelpRequested()) print cli.Usage();
 class CommandLine
 {
 public:

@@ -42,7 +42,8 @@ struct CtxDeleter
     void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 };
 
-Bytes Run(bool encrypt, const Bytes& input, const Bytes& key, CipherMode mode, PaddingMode padding, const Bytes& ivIn)
+Bytes Run(bool encrypt, const Bytes& input, const Bytes& key, CipherMode mode, PaddingMode padding,
+          const Bytes& ivIn)
 {
     const EVP_CIPHER* cipher = SelectCipher(key.size(), mode);
     Bytes iv = ivIn;
@@ -64,7 +65,8 @@ Bytes Run(bool encrypt, const Bytes& input, const Bytes& key, CipherMode mode, P
     {
         Fail("EVP_CIPHER_CTX_new");
     }
-    if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(), iv.empty() ? nullptr : iv.data(), encrypt ? 1 : 0) != 1)
+    if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, key.data(), iv.empty() ? nullptr : iv.data(),
+                          encrypt ? 1 : 0) != 1)
     {
         Fail("EVP_CipherInit_ex");
     }
@@ -92,12 +94,14 @@ Bytes Run(bool encrypt, const Bytes& input, const Bytes& key, CipherMode mode, P
 }
 } // namespace
 
-Bytes Crypto::AesEncrypt(const Bytes& plain, const Bytes& key, CipherMode mode, PaddingMode padding, const Bytes& iv)
+Bytes Crypto::AesEncrypt(const Bytes& plain, const Bytes& key, CipherMode mode, PaddingMode padding,
+                         const Bytes& iv)
 {
     return Run(true, plain, key, mode, padding, iv);
 }
 
-Bytes Crypto::AesDecrypt(const Bytes& cipher, const Bytes& key, CipherMode mode, PaddingMode padding, const Bytes& iv)
+Bytes Crypto::AesDecrypt(const Bytes& cipher, const Bytes& key, CipherMode mode, PaddingMode padding,
+                         const Bytes& iv)
 {
     return Run(false, cipher, key, mode, padding, iv);
 }
@@ -109,7 +113,8 @@ std::string Crypto::Base64Encode(const Bytes& data)
         return {};
     }
     std::string out(4 * ((data.size() + 2) / 3), '\0');
-    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
+    const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
+                                  static_cast<int>(data.size()));
     out.resize(static_cast<std::size_t>(n));
     return out;
 }
@@ -127,8 +132,8 @@ bool Crypto::TryBase64Decode(std::string_view text, Bytes& out)
     }
     for (char c : text)
     {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-                        c == '/' || c == '=';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '+' || c == '/' || c == '=';
         if (!ok)
         {
             return false;

@@ -64,12 +64,14 @@ public:
         const std::uint64_t id = m_state->nextId++;
         m_state->slots.push_back(Slot{id, std::make_shared<Listener>(std::move(listener))});
         std::weak_ptr<State> weak = m_state;
-        return EventToken([weak, id]() {
-            if (auto state = weak.lock())
+        return EventToken(
+            [weak, id]()
             {
-                state->Remove(id);
-            }
-        });
+                if (auto state = weak.lock())
+                {
+                    state->Remove(id);
+                }
+            });
     }
 
     void Invoke(Args... args) const

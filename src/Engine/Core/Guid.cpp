@@ -19,7 +19,8 @@ std::uint64_t SplitMix(std::uint64_t& state)
 
 std::uint64_t& ThreadState()
 {
-    thread_local std::uint64_t state = [] {
+    thread_local std::uint64_t state = []
+    {
         std::random_device device;
         std::uint64_t seed = (static_cast<std::uint64_t>(device()) << 32) ^ device();
         seed ^= static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -40,7 +41,8 @@ std::string Guid::NewGuid()
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string out(36, '-');
     int pos = 0;
-    auto put = [&](std::uint64_t word, int nibbles) {
+    auto put = [&](std::uint64_t word, int nibbles)
+    {
         for (int i = nibbles - 1; i >= 0; --i)
         {
             if (pos == 8 || pos == 13 || pos == 18 || pos == 23)

@@ -61,7 +61,10 @@ bool NestsDeeperThan(std::string_view text, std::size_t maxDepth)
 }
 } // namespace
 
-bool TryParse(std::string_view text, Json& out, std::string* error) { return ParseInto(text, out, error); }
+bool TryParse(std::string_view text, Json& out, std::string* error)
+{
+    return ParseInto(text, out, error);
+}
 
 bool TryParseBounded(std::string_view text, Json& out, std::string* error, std::size_t maxDepth)
 {
@@ -74,6 +77,9 @@ bool TryParseBounded(std::string_view text, Json& out, std::string* error, std::
     }
     return ParseInto(text, out, error);
 }
-bool TryParse(std::string_view text, OrderedJson& out, std::string* error) { return ParseInto(text, out, error); }
+bool TryParse(std::string_view text, OrderedJson& out, std::string* error)
+{
+    return ParseInto(text, out, error);
+}
 
 } // namespace Engine::JsonUtil

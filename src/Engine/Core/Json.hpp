@@ -27,7 +27,7 @@ inline constexpr std::size_t CT_MAX_UNTRUSTED_DEPTH = 64;
 // TryParse for untrusted text: text nested deeper than `maxDepth` arrays and objects is refused before
 // any of it is parsed, with an error saying so.
 [[nodiscard]] bool TryParseBounded(std::string_view text, Json& out, std::string* error = nullptr,
-                     std::size_t maxDepth = CT_MAX_UNTRUSTED_DEPTH);
+                                   std::size_t maxDepth = CT_MAX_UNTRUSTED_DEPTH);
 
 // Reads `key` of an object when it exists and has the right type.
 template <typename T, typename J> std::optional<T> Get(const J& object, std::string_view key)
@@ -60,7 +60,8 @@ template <typename T, typename J> std::optional<T> Get(const J& object, std::str
         }
         const auto v = it->template get<std::int64_t>();
         if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
-            (v > 0 && static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
+            (v > 0 &&
+             static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(std::numeric_limits<T>::max())))
             return std::nullopt;
         return static_cast<T>(v);
     }

@@ -52,8 +52,14 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view message)
     Write(level, line);
 }
 
-void Log::SetMinimumLevel(LogLevel level) { g_minimum.store(level); }
-LogLevel Log::MinimumLevel() { return g_minimum.load(); }
+void Log::SetMinimumLevel(LogLevel level)
+{
+    g_minimum.store(level);
+}
+LogLevel Log::MinimumLevel()
+{
+    return g_minimum.load();
+}
 
 Log::Capture::Capture()
 {

@@ -55,10 +55,19 @@ public:
 
     // "[TAG] message"
     static void Write(LogLevel level, std::string_view tag, std::string_view message);
-    static void Debug(std::string_view tag, std::string_view message) { Write(LogLevel::Debug, tag, message); }
+    static void Debug(std::string_view tag, std::string_view message)
+    {
+        Write(LogLevel::Debug, tag, message);
+    }
     static void Info(std::string_view tag, std::string_view message) { Write(LogLevel::Info, tag, message); }
-    static void Warning(std::string_view tag, std::string_view message) { Write(LogLevel::Warning, tag, message); }
-    static void Error(std::string_view tag, std::string_view message) { Write(LogLevel::Error, tag, message); }
+    static void Warning(std::string_view tag, std::string_view message)
+    {
+        Write(LogLevel::Warning, tag, message);
+    }
+    static void Error(std::string_view tag, std::string_view message)
+    {
+        Write(LogLevel::Error, tag, message);
+    }
 
     // Lines below this level are dropped before they reach stderr (captures still see them).
     static void SetMinimumLevel(LogLevel level);

@@ -6,7 +6,10 @@ namespace
 {
 Random::Generator g_shared{0};
 
-float UnitFloat(std::uint32_t bits) { return static_cast<float>(bits & 0x7FFFFFu) / 8388607.0f; }
+float UnitFloat(std::uint32_t bits)
+{
+    return static_cast<float>(bits & 0x7FFFFFu) / 8388607.0f;
+}
 } // namespace
 
 void Random::Generator::Seed(std::int32_t seed)
@@ -28,10 +31,22 @@ std::uint32_t Random::Generator::Next()
     return m_state.s3;
 }
 
-void Random::InitState(std::int32_t seed) { g_shared.Seed(seed); }
-Random::State Random::GetState() { return g_shared.m_state; }
-void Random::SetState(const State& state) { g_shared.m_state = state; }
-std::uint32_t Random::NextUInt() { return g_shared.Next(); }
+void Random::InitState(std::int32_t seed)
+{
+    g_shared.Seed(seed);
+}
+Random::State Random::GetState()
+{
+    return g_shared.m_state;
+}
+void Random::SetState(const State& state)
+{
+    g_shared.m_state = state;
+}
+std::uint32_t Random::NextUInt()
+{
+    return g_shared.Next();
+}
 
 std::int32_t Random::Range(std::int32_t minInclusive, std::int32_t maxExclusive)
 {
@@ -39,10 +54,11 @@ std::int32_t Random::Range(std::int32_t minInclusive, std::int32_t maxExclusive)
     {
         return minInclusive;
     }
-    const std::uint64_t span =
-        static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - static_cast<std::int64_t>(minInclusive));
+    const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
+                                                          static_cast<std::int64_t>(minInclusive));
     const std::uint64_t offset = static_cast<std::uint64_t>(g_shared.Next()) % span;
-    return static_cast<std::int32_t>(static_cast<std::int64_t>(minInclusive) + static_cast<std::int64_t>(offset));
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(minInclusive) +
+                                     static_cast<std::int64_t>(offset));
 }
 
 float Random::Range(float minInclusive, float maxInclusive)
@@ -50,7 +66,10 @@ float Random::Range(float minInclusive, float maxInclusive)
     return minInclusive + (maxInclusive - minInclusive) * UnitFloat(g_shared.Next());
 }
 
-float Random::Value() { return UnitFloat(g_shared.Next()); }
+float Random::Value()
+{
+    return UnitFloat(g_shared.Next());
+}
 
 Vector2 Random::InsideUnitCircle()
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Engine/Core/Vector.hpp"
+
+#include <cstdint>
 
 namespace Engine
 {

@@ -1,13 +1,13 @@
 #include "Engine/Core/Routine.hpp"
 
+#include "Engine/Core/Log.hpp"
+#include "Engine/Core/RoutineScheduler.hpp"
+#include "Engine/Core/Time.hpp"
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 #include <string>
-
-#include "Engine/Core/Log.hpp"
-#include "Engine/Core/RoutineScheduler.hpp"
-#include "Engine/Core/Time.hpp"
 
 namespace Engine
 {
@@ -103,10 +103,12 @@ RoutineHandle RoutineScheduler::Start(Routine routine, RoutineRunner* owner)
     m_tasks.push_back(task);
     if (owner != nullptr)
     {
-        std::erase_if(owner->m_tasks, [](const std::weak_ptr<Detail::RoutineTask>& w) {
-            const auto t = w.lock();
-            return !t || t->Done;
-        });
+        std::erase_if(owner->m_tasks,
+                      [](const std::weak_ptr<Detail::RoutineTask>& w)
+                      {
+                          const auto t = w.lock();
+                          return !t || t->Done;
+                      });
         owner->m_tasks.push_back(task);
     }
     RoutineHandle handle{task};
@@ -251,9 +253,8 @@ void RoutineScheduler::StopAll()
 
 std::size_t RoutineScheduler::RunningCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_tasks.begin(), m_tasks.end(), [](const auto& t) {
-        return !t->Done && !t->StopRequested;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        m_tasks.begin(), m_tasks.end(), [](const auto& t) { return !t->Done && !t->StopRequested; }));
 }
 
 // ----------------------------------------------------------------------------------------------

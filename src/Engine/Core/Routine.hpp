@@ -106,13 +106,25 @@ struct RoutineWaitAwaiter
 };
 
 // Resumes in the next frame's routine pass.
-inline RoutineWaitAwaiter NextFrame() { return {RoutineWait::NextFrame, 0.0, {}}; }
+inline RoutineWaitAwaiter NextFrame()
+{
+    return {RoutineWait::NextFrame, 0.0, {}};
+}
 // Resumes after this frame has been rendered.
-inline RoutineWaitAwaiter EndOfFrame() { return {RoutineWait::EndOfFrame, 0.0, {}}; }
+inline RoutineWaitAwaiter EndOfFrame()
+{
+    return {RoutineWait::EndOfFrame, 0.0, {}};
+}
 // Waits `seconds` of scaled game time (never ends while the time scale is 0).
-inline RoutineWaitAwaiter Seconds(float seconds) { return {RoutineWait::ScaledSeconds, seconds, {}}; }
+inline RoutineWaitAwaiter Seconds(float seconds)
+{
+    return {RoutineWait::ScaledSeconds, seconds, {}};
+}
 // Waits `seconds` of real time, whatever the time scale.
-inline RoutineWaitAwaiter RealtimeSeconds(float seconds) { return {RoutineWait::RealSeconds, seconds, {}}; }
+inline RoutineWaitAwaiter RealtimeSeconds(float seconds)
+{
+    return {RoutineWait::RealSeconds, seconds, {}};
+}
 // Goes on at once when `predicate` holds, else checks it once per frame.
 inline RoutineWaitAwaiter Until(std::function<bool()> predicate)
 {

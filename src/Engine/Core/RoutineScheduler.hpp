@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Engine/Core/Routine.hpp"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
-
-#include "Engine/Core/Routine.hpp"
 
 namespace Engine
 {
@@ -21,8 +21,8 @@ struct RoutineTask
     RoutineWait Wait = RoutineWait::None;
     double Deadline = 0.0;
     std::function<bool()> Predicate;
-    std::int64_t Frame = 0;   // frame in which the wait began
-    std::uint64_t Pass = 0;   // scheduler pass in which the wait began
+    std::int64_t Frame = 0; // frame in which the wait began
+    std::uint64_t Pass = 0; // scheduler pass in which the wait began
     bool Running = false;
     bool Done = false;
     bool StopRequested = false;
@@ -48,8 +48,8 @@ public:
 
     // Internal: called by the awaiters and runners.
     void Stop(const std::shared_ptr<Detail::RoutineTask>& task);
-    void RecordWait(Detail::RoutineTask& task, RoutineWait kind, double seconds, std::function<bool()> predicate,
-                    std::coroutine_handle<> waiting);
+    void RecordWait(Detail::RoutineTask& task, RoutineWait kind, double seconds,
+                    std::function<bool()> predicate, std::coroutine_handle<> waiting);
 
 private:
     bool Resume(Detail::RoutineTask& task);

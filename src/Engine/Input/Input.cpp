@@ -74,7 +74,8 @@ void Input::BeginFrame()
     s_pinchScale = 1.0f;
     if (before.size() >= 2 && s_touches.size() >= 2)
     {
-        const float was = (before[1] - before[0]).Magnitude(), now = (s_touches[1] - s_touches[0]).Magnitude();
+        const float was = (before[1] - before[0]).Magnitude(),
+                    now = (s_touches[1] - s_touches[0]).Magnitude();
         if (was > 0.0f)
             s_pinchScale = now / was;
     }

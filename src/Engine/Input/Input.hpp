@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Core/Vector.hpp"
+
 #include <deque>
 #include <vector>
-
-#include "Engine/Core/Vector.hpp"
 
 namespace Engine
 {
@@ -33,7 +33,10 @@ public:
     static Vector2 PointerDelta() { return s_delta; }
     // The fingers on a touch screen this frame; without touches, 1 while the pointer (the mouse) is
     // held, else 0.
-    static int TouchCount() { return s_touches.empty() ? (s_held ? 1 : 0) : static_cast<int>(s_touches.size()); }
+    static int TouchCount()
+    {
+        return s_touches.empty() ? (s_held ? 1 : 0) : static_cast<int>(s_touches.size());
+    }
     // Where finger `index` (in the order they went down) is this frame.
     static Vector2 TouchPosition(int index) { return s_touches.at(static_cast<std::size_t>(index)); }
     // How much the first two fingers spread apart this frame (2: twice as far apart); 1 without two

@@ -1,8 +1,7 @@
 #include "Engine/Physics/Collider.hpp"
 
-#include <stdexcept>
-
 #include <btBulletCollisionCommon.h>
+#include <stdexcept>
 
 namespace Engine::Physics
 {
@@ -11,14 +10,17 @@ Collider::Collider(ColliderType type, btCollisionShape* shape) : m_type(type), m
 
 Collider::~Collider() = default;
 
-void Collider::Deleter::operator()(btCollisionShape* shape) const { delete shape; }
+void Collider::Deleter::operator()(btCollisionShape* shape) const
+{
+    delete shape;
+}
 
 std::shared_ptr<const Collider> Collider::Box(Vector3 halfExtents)
 {
     if (halfExtents.x <= 0 || halfExtents.y <= 0 || halfExtents.z <= 0)
         throw std::invalid_argument("Collider::Box: half extents must be positive");
-    return std::shared_ptr<const Collider>(
-        new Collider(ColliderType::Box, new btBoxShape(btVector3(halfExtents.x, halfExtents.y, halfExtents.z))));
+    return std::shared_ptr<const Collider>(new Collider(
+        ColliderType::Box, new btBoxShape(btVector3(halfExtents.x, halfExtents.y, halfExtents.z))));
 }
 
 std::shared_ptr<const Collider> Collider::Sphere(float radius)
@@ -58,7 +60,8 @@ std::shared_ptr<const Collider> Collider::Compound(std::vector<Child> children)
         if (!child.Shape)
             throw std::invalid_argument("Collider::Compound: null child");
         const Quaternion& q = child.Rotation;
-        btTransform local(btQuaternion(q.x, q.y, q.z, q.w), btVector3(child.Position.x, child.Position.y, child.Position.z));
+        btTransform local(btQuaternion(q.x, q.y, q.z, q.w),
+                          btVector3(child.Position.x, child.Position.y, child.Position.z));
         compound->addChildShape(local, child.Shape->Native());
     }
     std::shared_ptr<Collider> result(new Collider(ColliderType::Compound, compound));

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Core/Math.hpp"
+
 #include <memory>
 #include <vector>
-
-#include "Engine/Core/Math.hpp"
 
 class btCollisionShape;
 

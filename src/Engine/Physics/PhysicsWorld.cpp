@@ -1,11 +1,10 @@
 #include "Engine/Physics/PhysicsWorld.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Engine/Physics/WorldCore.hpp"
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <algorithm>
+#include <cmath>
 
 namespace Engine::Physics
 {
@@ -45,7 +44,8 @@ WorldCore::~WorldCore()
         World->removeCollisionObject(objects[i]);
 }
 
-PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings) : m_settings(settings), m_core(std::make_shared<WorldCore>(settings))
+PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
+    : m_settings(settings), m_core(std::make_shared<WorldCore>(settings))
 {
     m_core->World->setGravity(ToBt(settings.Gravity));
     m_core->SleepLinear = settings.SleepLinearThreshold;
@@ -101,7 +101,10 @@ int PhysicsWorld::Advance(float elapsed, int maxSteps)
     return steps;
 }
 
-Vector3 PhysicsWorld::Gravity() const { return FromBt(m_core->World->getGravity()); }
+Vector3 PhysicsWorld::Gravity() const
+{
+    return FromBt(m_core->World->getGravity());
+}
 
 void PhysicsWorld::SetGravity(Vector3 gravity)
 {
@@ -175,11 +178,15 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vector3 origin, Vector3 directi
         h.Distance = (h.Point - origin).Magnitude();
         hits.push_back(h);
     }
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });
+    std::sort(hits.begin(), hits.end(),
+              [](const RaycastHit& a, const RaycastHit& b) { return a.Distance < b.Distance; });
     return hits;
 }
 
-int PhysicsWorld::BodyCount() const { return m_core->BodyCount; }
+int PhysicsWorld::BodyCount() const
+{
+    return m_core->BodyCount;
+}
 
 int PhysicsWorld::AwakeBodyCount() const
 {

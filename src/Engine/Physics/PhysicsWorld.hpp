@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "Engine/App/IFixedStepper.hpp"
 #include "Engine/Core/Math.hpp"
 #include "Engine/Physics/RigidBody.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace Engine::Physics
 {
@@ -60,7 +60,8 @@ public:
     const PhysicsSettings& Settings() const { return m_settings; }
 
     // Closest body hit by the ray within `maxDistance` (negative = unlimited) on the layers of `mask`.
-    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask, RaycastHit& hit) const;
+    bool Raycast(Vector3 origin, Vector3 direction, float maxDistance, std::uint32_t mask,
+                 RaycastHit& hit) const;
     // Every body hit, nearest first.
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                        std::uint32_t mask) const;

@@ -1,8 +1,8 @@
 #include "Engine/Physics/PileScene.hpp"
 
-#include <cmath>
-
 #include "Engine/Core/Random.hpp"
+
+#include <cmath>
 
 namespace Engine::Physics
 {
@@ -10,8 +10,14 @@ namespace Engine::Physics
 namespace
 {
 
-float Unit(Random::Generator& g) { return static_cast<float>(g.Next() >> 8) / 16777216.0f; }
-float Range(Random::Generator& g, float a, float b) { return a + (b - a) * Unit(g); }
+float Unit(Random::Generator& g)
+{
+    return static_cast<float>(g.Next() >> 8) / 16777216.0f;
+}
+float Range(Random::Generator& g, float a, float b)
+{
+    return a + (b - a) * Unit(g);
+}
 
 Quaternion RandomRotation(Random::Generator& g)
 {
@@ -77,7 +83,8 @@ PileScene::PileScene(PhysicsWorld& world, const PileOptions& options) : m_option
 {
     const float w = options.Width, d = options.Depth, h = options.WallHeight, t = 0.5f;
     const std::uint32_t wallMask = 1u << options.ItemLayer;
-    auto addWall = [&](Vector3 center, Vector3 half) {
+    auto addWall = [&](Vector3 center, Vector3 half)
+    {
         RigidBodyDesc desc;
         desc.Shape = Collider::Box(half);
         desc.Mass = 0.0f;
@@ -87,15 +94,15 @@ PileScene::PileScene(PhysicsWorld& world, const PileOptions& options) : m_option
         desc.Friction = 0.6f;
         m_walls.push_back({world.CreateBody(desc), half});
     };
-    addWall({0, -t, 0}, {w * 0.5f + t * 2, t, d * 0.5f + t * 2});             // floor
-    addWall({-w * 0.5f - t, h * 0.5f, 0}, {t, h * 0.5f, d * 0.5f + t * 2});   // left
-    addWall({w * 0.5f + t, h * 0.5f, 0}, {t, h * 0.5f, d * 0.5f + t * 2});    // right
-    addWall({0, h * 0.5f, -d * 0.5f - t}, {w * 0.5f, h * 0.5f, t});           // back
-    addWall({0, h * 0.5f, d * 0.5f + t}, {w * 0.5f, h * 0.5f, t});            // front
+    addWall({0, -t, 0}, {w * 0.5f + t * 2, t, d * 0.5f + t * 2});           // floor
+    addWall({-w * 0.5f - t, h * 0.5f, 0}, {t, h * 0.5f, d * 0.5f + t * 2}); // left
+    addWall({w * 0.5f + t, h * 0.5f, 0}, {t, h * 0.5f, d * 0.5f + t * 2});  // right
+    addWall({0, h * 0.5f, -d * 0.5f - t}, {w * 0.5f, h * 0.5f, t});         // back
+    addWall({0, h * 0.5f, d * 0.5f + t}, {w * 0.5f, h * 0.5f, t});          // front
 
     const float size = options.ItemSize;
-    std::shared_ptr<const Collider> shared[3] = {MakeCollider(Kind::Box, size), MakeCollider(Kind::Sphere, size),
-                                                 MakeCollider(Kind::Capsule, size)};
+    std::shared_ptr<const Collider> shared[3] = {
+        MakeCollider(Kind::Box, size), MakeCollider(Kind::Sphere, size), MakeCollider(Kind::Capsule, size)};
     Random::Generator g(options.Seed);
     // Items start in loose layers above the box so that they rain in rather than explode apart.
     const float spacing = size * 1.35f;
@@ -105,11 +112,14 @@ PileScene::PileScene(PhysicsWorld& world, const PileOptions& options) : m_option
     {
         const Kind kind = static_cast<Kind>(i % 3);
         const int layer = i / (columns * rows), cell = i % (columns * rows);
-        const float x = (static_cast<float>(cell % columns) - (columns - 1) * 0.5f) * spacing + Range(g, -0.1f, 0.1f);
-        const float z = (static_cast<float>(cell / columns) - (rows - 1) * 0.5f) * spacing + Range(g, -0.1f, 0.1f);
+        const float x =
+            (static_cast<float>(cell % columns) - (columns - 1) * 0.5f) * spacing + Range(g, -0.1f, 0.1f);
+        const float z =
+            (static_cast<float>(cell / columns) - (rows - 1) * 0.5f) * spacing + Range(g, -0.1f, 0.1f);
         const float y = 1.0f + size + static_cast<float>(layer) * spacing;
         RigidBodyDesc desc;
-        desc.Shape = options.NaiveHulls ? MakeHull(kind, size, 30, static_cast<std::uint32_t>(i + 1)) : shared[i % 3];
+        desc.Shape =
+            options.NaiveHulls ? MakeHull(kind, size, 30, static_cast<std::uint32_t>(i + 1)) : shared[i % 3];
         desc.Mass = 1.0f;
         desc.Position = {x, y, z};
         desc.Rotation = RandomRotation(g);

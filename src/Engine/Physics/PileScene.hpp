@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Engine/Physics/PhysicsWorld.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include "Engine/Physics/PhysicsWorld.hpp"
 
 namespace Engine::Physics
 {

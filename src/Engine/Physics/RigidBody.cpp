@@ -1,8 +1,8 @@
 #include "Engine/Physics/RigidBody.hpp"
 
-#include <stdexcept>
-
 #include "Engine/Physics/WorldCore.hpp"
+
+#include <stdexcept>
 
 namespace Engine::Physics
 {
@@ -45,7 +45,10 @@ RigidBody::RigidBody(std::weak_ptr<WorldCore> world, const RigidBodyDesc& desc)
     AddToWorld();
 }
 
-RigidBody::~RigidBody() { RemoveFromWorld(); }
+RigidBody::~RigidBody()
+{
+    RemoveFromWorld();
+}
 
 void RigidBody::AddToWorld()
 {
@@ -69,13 +72,25 @@ void RigidBody::RemoveFromWorld()
     --core->BodyCount;
 }
 
-Vector3 RigidBody::Position() const { return FromBt(m_body->getWorldTransform().getOrigin()); }
+Vector3 RigidBody::Position() const
+{
+    return FromBt(m_body->getWorldTransform().getOrigin());
+}
 
-Quaternion RigidBody::Rotation() const { return FromBt(m_body->getWorldTransform().getRotation()); }
+Quaternion RigidBody::Rotation() const
+{
+    return FromBt(m_body->getWorldTransform().getRotation());
+}
 
-void RigidBody::SetPosition(Vector3 position) { SetPose(position, Rotation()); }
+void RigidBody::SetPosition(Vector3 position)
+{
+    SetPose(position, Rotation());
+}
 
-void RigidBody::SetRotation(Quaternion rotation) { SetPose(Position(), rotation); }
+void RigidBody::SetRotation(Quaternion rotation)
+{
+    SetPose(Position(), rotation);
+}
 
 void RigidBody::SetPose(Vector3 position, Quaternion rotation)
 {
@@ -91,7 +106,10 @@ void RigidBody::SetPose(Vector3 position, Quaternion rotation)
         core->World->updateSingleAabb(m_body.get());
 }
 
-Vector3 RigidBody::LinearVelocity() const { return FromBt(m_body->getLinearVelocity()); }
+Vector3 RigidBody::LinearVelocity() const
+{
+    return FromBt(m_body->getLinearVelocity());
+}
 
 void RigidBody::SetLinearVelocity(Vector3 velocity)
 {
@@ -102,7 +120,10 @@ void RigidBody::SetLinearVelocity(Vector3 velocity)
         m_body->activate(true);
 }
 
-Vector3 RigidBody::AngularVelocity() const { return FromBt(m_body->getAngularVelocity()); }
+Vector3 RigidBody::AngularVelocity() const
+{
+    return FromBt(m_body->getAngularVelocity());
+}
 
 void RigidBody::SetAngularVelocity(Vector3 radiansPerSecond)
 {
@@ -152,9 +173,15 @@ void RigidBody::SetKinematic(bool kinematic)
         AddToWorld();
 }
 
-bool RigidBody::IsSleeping() const { return m_body->getActivationState() == ISLAND_SLEEPING; }
+bool RigidBody::IsSleeping() const
+{
+    return m_body->getActivationState() == ISLAND_SLEEPING;
+}
 
-void RigidBody::WakeUp() { m_body->activate(true); }
+void RigidBody::WakeUp()
+{
+    m_body->activate(true);
+}
 
 void RigidBody::SetLayer(int layer, std::uint32_t mask)
 {

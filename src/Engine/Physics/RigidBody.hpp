@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/Physics/Collider.hpp"
+
+#include <cstdint>
+#include <memory>
 
 class btRigidBody;
 
@@ -24,8 +24,8 @@ struct RigidBodyDesc
     Vector3 Position;
     Quaternion Rotation;
     Vector3 LinearVelocity;
-    Vector3 AngularVelocity; // radians per second
-    int Layer = 0;                 // 0..31
+    Vector3 AngularVelocity;         // radians per second
+    int Layer = 0;                   // 0..31
     std::uint32_t Mask = kAllLayers; // layers this body collides with
     float Friction = 0.5f;
     float RollingFriction = 0.0f;

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <memory>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/Physics/PhysicsWorld.hpp"
 
 #include <btBulletDynamicsCommon.h>
+#include <memory>
 
 namespace Engine::Physics
 {
@@ -28,9 +27,21 @@ struct WorldCore
     ~WorldCore();
 };
 
-inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(const Vector3& v)
+{
+    return {v.x, v.y, v.z};
+}
+inline Vector3 FromBt(const btVector3& v)
+{
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion ToBt(const Quaternion& q)
+{
+    return {q.x, q.y, q.z, q.w};
+}
+inline Quaternion FromBt(const btQuaternion& q)
+{
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 } // namespace Engine::Physics

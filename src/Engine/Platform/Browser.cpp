@@ -1,15 +1,14 @@
 #include "Engine/Platform/Browser.hpp"
 
+#include "Engine/Core/Log.hpp"
+
+#include <SDL.h>
 #include <cctype>
 #include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <vector>
-
-#include <SDL.h>
-
-#include "Engine/Core/Log.hpp"
 
 extern char** environ;
 
@@ -56,7 +55,8 @@ bool Browser::IsAllowedUrl(std::string_view url)
     for (char c : url)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             return false;
-    return StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "mailto:");
+    return StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://") ||
+           StartsWithNoCase(url, "mailto:");
 }
 
 bool Browser::OpenUrl(std::string_view url)
@@ -86,10 +86,13 @@ bool Browser::OpenUrl(std::string_view url)
         return false;
     }
     // Reap the opener in the background so that it leaves no zombie behind.
-    std::thread([pid]() {
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }).detach();
+    std::thread(
+        [pid]()
+        {
+            int status = 0;
+            waitpid(pid, &status, 0);
+        })
+        .detach();
     return true;
 }
 
@@ -115,7 +118,8 @@ std::string Browser::EscapeUri(std::string_view text)
 
 bool Browser::OpenMail(std::string_view to, std::string_view subject, std::string_view body)
 {
-    return OpenUrl(Format("mailto:{0}?subject={1}&body={2}", EscapeUri(to), EscapeUri(subject), EscapeUri(body)));
+    return OpenUrl(
+        Format("mailto:{0}?subject={1}&body={2}", EscapeUri(to), EscapeUri(subject), EscapeUri(body)));
 }
 
 } // namespace Engine::Platform

@@ -1,8 +1,7 @@
 #include "Engine/Platform/Clipboard.hpp"
 
-#include <mutex>
-
 #include <SDL.h>
+#include <mutex>
 
 namespace Engine::Platform
 {

@@ -1,10 +1,9 @@
 #include "Engine/Platform/CultureNames.hpp"
 
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cctype>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 namespace Engine::Platform
 {
@@ -26,7 +25,8 @@ std::optional<icu::Locale> Parse(std::string_view identifier)
     { return std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c) != 0; }); };
     if (language.size() < 2 || language.size() > 3 || !letters(language))
         return std::nullopt;
-    const bool regionValid = (region.size() == 2 && letters(region)) || (region.size() == 3 && digits(region));
+    const bool regionValid =
+        (region.size() == 2 && letters(region)) || (region.size() == 3 && digits(region));
     if (separator != std::string::npos && !regionValid)
         return std::nullopt;
     icu::Locale locale(language.c_str(), region.empty() ? nullptr : region.c_str());

@@ -1,13 +1,13 @@
 #include "Engine/Platform/Display.hpp"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Render/GlRenderer.hpp"
 #include "Engine/Render/NullRenderer.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace Engine::Platform
 {
@@ -19,7 +19,8 @@ bool Display::TryParseSize(std::string_view text, int& width, int& height)
     const auto x = text.find('x');
     if (x == std::string_view::npos)
         return false;
-    auto whole = [](std::string_view part, int& out) {
+    auto whole = [](std::string_view part, int& out)
+    {
         const auto r = std::from_chars(part.data(), part.data() + part.size(), out);
         return r.ec == std::errc() && r.ptr == part.data() + part.size() && out >= 64 && out <= 8192;
     };
@@ -97,7 +98,8 @@ void Display::AttachTo(App& app) const
         if (m_window)
             m_window->SetSafeAreaInsets(s);
         if (!presents)
-            Screen::SetSafeArea({s.Left, s.Bottom, Screen::Width() - s.Left - s.Right, Screen::Height() - s.Top - s.Bottom});
+            Screen::SetSafeArea(
+                {s.Left, s.Bottom, Screen::Width() - s.Left - s.Right, Screen::Height() - s.Top - s.Bottom});
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Engine/Platform/SdlWindow.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "Engine/Platform/SdlWindow.hpp"
 
 namespace Engine
 {
@@ -37,7 +37,8 @@ class Display
 {
 public:
     // False with `error` when GL was needed but no window or context could be made.
-    [[nodiscard]] static bool TryCreate(const DisplayOptions& options, std::unique_ptr<Display>& out, std::string& error);
+    [[nodiscard]] static bool TryCreate(const DisplayOptions& options, std::unique_ptr<Display>& out,
+                                        std::string& error);
     ~Display();
 
     Render::Renderer& GetRenderer() const { return *m_renderer; }

@@ -1,8 +1,8 @@
 #include "Engine/Platform/Haptics.hpp"
 
-#include <atomic>
-
 #include "Engine/Core/Log.hpp"
+
+#include <atomic>
 
 namespace Engine::Platform
 {
@@ -22,7 +22,10 @@ void Haptics::SetEnabled(bool enabled)
         s_continuous = false;
 }
 
-bool Haptics::IsEnabled() { return s_enabled; }
+bool Haptics::IsEnabled()
+{
+    return s_enabled;
+}
 
 std::string_view Haptics::Name(HapticPattern pattern)
 {
@@ -57,7 +60,8 @@ void Haptics::Play(HapticPattern pattern)
 void Haptics::Transient(float intensity, float sharpness)
 {
     if (s_enabled)
-        Log::Debug(LogTag::HapticManager, Format("play Transient intensity {0} sharpness {1}", intensity, sharpness));
+        Log::Debug(LogTag::HapticManager,
+                   Format("play Transient intensity {0} sharpness {1}", intensity, sharpness));
 }
 
 void Haptics::StartContinuous(float intensity, float sharpness, float duration)
@@ -65,8 +69,8 @@ void Haptics::StartContinuous(float intensity, float sharpness, float duration)
     if (!s_enabled)
         return;
     s_continuous = true;
-    Log::Debug(LogTag::HapticManager,
-               Format("play Continuous intensity {0} sharpness {1} for {2} s", intensity, sharpness, duration));
+    Log::Debug(LogTag::HapticManager, Format("play Continuous intensity {0} sharpness {1} for {2} s",
+                                             intensity, sharpness, duration));
 }
 
 void Haptics::StopContinuous()
@@ -75,6 +79,9 @@ void Haptics::StopContinuous()
         Log::Debug(LogTag::HapticManager, "stop Continuous");
 }
 
-bool Haptics::IsContinuousPlaying() { return s_continuous; }
+bool Haptics::IsContinuousPlaying()
+{
+    return s_continuous;
+}
 
 } // namespace Engine::Platform

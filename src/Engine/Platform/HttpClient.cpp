@@ -2,13 +2,12 @@
 
 #include "Engine/Core/Assets.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <curl/curl.h>
 #include <iterator>
 #include <mutex>
 
@@ -22,18 +21,22 @@ std::string Trim(std::string_view text)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\r' || text[begin] == '\n'))
+    while (begin < end &&
+           (text[begin] == ' ' || text[begin] == '\t' || text[begin] == '\r' || text[begin] == '\n'))
         ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
+    while (end > begin &&
+           (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\r' || text[end - 1] == '\n'))
         --end;
     return std::string(text.substr(begin, end - begin));
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) {
+                                                  return std::tolower(static_cast<unsigned char>(x)) ==
+                                                         std::tolower(static_cast<unsigned char>(y));
+                                              });
 }
 
 // The number of a status line ("HTTP/1.1 404 Not Found"), 0 when there is none.
@@ -157,7 +160,8 @@ struct HttpClient::Transfer
             }
             else
             {
-                const auto bundle = Assets::ReadFile(Request.CaBundle), extra = Assets::ReadFile(Request.CaFile);
+                const auto bundle = Assets::ReadFile(Request.CaBundle),
+                           extra = Assets::ReadFile(Request.CaFile);
                 if (!bundle || !extra)
                 {
                     error = "The CA bundle cannot be read.";
@@ -250,7 +254,10 @@ HttpClient::~HttpClient()
     curl_multi_cleanup(static_cast<CURLM*>(m_multi));
 }
 
-void HttpClient::Wake() { curl_multi_wakeup(static_cast<CURLM*>(m_multi)); }
+void HttpClient::Wake()
+{
+    curl_multi_wakeup(static_cast<CURLM*>(m_multi));
+}
 
 HttpClient::RequestId HttpClient::Send(HttpRequest request, Completion onComplete)
 {
@@ -319,12 +326,16 @@ std::size_t HttpClient::DispatchCompletions()
     return ran;
 }
 
-std::size_t HttpClient::PendingCount() const { return m_callbacks.size(); }
+std::size_t HttpClient::PendingCount() const
+{
+    return m_callbacks.size();
+}
 
 bool HttpClient::WaitForCompletion(double seconds)
 {
     std::unique_lock lock(m_mutex);
-    return m_finishedSignal.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !m_finished.empty(); });
+    return m_finishedSignal.wait_for(lock, std::chrono::duration<double>(seconds),
+                                     [this] { return !m_finished.empty(); });
 }
 
 void HttpClient::Run()
@@ -332,7 +343,8 @@ void HttpClient::Run()
     auto* multi = static_cast<CURLM*>(m_multi);
     std::vector<std::unique_ptr<Transfer>> running;
 
-    auto finish = [&](Transfer& transfer, HttpResponse response) {
+    auto finish = [&](Transfer& transfer, HttpResponse response)
+    {
         {
             std::lock_guard lock(m_mutex);
             m_finished.push_back(Finished{transfer.Id, std::move(response)});
@@ -364,7 +376,8 @@ void HttpClient::Run()
         }
         for (RequestId id : cancelled)
         {
-            auto it = std::find_if(running.begin(), running.end(), [id](const auto& t) { return t->Id == id; });
+            auto it =
+                std::find_if(running.begin(), running.end(), [id](const auto& t) { return t->Id == id; });
             if (it != running.end())
             {
                 curl_multi_remove_handle(multi, (*it)->Easy);
@@ -382,7 +395,8 @@ void HttpClient::Run()
                 continue;
             CURL* easy = message->easy_handle;
             const CURLcode result = message->data.result;
-            auto it = std::find_if(running.begin(), running.end(), [easy](const auto& t) { return t->Easy == easy; });
+            auto it = std::find_if(running.begin(), running.end(),
+                                   [easy](const auto& t) { return t->Easy == easy; });
             curl_multi_remove_handle(multi, easy);
             if (it == running.end())
                 continue;

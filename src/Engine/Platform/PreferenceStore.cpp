@@ -509,7 +509,8 @@ void PreferenceStore::Verify()
 
 void PreferenceStore::Open()
 {
-    const int rc = sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc =
+        sqlite3_open_v2(m_file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK)
     {
         Fail("open", rc);
@@ -534,7 +535,8 @@ void PreferenceStore::Open()
          ") WITHOUT ROWID");
 
     m_stmts = std::make_unique<Statements>();
-    auto prepare = [this](const char* sql, sqlite3_stmt** out) {
+    auto prepare = [this](const char* sql, sqlite3_stmt** out)
+    {
         const int code = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
         if (code != SQLITE_OK)
         {
@@ -591,7 +593,10 @@ void PreferenceStore::OpenShared(const std::filesystem::path& file, Recovery rec
     g_shared = std::make_unique<PreferenceStore>(file, recovery);
 }
 
-void PreferenceStore::CloseShared() { g_shared.reset(); }
+void PreferenceStore::CloseShared()
+{
+    g_shared.reset();
+}
 
 PreferenceStore::Held PreferenceStore::Lookup(std::string_view key, const Pending*& value) const
 {
@@ -664,7 +669,10 @@ std::optional<PreferenceKind> PreferenceStore::KindOf(std::string_view key) cons
     return std::nullopt;
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return KindOf(key).has_value(); }
+bool PreferenceStore::HasKey(std::string_view key) const
+{
+    return KindOf(key).has_value();
+}
 
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultValue) const
 {
@@ -684,8 +692,9 @@ std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t defaultV
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_ROW)
     {
-        return sqlite3_column_int(s, 0) == static_cast<int>(PreferenceKind::Integer) ? sqlite3_column_int(s, 1)
-                                                                                    : defaultValue;
+        return sqlite3_column_int(s, 0) == static_cast<int>(PreferenceKind::Integer)
+                   ? sqlite3_column_int(s, 1)
+                   : defaultValue;
     }
     if (rc != SQLITE_DONE)
     {
@@ -1046,7 +1055,10 @@ std::filesystem::path MakeTempFolder()
 }
 } // namespace
 
-ScopedPreferenceStore::ScopedPreferenceStore() : ScopedPreferenceStore(MakeTempFolder()) { m_removeFolder = true; }
+ScopedPreferenceStore::ScopedPreferenceStore() : ScopedPreferenceStore(MakeTempFolder())
+{
+    m_removeFolder = true;
+}
 
 ScopedPreferenceStore::ScopedPreferenceStore(const std::filesystem::path& folder)
     : m_folder(std::filesystem::absolute(folder)), m_previousOverride(DataFolder::Override())
@@ -1089,8 +1101,14 @@ ScopedPreferenceStore::~ScopedPreferenceStore()
     }
 }
 
-PreferenceStore& ScopedPreferenceStore::Store() const { return PreferenceStore::Shared(); }
+PreferenceStore& ScopedPreferenceStore::Store() const
+{
+    return PreferenceStore::Shared();
+}
 
-void ScopedPreferenceStore::Reopen() { PreferenceStore::OpenShared(m_folder / PreferenceStore::CT_FILE_NAME); }
+void ScopedPreferenceStore::Reopen()
+{
+    PreferenceStore::OpenShared(m_folder / PreferenceStore::CT_FILE_NAME);
+}
 
 } // namespace Engine

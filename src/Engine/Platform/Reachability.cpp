@@ -1,11 +1,10 @@
 #include "Engine/Platform/Reachability.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
-
-#include <algorithm>
-#include <atomic>
 
 namespace Engine
 {
@@ -35,7 +34,8 @@ std::vector<Reachability::Interface> Reachability::ListInterfaces()
     {
         if (!entry->ifa_name)
             continue;
-        auto it = std::find_if(out.begin(), out.end(), [&](const Interface& i) { return i.Name == entry->ifa_name; });
+        auto it = std::find_if(out.begin(), out.end(),
+                               [&](const Interface& i) { return i.Name == entry->ifa_name; });
         if (it == out.end())
         {
             out.push_back(Interface{entry->ifa_name});

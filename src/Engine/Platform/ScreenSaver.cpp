@@ -1,8 +1,7 @@
 #include "Engine/Platform/ScreenSaver.hpp"
 
-#include <atomic>
-
 #include <SDL.h>
+#include <atomic>
 
 namespace Engine::Platform
 {
@@ -27,6 +26,9 @@ void ScreenSaver::SetKeepAwake(bool keepAwake)
     }
 }
 
-bool ScreenSaver::IsKeptAwake() { return s_keepAwake; }
+bool ScreenSaver::IsKeptAwake()
+{
+    return s_keepAwake;
+}
 
 } // namespace Engine::Platform

@@ -1,10 +1,10 @@
 #include "Engine/Platform/SdlWindow.hpp"
 
-#include <SDL.h>
-
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Input/Input.hpp"
+
+#include <SDL.h>
 
 namespace Engine::Platform
 {
@@ -49,8 +49,8 @@ bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindo
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-        window->m_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                            options.Width, options.Height, flags);
+        window->m_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                            SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
         if (!window->m_window)
             continue;
         window->m_context = SDL_GL_CreateContext(window->m_window);
@@ -64,8 +64,9 @@ bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindo
     }
     if (!window->m_context)
     {
-        Log::Warning(kTag, Format("no OpenGL context on the \"{0}\" video driver: {1}",
-                                  SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", SDL_GetError()));
+        Log::Warning(kTag,
+                     Format("no OpenGL context on the \"{0}\" video driver: {1}",
+                            SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?", SDL_GetError()));
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return false;
     }
@@ -134,7 +135,10 @@ Vector2 SdlWindow::ToScreen(float windowX, float windowY) const
     return {windowX * sx, static_cast<float>(m_height) - windowY * sy};
 }
 
-void SdlWindow::SetNoticeHandler(std::function<void(AppNotice)> handler) { m_noticeHandler = std::move(handler); }
+void SdlWindow::SetNoticeHandler(std::function<void(AppNotice)> handler)
+{
+    m_noticeHandler = std::move(handler);
+}
 
 int SdlWindow::WatchNotices(void* self, SDL_Event* event)
 {
@@ -174,7 +178,8 @@ void SdlWindow::PollEvents()
 
 double SdlWindow::NowSeconds() const
 {
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 bool SdlWindow::PacesFrames() const
@@ -227,22 +232,26 @@ void SdlWindow::HandleEvent(const SDL_Event& event)
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && m_finger < 0)
         {
             m_mouseHeld = true;
-            Input::Enqueue({PointerEvent::Type::Down, ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
+            Input::Enqueue({PointerEvent::Type::Down, ToScreen(static_cast<float>(event.button.x),
+                                                               static_cast<float>(event.button.y))});
         }
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which != SDL_TOUCH_MOUSEID && m_mouseHeld)
-            Input::Enqueue({PointerEvent::Type::Move, ToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y))});
+            Input::Enqueue({PointerEvent::Type::Move, ToScreen(static_cast<float>(event.motion.x),
+                                                               static_cast<float>(event.motion.y))});
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which != SDL_TOUCH_MOUSEID && event.button.button == SDL_BUTTON_LEFT && m_mouseHeld)
         {
             m_mouseHeld = false;
-            Input::Enqueue({PointerEvent::Type::Up, ToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y))});
+            Input::Enqueue({PointerEvent::Type::Up, ToScreen(static_cast<float>(event.button.x),
+                                                             static_cast<float>(event.button.y))});
         }
         break;
     case SDL_KEYDOWN:
-        if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_AC_BACK || event.key.keysym.sym == SDLK_ESCAPE))
+        if (event.key.repeat == 0 &&
+            (event.key.keysym.sym == SDLK_AC_BACK || event.key.keysym.sym == SDLK_ESCAPE))
             Input::EnqueueBack();
         break;
     case SDL_FINGERDOWN:
@@ -293,6 +302,9 @@ void SdlWindow::HandleEvent(const SDL_Event& event)
     }
 }
 
-void SdlWindow::Present() { SDL_GL_SwapWindow(m_window); }
+void SdlWindow::Present()
+{
+    SDL_GL_SwapWindow(m_window);
+}
 
 } // namespace Engine::Platform

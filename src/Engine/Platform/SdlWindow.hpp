@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Engine/App/IPlatform.hpp"
+#include "Engine/Core/Math.hpp"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "Engine/App/IPlatform.hpp"
-#include "Engine/Core/Math.hpp"
 
 struct SDL_Window;
 union SDL_Event;
@@ -44,10 +44,11 @@ struct SafeAreaInsets
     float Right = 0;
 };
 
-// The SDL window with its OpenGL context (3.3 core, or ES 3.0 when asked for or when that is all there is). Without a
-// display SDL's "offscreen" video driver gives a real context through EGL. Feeds mouse and touch to
+// The SDL window with its OpenGL context (3.3 core, or ES 3.0 when asked for or when that is all there is).
+// Without a display SDL's "offscreen" video driver gives a real context through EGL. Feeds mouse and touch to
 // Engine::Input as one pointer (the newest finger holds it) and every finger for gestures, keeps
-// Engine::Screen's size and safe area current, and tells the App when the app goes to the background (minimised, focus lost, the system's notices) and comes back.
+// Engine::Screen's size and safe area current, and tells the App when the app goes to the background
+// (minimised, focus lost, the system's notices) and comes back.
 class SdlWindow final : public IPlatform
 {
 public:
@@ -95,11 +96,11 @@ private:
     bool m_mouseHeld = false;
     bool m_minimised = false;
     bool m_focusLost = false;
-    bool m_systemBackground = false; // the system's will/did-enter-background notices
-    long long m_finger = -1; // the touch that drives the pointer, -1 when none
+    bool m_systemBackground = false;                      // the system's will/did-enter-background notices
+    long long m_finger = -1;                              // the touch that drives the pointer, -1 when none
     std::vector<std::pair<long long, Vector2>> m_fingers; // every finger down, in the order they went down
-    int m_width = 0, m_height = 0;             // drawable pixels
-    int m_windowWidth = 0, m_windowHeight = 0; // window units (differ on high-density screens)
+    int m_width = 0, m_height = 0;                        // drawable pixels
+    int m_windowWidth = 0, m_windowHeight = 0;            // window units (differ on high-density screens)
     SafeAreaInsets m_insets;
 };
 

@@ -1,16 +1,16 @@
 #include "Engine/Platform/Settings.hpp"
 
+#include "Engine/Core/Assets.hpp"
+#include "Engine/Core/Json.hpp"
+#include "Engine/Core/Log.hpp"
+#include "Engine/Platform/DataFolder.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
-
-#include "Engine/Core/Assets.hpp"
-#include "Engine/Core/Json.hpp"
-#include "Engine/Core/Log.hpp"
-#include "Engine/Platform/DataFolder.hpp"
 
 namespace Engine
 {
@@ -49,7 +49,8 @@ bool ReadPieces(const Json& object, const char* key, std::vector<std::string>& o
     if (!pieces)
     {
         if (error)
-            *error = Format("\"{0}\" must be a text or an array of at most {1} texts", key, Settings::CT_MAX_PIECES);
+            *error = Format("\"{0}\" must be a text or an array of at most {1} texts", key,
+                            Settings::CT_MAX_PIECES);
         return false;
     }
     out.clear();
@@ -91,10 +92,11 @@ bool Settings::TryLoadText(std::string_view text, Settings& out, std::string* er
         return false;
     }
     Settings read = out;
-    if (!ReadText(json, "api_url", read.ApiUrl, error) || !ReadPieces(json, "api_token", read.ApiTokenPieces, error) ||
+    if (!ReadText(json, "api_url", read.ApiUrl, error) ||
+        !ReadPieces(json, "api_token", read.ApiTokenPieces, error) ||
         !ReadPieces(json, "checksum_key", read.ChecksumKeyPieces, error) ||
-        !ReadText(json, "socket_url", read.SocketUrl, error) || !ReadText(json, "ca_file", read.CaFile, error) ||
-        !ReadText(json, "ca_bundle", read.CaBundle, error))
+        !ReadText(json, "socket_url", read.SocketUrl, error) ||
+        !ReadText(json, "ca_file", read.CaFile, error) || !ReadText(json, "ca_bundle", read.CaBundle, error))
     {
         return false;
     }
@@ -219,7 +221,10 @@ Settings Settings::Load(const std::optional<std::filesystem::path>& file)
     return settings;
 }
 
-Settings Settings::Load(int argc, const char* const* argv) { return Load(SettingsPathFromArguments(argc, argv)); }
+Settings Settings::Load(int argc, const char* const* argv)
+{
+    return Load(SettingsPathFromArguments(argc, argv));
+}
 
 const Settings& Settings::Current()
 {
@@ -238,6 +243,9 @@ ScopedSettings::ScopedSettings(Settings settings) : m_previous(Settings::Current
     Settings::SetCurrent(std::move(settings));
 }
 
-ScopedSettings::~ScopedSettings() { Settings::SetCurrent(std::move(m_previous)); }
+ScopedSettings::~ScopedSettings()
+{
+    Settings::SetCurrent(std::move(m_previous));
+}
 
 } // namespace Engine

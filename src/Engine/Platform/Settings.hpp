@@ -51,7 +51,8 @@ public:
 
     // Reads one settings file into `out` (keys present in the file replace those in `out`). False with
     // `error` set when the file cannot be read, is not a JSON object or a known key has a bad value.
-    [[nodiscard]] static bool TryLoadFile(const std::filesystem::path& file, Settings& out, std::string* error = nullptr);
+    [[nodiscard]] static bool TryLoadFile(const std::filesystem::path& file, Settings& out,
+                                          std::string* error = nullptr);
     // Reads settings JSON text the same way.
     [[nodiscard]] static bool TryLoadText(std::string_view text, Settings& out, std::string* error = nullptr);
     // Overrides with the TUMBLE_* variables that are set.

@@ -1,5 +1,6 @@
 #include "Engine/Platform/WebSocket.hpp"
 
+#include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -9,8 +10,6 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
-
-#include <atomic>
 #include <chrono>
 #include <type_traits>
 
@@ -75,8 +74,7 @@ struct WebSocket::Impl
 
 namespace
 {
-template <bool Secure>
-class Session : public std::enable_shared_from_this<Session<Secure>>
+template <bool Secure> class Session : public std::enable_shared_from_this<Session<Secure>>
 {
     using Lowest = beast::tcp_stream;
     using Next = std::conditional_t<Secure, beast::ssl_stream<Lowest>, Lowest>;
@@ -92,9 +90,8 @@ public:
         m_impl.State = WebSocketState::Connecting;
         auto self = this->shared_from_this();
         m_resolver.async_resolve(m_address.Host, m_address.Port,
-                                 [self](beast::error_code ec, tcp::resolver::results_type results) {
-                                     self->OnResolved(ec, results);
-                                 });
+                                 [self](beast::error_code ec, tcp::resolver::results_type results)
+                                 { self->OnResolved(ec, results); });
     }
 
     void Send(std::string text)
@@ -113,18 +110,21 @@ public:
         m_closeSent = true;
         m_impl.State = WebSocketState::Closing;
         auto self = this->shared_from_this();
-        m_ws.async_close(websocket::close_reason(code), [self, code](beast::error_code ec) {
-            if (self->m_aborted)
-                return;
-            if (ec)
-            {
-                self->Fail(ec);
-                return;
-            }
-            // async_close read the peer's answer; the pending read ends aborted and reports nothing.
-            const auto answered = static_cast<std::uint16_t>(self->m_ws.reason().code);
-            self->ReportClose(answered != 0 ? answered : code);
-        });
+        m_ws.async_close(websocket::close_reason(code),
+                         [self, code](beast::error_code ec)
+                         {
+                             if (self->m_aborted)
+                                 return;
+                             if (ec)
+                             {
+                                 self->Fail(ec);
+                                 return;
+                             }
+                             // async_close read the peer's answer; the pending read ends aborted and reports
+                             // nothing.
+                             const auto answered = static_cast<std::uint16_t>(self->m_ws.reason().code);
+                             self->ReportClose(answered != 0 ? answered : code);
+                         });
     }
 
     void Abort()
@@ -181,7 +181,8 @@ private:
         auto& lowest = beast::get_lowest_layer(m_ws);
         lowest.expires_after(CT_HANDSHAKE_TIMEOUT);
         auto self = this->shared_from_this();
-        lowest.async_connect(results, [self](beast::error_code ec, const tcp::endpoint&) { self->OnConnected(ec); });
+        lowest.async_connect(results,
+                             [self](beast::error_code ec, const tcp::endpoint&) { self->OnConnected(ec); });
     }
 
     void OnConnected(beast::error_code ec)
@@ -199,7 +200,8 @@ private:
             }
             tls.set_verify_mode(asio::ssl::verify_peer);
             tls.set_verify_callback(asio::ssl::host_name_verification(m_address.Host));
-            tls.async_handshake(asio::ssl::stream_base::client, [self](beast::error_code ec) { self->OnSecured(ec); });
+            tls.async_handshake(asio::ssl::stream_base::client,
+                                [self](beast::error_code ec) { self->OnSecured(ec); });
         }
         else
         {
@@ -248,7 +250,8 @@ private:
             return;
         const auto data = m_buffer.cdata();
         const auto* bytes = static_cast<const std::uint8_t*>(data.data());
-        m_impl.Push(QueuedEvent{QueuedEvent::Kind::Message, 0, {}, std::vector<std::uint8_t>(bytes, bytes + data.size())});
+        m_impl.Push(QueuedEvent{
+            QueuedEvent::Kind::Message, 0, {}, std::vector<std::uint8_t>(bytes, bytes + data.size())});
         m_buffer.consume(m_buffer.size());
         ReadNext();
     }
@@ -257,13 +260,15 @@ private:
     {
         m_ws.text(true);
         auto self = this->shared_from_this();
-        m_ws.async_write(asio::buffer(m_writes.front()), [self](beast::error_code ec, std::size_t) {
-            self->m_writes.pop_front();
-            if (self->Stop(ec))
-                return;
-            if (!self->m_writes.empty())
-                self->WriteNext();
-        });
+        m_ws.async_write(asio::buffer(m_writes.front()),
+                         [self](beast::error_code ec, std::size_t)
+                         {
+                             self->m_writes.pop_front();
+                             if (self->Stop(ec))
+                                 return;
+                             if (!self->m_writes.empty())
+                                 self->WriteNext();
+                         });
     }
 
     WebSocket::Impl& m_impl;
@@ -325,7 +330,8 @@ bool WebSocket::Address::TryParse(std::string_view url, std::optional<Address>& 
         return false;
     if (!port.empty())
     {
-        if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos || std::stoi(std::string(port)) > 65535)
+        if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos ||
+            std::stoi(std::string(port)) > 65535)
             return false;
     }
     address.Host = std::string(host);
@@ -334,19 +340,24 @@ bool WebSocket::Address::TryParse(std::string_view url, std::optional<Address>& 
     return true;
 }
 
-WebSocket::WebSocket(std::string url, std::string caFile) : m_url(std::move(url)), m_caFile(std::move(caFile)) {}
+WebSocket::WebSocket(std::string url, std::string caFile) : m_url(std::move(url)), m_caFile(std::move(caFile))
+{
+}
 
 WebSocket::~WebSocket()
 {
     if (!m_impl || !m_impl->Thread.joinable())
         return;
     auto impl = m_impl;
-    // Stops right after the abort: timers of the protocol would otherwise keep the thread for their full time.
-    asio::post(impl->Io, [impl] {
-        if (impl->Abort)
-            impl->Abort();
-        impl->Io.stop();
-    });
+    // Stops right after the abort: timers of the protocol would otherwise keep the thread for their full
+    // time.
+    asio::post(impl->Io,
+               [impl]
+               {
+                   if (impl->Abort)
+                       impl->Abort();
+                   impl->Io.stop();
+               });
     if (impl->Thread.joinable())
         impl->Thread.join();
 }
@@ -378,7 +389,8 @@ void WebSocket::Connect()
     m_impl->State = WebSocketState::Connecting;
     m_impl->Work.emplace(m_impl->Io.get_executor());
     Impl* impl = m_impl.get();
-    auto start = [impl](auto session) {
+    auto start = [impl](auto session)
+    {
         impl->SendText = [session](std::string text) { session->Send(std::move(text)); };
         impl->CloseWith = [session](std::uint16_t code) { session->Close(code); };
         impl->Abort = [session] { session->Abort(); };
@@ -394,21 +406,23 @@ void WebSocket::Connect()
         auto session = std::make_shared<Session<false>>(*impl, *address);
         asio::post(impl->Io, [start, session] { start(session); });
     }
-    m_impl->Thread = std::thread([impl] {
-        try
+    m_impl->Thread = std::thread(
+        [impl]
         {
-            impl->Io.run();
-        }
-        catch (const std::exception& e)
-        {
-            // Nothing of the connection may reach the game as an exception.
-            impl->State = WebSocketState::Closed;
-            impl->Push(QueuedEvent{QueuedEvent::Kind::Error, 0, e.what(), {}});
-        }
-        impl->SendText = nullptr;
-        impl->CloseWith = nullptr;
-        impl->Abort = nullptr;
-    });
+            try
+            {
+                impl->Io.run();
+            }
+            catch (const std::exception& e)
+            {
+                // Nothing of the connection may reach the game as an exception.
+                impl->State = WebSocketState::Closed;
+                impl->Push(QueuedEvent{QueuedEvent::Kind::Error, 0, e.what(), {}});
+            }
+            impl->SendText = nullptr;
+            impl->CloseWith = nullptr;
+            impl->Abort = nullptr;
+        });
 }
 
 void WebSocket::Send(std::string_view text)
@@ -416,10 +430,12 @@ void WebSocket::Send(std::string_view text)
     if (!m_impl || m_impl->State != WebSocketState::Open)
         return;
     Impl* impl = m_impl.get();
-    asio::post(impl->Io, [impl, message = std::string(text)]() mutable {
-        if (impl->SendText)
-            impl->SendText(std::move(message));
-    });
+    asio::post(impl->Io,
+               [impl, message = std::string(text)]() mutable
+               {
+                   if (impl->SendText)
+                       impl->SendText(std::move(message));
+               });
 }
 
 void WebSocket::CancelConnection()
@@ -428,10 +444,12 @@ void WebSocket::CancelConnection()
         return;
     Impl* impl = m_impl.get();
     impl->State = WebSocketState::Closed;
-    asio::post(impl->Io, [impl] {
-        if (impl->Abort)
-            impl->Abort();
-    });
+    asio::post(impl->Io,
+               [impl]
+               {
+                   if (impl->Abort)
+                       impl->Abort();
+               });
 }
 
 void WebSocket::Close(std::uint16_t code)
@@ -440,10 +458,12 @@ void WebSocket::Close(std::uint16_t code)
         return;
     Impl* impl = m_impl.get();
     impl->State = WebSocketState::Closing;
-    asio::post(impl->Io, [impl, code] {
-        if (impl->CloseWith)
-            impl->CloseWith(code);
-    });
+    asio::post(impl->Io,
+               [impl, code]
+               {
+                   if (impl->CloseWith)
+                       impl->CloseWith(code);
+               });
 }
 
 bool WebSocket::CloseAndWait(double seconds, std::uint16_t code)
@@ -452,10 +472,14 @@ bool WebSocket::CloseAndWait(double seconds, std::uint16_t code)
         return true;
     Close(code);
     std::unique_lock lock(m_impl->Mutex);
-    return m_impl->Signal.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return m_impl->ClosedReported; });
+    return m_impl->Signal.wait_for(lock, std::chrono::duration<double>(seconds),
+                                   [this] { return m_impl->ClosedReported; });
 }
 
-WebSocketState WebSocket::State() const { return m_impl ? m_impl->State.load() : WebSocketState::Closed; }
+WebSocketState WebSocket::State() const
+{
+    return m_impl ? m_impl->State.load() : WebSocketState::Closed;
+}
 
 std::size_t WebSocket::DispatchEvents()
 {
@@ -501,26 +525,40 @@ bool WebSocket::WaitForEvent(double seconds)
     if (!m_impl)
         return false;
     std::unique_lock lock(m_impl->Mutex);
-    return m_impl->Signal.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return !m_impl->Events.empty(); });
+    return m_impl->Signal.wait_for(lock, std::chrono::duration<double>(seconds),
+                                   [this] { return !m_impl->Events.empty(); });
 }
 
 std::string WebSocket::CloseCodeName(std::uint16_t code)
 {
     switch (code)
     {
-    case 1000: return "Normal";
-    case 1001: return "Away";
-    case 1002: return "ProtocolError";
-    case 1003: return "UnsupportedData";
-    case 1005: return "NoStatus";
-    case 1006: return "Abnormal";
-    case 1007: return "InvalidData";
-    case 1008: return "PolicyViolation";
-    case 1009: return "TooBig";
-    case 1010: return "MandatoryExtension";
-    case 1011: return "ServerError";
-    case 1015: return "TlsHandshakeFailure";
-    default: return "Undefined";
+    case 1000:
+        return "Normal";
+    case 1001:
+        return "Away";
+    case 1002:
+        return "ProtocolError";
+    case 1003:
+        return "UnsupportedData";
+    case 1005:
+        return "NoStatus";
+    case 1006:
+        return "Abnormal";
+    case 1007:
+        return "InvalidData";
+    case 1008:
+        return "PolicyViolation";
+    case 1009:
+        return "TooBig";
+    case 1010:
+        return "MandatoryExtension";
+    case 1011:
+        return "ServerError";
+    case 1015:
+        return "TlsHandshakeFailure";
+    default:
+        return "Undefined";
     }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Core/Math.hpp"
+
 #include <cstdint>
 #include <vector>
-
-#include "Engine/Core/Math.hpp"
 
 // What a frame asks the renderer to draw. The scene graph and the UI toolkit fill a FrameDrawList;
 // a Renderer (GL or null) turns it into draw calls. Nothing here touches GL.
@@ -18,9 +18,9 @@ inline constexpr std::uint32_t kInvalidId = 0;
 struct MeshData
 {
     std::vector<Vector3> Positions;
-    std::vector<Vector3> Normals;   // optional; computed flat when empty
-    std::vector<Color> Colors;      // optional vertex colours, display-encoded; white when empty
-    std::vector<Vector2> Uvs;       // optional
+    std::vector<Vector3> Normals; // optional; computed flat when empty
+    std::vector<Color> Colors;    // optional vertex colours, display-encoded; white when empty
+    std::vector<Vector2> Uvs;     // optional
     std::vector<std::uint32_t> Indices;
     TextureId Texture = kInvalidId; // optional base texture
 };
@@ -77,7 +77,7 @@ struct UiDrawCommand
     std::uint32_t FirstIndex = 0;
     std::uint32_t IndexCount = 0;
     bool Clip = false;
-    Rect ClipRect; // screen pixels
+    Rect ClipRect;             // screen pixels
     bool AlphaTexture = false; // single-channel texture (glyph atlas): the colour's alpha is multiplied by it
 };
 
@@ -102,10 +102,11 @@ struct UiDrawList
         const bool clipped = clip != nullptr;
         const Rect clipRect = clipped ? *clip : Rect{};
         if (Commands.empty() || Commands.back().Texture != texture || Commands.back().Clip != clipped ||
-            (clipped && !(Commands.back().ClipRect == clipRect)) || Commands.back().AlphaTexture != alphaTexture)
+            (clipped && !(Commands.back().ClipRect == clipRect)) ||
+            Commands.back().AlphaTexture != alphaTexture)
         {
-            Commands.push_back(UiDrawCommand{texture, static_cast<std::uint32_t>(Indices.size()), 0, clipped, clipRect,
-                                             alphaTexture});
+            Commands.push_back(UiDrawCommand{texture, static_cast<std::uint32_t>(Indices.size()), 0, clipped,
+                                             clipRect, alphaTexture});
         }
         const auto base = static_cast<std::uint32_t>(Vertices.size());
         const std::uint32_t rgba = color.ToRgba8();

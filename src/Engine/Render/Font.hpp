@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/Render/DrawList.hpp"
+
+#include <cstdint>
 
 namespace Engine::Render
 {
@@ -11,9 +11,9 @@ namespace Engine::Render
 struct GlyphMetrics
 {
     bool Found = false;
-    float Advance = 0.0f;      // pixels at the requested size
-    Rect Bounds;               // glyph quad relative to the pen position on the baseline (pixels)
-    Rect Uv;                   // in the atlas texture
+    float Advance = 0.0f; // pixels at the requested size
+    Rect Bounds;          // glyph quad relative to the pen position on the baseline (pixels)
+    Rect Uv;              // in the atlas texture
 };
 
 // A font at any pixel size, backed by a glyph atlas texture (Alpha8). The UI text widget lays out

@@ -1,15 +1,14 @@
 #include "Engine/Render/GlRenderer.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-#include <string>
-
-#include <epoxy/gl.h>
-
 #include "Engine/Core/Log.hpp"
 #include "Engine/Render/GlShaders.hpp"
 #include "Engine/Render/MeshBuilder.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <epoxy/gl.h>
+#include <string>
 
 namespace Engine::Render
 {
@@ -33,7 +32,10 @@ constexpr int kInstanceFloats = 24; // model (16), colour (4), extra (4)
 constexpr int kBillboardFloats = 9; // position, size, colour, rotation
 constexpr int kShadowRowTexels = MeshBuilder::CT_MAX_SHADOW_TRIANGLES * 3;
 
-const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(std::size_t bytes)
+{
+    return reinterpret_cast<const void*>(bytes);
+}
 
 // Grows a streaming buffer to hold `bytes` and uploads into it (orphaning the old storage).
 void Stream(GLenum target, unsigned buffer, std::size_t& capacity, const void* data, std::size_t bytes)
@@ -89,10 +91,12 @@ bool GlRenderer::Initialise()
         return false;
     }
     if (!BuildProgram(m_meshProgram, GlShaders::kMeshVertex, GlShaders::kMeshFragment, "") ||
-        !BuildProgram(m_shadowProgram, GlShaders::kMeshVertex, GlShaders::kMeshFragment, "#define SHADOW\n") ||
+        !BuildProgram(m_shadowProgram, GlShaders::kMeshVertex, GlShaders::kMeshFragment,
+                      "#define SHADOW\n") ||
         !BuildProgram(m_sharedShadowProgram, GlShaders::kMeshVertex, GlShaders::kMeshFragment,
                       "#define SHADOW\n#define SHARED_SHADOW\n") ||
-        !BuildProgram(m_outlineProgram, GlShaders::kMeshVertex, GlShaders::kMeshFragment, "#define OUTLINE\n") ||
+        !BuildProgram(m_outlineProgram, GlShaders::kMeshVertex, GlShaders::kMeshFragment,
+                      "#define OUTLINE\n") ||
         !BuildProgram(m_billboardProgram, GlShaders::kBillboardVertex, GlShaders::kBillboardFragment, "") ||
         !BuildProgram(m_uiProgram, GlShaders::kUiVertex, GlShaders::kUiFragment, ""))
         return false;
@@ -162,14 +166,15 @@ bool GlRenderer::Initialise()
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, u)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex), Offset(offsetof(UiVertex, rgba)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(UiVertex),
+                          Offset(offsetof(UiVertex, rgba)));
     glBindVertexArray(0);
 
     // Shadow map with hardware depth comparison (filtered by the sampler, then 3x3 in the shader).
     glGenTextures(1, &m_shadowMap);
     glBindTexture(GL_TEXTURE_2D, m_shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_settings.ShadowMapSize, m_settings.ShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_settings.ShadowMapSize, m_settings.ShadowMapSize,
+                 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -208,7 +213,8 @@ GlRenderer::~GlRenderer()
     }
     for (auto& [id, texture] : m_textures)
         glDeleteTextures(1, &texture.Handle);
-    const unsigned buffers[] = {m_instanceBuffer, m_billboardCorners, m_billboardInstances, m_uiVertices, m_uiIndices};
+    const unsigned buffers[] = {m_instanceBuffer, m_billboardCorners, m_billboardInstances, m_uiVertices,
+                                m_uiIndices};
     glDeleteBuffers(5, buffers);
     const unsigned arrays[] = {m_billboardVao, m_uiVao, m_shadowVao};
     glDeleteVertexArrays(3, arrays);
@@ -218,8 +224,8 @@ GlRenderer::~GlRenderer()
     glDeleteFramebuffers(1, &m_fbo);
     glDeleteRenderbuffers(1, &m_colorBuffer);
     glDeleteRenderbuffers(1, &m_depthStencil);
-    for (Program* p : {&m_meshProgram, &m_shadowProgram, &m_sharedShadowProgram, &m_outlineProgram, &m_billboardProgram,
-                       &m_uiProgram})
+    for (Program* p : {&m_meshProgram, &m_shadowProgram, &m_sharedShadowProgram, &m_outlineProgram,
+                       &m_billboardProgram, &m_uiProgram})
         glDeleteProgram(p->Handle);
 }
 
@@ -232,9 +238,10 @@ std::string GlRenderer::Name() const
 
 bool GlRenderer::BuildProgram(Program& program, const char* vertex, const char* fragment, const char* defines)
 {
-    const std::string prelude = m_es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                     : "#version 330 core\n";
-    auto compile = [&](GLenum type, const char* body) -> unsigned {
+    const std::string prelude =
+        m_es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    auto compile = [&](GLenum type, const char* body) -> unsigned
+    {
         const unsigned shader = glCreateShader(type);
         const char* parts[3] = {prelude.c_str(), defines, body};
         glShaderSource(shader, 3, parts, nullptr);
@@ -312,8 +319,11 @@ MeshId GlRenderer::CreateMesh(const MeshData& source)
         GlVertex& v = vertices[i];
         const Vector3 p = data.Positions[i], n = data.Normals[i], s = smooth[i];
         const Vector2 uv = i < data.Uvs.size() ? data.Uvs[i] : Vector2{};
-        v = GlVertex{{p.x, p.y, p.z}, {n.x, n.y, n.z}, (i < data.Colors.size() ? data.Colors[i] : Color::White()).ToRgba8(),
-                     {uv.x, uv.y}, {s.x, s.y, s.z}};
+        v = GlVertex{{p.x, p.y, p.z},
+                     {n.x, n.y, n.z},
+                     (i < data.Colors.size() ? data.Colors[i] : Color::White()).ToRgba8(),
+                     {uv.x, uv.y},
+                     {s.x, s.y, s.z}};
         radius = std::max(radius, p.Magnitude());
     }
     auto mesh = std::make_unique<GpuMesh>();
@@ -332,12 +342,13 @@ MeshId GlRenderer::CreateMesh(const MeshData& source)
     glBindVertexArray(mesh->Vao);
     glGenBuffers(1, &mesh->Vertices);
     glBindBuffer(GL_ARRAY_BUFFER, mesh->Vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlVertex)), vertices.data(),
-                 GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
     glGenBuffers(1, &mesh->Indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->Indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.Indices.size() * sizeof(std::uint32_t)),
-                 data.Indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.Indices.size() * sizeof(std::uint32_t)), data.Indices.data(),
+                 GL_STATIC_DRAW);
     constexpr GLsizei stride = sizeof(GlVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GlVertex, Position)));
@@ -454,12 +465,13 @@ TextureId GlRenderer::CreateTexture(int width, int height, TextureFormat format,
 void GlRenderer::UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels)
 {
     const GpuTexture* t = FindTexture(id);
-    if (!t || !pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > t->Width || y + height > t->Height)
+    if (!t || !pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > t->Width ||
+        y + height > t->Height)
         return;
     glBindTexture(GL_TEXTURE_2D, t->Handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, t->Format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA,
-                    GL_UNSIGNED_BYTE, pixels);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height,
+                    t->Format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
 void GlRenderer::DestroyTexture(TextureId id)
@@ -512,7 +524,8 @@ void GlRenderer::UploadInstances(const FrameDrawList& frame)
     const std::size_t count = m_plan.Order.size() + m_plan.Outlined.size() + m_plan.ShadowOrder.size();
     m_instanceData.resize(count * kInstanceFloats);
     float* out = m_instanceData.data();
-    auto write = [&](const MeshInstance& m, Color color, float extra) {
+    auto write = [&](const MeshInstance& m, Color color, float extra)
+    {
         std::memcpy(out, m.Model.m, sizeof(m.Model.m));
         out[16] = color.r;
         out[17] = color.g;
@@ -532,7 +545,8 @@ void GlRenderer::UploadInstances(const FrameDrawList& frame)
     {
         const MeshInstance& m = frame.Meshes[index];
         write(m, m.Tint, 0.0f);
-        out[21 - kInstanceFloats] = static_cast<float>(m_meshes.at(m.Mesh)->ShadowSlot); // extra.y of that one
+        out[21 - kInstanceFloats] =
+            static_cast<float>(m_meshes.at(m.Mesh)->ShadowSlot); // extra.y of that one
     }
     Stream(GL_ARRAY_BUFFER, m_instanceBuffer, m_instanceCapacity, m_instanceData.data(),
            m_instanceData.size() * sizeof(float));
@@ -546,12 +560,14 @@ void GlRenderer::DrawMeshBatch(const GpuMesh& mesh, std::uint32_t firstInstance,
     const std::size_t base = static_cast<std::size_t>(firstInstance) * stride;
     for (unsigned a = 0; a < 6; ++a)
         glVertexAttribPointer(5 + a, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + a * 4 * sizeof(float)));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.IndexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
     m_stats.DrawCalls++;
     m_stats.Triangles += mesh.IndexCount / 3 * static_cast<int>(count);
 }
 
-void GlRenderer::DrawSharedShadows(const FrameDrawList& frame, std::uint32_t firstInstance, std::uint32_t count)
+void GlRenderer::DrawSharedShadows(const FrameDrawList& frame, std::uint32_t firstInstance,
+                                   std::uint32_t count)
 {
     glBindVertexArray(m_shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
@@ -588,7 +604,8 @@ Matrix4 GlRenderer::LightViewProjection(const FrameDrawList& frame) const
         return Matrix4::Identity();
     const Vector3 center = (lo + hi) * 0.5f;
     const float radius = std::max(0.01f, (hi - lo).Magnitude() * 0.5f);
-    const Vector3 dir = frame.Light.Direction.SqrMagnitude() > 0 ? frame.Light.Direction.Normalized() : Vector3{0, -1, 0};
+    const Vector3 dir =
+        frame.Light.Direction.SqrMagnitude() > 0 ? frame.Light.Direction.Normalized() : Vector3{0, -1, 0};
     const Vector3 up = std::fabs(dir.y) > 0.99f ? Vector3{0, 0, 1} : Vector3{0, 1, 0};
     const Matrix4 view = Matrix4::LookAt(center - dir * (radius * 2), center, up);
     return Matrix4::Orthographic(-radius, radius, -radius, radius, radius * 0.5f, radius * 3.5f) * view;
@@ -661,7 +678,8 @@ void GlRenderer::Render(const FrameDrawList& frame, int width, int height)
         const Vector3 d = frame.Light.Direction.Normalized();
         glUniform3f(p.LightDirection, d.x, d.y, d.z);
         const Color lc = frame.Light.LightColor;
-        glUniform3f(p.LightColor, lc.r * frame.Light.Intensity, lc.g * frame.Light.Intensity, lc.b * frame.Light.Intensity);
+        glUniform3f(p.LightColor, lc.r * frame.Light.Intensity, lc.g * frame.Light.Intensity,
+                    lc.b * frame.Light.Intensity);
         glUniform1f(p.Ambient, frame.Light.Ambient);
         glUniform1f(p.Shadows, shadows ? 1.0f : 0.0f);
         glUniform2f(p.ShadowTexel, 1.0f / m_settings.ShadowMapSize, 1.0f / m_settings.ShadowMapSize);
@@ -746,8 +764,9 @@ void GlRenderer::DrawBillboards(const FrameDrawList& frame)
     for (std::uint32_t index : m_plan.BillboardOrder)
     {
         const BillboardInstance& b = frame.Billboards[index];
-        const float values[kBillboardFloats] = {b.Position.x, b.Position.y, b.Position.z, b.Size,   b.Tint.r,
-                                                b.Tint.g,     b.Tint.b,     b.Tint.a,     b.Rotation * kDeg2Rad};
+        const float values[kBillboardFloats] = {b.Position.x, b.Position.y, b.Position.z,
+                                                b.Size,       b.Tint.r,     b.Tint.g,
+                                                b.Tint.b,     b.Tint.a,     b.Rotation * kDeg2Rad};
         std::memcpy(out, values, sizeof(values));
         out += kBillboardFloats;
     }
@@ -775,7 +794,8 @@ void GlRenderer::DrawCanvases(const FrameDrawList& frame, int width, int height)
         return;
     const Program& p = m_uiProgram;
     glUseProgram(p.Handle);
-    const Matrix4 projection = Matrix4::Orthographic(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
+    const Matrix4 projection =
+        Matrix4::Orthographic(0, static_cast<float>(width), 0, static_cast<float>(height), -1, 1);
     glUniformMatrix4fv(p.Projection, 1, GL_FALSE, projection.m);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m_uiVao);
@@ -794,7 +814,8 @@ void GlRenderer::DrawCanvases(const FrameDrawList& frame, int width, int height)
             if (c.Clip)
             {
                 glEnable(GL_SCISSOR_TEST);
-                const int x = static_cast<int>(std::floor(c.ClipRect.x)), y = static_cast<int>(std::floor(c.ClipRect.y));
+                const int x = static_cast<int>(std::floor(c.ClipRect.x)),
+                          y = static_cast<int>(std::floor(c.ClipRect.y));
                 const int w = static_cast<int>(std::ceil(c.ClipRect.xMax())) - x;
                 const int h = static_cast<int>(std::ceil(c.ClipRect.yMax())) - y;
                 glScissor(x, y, std::max(0, w), std::max(0, h));
@@ -813,7 +834,10 @@ void GlRenderer::DrawCanvases(const FrameDrawList& frame, int width, int height)
     }
 }
 
-void GlRenderer::Finish() { glFinish(); }
+void GlRenderer::Finish()
+{
+    glFinish();
+}
 
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height)
 {
@@ -829,7 +853,8 @@ bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     rgba.resize(bottomUp.size());
     for (int y = 0; y < height; ++y)
-        std::memcpy(&rgba[static_cast<std::size_t>(y) * row], &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
+        std::memcpy(&rgba[static_cast<std::size_t>(y) * row],
+                    &bottomUp[static_cast<std::size_t>(height - 1 - y) * row], row);
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -837,5 +862,8 @@ bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& he
 
 #if defined(__SANITIZE_ADDRESS__)
 // Mesa's software rasteriser keeps a few JIT allocations in LLVM for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libLLVM\n"; }
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libLLVM\n";
+}
 #endif

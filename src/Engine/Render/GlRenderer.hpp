@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Engine/Render/RenderPlan.hpp"
+#include "Engine/Render/Renderer.hpp"
+
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include "Engine/Render/RenderPlan.hpp"
-#include "Engine/Render/Renderer.hpp"
 
 namespace Engine::Render
 {
@@ -30,13 +30,15 @@ struct GlRendererSettings
 class GlRenderer final : public Renderer
 {
 public:
-    [[nodiscard]] static bool TryCreate(std::shared_ptr<GlRenderer>& out, const GlRendererSettings& settings = {});
+    [[nodiscard]] static bool TryCreate(std::shared_ptr<GlRenderer>& out,
+                                        const GlRendererSettings& settings = {});
     ~GlRenderer() override;
 
     MeshId CreateMesh(const MeshData& data) override;
     void DestroyMesh(MeshId mesh) override;
     TextureId CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels) override;
-    void UpdateTexture(TextureId texture, int x, int y, int width, int height, const std::uint8_t* pixels) override;
+    void UpdateTexture(TextureId texture, int x, int y, int width, int height,
+                       const std::uint8_t* pixels) override;
     void DestroyTexture(TextureId texture) override;
 
     void Render(const FrameDrawList& frame, int width, int height) override;
@@ -64,8 +66,9 @@ private:
     {
         unsigned Handle = 0;
         int ViewProjection = -1, LightViewProjection = -1, Viewport = -1, OutlineScale = -1, Texture = -1,
-            ShadowMap = -1, LightDirection = -1, LightColor = -1, Ambient = -1, Shadows = -1, ShadowTexel = -1,
-            CameraRight = -1, CameraUp = -1, Projection = -1, AlphaTexture = -1, ShadowShapes = -1;
+            ShadowMap = -1, LightDirection = -1, LightColor = -1, Ambient = -1, Shadows = -1,
+            ShadowTexel = -1, CameraRight = -1, CameraUp = -1, Projection = -1, AlphaTexture = -1,
+            ShadowShapes = -1;
     };
 
     explicit GlRenderer(const GlRendererSettings& settings);
@@ -93,7 +96,8 @@ private:
     TextureId m_white = kInvalidId;
     TextureId m_particle = kInvalidId;
 
-    Program m_meshProgram, m_shadowProgram, m_sharedShadowProgram, m_outlineProgram, m_billboardProgram, m_uiProgram;
+    Program m_meshProgram, m_shadowProgram, m_sharedShadowProgram, m_outlineProgram, m_billboardProgram,
+        m_uiProgram;
     // Shadow stand-ins, one row of CT_MAX_SHADOW_TRIANGLES * 3 vertices (RGBA32F texels) per mesh.
     unsigned m_shadowVao = 0, m_shadowShapes = 0;
     int m_shadowRows = 0, m_maxShadowRows = 0;

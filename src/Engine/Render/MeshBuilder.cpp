@@ -14,8 +14,9 @@ MeshData MeshBuilder::Cube(Vector3 size, Color color)
     const Vector3 h = size * 0.5f;
     // Each face: normal, and two axes spanning it.
     const Vector3 faces[6][3] = {
-        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}},
-        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}},
     };
     for (const auto& f : faces)
     {
@@ -74,13 +75,16 @@ template <typename Profile> MeshData Revolve(int segments, int rings, Color colo
 
 MeshData MeshBuilder::Sphere(float radius, int segments, int rings, Color color)
 {
-    return Revolve(segments, rings, color, [&](int r, float& rad, float& y, float& nr, float& ny) {
-        const float phi = kPi * static_cast<float>(r) / static_cast<float>(rings); // 0 at the top
-        rad = radius * std::sin(phi);
-        y = radius * std::cos(phi);
-        nr = std::sin(phi);
-        ny = std::cos(phi);
-    });
+    return Revolve(segments, rings, color,
+                   [&](int r, float& rad, float& y, float& nr, float& ny)
+                   {
+                       const float phi =
+                           kPi * static_cast<float>(r) / static_cast<float>(rings); // 0 at the top
+                       rad = radius * std::sin(phi);
+                       y = radius * std::cos(phi);
+                       nr = std::sin(phi);
+                       ny = std::cos(phi);
+                   });
 }
 
 MeshData MeshBuilder::Capsule(float radius, float height, int segments, int capRings, Color color)
@@ -88,31 +92,41 @@ MeshData MeshBuilder::Capsule(float radius, float height, int segments, int capR
     const float half = std::max(0.0f, height * 0.5f - radius);
     // Top cap rings 0..capRings, then the bottom cap starting again at the equator.
     const int rings = capRings * 2 + 1;
-    return Revolve(segments, rings, color, [&](int r, float& rad, float& y, float& nr, float& ny) {
-        // Rings 0..capRings: pole to equator at +half; the rest: equator at -half down to the pole.
-        const bool top = r <= capRings;
-        const float phi = top ? kPi * 0.5f * static_cast<float>(r) / static_cast<float>(capRings)
-                              : kPi * 0.5f * (1.0f + static_cast<float>(r - capRings - 1) / static_cast<float>(capRings));
-        rad = radius * std::sin(phi);
-        nr = std::sin(phi);
-        ny = std::cos(phi);
-        y = radius * std::cos(phi) + (top ? half : -half);
-    });
+    return Revolve(segments, rings, color,
+                   [&](int r, float& rad, float& y, float& nr, float& ny)
+                   {
+                       // Rings 0..capRings: pole to equator at +half; the rest: equator at -half down to the
+                       // pole.
+                       const bool top = r <= capRings;
+                       const float phi =
+                           top ? kPi * 0.5f * static_cast<float>(r) / static_cast<float>(capRings)
+                               : kPi * 0.5f *
+                                     (1.0f +
+                                      static_cast<float>(r - capRings - 1) / static_cast<float>(capRings));
+                       rad = radius * std::sin(phi);
+                       nr = std::sin(phi);
+                       ny = std::cos(phi);
+                       y = radius * std::cos(phi) + (top ? half : -half);
+                   });
 }
 
-MeshData MeshBuilder::Funnel(float bottomRadius, float topRadius, float height, int bands, float turns, Color light,
-                             Color dark, int segments, int rings)
+MeshData MeshBuilder::Funnel(float bottomRadius, float topRadius, float height, int bands, float turns,
+                             Color light, Color dark, int segments, int rings)
 {
-    MeshData m = Revolve(segments, rings, light, [&](int r, float& rad, float& y, float& nr, float& ny) {
-        const float t = static_cast<float>(r) / static_cast<float>(rings); // 0 at the top
-        // Flares out towards the top, as a twister does.
-        const float flare = 1.0f - (1.0f - t) * (1.0f - t);
-        rad = topRadius + (bottomRadius - topRadius) * flare;
-        y = height * (0.5f - t);
-        // Lit as if it faced a little upwards: a twister reads as bright air, not a dark wall.
-        nr = 1.0f;
-        ny = 0.35f;
-    });
+    MeshData m = Revolve(segments, rings, light,
+                         [&](int r, float& rad, float& y, float& nr, float& ny)
+                         {
+                             const float t =
+                                 static_cast<float>(r) / static_cast<float>(rings); // 0 at the top
+                             // Flares out towards the top, as a twister does.
+                             const float flare = 1.0f - (1.0f - t) * (1.0f - t);
+                             rad = topRadius + (bottomRadius - topRadius) * flare;
+                             y = height * (0.5f - t);
+                             // Lit as if it faced a little upwards: a twister reads as bright air, not a dark
+                             // wall.
+                             nr = 1.0f;
+                             ny = 0.35f;
+                         });
     // Stripes twisted round the wall: the colour follows the angle shifted by the height.
     const int stride = segments + 1;
     for (int r = 0; r <= rings; ++r)
@@ -120,9 +134,10 @@ MeshData MeshBuilder::Funnel(float bottomRadius, float topRadius, float height, 
         {
             const float angle = static_cast<float>(s) / static_cast<float>(segments) +
                                 turns * static_cast<float>(r) / static_cast<float>(rings);
-            const float wave = 0.5f + 0.5f * std::cos(2.0f * kPi * angle * static_cast<float>(std::max(bands, 1)));
-            m.Colors[static_cast<std::size_t>(r) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(s)] =
-                Color::Lerp(dark, light, wave);
+            const float wave =
+                0.5f + 0.5f * std::cos(2.0f * kPi * angle * static_cast<float>(std::max(bands, 1)));
+            m.Colors[static_cast<std::size_t>(r) * static_cast<std::size_t>(stride) +
+                     static_cast<std::size_t>(s)] = Color::Lerp(dark, light, wave);
         }
     // The inside: the same vertices facing in (and, like the outside, a little up, since the camera
     // looks down into it), wound the other way.
@@ -167,7 +182,8 @@ void MeshBuilder::ComputeFlatNormals(MeshData& mesh)
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3)
     {
         const std::uint32_t tri[3] = {indices[t], indices[t + 1], indices[t + 2]};
-        if (tri[0] >= mesh.Positions.size() || tri[1] >= mesh.Positions.size() || tri[2] >= mesh.Positions.size())
+        if (tri[0] >= mesh.Positions.size() || tri[1] >= mesh.Positions.size() ||
+            tri[2] >= mesh.Positions.size())
             continue;
         const Vector3 a = mesh.Positions[tri[0]], b = mesh.Positions[tri[1]], c = mesh.Positions[tri[2]];
         const Vector3 n = Vector3::Cross(b - a, c - a).Normalized();
@@ -200,8 +216,10 @@ std::vector<Vector3> MeshBuilder::SmoothNormals(const MeshData& mesh)
         }
     };
     std::unordered_map<std::array<int, 3>, Vector3, KeyHash> sums;
-    auto key = [](Vector3 p) {
-        return std::array<int, 3>{static_cast<int>(std::lround(p.x * 1e4f)), static_cast<int>(std::lround(p.y * 1e4f)),
+    auto key = [](Vector3 p)
+    {
+        return std::array<int, 3>{static_cast<int>(std::lround(p.x * 1e4f)),
+                                  static_cast<int>(std::lround(p.y * 1e4f)),
                                   static_cast<int>(std::lround(p.z * 1e4f))};
     };
     for (std::size_t i = 0; i < mesh.Positions.size(); ++i)
@@ -213,8 +231,9 @@ std::vector<Vector3> MeshBuilder::SmoothNormals(const MeshData& mesh)
     for (std::size_t i = 0; i < mesh.Positions.size(); ++i)
     {
         const Vector3 s = sums[key(mesh.Positions[i])];
-        result[i] = s.SqrMagnitude() > 1e-12f ? s.Normalized()
-                                              : (i < mesh.Normals.size() ? mesh.Normals[i] : Vector3{0, 1, 0});
+        result[i] = s.SqrMagnitude() > 1e-12f
+                        ? s.Normalized()
+                        : (i < mesh.Normals.size() ? mesh.Normals[i] : Vector3{0, 1, 0});
     }
     return result;
 }
@@ -258,13 +277,16 @@ std::vector<Vector3> MeshBuilder::ShadowCaster(const MeshData& mesh)
     points.reserve(mesh.Positions.size());
     for (const Vector3& p : mesh.Positions)
         points.push_back({axis(p, u), axis(p, v)});
-    std::sort(points.begin(), points.end(), [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    points.erase(std::unique(points.begin(), points.end(), [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }),
+    std::sort(points.begin(), points.end(),
+              [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    points.erase(std::unique(points.begin(), points.end(),
+                             [](Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }),
                  points.end());
     if (points.size() < 3)
         return out;
     // Monotone chain: the hull counter-clockwise.
-    auto cross = [](Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
+    auto cross = [](Vector2 o, Vector2 a, Vector2 b)
+    { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
     std::vector<Vector2> hull(points.size() * 2);
     std::size_t k = 0;
     for (const Vector2& p : points)
@@ -302,7 +324,8 @@ std::vector<Vector3> MeshBuilder::ShadowCaster(const MeshData& mesh)
     }
 
     // One face across the middle of the thickness, drawn from both sides.
-    auto at = [&](Vector2 p) {
+    auto at = [&](Vector2 p)
+    {
         float c[3];
         c[u] = p.x;
         c[v] = p.y;

@@ -10,14 +10,15 @@ class MeshBuilder
 {
 public:
     static MeshData Cube(Vector3 size = {1, 1, 1}, Color color = Color::White());
-    static MeshData Sphere(float radius = 0.5f, int segments = 16, int rings = 10, Color color = Color::White());
+    static MeshData Sphere(float radius = 0.5f, int segments = 16, int rings = 10,
+                           Color color = Color::White());
     // Along Y; `height` includes both caps.
     static MeshData Capsule(float radius = 0.25f, float height = 1.0f, int segments = 16, int capRings = 4,
                             Color color = Color::White());
     // A funnel along Y from -height/2 to +height/2, narrow at the bottom, with `bands` stripes of
     // the two colours twisted `turns` times round it; seen from inside and outside alike.
-    static MeshData Funnel(float bottomRadius, float topRadius, float height, int bands, float turns, Color light,
-                           Color dark, int segments = 32, int rings = 12);
+    static MeshData Funnel(float bottomRadius, float topRadius, float height, int bands, float turns,
+                           Color light, Color dark, int segments = 32, int rings = 12);
     // A square in the XZ plane facing up.
     static MeshData Plane(float width = 1, float depth = 1, Color color = Color::White());
 

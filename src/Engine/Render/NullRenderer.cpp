@@ -12,7 +12,10 @@ MeshId NullRenderer::CreateMesh(const MeshData& data)
     return id;
 }
 
-void NullRenderer::DestroyMesh(MeshId mesh) { m_meshes.erase(mesh); }
+void NullRenderer::DestroyMesh(MeshId mesh)
+{
+    m_meshes.erase(mesh);
+}
 
 TextureId NullRenderer::CreateTexture(int width, int height, TextureFormat, const std::uint8_t*)
 {
@@ -23,7 +26,8 @@ TextureId NullRenderer::CreateTexture(int width, int height, TextureFormat, cons
     return id;
 }
 
-void NullRenderer::UpdateTexture(TextureId texture, int x, int y, int width, int height, const std::uint8_t* pixels)
+void NullRenderer::UpdateTexture(TextureId texture, int x, int y, int width, int height,
+                                 const std::uint8_t* pixels)
 {
     auto it = m_textures.find(texture);
     if (it != m_textures.end() && pixels && x >= 0 && y >= 0 && x + width <= it->second.Width &&
@@ -31,7 +35,10 @@ void NullRenderer::UpdateTexture(TextureId texture, int x, int y, int width, int
         ++m_textureUpdates;
 }
 
-void NullRenderer::DestroyTexture(TextureId texture) { m_textures.erase(texture); }
+void NullRenderer::DestroyTexture(TextureId texture)
+{
+    m_textures.erase(texture);
+}
 
 void NullRenderer::Render(const FrameDrawList& frame, int, int)
 {
@@ -42,6 +49,9 @@ void NullRenderer::Render(const FrameDrawList& frame, int, int)
     m_stats.MeshInstances = static_cast<int>(m_plan.Order.size());
 }
 
-bool NullRenderer::ReadPixels(std::vector<std::uint8_t>&, int&, int&) { return false; }
+bool NullRenderer::ReadPixels(std::vector<std::uint8_t>&, int&, int&)
+{
+    return false;
+}
 
 } // namespace Engine::Render

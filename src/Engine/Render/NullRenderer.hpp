@@ -1,9 +1,9 @@
 #pragma once
 
-#include <unordered_map>
-
 #include "Engine/Render/RenderPlan.hpp"
 #include "Engine/Render/Renderer.hpp"
+
+#include <unordered_map>
 
 namespace Engine::Render
 {
@@ -18,7 +18,8 @@ public:
     MeshId CreateMesh(const MeshData& data) override;
     void DestroyMesh(MeshId mesh) override;
     TextureId CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels) override;
-    void UpdateTexture(TextureId texture, int x, int y, int width, int height, const std::uint8_t* pixels) override;
+    void UpdateTexture(TextureId texture, int x, int y, int width, int height,
+                       const std::uint8_t* pixels) override;
     void DestroyTexture(TextureId texture) override;
 
     void Render(const FrameDrawList& frame, int width, int height) override;

@@ -17,10 +17,14 @@ void ParticleEmitter::OnEnable()
         m_played = true;
     }
     if (App* app = App::Current())
-        m_drawToken = app->OnBuildDrawList.Subscribe([this](FrameDrawList& frame) { System.AppendTo(frame); });
+        m_drawToken =
+            app->OnBuildDrawList.Subscribe([this](FrameDrawList& frame) { System.AppendTo(frame); });
 }
 
-void ParticleEmitter::OnDisable() { m_drawToken.Reset(); }
+void ParticleEmitter::OnDisable()
+{
+    m_drawToken.Reset();
+}
 
 void ParticleEmitter::Update()
 {

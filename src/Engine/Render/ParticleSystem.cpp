@@ -6,7 +6,10 @@
 namespace Engine::Render
 {
 
-ParticleSystem::ParticleSystem(ParticleSettings settings, std::int32_t seed) : Settings(settings), m_random(seed) {}
+ParticleSystem::ParticleSystem(ParticleSettings settings, std::int32_t seed)
+    : Settings(settings), m_random(seed)
+{
+}
 
 float ParticleSystem::Uniform(float a, float b)
 {
@@ -16,7 +19,8 @@ float ParticleSystem::Uniform(float a, float b)
 
 Vector3 ParticleSystem::ConeDirection()
 {
-    const Vector3 axis = Settings.Direction.SqrMagnitude() > 0 ? Settings.Direction.Normalized() : Vector3{0, 1, 0};
+    const Vector3 axis =
+        Settings.Direction.SqrMagnitude() > 0 ? Settings.Direction.Normalized() : Vector3{0, 1, 0};
     const float spread = std::clamp(Settings.SpreadDegrees, 0.0f, 180.0f) * kDeg2Rad;
     // Uniform over the spherical cap around +Y, then turned onto the axis.
     const float z = Uniform(std::cos(spread), 1.0f);
@@ -65,7 +69,8 @@ void ParticleSystem::Emit(int count)
         Vector3 offset;
         if (Settings.ShapeRadius > 0)
         {
-            offset = {Uniform(-1, 1), Uniform(-1, 1), Settings.Space == ParticleSpace::World ? Uniform(-1, 1) : 0.0f};
+            offset = {Uniform(-1, 1), Uniform(-1, 1),
+                      Settings.Space == ParticleSpace::World ? Uniform(-1, 1) : 0.0f};
             offset *= Settings.ShapeRadius;
         }
         p.Position = Position + offset;
@@ -118,7 +123,8 @@ void ParticleSystem::AppendTo(FrameDrawList& frame) const
     {
         const float t = std::clamp(p.Age / p.Lifetime, 0.0f, 1.0f);
         frame.Billboards.push_back({p.Position, Lerp(Settings.StartSize, Settings.EndSize, t), p.Rotation,
-                                    Color::Lerp(Settings.StartColor, Settings.EndColor, t), Settings.Texture});
+                                    Color::Lerp(Settings.StartColor, Settings.EndColor, t),
+                                    Settings.Texture});
     }
 }
 
@@ -133,7 +139,8 @@ void ParticleSystem::AppendTo(UiDrawList& canvas, const Rect* clip) const
         const Vector2 center{p.Position.x, p.Position.y};
         const Vector2 corners[4] = {center + Vector2{-c + s, -s - c}, center + Vector2{c + s, s - c},
                                     center + Vector2{c - s, s + c}, center + Vector2{-c - s, -s + c}};
-        canvas.AddQuad(corners, uvs, Color::Lerp(Settings.StartColor, Settings.EndColor, t), Settings.Texture, false, clip);
+        canvas.AddQuad(corners, uvs, Color::Lerp(Settings.StartColor, Settings.EndColor, t), Settings.Texture,
+                       false, clip);
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "Engine/Core/Random.hpp"
 #include "Engine/Render/DrawList.hpp"
+
+#include <cstdint>
+#include <vector>
 
 namespace Engine::Render
 {
@@ -18,8 +18,8 @@ enum class ParticleSpace
 struct ParticleSettings
 {
     ParticleSpace Space = ParticleSpace::World;
-    int Burst = 0;       // particles emitted at once when played
-    float Rate = 0.0f;   // particles per second while emitting
+    int Burst = 0;         // particles emitted at once when played
+    float Rate = 0.0f;     // particles per second while emitting
     float Duration = 1.0f; // seconds of emission
     bool Loop = false;
     int MaxParticles = 256;

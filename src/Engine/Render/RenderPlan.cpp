@@ -16,7 +16,10 @@ std::uint64_t Key(std::uint32_t group, std::uint32_t index)
     return (static_cast<std::uint64_t>(group) << 32) | index;
 }
 
-std::uint32_t IndexOf(std::uint64_t key) { return static_cast<std::uint32_t>(key & 0xFFFFFFFFu); }
+std::uint32_t IndexOf(std::uint64_t key)
+{
+    return static_cast<std::uint32_t>(key & 0xFFFFFFFFu);
+}
 
 // The six planes of the view volume (x, y, z, w with inside >= 0), normalised so that a distance
 // compares with a radius.
@@ -29,7 +32,8 @@ std::array<std::array<float, 4>, 6> ViewPlanes(const Matrix4& viewProjection)
         const float sign = i % 2 == 0 ? 1.0f : -1.0f;
         for (int c = 0; c < 4; ++c)
             planes[i][c] = viewProjection(3, c) + sign * viewProjection(row, c);
-        const float length = std::sqrt(planes[i][0] * planes[i][0] + planes[i][1] * planes[i][1] + planes[i][2] * planes[i][2]);
+        const float length = std::sqrt(planes[i][0] * planes[i][0] + planes[i][1] * planes[i][1] +
+                                       planes[i][2] * planes[i][2]);
         if (length > 1e-12f)
             for (float& v : planes[i])
                 v /= length;
@@ -57,7 +61,8 @@ MeshInfo MeshInfo::Of(const MeshData& data, const std::vector<Vector3>& shadowCa
     return info;
 }
 
-void RenderPlan::Build(const FrameDrawList& frame, const MeshInfoMap& meshes, const RenderPlanSettings& settings)
+void RenderPlan::Build(const FrameDrawList& frame, const MeshInfoMap& meshes,
+                       const RenderPlanSettings& settings)
 {
     Shadows = frame.Light.Shadows;
     Order.clear();
@@ -71,7 +76,8 @@ void RenderPlan::Build(const FrameDrawList& frame, const MeshInfoMap& meshes, co
     BillboardBatches.clear();
 
     const auto planes = ViewPlanes(frame.Camera.Projection * frame.Camera.View);
-    auto inView = [&](const MeshInstance& m, const MeshInfo& info) {
+    auto inView = [&](const MeshInstance& m, const MeshInfo& info)
+    {
         if (!settings.CullOutsideView)
             return true;
         const Vector3 c{m.Model.m[12], m.Model.m[13], m.Model.m[14]};
@@ -105,9 +111,12 @@ void RenderPlan::Build(const FrameDrawList& frame, const MeshInfoMap& meshes, co
     }
     // Near to far inside a batch and from batch to batch lets the depth test drop hidden fragments
     // of a deep pile before they are shaded.
-    std::sort(m_visible.begin(), m_visible.end(), [](const Visible& a, const Visible& b) {
-        return a.Mesh != b.Mesh ? a.Mesh < b.Mesh : (a.Depth != b.Depth ? a.Depth < b.Depth : a.Index < b.Index);
-    });
+    std::sort(m_visible.begin(), m_visible.end(),
+              [](const Visible& a, const Visible& b)
+              {
+                  return a.Mesh != b.Mesh ? a.Mesh < b.Mesh
+                                          : (a.Depth != b.Depth ? a.Depth < b.Depth : a.Index < b.Index);
+              });
     m_batchDepths.clear();
     for (const Visible& v : m_visible)
     {

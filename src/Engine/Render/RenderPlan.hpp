@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Engine/Render/DrawList.hpp"
+
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
-
-#include "Engine/Render/DrawList.hpp"
 
 namespace Engine::Render
 {
@@ -14,8 +14,9 @@ namespace Engine::Render
 struct MeshInfo
 {
     int Triangles = 0;
-    float Radius = 0.0f;     // of the bounding sphere about the local origin
-    int ShadowTriangles = 0; // > 0: casts through the shared shadow pass with a stand-in of this many triangles
+    float Radius = 0.0f; // of the bounding sphere about the local origin
+    int ShadowTriangles =
+        0; // > 0: casts through the shared shadow pass with a stand-in of this many triangles
 
     // `shadowCaster` is the stand-in's triangle list (MeshBuilder::ShadowCaster), empty when it has none.
     static MeshInfo Of(const MeshData& data, const std::vector<Vector3>& shadowCaster);
@@ -54,7 +55,8 @@ struct BillboardBatch
 class RenderPlan
 {
 public:
-    void Build(const FrameDrawList& frame, const MeshInfoMap& meshes, const RenderPlanSettings& settings = {});
+    void Build(const FrameDrawList& frame, const MeshInfoMap& meshes,
+               const RenderPlanSettings& settings = {});
 
     std::vector<std::uint32_t> Order; // indices into frame.Meshes in view, grouped by mesh, near to far
     std::vector<MeshBatch> Batches;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Engine/Render/DrawList.hpp"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "Engine/Render/DrawList.hpp"
 
 namespace Engine::Render
 {
@@ -32,8 +32,10 @@ public:
 
     virtual MeshId CreateMesh(const MeshData& data) = 0;
     virtual void DestroyMesh(MeshId mesh) = 0;
-    virtual TextureId CreateTexture(int width, int height, TextureFormat format, const std::uint8_t* pixels) = 0;
-    virtual void UpdateTexture(TextureId texture, int x, int y, int width, int height, const std::uint8_t* pixels) = 0;
+    virtual TextureId CreateTexture(int width, int height, TextureFormat format,
+                                    const std::uint8_t* pixels) = 0;
+    virtual void UpdateTexture(TextureId texture, int x, int y, int width, int height,
+                               const std::uint8_t* pixels) = 0;
     virtual void DestroyTexture(TextureId texture) = 0;
 
     // Draws one frame into the current target of `width` x `height` pixels.

@@ -14,7 +14,10 @@ void UiParticleEmitter::OnEnable()
         System.Play();
 }
 
-void UiParticleEmitter::Update() { System.Update(Time::UnscaledDeltaTime()); }
+void UiParticleEmitter::Update()
+{
+    System.Update(Time::UnscaledDeltaTime());
+}
 
 void UiParticleEmitter::Populate(UI::UiBuildContext& context)
 {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -44,7 +43,8 @@ struct FontAtlas::Face
     }
 };
 
-bool FontAtlas::TryLoad(const std::filesystem::path& path, Render::Renderer* renderer, std::shared_ptr<FontAtlas>& out)
+bool FontAtlas::TryLoad(const std::filesystem::path& path, Render::Renderer* renderer,
+                        std::shared_ptr<FontAtlas>& out)
 {
     auto bytes = Assets::ReadFile(path);
     if (!bytes)
@@ -75,8 +75,8 @@ bool FontAtlas::TryLoadFromMemory(std::string bytes, const std::string& name, Re
     atlas->m_renderer = renderer;
     atlas->m_pixels.assign(static_cast<std::size_t>(atlas->m_width) * atlas->m_height, 0);
     if (renderer)
-        atlas->m_texture = renderer->CreateTexture(atlas->m_width, atlas->m_height, Render::TextureFormat::Alpha8,
-                                                   atlas->m_pixels.data());
+        atlas->m_texture = renderer->CreateTexture(atlas->m_width, atlas->m_height,
+                                                   Render::TextureFormat::Alpha8, atlas->m_pixels.data());
     out = std::move(atlas);
     return true;
 }
@@ -122,7 +122,8 @@ void FontAtlas::Grow()
     {
         if (m_texture != Render::kInvalidId)
             m_renderer->DestroyTexture(m_texture);
-        m_texture = m_renderer->CreateTexture(m_width, m_height, Render::TextureFormat::Alpha8, m_pixels.data());
+        m_texture =
+            m_renderer->CreateTexture(m_width, m_height, Render::TextureFormat::Alpha8, m_pixels.data());
     }
 }
 
@@ -132,7 +133,8 @@ void FontAtlas::Upload(int x, int y, int width, int height)
         return;
     std::vector<std::uint8_t> region(static_cast<std::size_t>(width) * height);
     for (int row = 0; row < height; ++row)
-        std::memcpy(&region[static_cast<std::size_t>(row) * width], &m_pixels[static_cast<std::size_t>(y + row) * m_width + x],
+        std::memcpy(&region[static_cast<std::size_t>(row) * width],
+                    &m_pixels[static_cast<std::size_t>(y + row) * m_width + x],
                     static_cast<std::size_t>(width));
     m_renderer->UpdateTexture(m_texture, x, y, width, height, region.data());
 }
@@ -176,7 +178,8 @@ const FontAtlas::CachedGlyph& FontAtlas::Rasterise(char32_t codepoint, int size)
                 // FreeType rows run top down; the atlas keeps row 0 at the bottom.
                 for (int row = 0; row < glyph.Height; ++row)
                     std::memcpy(&m_pixels[static_cast<std::size_t>(y + glyph.Height - 1 - row) * m_width + x],
-                                bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch, static_cast<std::size_t>(glyph.Width));
+                                bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch,
+                                static_cast<std::size_t>(glyph.Width));
                 glyph.AtlasX = x;
                 glyph.AtlasY = y;
                 Upload(x, y, glyph.Width, glyph.Height);
@@ -212,7 +215,8 @@ float FontAtlas::Kerning(char32_t left, char32_t right, float pixelSize)
     const int size = RasterSize(pixelSize);
     m_face->SetSize(size);
     FT_Vector delta{0, 0};
-    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right), FT_KERNING_DEFAULT, &delta) != 0)
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                       FT_KERNING_DEFAULT, &delta) != 0)
         return 0.0f;
     return static_cast<float>(delta.x) / 64.0f * pixelSize / static_cast<float>(size);
 }
@@ -220,13 +224,15 @@ float FontAtlas::Kerning(char32_t left, char32_t right, float pixelSize)
 float FontAtlas::LineHeight(float pixelSize) const
 {
     const FT_Face face = m_face->Handle;
-    return face->units_per_EM ? static_cast<float>(face->height) * pixelSize / face->units_per_EM : pixelSize * 1.2f;
+    return face->units_per_EM ? static_cast<float>(face->height) * pixelSize / face->units_per_EM
+                              : pixelSize * 1.2f;
 }
 
 float FontAtlas::Ascender(float pixelSize) const
 {
     const FT_Face face = m_face->Handle;
-    return face->units_per_EM ? static_cast<float>(face->ascender) * pixelSize / face->units_per_EM : pixelSize * 0.8f;
+    return face->units_per_EM ? static_cast<float>(face->ascender) * pixelSize / face->units_per_EM
+                              : pixelSize * 0.8f;
 }
 
 } // namespace Engine::Resources

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Engine/Render/Font.hpp"
+#include "Engine/Render/Renderer.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "Engine/Render/Font.hpp"
-#include "Engine/Render/Renderer.hpp"
 
 namespace Engine::Resources
 {
@@ -19,9 +19,10 @@ namespace Engine::Resources
 class FontAtlas final : public Render::IFont
 {
 public:
-    [[nodiscard]] static bool TryLoad(const std::filesystem::path& path, Render::Renderer* renderer, std::shared_ptr<FontAtlas>& out);
-    [[nodiscard]] static bool TryLoadFromMemory(std::string bytes, const std::string& name, Render::Renderer* renderer,
-                                  std::shared_ptr<FontAtlas>& out);
+    [[nodiscard]] static bool TryLoad(const std::filesystem::path& path, Render::Renderer* renderer,
+                                      std::shared_ptr<FontAtlas>& out);
+    [[nodiscard]] static bool TryLoadFromMemory(std::string bytes, const std::string& name,
+                                                Render::Renderer* renderer, std::shared_ptr<FontAtlas>& out);
     ~FontAtlas() override;
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
@@ -44,7 +45,7 @@ private:
     struct CachedGlyph
     {
         bool Found = false;
-        float Advance = 0; // at the raster size
+        float Advance = 0;                            // at the raster size
         int Left = 0, Top = 0, Width = 0, Height = 0; // bitmap placement, raster pixels
         int AtlasX = 0, AtlasY = 0;                   // lower-left corner in the atlas
     };

@@ -1,12 +1,11 @@
 #include "Engine/Resources/GlbLoader.hpp"
 
-#include <climits>
-#include <cstring>
-
-#include <tiny_gltf.h>
-
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Log.hpp"
+
+#include <climits>
+#include <cstring>
+#include <tiny_gltf.h>
 
 namespace Engine::Resources
 {
@@ -80,7 +79,8 @@ bool ReadAccessor(const tinygltf::Model& model, int index, int components, std::
     if (index < 0 || index >= static_cast<int>(model.accessors.size()))
         return false;
     const tinygltf::Accessor& a = model.accessors[index];
-    if (tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type)) != components || a.sparse.isSparse)
+    if (tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type)) != components ||
+        a.sparse.isSparse)
         return false;
     if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size()))
         return false;
@@ -104,7 +104,8 @@ bool ReadAccessor(const tinygltf::Model& model, int index, int components, std::
     for (std::size_t i = 0; i < a.count; ++i)
         for (int c = 0; c < components; ++c)
             out[i * components + c] =
-                ReadComponent(&data[start + i * stride + static_cast<std::size_t>(c) * componentSize], a.componentType, a.normalized);
+                ReadComponent(&data[start + i * stride + static_cast<std::size_t>(c) * componentSize],
+                              a.componentType, a.normalized);
     return true;
 }
 
@@ -120,12 +121,14 @@ Matrix4 NodeMatrix(const tinygltf::Node& node)
     Vector3 t, s{1, 1, 1};
     Quaternion r;
     if (node.translation.size() == 3)
-        t = {static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]), static_cast<float>(node.translation[2])};
+        t = {static_cast<float>(node.translation[0]), static_cast<float>(node.translation[1]),
+             static_cast<float>(node.translation[2])};
     if (node.scale.size() == 3)
-        s = {static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]), static_cast<float>(node.scale[2])};
+        s = {static_cast<float>(node.scale[0]), static_cast<float>(node.scale[1]),
+             static_cast<float>(node.scale[2])};
     if (node.rotation.size() == 4)
-        r = {static_cast<float>(node.rotation[0]), static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2]),
-             static_cast<float>(node.rotation[3])};
+        r = {static_cast<float>(node.rotation[0]), static_cast<float>(node.rotation[1]),
+             static_cast<float>(node.rotation[2]), static_cast<float>(node.rotation[3])};
     return Matrix4::TRS(t, r, s);
 }
 
@@ -139,7 +142,8 @@ struct Builder
     {
         if (p.mode != TINYGLTF_MODE_TRIANGLES && p.mode != -1)
             return;
-        auto attribute = [&](const char* name) {
+        auto attribute = [&](const char* name)
+        {
             auto it = p.attributes.find(name);
             return it == p.attributes.end() ? -1 : it->second;
         };
@@ -150,7 +154,8 @@ struct Builder
             return;
         }
         const std::size_t count = positions.size() / 3;
-        const bool hasNormals = ReadAccessor(Model, attribute("NORMAL"), 3, normals) && normals.size() == count * 3;
+        const bool hasNormals =
+            ReadAccessor(Model, attribute("NORMAL"), 3, normals) && normals.size() == count * 3;
         int colorComponents = 4;
         bool hasColors = ReadAccessor(Model, attribute("COLOR_0"), 4, colors);
         if (!hasColors)
@@ -166,8 +171,9 @@ struct Builder
         {
             const auto& pbr = Model.materials[p.material].pbrMetallicRoughness;
             if (pbr.baseColorFactor.size() == 4)
-                factor = {static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
-                          static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
+                factor = {
+                    static_cast<float>(pbr.baseColorFactor[0]), static_cast<float>(pbr.baseColorFactor[1]),
+                    static_cast<float>(pbr.baseColorFactor[2]), static_cast<float>(pbr.baseColorFactor[3])};
             const int tex = pbr.baseColorTexture.index;
             if (!Result.BaseColor && tex >= 0 && tex < static_cast<int>(Model.textures.size()))
             {
@@ -186,19 +192,26 @@ struct Builder
         const auto base = static_cast<std::uint32_t>(mesh.Positions.size());
         for (std::size_t i = 0; i < count; ++i)
         {
-            const Vector3 local{static_cast<float>(positions[i * 3]), static_cast<float>(positions[i * 3 + 1]),
+            const Vector3 local{static_cast<float>(positions[i * 3]),
+                                static_cast<float>(positions[i * 3 + 1]),
                                 static_cast<float>(positions[i * 3 + 2])};
             mesh.Positions.push_back(transform.TransformPoint(local));
             if (hasNormals)
-                mesh.Normals.push_back(transform.TransformDirection({static_cast<float>(normals[i * 3]), static_cast<float>(normals[i * 3 + 1]),
-                                                                     static_cast<float>(normals[i * 3 + 2])}).Normalized());
+                mesh.Normals.push_back(transform
+                                           .TransformDirection({static_cast<float>(normals[i * 3]),
+                                                                static_cast<float>(normals[i * 3 + 1]),
+                                                                static_cast<float>(normals[i * 3 + 2])})
+                                           .Normalized());
             Color c = Color::White();
             if (hasColors)
-                c = {static_cast<float>(colors[i * colorComponents]), static_cast<float>(colors[i * colorComponents + 1]),
+                c = {static_cast<float>(colors[i * colorComponents]),
+                     static_cast<float>(colors[i * colorComponents + 1]),
                      static_cast<float>(colors[i * colorComponents + 2]),
                      colorComponents == 4 ? static_cast<float>(colors[i * 4 + 3]) : 1.0f};
             mesh.Colors.push_back(Color::FromLinear(c * factor));
-            mesh.Uvs.push_back(hasUvs ? Vector2{static_cast<float>(uvs[i * 2]), static_cast<float>(1.0 - uvs[i * 2 + 1])} : Vector2{});
+            mesh.Uvs.push_back(
+                hasUvs ? Vector2{static_cast<float>(uvs[i * 2]), static_cast<float>(1.0 - uvs[i * 2 + 1])}
+                       : Vector2{});
         }
         if (p.indices >= 0)
         {
@@ -258,10 +271,12 @@ bool GlbLoader::TryLoadFromMemory(const std::string& bytes, std::optional<Loaded
     tinygltf::TinyGLTF loader;
     tinygltf::Model model;
     std::string error, warning;
-    if (!loader.LoadBinaryFromMemory(&model, &error, &warning, reinterpret_cast<const unsigned char*>(bytes.data()),
+    if (!loader.LoadBinaryFromMemory(&model, &error, &warning,
+                                     reinterpret_cast<const unsigned char*>(bytes.data()),
                                      static_cast<unsigned int>(bytes.size())))
     {
-        Log::Warning(LogTag::Resources, Format("cannot read GLB: {0}", error.empty() ? "not a binary glTF" : error));
+        Log::Warning(LogTag::Resources,
+                     Format("cannot read GLB: {0}", error.empty() ? "not a binary glTF" : error));
         return false;
     }
     Builder builder{model, {}};

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "Engine/Render/DrawList.hpp"
+#include "Engine/Resources/Image.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
-
-#include "Engine/Render/DrawList.hpp"
-#include "Engine/Resources/Image.hpp"
 
 namespace Engine::Resources
 {
 
 struct LoadedModel
 {
-    Render::MeshData Mesh;           // every triangle primitive of the scene, in scene space
-    std::optional<Image> BaseColor;  // the first material's base colour texture, if any
+    Render::MeshData Mesh;          // every triangle primitive of the scene, in scene space
+    std::optional<Image> BaseColor; // the first material's base colour texture, if any
 };
 
 // Reads binary glTF (GLB): POSITION, NORMAL, COLOR_0, TEXCOORD_0 and indices of every triangle

@@ -1,13 +1,12 @@
 #include "Engine/Resources/Image.hpp"
 
-#include <climits>
-#include <cstring>
-
-#include <stb_image.h>
-#include <stb_image_write.h>
-
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Log.hpp"
+
+#include <climits>
+#include <cstring>
+#include <stb_image.h>
+#include <stb_image_write.h>
 
 namespace Engine::Resources
 {
@@ -20,11 +19,12 @@ bool Image::TryDecode(const std::string& bytes, std::optional<Image>& out)
         return false;
     }
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                            &w, &h, &channels, 4);
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels)
     {
-        Log::Warning("[Resources]", Format("cannot decode image: {0}", stbi_failure_reason() ? stbi_failure_reason() : "?"));
+        Log::Warning("[Resources]",
+                     Format("cannot decode image: {0}", stbi_failure_reason() ? stbi_failure_reason() : "?"));
         return false;
     }
     Image image;
@@ -47,7 +47,8 @@ bool Image::TryLoad(const std::filesystem::path& path, std::optional<Image>& out
     return TryDecode(*bytes, out);
 }
 
-bool Image::WritePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgba)
+bool Image::WritePng(const std::filesystem::path& path, int width, int height,
+                     const std::vector<std::uint8_t>& rgba)
 {
     if (width <= 0 || height <= 0 || rgba.size() < static_cast<std::size_t>(width) * height * 4)
         return false;

@@ -23,7 +23,8 @@ ResourceCache::ResourceCache(Render::Renderer* renderer, std::filesystem::path r
 {
 }
 
-std::filesystem::path ResourceCache::Resolve(std::string_view name, std::initializer_list<std::string_view> extensions) const
+std::filesystem::path ResourceCache::Resolve(std::string_view name,
+                                             std::initializer_list<std::string_view> extensions) const
 {
     if (name.empty())
         return {};
@@ -120,8 +121,8 @@ bool ResourceCache::TryGetTexture(std::string_view name, Render::TextureId& out)
         return false;
     // Textures keep their bottom row first, so that uv (0, 0) is the lower-left corner.
     const Image flipped = image->FlippedVertically();
-    const Render::TextureId id =
-        m_renderer->CreateTexture(flipped.Width, flipped.Height, Render::TextureFormat::Rgba8, flipped.Pixels.data());
+    const Render::TextureId id = m_renderer->CreateTexture(
+        flipped.Width, flipped.Height, Render::TextureFormat::Rgba8, flipped.Pixels.data());
     if (id == Render::kInvalidId)
         return false;
     out = m_textures[std::string(name)] = id;
@@ -147,8 +148,8 @@ bool ResourceCache::TryGetMeshData(std::string_view name, std::shared_ptr<const 
     if (model->BaseColor && m_renderer)
     {
         const Image flipped = model->BaseColor->FlippedVertically();
-        model->Mesh.Texture =
-            m_renderer->CreateTexture(flipped.Width, flipped.Height, Render::TextureFormat::Rgba8, flipped.Pixels.data());
+        model->Mesh.Texture = m_renderer->CreateTexture(flipped.Width, flipped.Height,
+                                                        Render::TextureFormat::Rgba8, flipped.Pixels.data());
     }
     out = m_meshData[std::string(name)] = std::make_shared<const Render::MeshData>(std::move(model->Mesh));
     return true;
@@ -189,7 +190,7 @@ bool ResourceCache::TryGetFont(std::string_view name, std::shared_ptr<FontAtlas>
     if (path.empty())
     {
         // Until the game ships its own fonts, Debian's DejaVu stands in.
-        const char* system = name == "bold" ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+        const char* system = name == "bold"      ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
                              : name == "default" ? "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
                                                  : nullptr;
         std::error_code ec;

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "Engine/Audio/AudioClip.hpp"
+#include "Engine/Core/Json.hpp"
+#include "Engine/Render/Renderer.hpp"
+#include "Engine/Resources/FontAtlas.hpp"
+#include "Engine/Resources/Image.hpp"
+
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-
-#include "Engine/Audio/AudioClip.hpp"
-#include "Engine/Core/Json.hpp"
-#include "Engine/Render/Renderer.hpp"
-#include "Engine/Resources/FontAtlas.hpp"
-#include "Engine/Resources/Image.hpp"
 
 namespace Engine::Resources
 {
@@ -42,7 +42,8 @@ public:
     [[nodiscard]] bool TryGetClip(std::string_view name, std::shared_ptr<Audio::AudioClip>& out);
 
     // The first existing file for `name` with one of `extensions` (or as given), else empty.
-    std::filesystem::path Resolve(std::string_view name, std::initializer_list<std::string_view> extensions) const;
+    std::filesystem::path Resolve(std::string_view name,
+                                  std::initializer_list<std::string_view> extensions) const;
     void Clear();
 
 private:

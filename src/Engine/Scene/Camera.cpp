@@ -1,9 +1,9 @@
 #include "Engine/Scene/Camera.hpp"
 
-#include <algorithm>
-
 #include "Engine/App/Screen.hpp"
 #include "Engine/Scene/Node.hpp"
+
+#include <algorithm>
 
 namespace Engine
 {

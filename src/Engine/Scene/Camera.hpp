@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "Engine/Render/DrawList.hpp"
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Scene/Ray.hpp"
+
+#include <vector>
 
 namespace Engine
 {

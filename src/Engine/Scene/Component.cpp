@@ -30,7 +30,8 @@ void Component::RefreshEnabledState()
         m_awoken = true;
         Awake();
     }
-    const bool shouldBeEnabled = m_node != nullptr && m_node->ActiveInHierarchy() && m_enabled && !m_destroyed;
+    const bool shouldBeEnabled =
+        m_node != nullptr && m_node->ActiveInHierarchy() && m_enabled && !m_destroyed;
     if (shouldBeEnabled && !m_enabledState)
     {
         m_enabledState = true;

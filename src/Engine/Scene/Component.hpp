@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Engine/Core/RoutineScheduler.hpp"
+
+#include <cstdint>
 
 namespace Engine
 {

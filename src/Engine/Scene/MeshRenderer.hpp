@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "Engine/Render/DrawList.hpp"
 #include "Engine/Scene/Component.hpp"
+
+#include <vector>
 
 namespace Engine
 {

@@ -1,11 +1,11 @@
 #include "Engine/Scene/Node.hpp"
 
-#include <algorithm>
-#include <stdexcept>
-
 #include "Engine/Scene/Orientation.hpp"
 #include "Engine/Scene/Scene.hpp"
 #include "Engine/Scene/SceneManager.hpp"
+
+#include <algorithm>
+#include <stdexcept>
 
 namespace Engine
 {
@@ -417,7 +417,8 @@ Quaternion Node::Rotation() const
 
 void Node::SetRotation(Quaternion rotation)
 {
-    SetLocalRotation(m_parent != nullptr ? (m_parent->Rotation().Inverse() * rotation).Normalized() : rotation);
+    SetLocalRotation(m_parent != nullptr ? (m_parent->Rotation().Inverse() * rotation).Normalized()
+                                         : rotation);
 }
 
 Vector3 Node::EulerAngles() const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Engine/Core/Math.hpp"
+#include "Engine/Scene/Component.hpp"
+
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -7,9 +10,6 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
-
-#include "Engine/Core/Math.hpp"
-#include "Engine/Scene/Component.hpp"
 
 namespace Engine
 {
@@ -49,7 +49,10 @@ public:
     // Adopts a detached node (a template's output) as the last child.
     Node* AddChild(std::shared_ptr<Node> child, bool worldPositionStays = false);
     std::size_t ChildCount() const { return m_children.size(); }
-    Node* Child(std::size_t index) const { return index < m_children.size() ? m_children[index].get() : nullptr; }
+    Node* Child(std::size_t index) const
+    {
+        return index < m_children.size() ? m_children[index].get() : nullptr;
+    }
     int SiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -160,7 +163,8 @@ public:
                 return t;
         return nullptr;
     }
-    template <typename T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const
     {
         if (m_destroyed || (!includeInactive && !m_activeInHierarchy))
             return;

@@ -1,9 +1,9 @@
 #include "Engine/Scene/NodeTemplate.hpp"
 
-#include <map>
-
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/SceneManager.hpp"
+
+#include <map>
 
 namespace Engine
 {

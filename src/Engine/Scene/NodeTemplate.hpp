@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Engine/Core/Math.hpp"
+#include "Engine/Scene/Node.hpp"
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "Engine/Core/Math.hpp"
-#include "Engine/Scene/Node.hpp"
 
 namespace Engine
 {
@@ -19,14 +19,17 @@ class NodeTemplate
 public:
     using Builder = std::function<void(Node& root)>;
 
-    NodeTemplate(std::string name, Builder builder) : m_name(std::move(name)), m_builder(std::move(builder)) {}
+    NodeTemplate(std::string name, Builder builder) : m_name(std::move(name)), m_builder(std::move(builder))
+    {
+    }
 
     const std::string& Name() const { return m_name; }
     // A detached copy; the caller owns it until it is added to a parent.
     std::shared_ptr<Node> Build() const;
     // A copy under `parent` (the active scene's root when null).
     Node* Instantiate(Node* parent = nullptr) const;
-    Node* Instantiate(Node* parent, Vector3 localPosition, Quaternion localRotation = Quaternion::Identity()) const;
+    Node* Instantiate(Node* parent, Vector3 localPosition,
+                      Quaternion localRotation = Quaternion::Identity()) const;
     // The copy's component of type T (null when the template does not add one).
     template <typename T> T* Instantiate(Node* parent = nullptr) const
     {

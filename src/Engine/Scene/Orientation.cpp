@@ -62,7 +62,8 @@ Vector3 ToEuler(Quaternion q)
     const Vector3 r = q * Vector3{1, 0, 0};
     const Vector3 u = q * Vector3{0, 1, 0};
     const Vector3 f = q * Vector3{0, 0, 1};
-    // R = Ry * Rx * Rz: m12 = -sin(x), m02 = sin(y)cos(x), m22 = cos(y)cos(x), m10 = cos(x)sin(z), m11 = cos(x)cos(z)
+    // R = Ry * Rx * Rz: m12 = -sin(x), m02 = sin(y)cos(x), m22 = cos(y)cos(x), m10 = cos(x)sin(z), m11 =
+    // cos(x)cos(z)
     const float m12 = f.y, m02 = f.x, m22 = f.z, m10 = r.y, m11 = u.y;
     const float sx = std::clamp(-m12, -1.0f, 1.0f);
     float x = std::asin(sx), y, z;
@@ -77,7 +78,8 @@ Vector3 ToEuler(Quaternion q)
         y = std::atan2(-r.z, r.x);
         z = 0.0f;
     }
-    auto wrap = [](float degrees) {
+    auto wrap = [](float degrees)
+    {
         while (degrees <= -180.0f)
             degrees += 360.0f;
         while (degrees > 180.0f)

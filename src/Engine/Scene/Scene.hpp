@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Engine/Scene/Node.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
-
-#include "Engine/Scene/Node.hpp"
 
 namespace Engine
 {

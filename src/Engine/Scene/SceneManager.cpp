@@ -1,9 +1,9 @@
 #include "Engine/Scene/SceneManager.hpp"
 
+#include "Engine/Core/Log.hpp"
+
 #include <algorithm>
 #include <map>
-
-#include "Engine/Core/Log.hpp"
 
 namespace Engine
 {

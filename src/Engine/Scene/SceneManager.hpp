@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Engine/Core/Event.hpp"
+#include "Engine/Scene/Scene.hpp"
+
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Core/Event.hpp"
-#include "Engine/Scene/Scene.hpp"
 
 namespace Engine
 {

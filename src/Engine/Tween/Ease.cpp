@@ -30,11 +30,11 @@ float OutBounce(float t)
 }
 
 constexpr std::array<std::string_view, 31> kNames = {
-    "Linear",    "InSine",    "OutSine",    "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
-    "InCubic",   "OutCubic",  "InOutCubic", "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
-    "OutQuint",  "InOutQuint", "InExpo",    "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
-    "InOutCirc", "InElastic", "OutElastic", "InOutElastic", "InBack",    "OutBack",    "InOutBack",
-    "InBounce",  "OutBounce", "InOutBounce",
+    "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
+    "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
+    "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
+    "InOutCirc", "InElastic",  "OutElastic",  "InOutElastic", "InBack",    "OutBack",    "InOutBack",
+    "InBounce",  "OutBounce",  "InOutBounce",
 };
 } // namespace
 
@@ -46,29 +46,49 @@ float Easing::Evaluate(Ease ease, float t, float s)
         return 1.0f;
     switch (ease)
     {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0f - std::cos(t * kPiF * 0.5f);
-    case Ease::OutSine: return std::sin(t * kPiF * 0.5f);
-    case Ease::InOutSine: return -(std::cos(kPiF * t) - 1.0f) * 0.5f;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) * 0.5f;
-    case Ease::InCubic: return t * t * t;
-    case Ease::OutCubic: return 1.0f - std::pow(1.0f - t, 3.0f);
-    case Ease::InOutCubic: return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) * 0.5f;
-    case Ease::InQuart: return t * t * t * t;
-    case Ease::OutQuart: return 1.0f - std::pow(1.0f - t, 4.0f);
-    case Ease::InOutQuart: return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 4.0f) * 0.5f;
-    case Ease::InQuint: return t * t * t * t * t;
-    case Ease::OutQuint: return 1.0f - std::pow(1.0f - t, 5.0f);
+    case Ease::Linear:
+        return t;
+    case Ease::InSine:
+        return 1.0f - std::cos(t * kPiF * 0.5f);
+    case Ease::OutSine:
+        return std::sin(t * kPiF * 0.5f);
+    case Ease::InOutSine:
+        return -(std::cos(kPiF * t) - 1.0f) * 0.5f;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return 1.0f - (1.0f - t) * (1.0f - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) * 0.5f;
+    case Ease::InCubic:
+        return t * t * t;
+    case Ease::OutCubic:
+        return 1.0f - std::pow(1.0f - t, 3.0f);
+    case Ease::InOutCubic:
+        return t < 0.5f ? 4.0f * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 3.0f) * 0.5f;
+    case Ease::InQuart:
+        return t * t * t * t;
+    case Ease::OutQuart:
+        return 1.0f - std::pow(1.0f - t, 4.0f);
+    case Ease::InOutQuart:
+        return t < 0.5f ? 8.0f * t * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 4.0f) * 0.5f;
+    case Ease::InQuint:
+        return t * t * t * t * t;
+    case Ease::OutQuint:
+        return 1.0f - std::pow(1.0f - t, 5.0f);
     case Ease::InOutQuint:
         return t < 0.5f ? 16.0f * t * t * t * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 5.0f) * 0.5f;
-    case Ease::InExpo: return std::pow(2.0f, 10.0f * t - 10.0f);
-    case Ease::OutExpo: return 1.0f - std::pow(2.0f, -10.0f * t);
+    case Ease::InExpo:
+        return std::pow(2.0f, 10.0f * t - 10.0f);
+    case Ease::OutExpo:
+        return 1.0f - std::pow(2.0f, -10.0f * t);
     case Ease::InOutExpo:
-        return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) * 0.5f : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) * 0.5f;
-    case Ease::InCirc: return 1.0f - std::sqrt(1.0f - t * t);
-    case Ease::OutCirc: return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
+        return t < 0.5f ? std::pow(2.0f, 20.0f * t - 10.0f) * 0.5f
+                        : (2.0f - std::pow(2.0f, -20.0f * t + 10.0f)) * 0.5f;
+    case Ease::InCirc:
+        return 1.0f - std::sqrt(1.0f - t * t);
+    case Ease::OutCirc:
+        return std::sqrt(1.0f - (t - 1.0f) * (t - 1.0f));
     case Ease::InOutCirc:
         return t < 0.5f ? (1.0f - std::sqrt(1.0f - 4.0f * t * t)) * 0.5f
                         : (std::sqrt(1.0f - std::pow(-2.0f * t + 2.0f, 2.0f)) + 1.0f) * 0.5f;
@@ -85,10 +105,12 @@ float Easing::Evaluate(Ease ease, float t, float s)
     case Ease::InOutElastic:
     {
         constexpr float c5 = 2.0f * kPiF / 4.5f;
-        return t < 0.5f ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * c5)) * 0.5f
-                        : std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * c5) * 0.5f + 1.0f;
+        return t < 0.5f
+                   ? -(std::pow(2.0f, 20.0f * t - 10.0f) * std::sin((20.0f * t - 11.125f) * c5)) * 0.5f
+                   : std::pow(2.0f, -20.0f * t + 10.0f) * std::sin((20.0f * t - 11.125f) * c5) * 0.5f + 1.0f;
     }
-    case Ease::InBack: return (s + 1.0f) * t * t * t - s * t * t;
+    case Ease::InBack:
+        return (s + 1.0f) * t * t * t - s * t * t;
     case Ease::OutBack:
     {
         const float u = t - 1.0f;
@@ -105,10 +127,13 @@ float Easing::Evaluate(Ease ease, float t, float s)
         const float u = 2.0f * t - 2.0f;
         return (u * u * ((s2 + 1.0f) * u + s2) + 2.0f) * 0.5f;
     }
-    case Ease::InBounce: return 1.0f - OutBounce(1.0f - t);
-    case Ease::OutBounce: return OutBounce(t);
+    case Ease::InBounce:
+        return 1.0f - OutBounce(1.0f - t);
+    case Ease::OutBounce:
+        return OutBounce(t);
     case Ease::InOutBounce:
-        return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
+        return t < 0.5f ? (1.0f - OutBounce(1.0f - 2.0f * t)) * 0.5f
+                        : (1.0f + OutBounce(2.0f * t - 1.0f)) * 0.5f;
     }
     return t;
 }

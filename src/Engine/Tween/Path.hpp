@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "Engine/Core/Math.hpp"
+
+#include <vector>
 
 namespace Engine
 {

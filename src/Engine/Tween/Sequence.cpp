@@ -1,9 +1,9 @@
 #include "Engine/Tween/Sequence.hpp"
 
-#include <algorithm>
-
 #include "Engine/Core/Log.hpp"
 #include "Engine/Tween/TweenManager.hpp"
+
+#include <algorithm>
 
 namespace Engine
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Tween/Tween.hpp"
+
 #include <functional>
 #include <vector>
-
-#include "Engine/Tween/Tween.hpp"
 
 namespace Engine
 {
@@ -66,18 +66,66 @@ public:
     Sequence& PrependCallback(std::function<void()> callback);
 
     // The setters again, returning the sequence.
-    Sequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
-    Sequence& SetEase(Ease ease, float overshoot) { Tween::SetEase(ease, overshoot); return *this; }
-    Sequence& SetLoops(int loops, LoopType loopType = LoopType::Restart) { Tween::SetLoops(loops, loopType); return *this; }
-    Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
-    Sequence& SetUnscaled(bool unscaled = true) { Tween::SetUnscaled(unscaled); return *this; }
-    Sequence& SetAutoKill(bool autoKill) { Tween::SetAutoKill(autoKill); return *this; }
-    Sequence& SetLink(Node* node) { Tween::SetLink(node); return *this; }
-    Sequence& OnStart(std::function<void()> callback) { Tween::OnStart(std::move(callback)); return *this; }
-    Sequence& OnUpdate(std::function<void()> callback) { Tween::OnUpdate(std::move(callback)); return *this; }
-    Sequence& OnStepComplete(std::function<void()> callback) { Tween::OnStepComplete(std::move(callback)); return *this; }
-    Sequence& OnComplete(std::function<void()> callback) { Tween::OnComplete(std::move(callback)); return *this; }
-    Sequence& OnKill(std::function<void()> callback) { Tween::OnKill(std::move(callback)); return *this; }
+    Sequence& SetEase(Ease ease)
+    {
+        Tween::SetEase(ease);
+        return *this;
+    }
+    Sequence& SetEase(Ease ease, float overshoot)
+    {
+        Tween::SetEase(ease, overshoot);
+        return *this;
+    }
+    Sequence& SetLoops(int loops, LoopType loopType = LoopType::Restart)
+    {
+        Tween::SetLoops(loops, loopType);
+        return *this;
+    }
+    Sequence& SetDelay(float seconds)
+    {
+        Tween::SetDelay(seconds);
+        return *this;
+    }
+    Sequence& SetUnscaled(bool unscaled = true)
+    {
+        Tween::SetUnscaled(unscaled);
+        return *this;
+    }
+    Sequence& SetAutoKill(bool autoKill)
+    {
+        Tween::SetAutoKill(autoKill);
+        return *this;
+    }
+    Sequence& SetLink(Node* node)
+    {
+        Tween::SetLink(node);
+        return *this;
+    }
+    Sequence& OnStart(std::function<void()> callback)
+    {
+        Tween::OnStart(std::move(callback));
+        return *this;
+    }
+    Sequence& OnUpdate(std::function<void()> callback)
+    {
+        Tween::OnUpdate(std::move(callback));
+        return *this;
+    }
+    Sequence& OnStepComplete(std::function<void()> callback)
+    {
+        Tween::OnStepComplete(std::move(callback));
+        return *this;
+    }
+    Sequence& OnComplete(std::function<void()> callback)
+    {
+        Tween::OnComplete(std::move(callback));
+        return *this;
+    }
+    Sequence& OnKill(std::function<void()> callback)
+    {
+        Tween::OnKill(std::move(callback));
+        return *this;
+    }
 
 private:
     Detail::SequenceCore* Seq() const { return static_cast<Detail::SequenceCore*>(m_core.get()); }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include "Engine/Core/Routine.hpp"
 #include "Engine/Tween/Ease.hpp"
 #include "Engine/Tween/TweenCore.hpp"
+
+#include <functional>
+#include <memory>
 
 namespace Engine
 {

@@ -1,9 +1,9 @@
 #include "Engine/Tween/TweenCore.hpp"
 
+#include "Engine/Scene/Node.hpp"
+
 #include <algorithm>
 #include <cmath>
-
-#include "Engine/Scene/Node.hpp"
 
 namespace Engine::Detail
 {

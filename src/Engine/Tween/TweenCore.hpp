@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Engine/Tween/Ease.hpp"
+
 #include <functional>
 #include <limits>
 #include <memory>
-
-#include "Engine/Tween/Ease.hpp"
 
 namespace Engine
 {

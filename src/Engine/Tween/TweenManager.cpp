@@ -1,8 +1,8 @@
 #include "Engine/Tween/TweenManager.hpp"
 
-#include <algorithm>
-
 #include "Engine/Scene/Node.hpp"
+
+#include <algorithm>
 
 namespace Engine
 {
@@ -39,9 +39,8 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime)
             tween->Kill(false);
     }
     m_updating = false;
-    std::erase_if(m_tweens, [](const std::shared_ptr<Detail::TweenCore>& t) {
-        return t->Killed || t->Parent != nullptr;
-    });
+    std::erase_if(m_tweens, [](const std::shared_ptr<Detail::TweenCore>& t)
+                  { return t->Killed || t->Parent != nullptr; });
 }
 
 int TweenManager::KillLinkedTo(const Node* node, bool complete)
@@ -72,9 +71,8 @@ void TweenManager::KillAll(bool complete)
 
 std::size_t TweenManager::ActiveCount() const
 {
-    return static_cast<std::size_t>(std::count_if(m_tweens.begin(), m_tweens.end(), [](const auto& t) {
-        return !t->Killed && t->Parent == nullptr;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        m_tweens.begin(), m_tweens.end(), [](const auto& t) { return !t->Killed && t->Parent == nullptr; }));
 }
 
 } // namespace Engine

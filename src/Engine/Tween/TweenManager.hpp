@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Engine/Tween/TweenCore.hpp"
+
 #include <cstddef>
 #include <memory>
 #include <vector>
-
-#include "Engine/Tween/TweenCore.hpp"
 
 namespace Engine
 {

@@ -1,18 +1,30 @@
 #pragma once
 
-#include <functional>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/Tween/TweenCore.hpp"
+
+#include <functional>
 
 namespace Engine::Detail
 {
 
 // Arithmetic the tweener needs per value type.
-inline float TweenLerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vector2 TweenLerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
-inline Vector3 TweenLerp(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
-inline Color TweenLerp(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+inline float TweenLerp(float a, float b, float t)
+{
+    return a + (b - a) * t;
+}
+inline Vector2 TweenLerp(Vector2 a, Vector2 b, float t)
+{
+    return a + (b - a) * t;
+}
+inline Vector3 TweenLerp(Vector3 a, Vector3 b, float t)
+{
+    return a + (b - a) * t;
+}
+inline Color TweenLerp(Color a, Color b, float t)
+{
+    return Color::Lerp(a, b, t);
+}
 inline Quaternion TweenLerp(Quaternion a, Quaternion b, float t)
 {
     // Slerp clamps nothing: back and elastic eases overshoot by extrapolating the arc.
@@ -29,22 +41,64 @@ inline Quaternion TweenLerp(Quaternion a, Quaternion b, float t)
     return (Quaternion::AngleAxis(angle * t, axis / s) * a).Normalized();
 }
 
-inline float TweenAdd(float a, float b) { return a + b; }
-inline Vector2 TweenAdd(Vector2 a, Vector2 b) { return a + b; }
-inline Vector3 TweenAdd(Vector3 a, Vector3 b) { return a + b; }
-inline Color TweenAdd(Color a, Color b) { return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a}; }
-inline Quaternion TweenAdd(Quaternion a, Quaternion b) { return (b * a).Normalized(); }
+inline float TweenAdd(float a, float b)
+{
+    return a + b;
+}
+inline Vector2 TweenAdd(Vector2 a, Vector2 b)
+{
+    return a + b;
+}
+inline Vector3 TweenAdd(Vector3 a, Vector3 b)
+{
+    return a + b;
+}
+inline Color TweenAdd(Color a, Color b)
+{
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+}
+inline Quaternion TweenAdd(Quaternion a, Quaternion b)
+{
+    return (b * a).Normalized();
+}
 
-inline float TweenSub(float a, float b) { return a - b; }
-inline Vector2 TweenSub(Vector2 a, Vector2 b) { return a - b; }
-inline Vector3 TweenSub(Vector3 a, Vector3 b) { return a - b; }
-inline Color TweenSub(Color a, Color b) { return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a}; }
-inline Quaternion TweenSub(Quaternion a, Quaternion b) { return (a * b.Inverse()).Normalized(); }
+inline float TweenSub(float a, float b)
+{
+    return a - b;
+}
+inline Vector2 TweenSub(Vector2 a, Vector2 b)
+{
+    return a - b;
+}
+inline Vector3 TweenSub(Vector3 a, Vector3 b)
+{
+    return a - b;
+}
+inline Color TweenSub(Color a, Color b)
+{
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+}
+inline Quaternion TweenSub(Quaternion a, Quaternion b)
+{
+    return (a * b.Inverse()).Normalized();
+}
 
-inline float TweenScale(float a, float k) { return a * k; }
-inline Vector2 TweenScale(Vector2 a, float k) { return a * k; }
-inline Vector3 TweenScale(Vector3 a, float k) { return a * k; }
-inline Color TweenScale(Color a, float k) { return {a.r * k, a.g * k, a.b * k, a.a * k}; }
+inline float TweenScale(float a, float k)
+{
+    return a * k;
+}
+inline Vector2 TweenScale(Vector2 a, float k)
+{
+    return a * k;
+}
+inline Vector3 TweenScale(Vector3 a, float k)
+{
+    return a * k;
+}
+inline Color TweenScale(Color a, float k)
+{
+    return {a.r * k, a.g * k, a.b * k, a.a * k};
+}
 inline Quaternion TweenScale(Quaternion a, float k)
 {
     return TweenLerp(Quaternion::Identity(), a, k);

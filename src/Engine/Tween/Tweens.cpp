@@ -1,13 +1,13 @@
 #include "Engine/Tween/Tweens.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Engine/Core/Random.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/Orientation.hpp"
 #include "Engine/Tween/TweenManager.hpp"
 #include "Engine/Tween/Tweener.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Engine
 {
@@ -85,13 +85,15 @@ std::function<Vector3(float)> ShakeOffsets(float duration, Vector3 strength, int
             direction = Quaternion::AngleAxis(angle, RandomUnit()) * (-direction);
         }
         const float fade = fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(count) : 1.0f;
-        Vector3 p{direction.x * strength.x * fade, direction.y * strength.y * fade, direction.z * strength.z * fade};
+        Vector3 p{direction.x * strength.x * fade, direction.y * strength.y * fade,
+                  direction.z * strength.z * fade};
         if (snapping)
             p = {std::round(p.x), std::round(p.y), std::round(p.z)};
         points.push_back(p);
     }
     points.push_back({});
-    return [points](float t) {
+    return [points](float t)
+    {
         t = std::clamp(t, 0.0f, 1.0f);
         const float scaled = t * static_cast<float>(points.size() - 1);
         const std::size_t i = std::min(points.size() - 2, static_cast<std::size_t>(scaled));
@@ -149,12 +151,14 @@ Tween Tweens::To(std::function<float()> getter, std::function<void(float)> sette
     return Make<float>(std::move(getter), std::move(setter), end, duration, nullptr);
 }
 
-Tween Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration)
+Tween Tweens::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
+                 float duration)
 {
     return Make<Vector2>(std::move(getter), std::move(setter), end, duration, nullptr);
 }
 
-Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration)
+Tween Tweens::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
+                 float duration)
 {
     return Make<Vector3>(std::move(getter), std::move(setter), end, duration, nullptr);
 }
@@ -196,18 +200,19 @@ Tween Tweens::Rotate(Node* node, Vector3 eulerDegrees, float duration, RotateMod
 {
     if (mode == RotateMode::FastBeyond360)
         return Make<Vector3>([node]() { return node->EulerAngles(); },
-                             [node](Vector3 v) { node->SetRotation(Quaternion::Euler(v)); }, eulerDegrees, duration,
-                             node);
-    return Make<Quaternion>([node]() { return node->Rotation(); }, [node](Quaternion q) { node->SetRotation(q); },
-                            Quaternion::Euler(eulerDegrees), duration, node);
+                             [node](Vector3 v) { node->SetRotation(Quaternion::Euler(v)); }, eulerDegrees,
+                             duration, node);
+    return Make<Quaternion>([node]() { return node->Rotation(); },
+                            [node](Quaternion q) { node->SetRotation(q); }, Quaternion::Euler(eulerDegrees),
+                            duration, node);
 }
 
 Tween Tweens::LocalRotate(Node* node, Vector3 eulerDegrees, float duration, RotateMode mode)
 {
     if (mode == RotateMode::FastBeyond360)
         return Make<Vector3>([node]() { return node->LocalEulerAngles(); },
-                             [node](Vector3 v) { node->SetLocalRotation(Quaternion::Euler(v)); }, eulerDegrees,
-                             duration, node);
+                             [node](Vector3 v) { node->SetLocalRotation(Quaternion::Euler(v)); },
+                             eulerDegrees, duration, node);
     return LocalRotate(node, Quaternion::Euler(eulerDegrees), duration);
 }
 
@@ -219,8 +224,8 @@ Tween Tweens::LocalRotate(Node* node, Quaternion rotation, float duration)
 
 Tween Tweens::Scale(Node* node, Vector3 scale, float duration)
 {
-    return Make<Vector3>([node]() { return node->LocalScale(); }, [node](Vector3 v) { node->SetLocalScale(v); },
-                         scale, duration, node);
+    return Make<Vector3>([node]() { return node->LocalScale(); },
+                         [node](Vector3 v) { node->SetLocalScale(v); }, scale, duration, node);
 }
 
 Tween Tweens::Scale(Node* node, float scale, float duration)
@@ -236,7 +241,8 @@ Vector3 Tweens::PunchOffset(Vector3 punch, float t, int vibrato, float elasticit
     const int segments = n + 1;
     const float scaled = t * static_cast<float>(segments);
     const int i = std::min(segments - 1, static_cast<int>(scaled));
-    auto point = [&](int k) -> float {
+    auto point = [&](int k) -> float
+    {
         if (k <= 0 || k > n)
             return 0.0f;
         const float amplitude = 1.0f - static_cast<float>(k - 1) / static_cast<float>(n);
@@ -251,8 +257,9 @@ Vector3 Tweens::PunchOffset(Vector3 punch, float t, int vibrato, float elasticit
 Tween Tweens::Punch(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 punch,
                     float duration, int vibrato, float elasticity)
 {
-    Tween tween = MakeOffset(std::move(getter), std::move(setter),
-                             [=](float t) { return PunchOffset(punch, t, vibrato, elasticity); }, duration, nullptr);
+    Tween tween = MakeOffset(
+        std::move(getter), std::move(setter),
+        [=](float t) { return PunchOffset(punch, t, vibrato, elasticity); }, duration, nullptr);
     tween.SetEase(Ease::Linear);
     return tween;
 }
@@ -261,31 +268,31 @@ Tween Tweens::Shake(std::function<Vector3()> getter, std::function<void(Vector3)
                     Vector3 strength, int vibrato, float randomness, bool snapping, bool fadeOut)
 {
     Tween tween = MakeOffset(std::move(getter), std::move(setter),
-                             ShakeOffsets(duration, strength, vibrato, randomness, snapping, fadeOut), duration,
-                             nullptr);
+                             ShakeOffsets(duration, strength, vibrato, randomness, snapping, fadeOut),
+                             duration, nullptr);
     tween.SetEase(Ease::Linear);
     return tween;
 }
 
 Tween Tweens::PunchPosition(Node* node, Vector3 punch, float duration, int vibrato, float elasticity)
 {
-    return Punch([node]() { return node->LocalPosition(); }, [node](Vector3 v) { node->SetLocalPosition(v); }, punch,
-                 duration, vibrato, elasticity)
+    return Punch([node]() { return node->LocalPosition(); }, [node](Vector3 v) { node->SetLocalPosition(v); },
+                 punch, duration, vibrato, elasticity)
         .SetLink(node);
 }
 
 Tween Tweens::PunchScale(Node* node, Vector3 punch, float duration, int vibrato, float elasticity)
 {
-    return Punch([node]() { return node->LocalScale(); }, [node](Vector3 v) { node->SetLocalScale(v); }, punch,
-                 duration, vibrato, elasticity)
+    return Punch([node]() { return node->LocalScale(); }, [node](Vector3 v) { node->SetLocalScale(v); },
+                 punch, duration, vibrato, elasticity)
         .SetLink(node);
 }
 
 Tween Tweens::PunchRotation(Node* node, Vector3 punch, float duration, int vibrato, float elasticity)
 {
     return Punch([node]() { return node->LocalEulerAngles(); },
-                 [node](Vector3 v) { node->SetLocalRotation(Quaternion::Euler(v)); }, punch, duration, vibrato,
-                 elasticity)
+                 [node](Vector3 v) { node->SetLocalRotation(Quaternion::Euler(v)); }, punch, duration,
+                 vibrato, elasticity)
         .SetLink(node);
 }
 
@@ -308,15 +315,16 @@ Tween Tweens::ShakeRotation(Node* node, float duration, Vector3 strength, int vi
                             bool fadeOut)
 {
     return Shake([node]() { return node->LocalEulerAngles(); },
-                 [node](Vector3 v) { node->SetLocalRotation(Quaternion::Euler(v)); }, duration, strength, vibrato,
-                 randomness, false, fadeOut)
+                 [node](Vector3 v) { node->SetLocalRotation(Quaternion::Euler(v)); }, duration, strength,
+                 vibrato, randomness, false, fadeOut)
         .SetLink(node);
 }
 
-Tween Tweens::ShakeScale(Node* node, float duration, Vector3 strength, int vibrato, float randomness, bool fadeOut)
+Tween Tweens::ShakeScale(Node* node, float duration, Vector3 strength, int vibrato, float randomness,
+                         bool fadeOut)
 {
-    return Shake([node]() { return node->LocalScale(); }, [node](Vector3 v) { node->SetLocalScale(v); }, duration,
-                 strength, vibrato, randomness, false, fadeOut)
+    return Shake([node]() { return node->LocalScale(); }, [node](Vector3 v) { node->SetLocalScale(v); },
+                 duration, strength, vibrato, randomness, false, fadeOut)
         .SetLink(node);
 }
 
@@ -337,7 +345,8 @@ Tween Tweens::Path(Node* node, std::vector<Vector3> waypoints, float duration, P
     return tween;
 }
 
-Tween Tweens::LocalPath(Node* node, std::vector<Vector3> waypoints, float duration, PathType type, int resolution)
+Tween Tweens::LocalPath(Node* node, std::vector<Vector3> waypoints, float duration, PathType type,
+                        int resolution)
 {
     Tween tween = Path(node, std::move(waypoints), duration, type, resolution, 0.0f);
     static_cast<PathCore*>(tween.Core().get())->Local = true;

@@ -1,7 +1,5 @@
 #include "Engine/UI/Canvas.hpp"
 
-#include <algorithm>
-
 #include "Engine/App/Screen.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
@@ -11,6 +9,8 @@
 #include "Engine/UI/RectMask.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Widget.hpp"
+
+#include <algorithm>
 
 namespace Engine::UI
 {
@@ -49,7 +49,8 @@ void CalcSizes(Node* node, RectTransform* rect, int axis)
         }
     }
     std::stable_sort(elements, elements + count,
-                     [](ILayoutElement* a, ILayoutElement* b) { return a->LayoutPriority() < b->LayoutPriority(); });
+                     [](ILayoutElement* a, ILayoutElement* b)
+                     { return a->LayoutPriority() < b->LayoutPriority(); });
     for (int i = 0; i < count; ++i)
         elements[i]->GetLayoutSizes(axis, sizes);
     sizes.Preferred = std::max(sizes.Min, sizes.Preferred);
@@ -65,7 +66,8 @@ void SetSizes(Node* node, RectTransform* rect, int axis)
         if (mode != ContentSizeFitter::FitMode::Unconstrained)
         {
             const LayoutSizes& s = rect->ComputedLayout[axis];
-            rect->SetSizeWithCurrentAnchors(axis, mode == ContentSizeFitter::FitMode::MinSize ? s.Min : s.Preferred);
+            rect->SetSizeWithCurrentAnchors(axis, mode == ContentSizeFitter::FitMode::MinSize ? s.Min
+                                                                                              : s.Preferred);
         }
     }
     if (auto* group = static_cast<LayoutGroup*>(node->FirstOfKind(ComponentKind::LayoutGroup));
@@ -91,8 +93,9 @@ void SyncTree(Node* node, const Rect& rect)
         RectTransform* childRect = RectTransform::Of(child);
         if (childRect == nullptr)
             continue;
-        const Vector2 p = RectTransform::ComputePivotPosition(rect, childRect->AnchorMin(), childRect->AnchorMax(),
-                                                              childRect->Pivot(), childRect->AnchoredPosition());
+        const Vector2 p =
+            RectTransform::ComputePivotPosition(rect, childRect->AnchorMin(), childRect->AnchorMax(),
+                                                childRect->Pivot(), childRect->AnchoredPosition());
         child->SetLocalPosition({p.x, p.y, child->LocalPosition().z});
         SyncTree(child, RectTransform::ComputeRect({rect.width, rect.height}, childRect->AnchorMin(),
                                                    childRect->AnchorMax(), childRect->Pivot(),
@@ -122,23 +125,26 @@ void ApplyGroupsAndMasks(const Node* node, DrawState& state)
 {
     if (!node->HasKind(ComponentKind::CanvasGroup | ComponentKind::RectMask))
         return;
-    ForEachActive(node, [&](Component* c) {
-        if ((c->Kinds() & ComponentKind::CanvasGroup) != 0)
-        {
-            auto* group = static_cast<CanvasGroup*>(c);
-            state.Alpha = group->IgnoreParentGroups ? group->Alpha : state.Alpha * group->Alpha;
-            state.Blocks = group->IgnoreParentGroups ? group->BlocksRaycasts : (state.Blocks && group->BlocksRaycasts);
-        }
-        else if ((c->Kinds() & ComponentKind::RectMask) != 0)
-        {
-            if (const RectTransform* rect = RectTransform::Of(node))
-            {
-                const Rect r = rect->ScreenRect();
-                state.Clip = state.Clipped ? Rect::Intersect(state.Clip, r) : r;
-                state.Clipped = true;
-            }
-        }
-    });
+    ForEachActive(node,
+                  [&](Component* c)
+                  {
+                      if ((c->Kinds() & ComponentKind::CanvasGroup) != 0)
+                      {
+                          auto* group = static_cast<CanvasGroup*>(c);
+                          state.Alpha = group->IgnoreParentGroups ? group->Alpha : state.Alpha * group->Alpha;
+                          state.Blocks = group->IgnoreParentGroups ? group->BlocksRaycasts
+                                                                   : (state.Blocks && group->BlocksRaycasts);
+                      }
+                      else if ((c->Kinds() & ComponentKind::RectMask) != 0)
+                      {
+                          if (const RectTransform* rect = RectTransform::Of(node))
+                          {
+                              const Rect r = rect->ScreenRect();
+                              state.Clip = state.Clipped ? Rect::Intersect(state.Clip, r) : r;
+                              state.Clipped = true;
+                          }
+                      }
+                  });
 }
 
 void DrawNode(Node* node, DrawState state, UiBuildContext& context, int& depth)
@@ -148,24 +154,26 @@ void DrawNode(Node* node, DrawState state, UiBuildContext& context, int& depth)
     ApplyGroupsAndMasks(node, state);
     if (state.Alpha > 0.0f && !(state.Clipped && (state.Clip.width <= 0.0f || state.Clip.height <= 0.0f)))
     {
-        ForEachActive(node, [&](Component* c) {
-            if ((c->Kinds() & ComponentKind::Widget) == 0)
-                return;
-            auto* widget = static_cast<Widget*>(c);
-            if (state.Clipped)
-            {
-                const RectTransform* rect = widget->GetRectTransform();
-                const Rect bounds = rect != nullptr ? rect->ScreenRect() : Rect{};
-                if (Rect::Intersect(bounds, state.Clip).width <= 0.0f ||
-                    Rect::Intersect(bounds, state.Clip).height <= 0.0f)
-                    return;
-            }
-            context.Matrix = node->WorldMatrix();
-            context.Alpha = state.Alpha;
-            context.Clip = state.Clipped ? &state.Clip : nullptr;
-            widget->Populate(context);
-            widget->SetDrawDepth(depth++);
-        });
+        ForEachActive(node,
+                      [&](Component* c)
+                      {
+                          if ((c->Kinds() & ComponentKind::Widget) == 0)
+                              return;
+                          auto* widget = static_cast<Widget*>(c);
+                          if (state.Clipped)
+                          {
+                              const RectTransform* rect = widget->GetRectTransform();
+                              const Rect bounds = rect != nullptr ? rect->ScreenRect() : Rect{};
+                              if (Rect::Intersect(bounds, state.Clip).width <= 0.0f ||
+                                  Rect::Intersect(bounds, state.Clip).height <= 0.0f)
+                                  return;
+                          }
+                          context.Matrix = node->WorldMatrix();
+                          context.Alpha = state.Alpha;
+                          context.Clip = state.Clipped ? &state.Clip : nullptr;
+                          widget->Populate(context);
+                          widget->SetDrawDepth(depth++);
+                      });
     }
     for (std::size_t i = 0; i < node->ChildCount(); ++i)
         DrawNode(node->Child(i), state, context, depth);
@@ -178,11 +186,14 @@ void CollectNode(const Node* node, DrawState state, std::vector<RaycastTarget>& 
     ApplyGroupsAndMasks(node, state);
     if (state.Blocks)
     {
-        ForEachActive(node, [&](Component* c) {
-            auto* widget = (c->Kinds() & ComponentKind::Widget) != 0 ? static_cast<Widget*>(c) : nullptr;
-            if (widget != nullptr && widget->RaycastTarget)
-                out.push_back({widget, state.Clipped, state.Clip});
-        });
+        ForEachActive(node,
+                      [&](Component* c)
+                      {
+                          auto* widget =
+                              (c->Kinds() & ComponentKind::Widget) != 0 ? static_cast<Widget*>(c) : nullptr;
+                          if (widget != nullptr && widget->RaycastTarget)
+                              out.push_back({widget, state.Clipped, state.Clip});
+                      });
     }
     for (std::size_t i = 0; i < node->ChildCount(); ++i)
         CollectNode(node->Child(i), state, out);
@@ -207,8 +218,10 @@ void Canvas::OnDisable()
 
 float Canvas::CurrentScaleFactor() const
 {
-    if (const auto* scaler = GetNode()->GetComponent<CanvasScaler>(); scaler != nullptr && scaler->IsActiveAndEnabled())
-        return scaler->ComputeScale(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    if (const auto* scaler = GetNode()->GetComponent<CanvasScaler>();
+        scaler != nullptr && scaler->IsActiveAndEnabled())
+        return scaler->ComputeScale(static_cast<float>(Screen::Width()),
+                                    static_cast<float>(Screen::Height()));
     return ScaleFactor > 0.0f ? ScaleFactor : 1.0f;
 }
 

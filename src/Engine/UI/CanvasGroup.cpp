@@ -1,8 +1,8 @@
 #include "Engine/UI/CanvasGroup.hpp"
 
-#include <vector>
-
 #include "Engine/Scene/Node.hpp"
+
+#include <vector>
 
 namespace Engine::UI
 {

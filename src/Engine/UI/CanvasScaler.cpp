@@ -8,7 +8,8 @@ namespace Engine::UI
 
 float CanvasScaler::ComputeScale(float screenWidth, float screenHeight) const
 {
-    if (ReferenceResolution.x <= 0.0f || ReferenceResolution.y <= 0.0f || screenWidth <= 0.0f || screenHeight <= 0.0f)
+    if (ReferenceResolution.x <= 0.0f || ReferenceResolution.y <= 0.0f || screenWidth <= 0.0f ||
+        screenHeight <= 0.0f)
         return 1.0f;
     const float logWidth = std::log2(screenWidth / ReferenceResolution.x);
     const float logHeight = std::log2(screenHeight / ReferenceResolution.y);

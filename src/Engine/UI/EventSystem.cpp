@@ -157,8 +157,8 @@ void EventSystem::Process()
         m_data.PointerPress = press;
         m_data.PointerDrag = drag;
         if (drag != nullptr)
-            Execute<IInitializePotentialDragHandler>(
-                drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(m_data); });
+            Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h)
+                                                     { h.OnInitializePotentialDrag(m_data); });
         return;
     }
 
@@ -179,7 +179,8 @@ void EventSystem::Process()
             if (m_data.PointerPress != nullptr && m_data.PointerPress != drag)
             {
                 // Another element took the gesture: the pressed control lets go and will not click.
-                Execute<IPointerUpHandler>(m_data.PointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(m_data); });
+                Execute<IPointerUpHandler>(m_data.PointerPress,
+                                           [&](IPointerUpHandler& h) { h.OnPointerUp(m_data); });
                 m_data.EligibleForClick = false;
                 m_data.PointerPress = nullptr;
                 m_press.reset();

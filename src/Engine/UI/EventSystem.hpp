@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/PointerEventData.hpp"
+
+#include <memory>
+#include <vector>
 
 namespace Engine::UI
 {

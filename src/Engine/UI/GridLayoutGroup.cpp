@@ -1,10 +1,10 @@
 #include "Engine/UI/GridLayoutGroup.hpp"
 
+#include "Engine/UI/RectTransform.hpp"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
-
-#include "Engine/UI/RectTransform.hpp"
 
 namespace Engine::UI
 {
@@ -45,8 +45,9 @@ void GridLayoutGroup::CalculateLayout(int axis)
     else
     {
         const float width = Self()->Size().x;
-        const int cellsX = std::max(
-            1, static_cast<int>(std::floor((width - Pad.Horizontal() + Spacing.x + 0.001f) / (CellSize.x + Spacing.x))));
+        const int cellsX =
+            std::max(1, static_cast<int>(std::floor((width - Pad.Horizontal() + Spacing.x + 0.001f) /
+                                                    (CellSize.x + Spacing.x))));
         minRows = (count + cellsX - 1) / cellsX;
     }
     const float space = Pad.Vertical() + (CellSize.y + Spacing.y) * minRows - Spacing.y;
@@ -81,14 +82,16 @@ void GridLayoutGroup::SetLayout(int axis)
     }
     else
     {
-        cellsX = CellSize.x + Spacing.x <= 0.0f
-                     ? INT_MAX
-                     : std::max(1, static_cast<int>(std::floor((size.x - Pad.Horizontal() + Spacing.x + 0.001f) /
-                                                               (CellSize.x + Spacing.x))));
-        cellsY = CellSize.y + Spacing.y <= 0.0f
-                     ? INT_MAX
-                     : std::max(1, static_cast<int>(std::floor((size.y - Pad.Vertical() + Spacing.y + 0.001f) /
-                                                               (CellSize.y + Spacing.y))));
+        cellsX =
+            CellSize.x + Spacing.x <= 0.0f
+                ? INT_MAX
+                : std::max(1, static_cast<int>(std::floor((size.x - Pad.Horizontal() + Spacing.x + 0.001f) /
+                                                          (CellSize.x + Spacing.x))));
+        cellsY =
+            CellSize.y + Spacing.y <= 0.0f
+                ? INT_MAX
+                : std::max(1, static_cast<int>(std::floor((size.y - Pad.Vertical() + Spacing.y + 0.001f) /
+                                                          (CellSize.y + Spacing.y))));
     }
     const int cornerX = static_cast<int>(StartCorner) % 2;
     const int cornerY = static_cast<int>(StartCorner) / 2;

@@ -1,8 +1,8 @@
 #include "Engine/UI/HorizontalOrVerticalLayoutGroup.hpp"
 
-#include <algorithm>
-
 #include "Engine/UI/RectTransform.hpp"
+
+#include <algorithm>
 
 namespace Engine::UI
 {
@@ -84,7 +84,8 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis)
     if (surplus > 0.0f)
     {
         if (total.Flexible == 0.0f)
-            position = GetStartOffset(axis, total.Preferred - (axis == 0 ? Pad.Horizontal() : Pad.Vertical()));
+            position =
+                GetStartOffset(axis, total.Preferred - (axis == 0 ? Pad.Horizontal() : Pad.Vertical()));
         else if (total.Flexible > 0.0f)
             flexibleMultiplier = surplus / total.Flexible;
     }

@@ -1,11 +1,11 @@
 #include "Engine/UI/Image.hpp"
 
+#include "Engine/Scene/Node.hpp"
+#include "Engine/UI/RectTransform.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include "Engine/Scene/Node.hpp"
-#include "Engine/UI/RectTransform.hpp"
 
 namespace Engine::UI
 {
@@ -166,7 +166,8 @@ void Image::PopulateRadial(UiBuildContext& context, Rect rect, Color color)
     const float sweep = m_fillAmount * 360.0f;
     const float direction = FillClockwise ? -1.0f : 1.0f;
 
-    auto wrap360 = [](float a) {
+    auto wrap360 = [](float a)
+    {
         a = std::fmod(a, 360.0f);
         return a < 0.0f ? a + 360.0f : a;
     };
@@ -187,7 +188,8 @@ void Image::PopulateRadial(UiBuildContext& context, Rect rect, Color color)
             std::swap(params[j], params[j - 1]);
     params[count++] = sweep;
 
-    auto boundary = [&](float param) {
+    auto boundary = [&](float param)
+    {
         const float a = (start + direction * param) * kDeg2Rad;
         const float dx = std::cos(a), dy = std::sin(a);
         const float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e30f;
@@ -196,8 +198,10 @@ void Image::PopulateRadial(UiBuildContext& context, Rect rect, Color color)
         return Vector2{center.x + dx * t, center.y + dy * t};
     };
     const Rect& uv = m_sprite.Uv;
-    auto uvOf = [&](Vector2 p) {
-        return Vector2{uv.x + (p.x - rect.x) / rect.width * uv.width, uv.y + (p.y - rect.y) / rect.height * uv.height};
+    auto uvOf = [&](Vector2 p)
+    {
+        return Vector2{uv.x + (p.x - rect.x) / rect.width * uv.width,
+                       uv.y + (p.y - rect.y) / rect.height * uv.height};
     };
     for (int i = 0; i + 1 < count; ++i)
     {

@@ -1,11 +1,11 @@
 #include "Engine/UI/LayoutGroup.hpp"
 
-#include <algorithm>
-
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/Axis.hpp"
 #include "Engine/UI/LayoutElement.hpp"
 #include "Engine/UI/RectTransform.hpp"
+
+#include <algorithm>
 
 namespace Engine::UI
 {
@@ -29,7 +29,8 @@ void LayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const
         RectTransform* rect = RectTransform::Of(child);
         if (rect == nullptr)
             continue;
-        const auto* element = static_cast<const LayoutElement*>(child->FirstOfKind(ComponentKind::LayoutOverride));
+        const auto* element =
+            static_cast<const LayoutElement*>(child->FirstOfKind(ComponentKind::LayoutOverride));
         if (element != nullptr && element->IsActiveAndEnabled() && element->IgnoreLayout)
             continue;
         out.push_back(rect);

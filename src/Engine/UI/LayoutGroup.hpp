@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "Engine/Scene/Component.hpp"
 #include "Engine/UI/LayoutSizes.hpp"
 #include "Engine/UI/TextAnchor.hpp"
+
+#include <vector>
 
 namespace Engine::UI
 {

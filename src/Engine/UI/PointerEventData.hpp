@@ -13,9 +13,9 @@ namespace Engine::UI
 // The primary pointer as the interface sees it during one press.
 struct PointerEventData
 {
-    Vector2 Position;      // screen pixels
-    Vector2 PressPosition; // where the press began
-    Vector2 Delta;         // since the last event
+    Vector2 Position;               // screen pixels
+    Vector2 PressPosition;          // where the press began
+    Vector2 Delta;                  // since the last event
     Node* PointerPress = nullptr;   // the node that took the press (down or click handler)
     Node* PointerDrag = nullptr;    // the node that takes drags
     Node* CurrentRaycast = nullptr; // the node under the pointer now

@@ -1,9 +1,9 @@
 #include "Engine/UI/RectTransform.hpp"
 
-#include <algorithm>
-
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/Axis.hpp"
+
+#include <algorithm>
 
 namespace Engine::UI
 {
@@ -12,7 +12,8 @@ using Detail::Axis;
 
 Vector2 RectTransform::OffsetMin() const
 {
-    return {m_anchoredPosition.x - m_sizeDelta.x * m_pivot.x, m_anchoredPosition.y - m_sizeDelta.y * m_pivot.y};
+    return {m_anchoredPosition.x - m_sizeDelta.x * m_pivot.x,
+            m_anchoredPosition.y - m_sizeDelta.y * m_pivot.y};
 }
 
 Vector2 RectTransform::OffsetMax() const
@@ -63,7 +64,8 @@ void RectTransform::SetOffsetMin(Vector2 value)
     // Moving the lower-left corner keeps the upper-right one where it is.
     const Vector2 offset = value - OffsetMin();
     m_sizeDelta = m_sizeDelta - offset;
-    m_anchoredPosition = m_anchoredPosition + Vector2{offset.x * (1.0f - m_pivot.x), offset.y * (1.0f - m_pivot.y)};
+    m_anchoredPosition =
+        m_anchoredPosition + Vector2{offset.x * (1.0f - m_pivot.x), offset.y * (1.0f - m_pivot.y)};
     SyncNode();
 }
 
@@ -94,8 +96,8 @@ Rect RectTransform::ComputeRect(Vector2 parentSize, Vector2 anchorMin, Vector2 a
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Vector2 RectTransform::ComputePivotPosition(Rect parentRect, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot,
-                                            Vector2 anchoredPosition)
+Vector2 RectTransform::ComputePivotPosition(Rect parentRect, Vector2 anchorMin, Vector2 anchorMax,
+                                            Vector2 pivot, Vector2 anchoredPosition)
 {
     const Vector2 reference{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x,
                             anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
@@ -105,7 +107,8 @@ Vector2 RectTransform::ComputePivotPosition(Rect parentRect, Vector2 anchorMin, 
 
 RectTransform* RectTransform::Of(const Node* node)
 {
-    return node != nullptr ? static_cast<RectTransform*>(node->FirstOfKind(ComponentKind::RectTransform)) : nullptr;
+    return node != nullptr ? static_cast<RectTransform*>(node->FirstOfKind(ComponentKind::RectTransform))
+                           : nullptr;
 }
 
 RectTransform* RectTransform::ParentRect() const

@@ -8,7 +8,8 @@ namespace Engine::UI
 
 void SafeArea::Update()
 {
-    if (Screen::SafeArea() == m_lastSafeArea && Screen::Width() == m_lastWidth && Screen::Height() == m_lastHeight)
+    if (Screen::SafeArea() == m_lastSafeArea && Screen::Width() == m_lastWidth &&
+        Screen::Height() == m_lastHeight)
         return;
     Apply();
 }

@@ -1,25 +1,38 @@
 #include "Engine/UI/ScrollRect.hpp"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "Engine/Core/Time.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/RectTransform.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace Engine::UI
 {
 
 namespace
 {
-float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Min(const Rect& r, int axis) { return axis == 0 ? r.x : r.y; }
-float SizeOf(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
+float& Axis(Vector2& v, int axis)
+{
+    return axis == 0 ? v.x : v.y;
+}
+float Axis(const Vector2& v, int axis)
+{
+    return axis == 0 ? v.x : v.y;
+}
+float Min(const Rect& r, int axis)
+{
+    return axis == 0 ? r.x : r.y;
+}
+float SizeOf(const Rect& r, int axis)
+{
+    return axis == 0 ? r.width : r.height;
+}
 } // namespace
 
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime)
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime)
 {
     smoothTime = std::max(0.0001f, smoothTime);
     if (deltaTime <= 0.0f)
@@ -204,8 +217,9 @@ void ScrollRect::LateUpdate()
             if (Movement == MovementType::Elastic && Axis(offset, axis) != 0.0f)
             {
                 float speed = Axis(m_velocity, axis);
-                Axis(position, axis) = SmoothDamp(Axis(position, axis), Axis(position, axis) + Axis(offset, axis),
-                                                  speed, Elasticity, std::numeric_limits<float>::infinity(), dt);
+                Axis(position, axis) =
+                    SmoothDamp(Axis(position, axis), Axis(position, axis) + Axis(offset, axis), speed,
+                               Elasticity, std::numeric_limits<float>::infinity(), dt);
                 if (std::fabs(speed) < 1.0f)
                     speed = 0.0f;
                 Axis(m_velocity, axis) = speed;
@@ -233,8 +247,8 @@ void ScrollRect::LateUpdate()
         m_velocity = m_velocity + (newVelocity - m_velocity) * std::min(1.0f, dt * 10.0f);
     }
     const Vector2 position = Content->AnchoredPosition();
-    if (!m_hasPrevious || !(m_viewBounds == m_previousViewBounds) || !(m_contentBounds == m_previousContentBounds) ||
-        position != m_previousPosition)
+    if (!m_hasPrevious || !(m_viewBounds == m_previousViewBounds) ||
+        !(m_contentBounds == m_previousContentBounds) || position != m_previousPosition)
     {
         if (m_hasPrevious)
             OnValueChanged(NormalizedPosition());

@@ -32,7 +32,7 @@ public:
     bool Horizontal = true;
     bool Vertical = true;
     MovementType Movement = MovementType::Elastic;
-    float Elasticity = 0.1f;       // seconds to settle back
+    float Elasticity = 0.1f; // seconds to settle back
     bool Inertia = true;
     float DecelerationRate = 0.135f; // velocity kept after one second
     Event<Vector2> OnValueChanged;   // normalized position
@@ -85,6 +85,7 @@ private:
 };
 
 // Critically damped approach of `current` towards `target` (velocity kept between calls).
-float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed, float deltaTime);
+float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
+                 float deltaTime);
 
 } // namespace Engine::UI

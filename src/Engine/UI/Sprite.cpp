@@ -1,10 +1,10 @@
 #include "Engine/UI/Sprite.hpp"
 
+#include "Engine/Render/Renderer.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include "Engine/Render/Renderer.hpp"
 
 namespace Engine::UI
 {
@@ -21,8 +21,10 @@ void Sprite::RoundedRectPixels(int radius, int& size, std::vector<std::uint8_t>&
         {
             // Distance from the nearest corner's centre, for pixels in a corner square.
             const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
-            const float cx = px < r ? r : (px > static_cast<float>(size) - r ? static_cast<float>(size) - r : px);
-            const float cy = py < r ? r : (py > static_cast<float>(size) - r ? static_cast<float>(size) - r : py);
+            const float cx =
+                px < r ? r : (px > static_cast<float>(size) - r ? static_cast<float>(size) - r : px);
+            const float cy =
+                py < r ? r : (py > static_cast<float>(size) - r ? static_cast<float>(size) - r : py);
             const float d = std::sqrt((px - cx) * (px - cx) + (py - cy) * (py - cy));
             const float coverage = std::clamp(r - d + 0.5f, 0.0f, 1.0f);
             rgba[static_cast<std::size_t>((y * size + x) * 4 + 3)] =

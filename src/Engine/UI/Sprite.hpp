@@ -16,7 +16,7 @@ struct Sprite
 {
     Render::TextureId Texture = Render::kInvalidId;
     Rect Uv{0, 0, 1, 1};
-    Vector2 Size;             // pixels
+    Vector2 Size;                                                           // pixels
     float BorderLeft = 0, BorderBottom = 0, BorderRight = 0, BorderTop = 0; // pixels, for sliced drawing
     float PixelsPerUnit = 1.0f;
 

@@ -1,9 +1,9 @@
 #include "Engine/UI/Text.hpp"
 
+#include "Engine/UI/RectTransform.hpp"
+
 #include <algorithm>
 #include <cmath>
-
-#include "Engine/UI/RectTransform.hpp"
 
 namespace Engine::UI
 {
@@ -72,8 +72,8 @@ std::u32string Text::DecodeUtf8(std::string_view text)
     return out;
 }
 
-Text::Layout Text::LayoutText(Render::IFont& font, const std::u32string& text, float fontSize, float lineSpacing,
-                              float maxWidth, bool wrap, float pixelScale)
+Text::Layout Text::LayoutText(Render::IFont& font, const std::u32string& text, float fontSize,
+                              float lineSpacing, float maxWidth, bool wrap, float pixelScale)
 {
     Layout layout;
     layout.Codepoints = text;
@@ -82,7 +82,8 @@ Text::Layout Text::LayoutText(Render::IFont& font, const std::u32string& text, f
     const float toUnits = pixelScale > 0 ? 1.0f / pixelScale : 1.0f;
     layout.LineHeight = font.LineHeight(px) * toUnits * lineSpacing;
 
-    auto advance = [&](std::size_t i) {
+    auto advance = [&](std::size_t i)
+    {
         const char32_t c = text[i];
         float a = font.Glyph(c, px).Advance;
         if (i > 0 && text[i - 1] != U'\n')
@@ -194,16 +195,16 @@ const Text::Layout& Text::CurrentLayout(float pixelScale)
         return m_layout;
     }
     // The largest whole size that fits, by bisection.
-    auto fits = [&](const Layout& l) {
-        return l.Height <= size.y + 0.01f && l.MaxWidth <= size.x + 0.01f;
-    };
+    auto fits = [&](const Layout& l) { return l.Height <= size.y + 0.01f && l.MaxWidth <= size.x + 0.01f; };
     int lo = static_cast<int>(std::floor(std::min(BestFitMin, BestFitMax)));
     int hi = static_cast<int>(std::floor(std::max(BestFitMin, BestFitMax)));
-    Layout best = LayoutText(*font, codepoints, static_cast<float>(lo), LineSpacing, size.x, Wrap, pixelScale);
+    Layout best =
+        LayoutText(*font, codepoints, static_cast<float>(lo), LineSpacing, size.x, Wrap, pixelScale);
     while (lo < hi)
     {
         const int mid = (lo + hi + 1) / 2;
-        Layout trial = LayoutText(*font, codepoints, static_cast<float>(mid), LineSpacing, size.x, Wrap, pixelScale);
+        Layout trial =
+            LayoutText(*font, codepoints, static_cast<float>(mid), LineSpacing, size.x, Wrap, pixelScale);
         if (fits(trial))
         {
             lo = mid;
@@ -225,8 +226,8 @@ void Text::GetLayoutSizes(int axis, LayoutSizes& sizes)
         return;
     const RectTransform* rect = GetRectTransform();
     const float width = rect != nullptr ? rect->Size().x : 0.0f;
-    if (font != m_sizedFontPtr || m_text != m_sizedText || m_fontSize != m_sizedFont || LineSpacing != m_sizedSpacing ||
-        Wrap != m_sizedWrap)
+    if (font != m_sizedFontPtr || m_text != m_sizedText || m_fontSize != m_sizedFont ||
+        LineSpacing != m_sizedSpacing || Wrap != m_sizedWrap)
     {
         const std::u32string codepoints = DecodeUtf8(m_text);
         m_preferredWidth = LayoutText(*font, codepoints, m_fontSize, LineSpacing, 0.0f, false, 1.0f).MaxWidth;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "Engine/Render/Font.hpp"
 #include "Engine/UI/LayoutSizes.hpp"
 #include "Engine/UI/TextAnchor.hpp"
 #include "Engine/UI/Widget.hpp"
+
+#include <string>
+#include <vector>
 
 namespace Engine::UI
 {
@@ -21,7 +21,7 @@ public:
     {
         std::size_t First = 0; // index into Codepoints
         std::size_t Count = 0;
-        float Width = 0.0f;    // canvas units
+        float Width = 0.0f; // canvas units
     };
     struct Layout
     {
@@ -61,8 +61,8 @@ public:
     float ResolvedFontSize(float pixelScale = 1.0f) { return CurrentLayout(pixelScale).FontSize; }
 
     // Lays `text` out at `fontSize` in lines no wider than `maxWidth` (no limit when not wrapping).
-    static Layout LayoutText(Render::IFont& font, const std::u32string& text, float fontSize, float lineSpacing,
-                             float maxWidth, bool wrap, float pixelScale);
+    static Layout LayoutText(Render::IFont& font, const std::u32string& text, float fontSize,
+                             float lineSpacing, float maxWidth, bool wrap, float pixelScale);
 
     void Populate(UiBuildContext& context) override;
     void GetLayoutSizes(int axis, LayoutSizes& sizes) override;

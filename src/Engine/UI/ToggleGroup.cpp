@@ -1,8 +1,8 @@
 #include "Engine/UI/ToggleGroup.hpp"
 
-#include <algorithm>
-
 #include "Engine/UI/Toggle.hpp"
+
+#include <algorithm>
 
 namespace Engine::UI
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <vector>
-
 #include "Engine/Scene/Component.hpp"
+
+#include <vector>
 
 namespace Engine::UI
 {

@@ -21,48 +21,55 @@ Tween UiTweens::AnchorPos(RectTransform* rect, Vector2 position, float duration)
 Tween UiTweens::AnchorPosX(RectTransform* rect, float x, float duration)
 {
     return Tweens::To([rect]() { return rect->AnchoredPosition().x; },
-                      [rect](float v) { rect->SetAnchoredPosition({v, rect->AnchoredPosition().y}); }, x, duration)
+                      [rect](float v) {
+                          rect->SetAnchoredPosition({v, rect->AnchoredPosition().y});
+                      },
+                      x, duration)
         .SetLink(rect->GetNode());
 }
 
 Tween UiTweens::AnchorPosY(RectTransform* rect, float y, float duration)
 {
     return Tweens::To([rect]() { return rect->AnchoredPosition().y; },
-                      [rect](float v) { rect->SetAnchoredPosition({rect->AnchoredPosition().x, v}); }, y, duration)
+                      [rect](float v) {
+                          rect->SetAnchoredPosition({rect->AnchoredPosition().x, v});
+                      },
+                      y, duration)
         .SetLink(rect->GetNode());
 }
 
 Tween UiTweens::SizeDelta(RectTransform* rect, Vector2 size, float duration)
 {
-    return Tweens::To([rect]() { return rect->SizeDelta(); }, [rect](Vector2 v) { rect->SetSizeDelta(v); }, size,
-                      duration)
+    return Tweens::To([rect]() { return rect->SizeDelta(); }, [rect](Vector2 v) { rect->SetSizeDelta(v); },
+                      size, duration)
         .SetLink(rect->GetNode());
 }
 
 Tween UiTweens::Fade(CanvasGroup* group, float alpha, float duration)
 {
-    return Tweens::To([group]() { return group->Alpha; }, [group](float v) { group->Alpha = v; }, alpha, duration)
+    return Tweens::To([group]() { return group->Alpha; }, [group](float v) { group->Alpha = v; }, alpha,
+                      duration)
         .SetLink(group->GetNode());
 }
 
 Tween UiTweens::Fade(Widget* widget, float alpha, float duration)
 {
-    return Tweens::To([widget]() { return widget->Alpha(); }, [widget](float v) { widget->SetAlpha(v); }, alpha,
-                      duration)
+    return Tweens::To([widget]() { return widget->Alpha(); }, [widget](float v) { widget->SetAlpha(v); },
+                      alpha, duration)
         .SetLink(widget->GetNode());
 }
 
 Tween UiTweens::Color(Widget* widget, Engine::Color color, float duration)
 {
-    return Tweens::To([widget]() { return widget->GetColor(); }, [widget](Engine::Color c) { widget->SetColor(c); },
-                      color, duration)
+    return Tweens::To([widget]() { return widget->GetColor(); },
+                      [widget](Engine::Color c) { widget->SetColor(c); }, color, duration)
         .SetLink(widget->GetNode());
 }
 
 Tween UiTweens::FillAmount(Image* image, float amount, float duration)
 {
-    return Tweens::To([image]() { return image->FillAmount(); }, [image](float v) { image->SetFillAmount(v); },
-                      amount, duration)
+    return Tweens::To([image]() { return image->FillAmount(); },
+                      [image](float v) { image->SetFillAmount(v); }, amount, duration)
         .SetLink(image->GetNode());
 }
 
@@ -80,28 +87,35 @@ Tween UiTweens::VerticalNormalizedPosition(ScrollRect* scroll, float position, f
         .SetLink(scroll->GetNode());
 }
 
-Tween UiTweens::ShakeAnchorPos(RectTransform* rect, float duration, float strength, int vibrato, float randomness,
-                               bool snapping, bool fadeOut)
+Tween UiTweens::ShakeAnchorPos(RectTransform* rect, float duration, float strength, int vibrato,
+                               float randomness, bool snapping, bool fadeOut)
 {
     return Tweens::Shake(
-               [rect]() {
+               [rect]()
+               {
                    const Vector2 p = rect->AnchoredPosition();
                    return Vector3{p.x, p.y, 0};
                },
-               [rect](Vector3 v) { rect->SetAnchoredPosition({v.x, v.y}); }, duration, {strength, strength, 0},
-               vibrato, randomness, snapping, fadeOut)
+               [rect](Vector3 v) {
+                   rect->SetAnchoredPosition({v.x, v.y});
+               },
+               duration, {strength, strength, 0}, vibrato, randomness, snapping, fadeOut)
         .SetLink(rect->GetNode());
 }
 
-Tween UiTweens::PunchAnchorPos(RectTransform* rect, Vector2 punch, float duration, int vibrato, float elasticity)
+Tween UiTweens::PunchAnchorPos(RectTransform* rect, Vector2 punch, float duration, int vibrato,
+                               float elasticity)
 {
     return Tweens::Punch(
-               [rect]() {
+               [rect]()
+               {
                    const Vector2 p = rect->AnchoredPosition();
                    return Vector3{p.x, p.y, 0};
                },
-               [rect](Vector3 v) { rect->SetAnchoredPosition({v.x, v.y}); }, {punch.x, punch.y, 0}, duration,
-               vibrato, elasticity)
+               [rect](Vector3 v) {
+                   rect->SetAnchoredPosition({v.x, v.y});
+               },
+               {punch.x, punch.y, 0}, duration, vibrato, elasticity)
         .SetLink(rect->GetNode());
 }
 

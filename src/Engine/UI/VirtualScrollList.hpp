@@ -11,12 +11,6 @@
 // Content runs top to bottom: PaddingHead, then CellSize() per item, then PaddingTail. Positions
 // along the list are counted in items (CurrentPosition() 0: the first item's top at the view's top).
 
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <utility>
-#include <vector>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Component.hpp"
@@ -26,6 +20,12 @@
 #include "Engine/Tween/Tweens.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/ScrollRect.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace Engine::UI
 {
@@ -97,7 +97,8 @@ public:
     // How far the content is scrolled, in pixels from the top.
     float ScrollOffset() const
     {
-        return Scroller != nullptr && Scroller->Content != nullptr ? Scroller->Content->AnchoredPosition().y : 0.0f;
+        return Scroller != nullptr && Scroller->Content != nullptr ? Scroller->Content->AnchoredPosition().y
+                                                                   : 0.0f;
     }
     // The scroll position in items: 0 with the first item at the top of the view.
     float CurrentPosition() const
@@ -112,7 +113,8 @@ public:
     {
         if (Scroller == nullptr || Scroller->Content == nullptr)
         {
-            Log::Error("[UI]", Format("VirtualScrollList::ScrollTo on '{0}' without a scroll area", GetNode()->Name()));
+            Log::Error("[UI]", Format("VirtualScrollList::ScrollTo on '{0}' without a scroll area",
+                                      GetNode()->Name()));
             return;
         }
         m_scrollTween.Kill();
@@ -125,8 +127,8 @@ public:
                 onComplete();
             return;
         }
-        m_scrollTween = Tweens::To([this] { return ScrollOffset(); }, [this](float value) { SetScrollOffset(value); },
-                                   target, duration)
+        m_scrollTween = Tweens::To([this] { return ScrollOffset(); },
+                                   [this](float value) { SetScrollOffset(value); }, target, duration)
                             .SetEase(Ease::OutQuad)
                             .SetUnscaled()
                             .SetLink(GetNode())
@@ -138,8 +140,8 @@ public:
     std::size_t CellCount() const { return m_cells.size(); }
     std::size_t BoundCellCount() const
     {
-        return static_cast<std::size_t>(
-            std::count_if(m_cells.begin(), m_cells.end(), [](const Cell* cell) { return cell->m_index >= 0; }));
+        return static_cast<std::size_t>(std::count_if(m_cells.begin(), m_cells.end(),
+                                                      [](const Cell* cell) { return cell->m_index >= 0; }));
     }
     // The cell showing item `index`, or null when that item is out of view.
     Cell* CellAt(int index) const
@@ -268,7 +270,8 @@ private:
             rect->SetAnchors({0, 1}, {1, 1});
             rect->SetPivot({0.5f, 1});
             rect->SetSizeDelta({rect->SizeDelta().x, size});
-            rect->SetAnchoredPosition({rect->AnchoredPosition().x, -(m_paddingHead + size * static_cast<float>(index))});
+            rect->SetAnchoredPosition(
+                {rect->AnchoredPosition().x, -(m_paddingHead + size * static_cast<float>(index))});
         }
         if (!node->ActiveSelf())
             node->SetActive(true);

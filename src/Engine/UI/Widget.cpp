@@ -42,8 +42,8 @@ void Widget::EmitQuad(UiBuildContext& context, const Vector2 corners[4], const V
     context.List->AddQuad(screen, uvs, color, texture, alphaTexture, context.Clip);
 }
 
-void Widget::EmitRect(UiBuildContext& context, const Rect& r, const Rect& uv, Color color, Render::TextureId texture,
-                      bool alphaTexture)
+void Widget::EmitRect(UiBuildContext& context, const Rect& r, const Rect& uv, Color color,
+                      Render::TextureId texture, bool alphaTexture)
 {
     if (r.width <= 0.0f || r.height <= 0.0f)
         return;

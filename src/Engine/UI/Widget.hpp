@@ -12,10 +12,10 @@ class RectTransform;
 struct UiBuildContext
 {
     Render::UiDrawList* List = nullptr;
-    Matrix4 Matrix;           // the widget's local space (relative to its pivot) to screen pixels
-    float Alpha = 1.0f;       // product of the canvas groups above
+    Matrix4 Matrix;             // the widget's local space (relative to its pivot) to screen pixels
+    float Alpha = 1.0f;         // product of the canvas groups above
     const Rect* Clip = nullptr; // screen-pixel clip of the masks above
-    float PixelScale = 1.0f;  // screen pixels per canvas unit
+    float PixelScale = 1.0f;    // screen pixels per canvas unit
 };
 
 // A visible interface element on a node with a RectTransform. Drawn in hierarchy order (later

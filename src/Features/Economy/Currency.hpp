@@ -23,9 +23,9 @@ enum class Currency : std::int32_t
 };
 
 // In declaration order.
-inline constexpr std::array<Currency, 9> CT_ALL_CURRENCIES{Currency::Coins,      Currency::Jokers_A, Currency::Jokers_B,
-                                                           Currency::Jokers_C,   Currency::Jokers_D, Currency::Boosters_A,
-                                                           Currency::Boosters_B, Currency::Lives,    Currency::FreeLives};
+inline constexpr std::array<Currency, 9> CT_ALL_CURRENCIES{
+    Currency::Coins,      Currency::Jokers_A,   Currency::Jokers_B, Currency::Jokers_C, Currency::Jokers_D,
+    Currency::Boosters_A, Currency::Boosters_B, Currency::Lives,    Currency::FreeLives};
 
 // The declared name ("Jokers_A"); the number as text for a value outside the enumeration.
 std::string ToString(Currency currency);

@@ -34,25 +34,38 @@ std::int32_t CurrencyExtensions::InitialBalance(Currency _currency)
 {
     switch (_currency)
     {
-    case Currency::Coins: return GameEconomy::CU_Coins_InitialAmount;
-    case Currency::Jokers_A: return GameEconomy::CU_Joker_A_InitialAmount;
-    case Currency::Jokers_B: return GameEconomy::CU_Joker_B_InitialAmount;
-    case Currency::Jokers_C: return GameEconomy::CU_Joker_C_InitialAmount;
-    case Currency::Jokers_D: return GameEconomy::CU_Joker_D_InitialAmount;
-    case Currency::Boosters_A: return GameEconomy::CU_Booster_A_InitialAmount;
-    case Currency::Boosters_B: return GameEconomy::CU_Booster_B_InitialAmount;
-    case Currency::Lives: return GameEconomy::CU_Lives_InitialAmount;
-    case Currency::FreeLives: return GameEconomy::CU_FreeLives_InitialAmount;
+    case Currency::Coins:
+        return GameEconomy::CU_Coins_InitialAmount;
+    case Currency::Jokers_A:
+        return GameEconomy::CU_Joker_A_InitialAmount;
+    case Currency::Jokers_B:
+        return GameEconomy::CU_Joker_B_InitialAmount;
+    case Currency::Jokers_C:
+        return GameEconomy::CU_Joker_C_InitialAmount;
+    case Currency::Jokers_D:
+        return GameEconomy::CU_Joker_D_InitialAmount;
+    case Currency::Boosters_A:
+        return GameEconomy::CU_Booster_A_InitialAmount;
+    case Currency::Boosters_B:
+        return GameEconomy::CU_Booster_B_InitialAmount;
+    case Currency::Lives:
+        return GameEconomy::CU_Lives_InitialAmount;
+    case Currency::FreeLives:
+        return GameEconomy::CU_FreeLives_InitialAmount;
     }
     return 0;
 }
 
 bool CurrencyExtensions::HasUnlimitedUseCapability(Currency _currency)
 {
-    return _currency == Currency::Boosters_A || _currency == Currency::Boosters_B || _currency == Currency::Lives;
+    return _currency == Currency::Boosters_A || _currency == Currency::Boosters_B ||
+           _currency == Currency::Lives;
 }
 
-bool CurrencyExtensions::HasRegenerationCapability(Currency _currency) { return _currency == Currency::Lives; }
+bool CurrencyExtensions::HasRegenerationCapability(Currency _currency)
+{
+    return _currency == Currency::Lives;
+}
 
 bool CurrencyExtensions::HasCappingCapability(Currency _currency)
 {
@@ -63,9 +76,12 @@ std::optional<std::int32_t> CurrencyExtensions::GetCappingMaxBalance(Currency _c
 {
     switch (_currency)
     {
-    case Currency::Lives: return GameEconomy::CU_Lives_CappingAmount;
-    case Currency::FreeLives: return GameEconomy::CU_FreeLives_CappingAmount;
-    default: return std::nullopt;
+    case Currency::Lives:
+        return GameEconomy::CU_Lives_CappingAmount;
+    case Currency::FreeLives:
+        return GameEconomy::CU_FreeLives_CappingAmount;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Features/Economy/Currency.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Features/Economy/Currency.hpp"
 
 namespace Norva::Features::Economy
 {
@@ -28,7 +28,8 @@ public:
 
     // By declared name ("Jokers_A"), its storage identifier ("jokers_a") or analytics id ("jokersa"),
     // ignoring case. An unknown name answers false with the reason in `error`.
-    [[nodiscard]] static bool TryParse(std::string_view name, std::optional<Currency>& out, std::string* error = nullptr);
+    [[nodiscard]] static bool TryParse(std::string_view name, std::optional<Currency>& out,
+                                       std::string* error = nullptr);
 };
 
 } // namespace Norva::Features::Economy

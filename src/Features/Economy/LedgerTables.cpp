@@ -13,8 +13,8 @@ bool IsSafeName(std::string_view name)
         return false;
     for (char c : name)
     {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || c == '/';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                        c == '_' || c == '-' || c == '/';
         if (!ok)
             return false;
     }
@@ -35,7 +35,8 @@ std::filesystem::path LedgerTables::PathOf(std::string_view resourceName)
 
 bool LedgerTables::TryLoad(std::string_view resourceName, Engine::Json& out, std::string* error)
 {
-    auto fail = [&](std::string reason) {
+    auto fail = [&](std::string reason)
+    {
         if (error)
             *error = std::move(reason);
         return false;

@@ -1,8 +1,8 @@
 #include "Features/Economy/Payout.hpp"
 
-#include <stdexcept>
-
 #include "Storage/RecordJson.hpp"
+
+#include <stdexcept>
 
 namespace Norva::Features::Economy
 {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-
 #include "Engine/Core/Json.hpp"
 #include "Features/Economy/PayoutType.hpp"
+
+#include <chrono>
+#include <cstdint>
 
 namespace Norva::Features::Economy
 {

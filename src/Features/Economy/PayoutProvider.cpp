@@ -15,7 +15,8 @@ PayoutProvider& PayoutProvider::Instance()
     return instance;
 }
 
-void PayoutProvider::Deliver(const Reward& _reward, bool _notify, std::string_view _itemType, std::string_view _itemID)
+void PayoutProvider::Deliver(const Reward& _reward, bool _notify, std::string_view _itemType,
+                             std::string_view _itemID)
 {
     Deliver(_reward.Payouts, _notify, _itemType, _itemID);
 }
@@ -29,7 +30,8 @@ void PayoutProvider::Deliver(const std::shared_ptr<Reward>& _reward, bool _notif
     }
 }
 
-void PayoutProvider::Deliver(const Payout& _payout, bool _notify, std::string_view _itemType, std::string_view _itemID)
+void PayoutProvider::Deliver(const Payout& _payout, bool _notify, std::string_view _itemType,
+                             std::string_view _itemID)
 {
     ApplyPayout(_payout, _notify, _itemType, _itemID);
 }
@@ -64,7 +66,8 @@ void PayoutProvider::ApplyPayout(const Payout& _payout, bool _notify, std::strin
             return;
         }
     }
-    auto extendTimer = [](std::string_view id, std::chrono::seconds duration) {
+    auto extendTimer = [](std::string_view id, std::chrono::seconds duration)
+    {
         if (auto* timers = Timers::TimerManager::Instance())
         {
             timers->ExtendOrScheduleTimer(id, duration);

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Features/Economy/Payout.hpp"
+#include "Features/Economy/Reward.hpp"
+
 #include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
-
-#include "Features/Economy/Payout.hpp"
-#include "Features/Economy/Reward.hpp"
 
 namespace Norva::Features::Economy
 {
@@ -41,7 +41,8 @@ public:
     void SetHandler(PayoutType _type, Handler _handler);
 
 private:
-    void ApplyPayout(const Payout& _payout, bool _notify, std::string_view _itemType, std::string_view _itemID);
+    void ApplyPayout(const Payout& _payout, bool _notify, std::string_view _itemType,
+                     std::string_view _itemID);
 
     std::array<Handler, 12> m_handlers;
 };

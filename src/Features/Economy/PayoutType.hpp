@@ -26,15 +26,24 @@ enum class PayoutType : std::int32_t
     LimitedTimeSpecialItemCombo = 11,
 };
 
-inline constexpr std::array<std::string_view, 12> CT_PAYOUT_TYPE_NAMES{
-    "Coins",      "Jokers_A", "Jokers_B",   "Jokers_C", "Jokers_D", "Boosters_A", "Boosters_B", "Lives",
-    "LimitedTimeInfiniteLives", "LimitedTimeInfiniteBoosters_A", "LimitedTimeInfiniteBoosters_B",
-    "LimitedTimeSpecialItemCombo"};
+inline constexpr std::array<std::string_view, 12> CT_PAYOUT_TYPE_NAMES{"Coins",
+                                                                       "Jokers_A",
+                                                                       "Jokers_B",
+                                                                       "Jokers_C",
+                                                                       "Jokers_D",
+                                                                       "Boosters_A",
+                                                                       "Boosters_B",
+                                                                       "Lives",
+                                                                       "LimitedTimeInfiniteLives",
+                                                                       "LimitedTimeInfiniteBoosters_A",
+                                                                       "LimitedTimeInfiniteBoosters_B",
+                                                                       "LimitedTimeSpecialItemCombo"};
 
 // The declared name; the number as text for a value outside the enumeration.
 std::string ToString(PayoutType type);
 bool IsKnownPayoutType(PayoutType type);
 // Exact declared name. An unknown name answers false with the reason in `error`.
-[[nodiscard]] bool TryParsePayoutType(std::string_view name, std::optional<PayoutType>& out, std::string* error = nullptr);
+[[nodiscard]] bool TryParsePayoutType(std::string_view name, std::optional<PayoutType>& out,
+                                      std::string* error = nullptr);
 
 } // namespace Norva::Features::Economy

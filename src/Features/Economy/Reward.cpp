@@ -1,20 +1,26 @@
 #include "Features/Economy/Reward.hpp"
 
-#include <stdexcept>
-
 #include "Storage/RecordJson.hpp"
+
+#include <stdexcept>
 
 namespace Norva::Features::Economy
 {
 
-std::shared_ptr<Reward> Reward::Create(const Payout& payout) { return std::make_shared<Reward>(Reward{{payout}}); }
+std::shared_ptr<Reward> Reward::Create(const Payout& payout)
+{
+    return std::make_shared<Reward>(Reward{{payout}});
+}
 
 std::shared_ptr<Reward> Reward::Create(std::vector<Payout> payouts)
 {
     return std::make_shared<Reward>(Reward{std::move(payouts)});
 }
 
-void to_json(Engine::Json& j, const Reward& reward) { j = Engine::Json{{"Payouts", reward.Payouts}}; }
+void to_json(Engine::Json& j, const Reward& reward)
+{
+    j = Engine::Json{{"Payouts", reward.Payouts}};
+}
 
 void from_json(const Engine::Json& j, Reward& reward)
 {

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+#include "Features/Economy/Payout.hpp"
+
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Core/Json.hpp"
-#include "Features/Economy/Payout.hpp"
 
 namespace Norva::Features::Economy
 {

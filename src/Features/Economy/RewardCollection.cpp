@@ -1,10 +1,10 @@
 #include "Features/Economy/RewardCollection.hpp"
 
-#include <stdexcept>
-
 #include "Engine/Core/Log.hpp"
 #include "Features/Economy/LedgerTables.hpp"
 #include "Storage/RecordJson.hpp"
+
+#include <stdexcept>
 
 namespace Norva::Features::Economy
 {
@@ -27,7 +27,8 @@ std::shared_ptr<Reward> RewardCollection::GetLoopedReward(std::int32_t _index) c
     return Rewards[static_cast<std::size_t>(_index) % Rewards.size()];
 }
 
-bool RewardCollection::TryLoad(std::string_view resourceName, std::shared_ptr<RewardCollection>& out, std::string* error)
+bool RewardCollection::TryLoad(std::string_view resourceName, std::shared_ptr<RewardCollection>& out,
+                               std::string* error)
 {
     out.reset();
     Engine::Json json;
@@ -77,7 +78,8 @@ void from_json(const Engine::Json& j, RewardCollection& collection)
     }
     for (const auto& reward : *it)
     {
-        collection.Rewards.push_back(reward.is_null() ? nullptr : std::make_shared<Reward>(reward.get<Reward>()));
+        collection.Rewards.push_back(reward.is_null() ? nullptr
+                                                      : std::make_shared<Reward>(reward.get<Reward>()));
     }
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+#include "Features/Economy/Reward.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Core/Json.hpp"
-#include "Features/Economy/Reward.hpp"
 
 namespace Norva::Features::Economy
 {
@@ -31,7 +31,7 @@ public:
     // Loads an authored table by resource name (LedgerTables); false with a warning when it is
     // missing or malformed.
     [[nodiscard]] static bool TryLoad(std::string_view resourceName, std::shared_ptr<RewardCollection>& out,
-                        std::string* error = nullptr);
+                                      std::string* error = nullptr);
 };
 
 void to_json(Engine::Json& j, const RewardCollection& collection);

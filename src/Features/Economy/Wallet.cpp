@@ -1,14 +1,14 @@
 #include "Features/Economy/Wallet.hpp"
 
-#include <algorithm>
-#include <cstdlib>
-#include <limits>
-#include <stdexcept>
-
 #include "Engine/Core/Log.hpp"
 #include "Features/Economy/CurrencyExtensions.hpp"
 #include "Storage/EnumStorageID.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
 
 namespace Norva::Features::Economy
 {
@@ -50,9 +50,15 @@ std::int32_t Wallet::Get(Currency _currency)
                                       EnumStorageID(_currency));
 }
 
-std::int32_t Wallet::GetBalance(Currency _currency) { return Get(_currency); }
+std::int32_t Wallet::GetBalance(Currency _currency)
+{
+    return Get(_currency);
+}
 
-bool Wallet::HasEnough(std::int32_t _amount, Currency _currency) { return Get(_currency) >= _amount; }
+bool Wallet::HasEnough(std::int32_t _amount, Currency _currency)
+{
+    return Get(_currency) >= _amount;
+}
 
 bool Wallet::HasFullBalance(Currency _currency)
 {
@@ -83,11 +89,12 @@ void Wallet::Credit(std::int32_t _amount, Currency _currency, bool _notify, std:
                     std::string_view _itemId, bool _sendAnalyticsEvent)
 {
     const std::int32_t balance = Get(_currency);
-    const std::int32_t change = Set(Saturate(static_cast<std::int64_t>(balance) + _amount), _currency, _notify);
+    const std::int32_t change =
+        Set(Saturate(static_cast<std::int64_t>(balance) + _amount), _currency, _notify);
     if (_sendAnalyticsEvent)
     {
-        OnAnalyticsCurrencyCredited.Invoke(CurrencyExtensions::ID(_currency), Magnitude(change), std::string(_itemType),
-                                           std::string(_itemId));
+        OnAnalyticsCurrencyCredited.Invoke(CurrencyExtensions::ID(_currency), Magnitude(change),
+                                           std::string(_itemType), std::string(_itemId));
     }
 }
 
@@ -99,11 +106,12 @@ bool Wallet::Debit(std::int32_t _amount, Currency _currency, bool _notify, std::
     {
         return false;
     }
-    const std::int32_t change = Set(Saturate(static_cast<std::int64_t>(balance) - _amount), _currency, _notify);
+    const std::int32_t change =
+        Set(Saturate(static_cast<std::int64_t>(balance) - _amount), _currency, _notify);
     if (_sendAnalyticsEvent)
     {
-        OnAnalyticsCurrencyDebited.Invoke(CurrencyExtensions::ID(_currency), Magnitude(change), std::string(_itemType),
-                                          std::string(_itemId));
+        OnAnalyticsCurrencyDebited.Invoke(CurrencyExtensions::ID(_currency), Magnitude(change),
+                                          std::string(_itemType), std::string(_itemId));
     }
     return true;
 }

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <string>
-#include <string_view>
-
 #include "Engine/Core/Event.hpp"
 #include "Features/Economy/Currency.hpp"
 #include "Storage/PrefStorageKey.hpp"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace Norva::Features::Economy
 {
@@ -24,9 +24,10 @@ namespace Norva::Features::Economy
 class Wallet
 {
 public:
-    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_BALANCE{"norva.wallet.currencies.balance", 0, true};
-    static inline const Keel::Storage::PrefStorageKey<bool> PF_INITIALIZED{"norva.wallet.currencies.initialized", false,
-                                                                           true};
+    static inline const Keel::Storage::PrefStorageKey<std::int32_t> PF_BALANCE{
+        "norva.wallet.currencies.balance", 0, true};
+    static inline const Keel::Storage::PrefStorageKey<bool> PF_INITIALIZED{
+        "norva.wallet.currencies.initialized", false, true};
     static constexpr std::string_view CT_UNKNOWN = "unknown";
 
     static std::int32_t GetBalance(Currency _currency);
@@ -34,11 +35,13 @@ public:
     // Lives and FreeLives: at least the cap. False for every other currency.
     static bool HasFullBalance(Currency _currency);
 
-    static void Credit(std::int32_t _amount, Currency _currency, bool _notify, std::string_view _itemType = CT_UNKNOWN,
-                       std::string_view _itemId = CT_UNKNOWN, bool _sendAnalyticsEvent = true);
+    static void Credit(std::int32_t _amount, Currency _currency, bool _notify,
+                       std::string_view _itemType = CT_UNKNOWN, std::string_view _itemId = CT_UNKNOWN,
+                       bool _sendAnalyticsEvent = true);
     // False, and nothing changed or raised, when the balance is below `_amount`.
-    static bool Debit(std::int32_t _amount, Currency _currency, bool _notify, std::string_view _itemType = CT_UNKNOWN,
-                      std::string_view _itemId = CT_UNKNOWN, bool _sendAnalyticsEvent = true);
+    static bool Debit(std::int32_t _amount, Currency _currency, bool _notify,
+                      std::string_view _itemType = CT_UNKNOWN, std::string_view _itemId = CT_UNKNOWN,
+                      bool _sendAnalyticsEvent = true);
     // Gives each currency its initial balance once (a currency added later gets it at the next start).
     static void CreditCurrencyInitialBalancesEventually();
 

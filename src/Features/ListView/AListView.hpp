@@ -8,12 +8,8 @@
 //       const Engine::NodeTemplate* GetTemplateForData(const Friend&) override { return m_row.get(); }
 //   };
 //   list->Load(friends);
-//   list->OnCellInteraction.Subscribe([](int index, auto* cell, const std::string& id, const std::any&) {...});
-
-#include <algorithm>
-#include <any>
-#include <string>
-#include <vector>
+//   list->OnCellInteraction.Subscribe([](int index, auto* cell, const std::string& id, const std::any&)
+//   {...});
 
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/Log.hpp"
@@ -27,6 +23,11 @@
 #include "Engine/UI/ScrollRect.hpp"
 #include "Features/ListView/AListViewCell.hpp"
 #include "Features/ListView/JumpButtons.hpp"
+
+#include <algorithm>
+#include <any>
+#include <string>
+#include <vector>
 
 namespace Norva::Features::ListView
 {
@@ -67,17 +68,20 @@ public:
     {
         if (m_container == nullptr)
         {
-            Engine::Log::Error("[UI]", Engine::Format("list '{0}' has no container for its cells", GetNode()->Name()));
+            Engine::Log::Error(
+                "[UI]", Engine::Format("list '{0}' has no container for its cells", GetNode()->Name()));
             return;
         }
         for (const T& item : _items)
         {
             const Engine::NodeTemplate* cellTemplate = GetTemplateForData(item);
-            Engine::Node* node = cellTemplate != nullptr ? cellTemplate->Instantiate(m_container->GetNode()) : nullptr;
+            Engine::Node* node =
+                cellTemplate != nullptr ? cellTemplate->Instantiate(m_container->GetNode()) : nullptr;
             Cell* cell = node != nullptr ? node->template GetComponent<Cell>() : nullptr;
             if (cell == nullptr)
             {
-                Engine::Log::Error("[UI]", Engine::Format("list '{0}' has no cell template for an item", GetNode()->Name()));
+                Engine::Log::Error(
+                    "[UI]", Engine::Format("list '{0}' has no cell template for an item", GetNode()->Name()));
                 if (node != nullptr)
                     Engine::Node::Destroy(node);
                 continue;
@@ -103,9 +107,10 @@ public:
         if (m_displayAnchors && m_scroller != nullptr && m_scroller->Content != nullptr)
         {
             const float content = m_scroller->Content->GetRect().height;
-            Engine::UI::RectTransform* viewport = m_scroller->Viewport != nullptr
-                                                      ? m_scroller->Viewport
-                                                      : m_scroller->GetNode()->GetComponent<Engine::UI::RectTransform>();
+            Engine::UI::RectTransform* viewport =
+                m_scroller->Viewport != nullptr
+                    ? m_scroller->Viewport
+                    : m_scroller->GetNode()->GetComponent<Engine::UI::RectTransform>();
             const float view = viewport != nullptr ? viewport->GetRect().height : 0.0f;
             const float position = m_scroller->VerticalNormalizedPosition();
             top = position < 0.9f && content >= view;
@@ -119,7 +124,8 @@ protected:
     void OnEnable() override
     {
         if (m_scroller != nullptr)
-            m_scrollToken = m_scroller->OnValueChanged.Subscribe([this](Engine::Vector2) { RefreshAnchors(); });
+            m_scrollToken =
+                m_scroller->OnValueChanged.Subscribe([this](Engine::Vector2) { RefreshAnchors(); });
         m_topToken = JumpButtons::Subscribe(m_topAnchor, [this] { ScrollToTop(true); });
         m_bottomToken = JumpButtons::Subscribe(m_bottomAnchor, [this] { ScrollToBottom(true); });
         RefreshAnchors();
@@ -156,14 +162,13 @@ private:
             RefreshAnchors();
             return;
         }
-        m_scrollTween = Engine::Tweens::To([this] { return m_scroller->VerticalNormalizedPosition(); },
-                                           [this](float value) { m_scroller->SetVerticalNormalizedPosition(value); },
-                                           position, CT_SCROLL_DURATION)
-                            .SetUnscaled()
-                            .SetLink(GetNode());
+        m_scrollTween =
+            Engine::Tweens::To([this] { return m_scroller->VerticalNormalizedPosition(); },
+                               [this](float value) { m_scroller->SetVerticalNormalizedPosition(value); },
+                               position, CT_SCROLL_DURATION)
+                .SetUnscaled()
+                .SetLink(GetNode());
     }
-
-
 
     std::vector<Cell*> m_cells;
     std::vector<Engine::EventToken> m_cellTokens;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <any>
-#include <string>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Scene/Component.hpp"
+
+#include <any>
+#include <string>
 
 namespace Norva::Features::ListView
 {

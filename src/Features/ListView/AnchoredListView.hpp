@@ -8,10 +8,6 @@
 //   list->Setup(teams);
 //   list->ScrollToBottom(0.2f, 0.5f);
 
-#include <functional>
-#include <memory>
-#include <vector>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/Routine.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -21,10 +17,15 @@
 #include "Engine/UI/VirtualScrollList.hpp"
 #include "Features/ListView/JumpButtons.hpp"
 
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace Norva::Features::ListView
 {
 
-template <typename T, typename Context> class AnchoredListView : public Engine::UI::VirtualScrollList<T, Context>
+template <typename T, typename Context>
+class AnchoredListView : public Engine::UI::VirtualScrollList<T, Context>
 {
     using Base = Engine::UI::VirtualScrollList<T, Context>;
 
@@ -94,8 +95,10 @@ protected:
     void OnEnable() override
     {
         Base::OnEnable();
-        m_topToken = JumpButtons::Subscribe(m_topAnchor, [this] { ScrollToTop(CT_JUMP_DURATION, CT_JUMP_ALIGNMENT); });
-        m_bottomToken = JumpButtons::Subscribe(m_bottomAnchor, [this] { ScrollToBottom(CT_JUMP_DURATION, CT_JUMP_ALIGNMENT); });
+        m_topToken =
+            JumpButtons::Subscribe(m_topAnchor, [this] { ScrollToTop(CT_JUMP_DURATION, CT_JUMP_ALIGNMENT); });
+        m_bottomToken = JumpButtons::Subscribe(m_bottomAnchor, [this]
+                                               { ScrollToBottom(CT_JUMP_DURATION, CT_JUMP_ALIGNMENT); });
         RefreshAnchors();
         m_anchorsRoutine.Stop();
         m_anchorsRoutine = this->StartRoutine(RefreshAnchorsRoutine());

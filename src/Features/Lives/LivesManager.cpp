@@ -1,12 +1,12 @@
 #include "Features/Lives/LivesManager.hpp"
 
-#include <algorithm>
-#include <limits>
-
 #include "Engine/Core/Clock.hpp"
 #include "Features/Economy/GameEconomy.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Timers/TimerManager.hpp"
+
+#include <algorithm>
+#include <limits>
 
 namespace Norva::Features::Lives
 {
@@ -40,19 +40,24 @@ LivesManager::~LivesManager()
     }
 }
 
-LivesManager* LivesManager::Instance() { return g_instance; }
+LivesManager* LivesManager::Instance()
+{
+    return g_instance;
+}
 
 void LivesManager::OnEnable()
 {
     if (TimerManager* timers = TimerManager::Instance())
     {
-        m_scheduledToken = timers->OnTimerScheduled.Subscribe([this](const Timer& t) { HandleTimerScheduled(t); });
-        m_tickedToken = timers->OnTimerTicked.Subscribe(
-            [this](const Timer& t, std::chrono::seconds remaining) { HandleTimerTicked(t, remaining); });
+        m_scheduledToken =
+            timers->OnTimerScheduled.Subscribe([this](const Timer& t) { HandleTimerScheduled(t); });
+        m_tickedToken = timers->OnTimerTicked.Subscribe([this](const Timer& t, std::chrono::seconds remaining)
+                                                        { HandleTimerTicked(t, remaining); });
         m_endedToken = timers->OnTimerEnded.Subscribe([this](const Timer& t) { HandleTimerEnded(t); });
     }
-    m_balanceToken =
-        Wallet::OnCurrencyBalanceChanged.Subscribe([](std::int32_t previous, std::int32_t balance, Currency currency) {
+    m_balanceToken = Wallet::OnCurrencyBalanceChanged.Subscribe(
+        [](std::int32_t previous, std::int32_t balance, Currency currency)
+        {
             if (currency == Currency::Lives)
             {
                 OnBalanceChanged.Invoke(previous, balance);
@@ -69,11 +74,26 @@ void LivesManager::OnDisable()
     m_balanceToken.Reset();
 }
 
-std::int32_t LivesManager::GetLivesBalance() { return Wallet::GetBalance(Currency::Lives); }
-std::int32_t LivesManager::GetFreeLivesBalance() { return Wallet::GetBalance(Currency::FreeLives); }
-bool LivesManager::IsFullLivesBalance() { return GetLivesBalance() >= kLivesCap; }
-bool LivesManager::IsFullFreeLivesBalance() { return GetFreeLivesBalance() >= kFreeLivesCap; }
-bool LivesManager::HasFreeLives() { return GetFreeLivesBalance() > 0; }
+std::int32_t LivesManager::GetLivesBalance()
+{
+    return Wallet::GetBalance(Currency::Lives);
+}
+std::int32_t LivesManager::GetFreeLivesBalance()
+{
+    return Wallet::GetBalance(Currency::FreeLives);
+}
+bool LivesManager::IsFullLivesBalance()
+{
+    return GetLivesBalance() >= kLivesCap;
+}
+bool LivesManager::IsFullFreeLivesBalance()
+{
+    return GetFreeLivesBalance() >= kFreeLivesCap;
+}
+bool LivesManager::HasFreeLives()
+{
+    return GetFreeLivesBalance() > 0;
+}
 
 bool LivesManager::IsInfiniteMode()
 {
@@ -83,7 +103,10 @@ bool LivesManager::IsInfiniteMode()
            timer->GetCurrentState() == Timer::State::Pending;
 }
 
-bool LivesManager::HasLives() { return IsInfiniteMode() || GetLivesBalance() > 0; }
+bool LivesManager::HasLives()
+{
+    return IsInfiniteMode() || GetLivesBalance() > 0;
+}
 
 std::chrono::seconds LivesManager::GetRemainingTimeUntilNextRegeneration()
 {
@@ -190,7 +213,8 @@ bool LivesManager::Recover(std::int32_t _price)
     {
         return false;
     }
-    Wallet::Credit(std::max(0, kLivesCap - GetLivesBalance()), Currency::Lives, true, CT_ItemType_Lives, "recover", true);
+    Wallet::Credit(std::max(0, kLivesCap - GetLivesBalance()), Currency::Lives, true, CT_ItemType_Lives,
+                   "recover", true);
     Wallet::Debit(_price, Currency::Coins, true, CT_ItemType_Lives, "recover", true);
     UpdateRegeneration();
     return true;
@@ -203,7 +227,8 @@ void LivesManager::Regenerate(std::int32_t lives)
         return;
     }
     const std::int32_t room = std::max(0, kLivesCap - GetLivesBalance());
-    Wallet::Credit(std::clamp(lives, 0, room), Currency::Lives, true, CT_ItemType_Lives, "regeneration", true);
+    Wallet::Credit(std::clamp(lives, 0, room), Currency::Lives, true, CT_ItemType_Lives, "regeneration",
+                   true);
 }
 
 void LivesManager::HandleTimerScheduled(const Timer& timer)
@@ -237,7 +262,8 @@ void LivesManager::HandleTimerEnded(const Timer& timer)
         const std::int64_t overdue = Engine::Clock::NowUnix() - timer.StopTimestamp();
         const std::int64_t span = CT_REGENERATION_SPAN.count();
         // However far the clock jumped, this is a count of lives: keep it in range before the wallet caps it.
-        const std::int64_t earned = overdue <= 0 ? 1 : 1 + std::min<std::int64_t>(overdue / span, kLivesCap * 1000);
+        const std::int64_t earned =
+            overdue <= 0 ? 1 : 1 + std::min<std::int64_t>(overdue / span, kLivesCap * 1000);
         const auto lives = static_cast<std::int32_t>(earned);
         Regenerate(lives);
         OnRegenerationEnded.Invoke(lives);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-#include <string_view>
-
 #include "Engine/Core/Event.hpp"
 #include "Features/Economy/Currency.hpp"
 #include "Features/Timers/Timer.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
 
 namespace Norva::Features::Lives
 {

@@ -1,9 +1,9 @@
 #include "Features/Localization/Locale.hpp"
 
+#include "Engine/Core/Log.hpp"
+
 #include <cstdlib>
 #include <stdexcept>
-
-#include "Engine/Core/Log.hpp"
 
 namespace Norva::Features::Localization
 {
@@ -20,8 +20,14 @@ bool AllOf(std::string_view text, char lo, char hi)
 }
 
 // ISO 639 codes are two or three lower-case letters; ISO 3166 alpha-2 codes two upper-case ones.
-bool IsLanguageCode(std::string_view code) { return (code.size() == 2 || code.size() == 3) && AllOf(code, 'a', 'z'); }
-bool IsCountryCode(std::string_view code) { return code.size() == 2 && AllOf(code, 'A', 'Z'); }
+bool IsLanguageCode(std::string_view code)
+{
+    return (code.size() == 2 || code.size() == 3) && AllOf(code, 'a', 'z');
+}
+bool IsCountryCode(std::string_view code)
+{
+    return code.size() == 2 && AllOf(code, 'A', 'Z');
+}
 
 // "fr_CA.UTF-8@euro" -> "fr-CA"; empty when the variable names no language and country.
 std::string FromPosixLocale(std::string_view value)
@@ -56,7 +62,10 @@ Locale::Locale(std::string_view identifier)
     m_countryCode = std::string(identifier.substr(sep + 1));
 }
 
-std::string Locale::Identifier() const { return Engine::Format("{0}-{1}", m_languageCode, m_countryCode); }
+std::string Locale::Identifier() const
+{
+    return Engine::Format("{0}-{1}", m_languageCode, m_countryCode);
+}
 
 CultureInfo Locale::GetCultureInfo() const
 {

@@ -1,17 +1,17 @@
 #include "Features/Localization/LocaleManager.hpp"
 
-#include <algorithm>
-#include <cctype>
-#include <stdexcept>
-
+#include "Appendix/Player.hpp"
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Json.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/CultureNames.hpp"
 #include "Engine/Platform/NativeLocale.hpp"
-#include "Appendix/Player.hpp"
 #include "Localize/Localizer.hpp"
 #include "Storage/PrefStorage.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <stdexcept>
 
 namespace Norva::Features::Localization
 {
@@ -107,8 +107,9 @@ void LocaleManager::LoadEmbeddedLocales()
         return;
     Engine::Json json;
     std::string why;
-    const auto ids = Engine::JsonUtil::TryParse(*text, json, &why) && json.is_object() ? json.find("m_localeIDs")
-                                                                                      : json.end();
+    const auto ids = Engine::JsonUtil::TryParse(*text, json, &why) && json.is_object()
+                         ? json.find("m_localeIDs")
+                         : json.end();
     if (ids == json.end() || !ids->is_array())
     {
         Engine::Log::Warning(Engine::LogTag::LM, Format("{0} is malformed {1}", CT_EMBEDDED_LOCALES, why));
@@ -124,7 +125,8 @@ void LocaleManager::LoadEmbeddedLocales()
         }
         catch (const std::invalid_argument&)
         {
-            Engine::Log::Warning(Engine::LogTag::LM, Format("Embedded locale '{0}' is not an identifier", id.get<std::string>()));
+            Engine::Log::Warning(Engine::LogTag::LM,
+                                 Format("Embedded locale '{0}' is not an identifier", id.get<std::string>()));
         }
     }
 }
@@ -156,7 +158,8 @@ void LocaleManager::Warmup()
         }
         catch (const std::invalid_argument&)
         {
-            Engine::Log::Warning(Engine::LogTag::LM, Format("Selected locale '{0}' cannot be loaded.", *stored));
+            Engine::Log::Warning(Engine::LogTag::LM,
+                                 Format("Selected locale '{0}' cannot be loaded.", *stored));
             chosen = DefaultLocale();
         }
     }

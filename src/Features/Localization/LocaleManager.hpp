@@ -8,14 +8,14 @@
 //   LocaleManager::GameLocale()->Identifier();       // "de-DE"
 //   LocaleManager::SelectLocale(LocaleManager::GetAvailableLocales()[2]);
 
+#include "Engine/Core/Event.hpp"
+#include "Features/Localization/Locale.hpp"
+#include "Storage/PrefStorageKey.hpp"
+
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Core/Event.hpp"
-#include "Features/Localization/Locale.hpp"
-#include "Storage/PrefStorageKey.hpp"
 
 namespace Norva::Features::Localization
 {

@@ -27,8 +27,9 @@ public:
     [[nodiscard]] bool TryGetStep(std::int32_t _rank, std::optional<ProgressScaleStep>& _step) const override;
 
     // False, with the reason in `error`, when the table is missing or not a list of steps.
-    [[nodiscard]] static bool TryLoad(std::string_view resourceName, std::shared_ptr<FiniteProgressScale>& out,
-                        std::string* error = nullptr);
+    [[nodiscard]] static bool TryLoad(std::string_view resourceName,
+                                      std::shared_ptr<FiniteProgressScale>& out,
+                                      std::string* error = nullptr);
 
 private:
     std::vector<ProgressScaleStep> m_steps;

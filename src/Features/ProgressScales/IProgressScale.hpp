@@ -14,7 +14,8 @@ class IProgressScale
 public:
     virtual ~IProgressScale() = default;
     // True and the step of `_rank`; false and none when the rank has no step.
-    [[nodiscard]] virtual bool TryGetStep(std::int32_t _rank, std::optional<ProgressScaleStep>& _step) const = 0;
+    [[nodiscard]] virtual bool TryGetStep(std::int32_t _rank,
+                                          std::optional<ProgressScaleStep>& _step) const = 0;
 };
 
 } // namespace Norva::Features::Metagameplay

@@ -1,9 +1,9 @@
 #include "Features/Timers/Timer.hpp"
 
-#include <limits>
-
 #include "Engine/Core/Clock.hpp"
 #include "Storage/RecordJson.hpp"
+
+#include <limits>
 
 namespace Norva::Features::Timers
 {
@@ -19,7 +19,10 @@ Timer::Timer(std::string id, std::chrono::seconds duration, std::int64_t startTi
                     CT_TICKS_PER_SECOND;
 }
 
-std::int64_t Timer::DurationSeconds() const { return DurationTicks / CT_TICKS_PER_SECOND; }
+std::int64_t Timer::DurationSeconds() const
+{
+    return DurationTicks / CT_TICKS_PER_SECOND;
+}
 
 std::int64_t Timer::StopTimestamp() const
 {
@@ -65,7 +68,8 @@ std::chrono::seconds Timer::GetRemainingSpan() const
 
 void to_json(Engine::Json& j, const Timer& timer)
 {
-    j = Engine::Json{{"ID", timer.ID}, {"DurationTicks", timer.DurationTicks}, {"StartTimestamp", timer.StartTimestamp}};
+    j = Engine::Json{
+        {"ID", timer.ID}, {"DurationTicks", timer.DurationTicks}, {"StartTimestamp", timer.StartTimestamp}};
 }
 
 void from_json(const Engine::Json& j, Timer& timer)

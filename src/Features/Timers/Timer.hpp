@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
-
-#include "Engine/Core/Json.hpp"
 
 namespace Norva::Features::Timers
 {

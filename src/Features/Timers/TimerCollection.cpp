@@ -1,8 +1,8 @@
 #include "Features/Timers/TimerCollection.hpp"
 
-#include <stdexcept>
-
 #include "Storage/RecordJson.hpp"
+
+#include <stdexcept>
 
 namespace Norva::Features::Timers
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <vector>
-
 #include "Engine/Core/Json.hpp"
 #include "Features/Timers/Timer.hpp"
+
+#include <vector>
 
 namespace Norva::Features::Timers
 {

@@ -18,9 +18,9 @@ struct TimerIDs
     static constexpr std::string_view WeeklyChallengeActive = "timers.weekly.challenge.active";
     static constexpr std::string_view WeeklyChallengeCombo = "timers.weekly.challenge.combo";
 
-    static constexpr std::string_view All[] = {LivesRegeneration,     LivesInfiniteMode,    BoostersAInfiniteMode,
-                                               BoostersBInfiniteMode, DailyGift,            CoinChallengeActive,
-                                               WeeklyChallengeActive, WeeklyChallengeCombo};
+    static constexpr std::string_view All[] = {
+        LivesRegeneration, LivesInfiniteMode,   BoostersAInfiniteMode, BoostersBInfiniteMode,
+        DailyGift,         CoinChallengeActive, WeeklyChallengeActive, WeeklyChallengeCombo};
 
     static constexpr bool IsKnown(std::string_view id)
     {

@@ -30,7 +30,10 @@ TimerManager::~TimerManager()
     }
 }
 
-TimerManager* TimerManager::Instance() { return g_instance; }
+TimerManager* TimerManager::Instance()
+{
+    return g_instance;
+}
 
 void TimerManager::Start()
 {
@@ -52,7 +55,10 @@ void TimerManager::OnApplicationFocus(bool hasFocus)
     }
 }
 
-void TimerManager::OnApplicationPause(bool paused) { OnApplicationFocus(!paused); }
+void TimerManager::OnApplicationPause(bool paused)
+{
+    OnApplicationFocus(!paused);
+}
 
 void TimerManager::OnApplicationQuit()
 {
@@ -226,7 +232,10 @@ void TimerManager::StartScheduleLoopIfNeeded()
     }
 }
 
-void TimerManager::StopScheduleLoop() { m_scheduleLoopRunning = false; }
+void TimerManager::StopScheduleLoop()
+{
+    m_scheduleLoopRunning = false;
+}
 
 std::vector<Timer>::iterator TimerManager::Find(std::string_view id)
 {

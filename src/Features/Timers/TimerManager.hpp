@@ -1,15 +1,15 @@
 #pragma once
 
+#include "Engine/Core/Event.hpp"
+#include "Features/Timers/Timer.hpp"
+#include "Features/Timers/TimerCollection.hpp"
+#include "Storage/PrefStorageKey.hpp"
+
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Core/Event.hpp"
-#include "Features/Timers/Timer.hpp"
-#include "Features/Timers/TimerCollection.hpp"
-#include "Storage/PrefStorageKey.hpp"
 
 namespace Norva::Features::Timers
 {

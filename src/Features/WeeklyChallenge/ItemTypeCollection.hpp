@@ -25,7 +25,7 @@ public:
     // False, with the reason in `error`, when the table is missing, empty, or names a type that is
     // not a special item.
     [[nodiscard]] static bool TryLoad(std::string_view resourceName, std::shared_ptr<ItemTypeCollection>& out,
-                        std::string* error = nullptr);
+                                      std::string* error = nullptr);
 };
 
 void from_json(const Engine::Json& j, ItemTypeCollection& collection);

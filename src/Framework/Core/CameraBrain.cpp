@@ -1,12 +1,12 @@
 #include "Framework/Core/CameraBrain.hpp"
 
-#include <cmath>
-#include <vector>
-
 #include "Engine/Core/Time.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Framework/Core/VirtualCamera.hpp"
+
+#include <cmath>
+#include <vector>
 
 namespace Norva::Core
 {
@@ -44,8 +44,9 @@ void CameraBrain::LateUpdate()
     {
         m_noiseTime += dt * live->FrequencyGain;
         const float a = NoiseAmplitude * live->AmplitudeGain;
-        position += Engine::Vector3{std::sin(m_noiseTime * 37.0f) * a, std::sin(m_noiseTime * 53.0f + 1.3f) * a,
-                                    std::sin(m_noiseTime * 29.0f + 2.1f) * a * 0.5f};
+        position +=
+            Engine::Vector3{std::sin(m_noiseTime * 37.0f) * a, std::sin(m_noiseTime * 53.0f + 1.3f) * a,
+                            std::sin(m_noiseTime * 29.0f + 2.1f) * a * 0.5f};
     }
     self->SetPosition(position);
     self->SetRotation(rotation);

@@ -22,7 +22,8 @@ void CameraManager::Awake()
     if (m_virtualCamerasRoot != nullptr)
         m_virtualCamerasRoot->GetComponentsInChildren<VirtualCamera>(m_virtualCameras, true);
     if (auto* states = StateManager::Instance())
-        m_stateToken = states->OnStateChanged.Subscribe([this](const std::string& id) { OnStateChanged(id); });
+        m_stateToken =
+            states->OnStateChanged.Subscribe([this](const std::string& id) { OnStateChanged(id); });
 }
 
 void CameraManager::OnDestroy()

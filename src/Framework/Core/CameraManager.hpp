@@ -1,14 +1,14 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Camera.hpp"
 #include "Framework/Core/SingletonMB.hpp"
 #include "Framework/Core/StateToVCamLink.hpp"
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Norva::Core
 {
@@ -20,7 +20,7 @@ class VirtualCamera;
 class CameraManager : public SingletonMB<CameraManager>
 {
 public:
-    Engine::Camera* m_targetCamera = nullptr;   // the main camera when not set
+    Engine::Camera* m_targetCamera = nullptr; // the main camera when not set
     Engine::Node* m_virtualCamerasRoot = nullptr;
     std::vector<StateToVCamLink> m_autolinkedCameras;
 

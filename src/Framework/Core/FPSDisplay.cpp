@@ -1,15 +1,15 @@
 #include "Framework/Core/FPSDisplay.hpp"
 
-#include <cmath>
-#include <cstdio>
-#include <string>
-
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Text.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
 
 namespace Norva::Core
 {

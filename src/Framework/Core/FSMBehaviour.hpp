@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
-
 #include "Engine/Scene/Component.hpp"
 #include "Framework/Core/IState.hpp"
+
+#include <memory>
 
 namespace Norva::Core
 {

@@ -1,10 +1,10 @@
 #include "Framework/Core/IdList.hpp"
 
-#include <algorithm>
-
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Json.hpp"
 #include "Engine/Core/Log.hpp"
+
+#include <algorithm>
 
 namespace Norva::Core
 {

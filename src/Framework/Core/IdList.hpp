@@ -23,7 +23,8 @@ public:
 
     // False, with a warning naming the problem, when the file is missing or malformed.
     [[nodiscard]] static bool TryLoad(std::string_view name, std::shared_ptr<IdList>& out);
-    [[nodiscard]] static bool TryParse(std::string_view json, std::shared_ptr<IdList>& out, std::string* error = nullptr);
+    [[nodiscard]] static bool TryParse(std::string_view json, std::shared_ptr<IdList>& out,
+                                       std::string* error = nullptr);
 
     // What a fresh asset of each kind holds.
     static IdList DefaultStateIds();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Engine/Core/Random.hpp"
+
+#include <cstdint>
 
 namespace Norva::Core
 {

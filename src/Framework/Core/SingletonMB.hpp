@@ -11,7 +11,8 @@ namespace Norva::Core
 // later one destroys its own node. Instance() finds a live one when none is cached, but never
 // creates one.
 //
-//   class UIManager : public SingletonMB<UIManager> { void Awake() override { if (!RegisterInstance()) return; ... } };
+//   class UIManager : public SingletonMB<UIManager> { void Awake() override { if (!RegisterInstance())
+//   return; ... } };
 template <typename T> class SingletonMB : public Engine::Component
 {
 public:

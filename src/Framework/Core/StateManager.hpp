@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
-#include <string>
-#include <string_view>
-
 #include "Engine/Core/Event.hpp"
 #include "Framework/Core/IdList.hpp"
 #include "Framework/Core/SingletonMB.hpp"
+
+#include <memory>
+#include <string>
+#include <string_view>
 
 namespace Norva::Core
 {

@@ -1,14 +1,9 @@
 #include "Framework/Demo/WidgetsDemo.hpp"
 
-#include <algorithm>
-#include <chrono>
-#include <memory>
-#include <string>
-
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Appendix/Feedbacks.hpp"
-#include "Engine/App/Screen.hpp"
 #include "Controllers/Scenes/OverlayAnimator.hpp"
+#include "Engine/App/Screen.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Resources/ResourceCache.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -36,8 +31,8 @@
 #include "UI/BouncableCounter.hpp"
 #include "UI/Bubble.hpp"
 #include "UI/CircularProgressBar.hpp"
-#include "UI/InfoBubbleOverlay.hpp"
 #include "UI/ISimulatedBounce.hpp"
+#include "UI/InfoBubbleOverlay.hpp"
 #include "UI/LinearProgressBar.hpp"
 #include "UI/LoaderButton.hpp"
 #include "UI/NoticePanel.hpp"
@@ -49,6 +44,11 @@
 #include "UI/ToggleButton.hpp"
 #include "UI/UIBuilder.hpp"
 #include "UI/UISkin.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
 
 namespace Norva::Demo
 {
@@ -91,7 +91,6 @@ private:
     }
 };
 
-
 Engine::UI::Sprite Icon(Engine::Resources::ResourceCache& resources, const std::string& name)
 {
     Engine::UI::Sprite sprite;
@@ -104,8 +103,8 @@ Engine::UI::Sprite Icon(Engine::Resources::ResourceCache& resources, const std::
     return sprite;
 }
 
-Engine::UI::Image* Picture(Node* parent, const std::string& name, const Engine::UI::Sprite& sprite, Vector2 size,
-                           Vector2 anchor, Vector2 position)
+Engine::UI::Image* Picture(Node* parent, const std::string& name, const Engine::UI::Sprite& sprite,
+                           Vector2 size, Vector2 anchor, Vector2 position)
 {
     RectTransform* rect = UIBuilder::Rect(parent, name, size, anchor, position);
     auto* image = rect->GetNode()->AddComponent<Engine::UI::Image>();
@@ -117,7 +116,8 @@ Engine::UI::Image* Picture(Node* parent, const std::string& name, const Engine::
 // A white card with a small heading, hung from the top of `parent` at `top` units down.
 Node* Card(Node* parent, const std::string& name, float top, float height, const std::string& heading)
 {
-    RectTransform* card = UIBuilder::Rect(parent, name, {960, height}, {0.5f, 1.0f}, {0, -top - height * 0.5f});
+    RectTransform* card =
+        UIBuilder::Rect(parent, name, {960, height}, {0.5f, 1.0f}, {0, -top - height * 0.5f});
     auto* shadow = UIBuilder::Stretch(card->GetNode(), "Shadow", 0, -10, 0, 10);
     UIBuilder::Shape(shadow->GetNode(), Color{0.1f, 0.15f, 0.45f, 0.18f}, UISkin::RoundedLarge());
     auto* body = UIBuilder::Stretch(card->GetNode(), "Body");
@@ -128,8 +128,8 @@ Node* Card(Node* parent, const std::string& name, float top, float height, const
 }
 
 // A rounded pill with an icon and a number, hung from the top bar.
-DemoCoinCounter* CoinPill(Node* parent, const Engine::UI::Sprite& icon, Vector2 anchor, Vector2 position, int value,
-                          const char* tag)
+DemoCoinCounter* CoinPill(Node* parent, const Engine::UI::Sprite& icon, Vector2 anchor, Vector2 position,
+                          int value, const char* tag)
 {
     RectTransform* pill = UIBuilder::Rect(parent, std::string(tag) + "Pill", {330, 110}, anchor, position);
     UIBuilder::Shape(pill->GetNode(), Color{0.12f, 0.2f, 0.5f, 0.35f}, UISkin::RoundedMedium());
@@ -199,8 +199,8 @@ SW::UI::CircularProgressBar* MakeRing(Node* parent, Vector2 anchor, Vector2 posi
     return bar;
 }
 
-Norva::Features::Shared::Spinner* MakeSpinner(Node* parent, const std::string& name, Vector2 size, Vector2 anchor,
-                                              Vector2 position, Color color)
+Norva::Features::Shared::Spinner* MakeSpinner(Node* parent, const std::string& name, Vector2 size,
+                                              Vector2 anchor, Vector2 position, Color color)
 {
     RectTransform* root = UIBuilder::Rect(parent, name, size, anchor, position);
     auto* spinner = root->GetNode()->AddComponent<Norva::Features::Shared::Spinner>();
@@ -211,9 +211,10 @@ Norva::Features::Shared::Spinner* MakeSpinner(Node* parent, const std::string& n
         const float angle = static_cast<float>(i) * 45.0f * Engine::kDeg2Rad;
         const float r = size.x * 0.36f;
         const float dot = size.x * (0.12f + 0.012f * static_cast<float>(i));
-        RectTransform* d = UIBuilder::Rect(wheel->GetNode(), "Dot" + std::to_string(i), {dot, dot}, {0.5f, 0.5f},
-                                           {std::sin(angle) * r, std::cos(angle) * r});
-        UIBuilder::Shape(d->GetNode(), color.WithAlpha(0.25f + 0.09f * static_cast<float>(i)), UISkin::Disc());
+        RectTransform* d = UIBuilder::Rect(wheel->GetNode(), "Dot" + std::to_string(i), {dot, dot},
+                                           {0.5f, 0.5f}, {std::sin(angle) * r, std::cos(angle) * r});
+        UIBuilder::Shape(d->GetNode(), color.WithAlpha(0.25f + 0.09f * static_cast<float>(i)),
+                         UISkin::Disc());
     }
     spinner->m_rotatingPart = wheel->GetNode();
     spinner->m_frequency = 0.8f;
@@ -250,9 +251,11 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
 
     RectTransform* background = UIBuilder::Stretch(canvasNode, "Background");
     UIBuilder::Shape(background->GetNode(), UISkin::Sky, {});
-    RectTransform* glow = UIBuilder::Rect(background->GetNode(), "Glow", {1500, 1500}, {0.5f, 1.0f}, {0, -150});
+    RectTransform* glow =
+        UIBuilder::Rect(background->GetNode(), "Glow", {1500, 1500}, {0.5f, 1.0f}, {0, -150});
     UIBuilder::Shape(glow->GetNode(), Color{1, 1, 1, 0.16f}, UISkin::Disc());
-    RectTransform* hill = UIBuilder::Rect(background->GetNode(), "Hill", {1900, 900}, {0.5f, 0.0f}, {0, -260});
+    RectTransform* hill =
+        UIBuilder::Rect(background->GetNode(), "Hill", {1900, 900}, {0.5f, 0.0f}, {0, -260});
     UIBuilder::Shape(hill->GetNode(), UISkin::SkyDeep.WithAlpha(0.55f), UISkin::Disc());
 
     // The gallery view.
@@ -273,7 +276,8 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
     // Progress: a chest bar and a ring.
     Node* progress = Card(page, "ProgressCard", 310, 330, "Progress");
     RectTransform* chestLabel = UIBuilder::Rect(progress, "ChestLabel", {520, 60}, {0, 1}, {450, -130});
-    UIBuilder::Label(chestLabel->GetNode(), "Level chest  7 / 10", 44, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
+    UIBuilder::Label(chestLabel->GetNode(), "Level chest  7 / 10", 44, UISkin::Ink,
+                     Engine::UI::TextAnchor::MiddleLeft);
     Picture(progress, "Chest", giftIcon, {120, 120}, {0, 1}, {100, -150});
     SW::UI::LinearProgressBar* chestBar = MakeLinearBar(progress, {-120, -230}, 600);
     chestBar->Setup(0.7f);
@@ -300,7 +304,8 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
     auto* timeText = UIBuilder::Stretch(chip->GetNode(), "Time", 96, 0, 16, 0);
     UIBuilder::Label(timeText->GetNode(),
                      SW::UI::TimeSpanExtensions::ShortestForm(std::chrono::seconds(86400 + 2 * 3600 + 5 * 60),
-                                                              SW::UI::TimeSpanExtensions::UnitMask::DHM, true),
+                                                              SW::UI::TimeSpanExtensions::UnitMask::DHM,
+                                                              true),
                      40, UISkin::Ink)
         ->Wrap = false;
 
@@ -317,8 +322,8 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
                  {"Negative", "Quit", SW::UI::TintableButton::Tint::Negative, 45}};
     for (const auto& look : looks)
     {
-        Engine::UI::Button* b =
-            UIBuilder::Button(buttons, look.Name, look.Label, {190, 110}, UISkin::Secondary, {0.5f, 0.5f}, {look.X, -30});
+        Engine::UI::Button* b = UIBuilder::Button(buttons, look.Name, look.Label, {190, 110},
+                                                  UISkin::Secondary, {0.5f, 0.5f}, {look.X, -30});
         auto* tint = b->GetNode()->AddComponent<SW::UI::TintableButton>();
         tint->m_container = b->GetNode()->Find("Face")->GetComponent<Engine::UI::Image>();
         tint->m_neutralTintSP = tint->m_positiveTintSP = tint->m_negativeTintSP = tint->m_unusableTintSP =
@@ -327,7 +332,8 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
         tint->Setup(look.Tint);
     }
     RectTransform* toggleRect = UIBuilder::Rect(buttons, "Toggle", {150, 84}, {0.5f, 0.5f}, {220, -30});
-    auto* toggleBackground = UIBuilder::Shape(toggleRect->GetNode(), UISkin::Unusable, UISkin::RoundedMedium(), true);
+    auto* toggleBackground =
+        UIBuilder::Shape(toggleRect->GetNode(), UISkin::Unusable, UISkin::RoundedMedium(), true);
     auto* toggle = toggleRect->GetNode()->AddComponent<SW::UI::ToggleButton>();
     toggle->m_background = toggleBackground;
     toggle->m_normalBackgroundSP = toggle->m_selectedBackgroundSP = UISkin::RoundedMedium();
@@ -337,39 +343,44 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
     UIBuilder::Shape(knob->GetNode(), UISkin::OnColor, UISkin::Disc());
     toggle->m_checkIcon = knob->GetNode();
     toggle->Toggle(true, false);
-    RectTransform* qualifierRect = UIBuilder::Rect(buttons, "Qualifier", {140, 110}, {0.5f, 0.5f}, {375, -30});
+    RectTransform* qualifierRect =
+        UIBuilder::Rect(buttons, "Qualifier", {140, 110}, {0.5f, 0.5f}, {375, -30});
     auto* qualifier = qualifierRect->GetNode()->AddComponent<SW::UI::QualifierButton>();
     RectTransform* badge = UIBuilder::Rect(qualifierRect->GetNode(), "Badge", {140, 64});
-    qualifier->m_qualifierBackground = UIBuilder::Shape(badge->GetNode(), UISkin::Negative, UISkin::RoundedSmall());
-    qualifier->m_hardQualifierBackgroundSP = qualifier->m_veryHardQualifierBackgroundSP = UISkin::RoundedSmall();
-    qualifier->m_qualifierLabel = UIBuilder::Label(UIBuilder::Stretch(badge->GetNode(), "Label", 6, 0, 6, 0)->GetNode(),
-                                                   "", 36, UISkin::OnColor);
+    qualifier->m_qualifierBackground =
+        UIBuilder::Shape(badge->GetNode(), UISkin::Negative, UISkin::RoundedSmall());
+    qualifier->m_hardQualifierBackgroundSP = qualifier->m_veryHardQualifierBackgroundSP =
+        UISkin::RoundedSmall();
+    qualifier->m_qualifierLabel = UIBuilder::Label(
+        UIBuilder::Stretch(badge->GetNode(), "Label", 6, 0, 6, 0)->GetNode(), "", 36, UISkin::OnColor);
     qualifier->m_qualifierLabel->BestFit = true;
     qualifier->m_qualifierLabel->BestFitMax = 36;
     qualifier->Setup(SW::Models::Game::Difficulty::Hard);
 
     // A notice panel (offline, with a retry) and a speech bubble over it.
     Node* noticeCard = Card(page, "NoticeCard", 1250, 330, "Notice");
-    RectTransform* noticeRect = UIBuilder::Rect(noticeCard, "NoticePanel", {900, 250}, {0.5f, 0.5f}, {0, -30});
+    RectTransform* noticeRect =
+        UIBuilder::Rect(noticeCard, "NoticePanel", {900, 250}, {0.5f, 0.5f}, {0, -30});
     auto* notice = noticeRect->GetNode()->AddComponent<SW::UI::NoticePanel>();
     notice->m_icon = Picture(noticeRect->GetNode(), "Icon", {}, {100, 100}, {0, 0.5f}, {70, 20});
     notice->m_offlineIconSP = UISkin::Disc();
     notice->m_offlineIconSP.Size = {96, 96};
     notice->m_icon->SetColor(UISkin::Negative);
-    notice->m_titleLabel =
-        UIBuilder::Label(UIBuilder::Rect(noticeRect->GetNode(), "Title", {560, 60}, {0, 0.5f}, {430, 55})->GetNode(),
-                         "", 46, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
-    notice->m_descriptionLabel = UIBuilder::Label(
-        UIBuilder::Rect(noticeRect->GetNode(), "Description", {560, 60}, {0, 0.5f}, {430, 55})->GetNode(), "", 40,
+    notice->m_titleLabel = UIBuilder::Label(
+        UIBuilder::Rect(noticeRect->GetNode(), "Title", {560, 60}, {0, 0.5f}, {430, 55})->GetNode(), "", 46,
         UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
+    notice->m_descriptionLabel = UIBuilder::Label(
+        UIBuilder::Rect(noticeRect->GetNode(), "Description", {560, 60}, {0, 0.5f}, {430, 55})->GetNode(), "",
+        40, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
     Node* content = noticeRect->GetNode();
     RectTransform* action = UIBuilder::Rect(content, "ActionFragment", {300, 110}, {1, 0.5f}, {-170, -55});
     Engine::UI::Button* retry =
         UIBuilder::Button(action->GetNode(), "Retry", "", {300, 110}, UISkin::Primary, {0.5f, 0.5f}, {0, 0});
     notice->m_actionFragment = action->GetNode();
     notice->m_actionButton = retry->GetNode()->AddComponent<SW::UI::Textable>();
-    notice->m_actionButton->m_labels.push_back(UIBuilder::Label(
-        UIBuilder::Stretch(retry->GetNode()->Find("Face"), "Label", 8, 4, 8, 4)->GetNode(), "", 46, UISkin::OnColor));
+    notice->m_actionButton->m_labels.push_back(
+        UIBuilder::Label(UIBuilder::Stretch(retry->GetNode()->Find("Face"), "Label", 8, 4, 8, 4)->GetNode(),
+                         "", 46, UISkin::OnColor));
     (void)retry->OnClick.Subscribe([notice] { notice->OnActionButtonClicked(); }).Release();
     notice->DisplayTitle("You are offline", SW::UI::NoticePanel::IconType::Offline, "Retry", "retry");
     RectTransform* mark = UIBuilder::Stretch(notice->m_icon->GetNode(), "Mark");
@@ -398,12 +409,12 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
 
     // Actions along the bottom.
     RectTransform* bar = UIBuilder::Rect(page, "Actions", {960, 150}, {0.5f, 0}, {0, 130});
-    Engine::UI::Button* message =
-        UIBuilder::Button(bar->GetNode(), "MessageButton", "Message", {300, 140}, UISkin::PanelHeader, {0, 0.5f}, {150, 0});
-    Engine::UI::Button* flyCoins =
-        UIBuilder::Button(bar->GetNode(), "CoinsButton", "Coins", {300, 140}, UISkin::Gold, {0.5f, 0.5f}, {0, 0});
-    Engine::UI::Button* flyStars =
-        UIBuilder::Button(bar->GetNode(), "StarsButton", "Stars", {300, 140}, UISkin::Primary, {1, 0.5f}, {-150, 0});
+    Engine::UI::Button* message = UIBuilder::Button(bar->GetNode(), "MessageButton", "Message", {300, 140},
+                                                    UISkin::PanelHeader, {0, 0.5f}, {150, 0});
+    Engine::UI::Button* flyCoins = UIBuilder::Button(bar->GetNode(), "CoinsButton", "Coins", {300, 140},
+                                                     UISkin::Gold, {0.5f, 0.5f}, {0, 0});
+    Engine::UI::Button* flyStars = UIBuilder::Button(bar->GetNode(), "StarsButton", "Stars", {300, 140},
+                                                     UISkin::Primary, {1, 0.5f}, {-150, 0});
     flyCoins->GetNode()->AddComponent<Norva::Features::Shared::Bouncable>();
 
     // The message popup over the views.
@@ -419,12 +430,14 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
     auto* chestRect = progress->Find("Chest")->GetComponent<RectTransform>();
     auto* bubbleOrigin = UIBuilder::Rect(progress, "InfoOrigin", {10, 10}, {0, 1}, {260, -20});
     (void)info->OnClick
-        .Subscribe([chestRect, bubbleOrigin] {
-            SW::Appendix::Feedbacks::ClickLight();
-            Norva::UI::OverlayManager::DisplayInfoBubble("Level chest", "Every level won fills it. Ten open it!",
-                                                         chestRect, bubbleOrigin, false, UISkin::RoundedMedium(), {},
-                                                         {});
-        })
+        .Subscribe(
+            [chestRect, bubbleOrigin]
+            {
+                SW::Appendix::Feedbacks::ClickLight();
+                Norva::UI::OverlayManager::DisplayInfoBubble(
+                    "Level chest", "Every level won fills it. Ten open it!", chestRect, bubbleOrigin, false,
+                    UISkin::RoundedMedium(), {}, {});
+            })
         .Release();
 
     // Reward flights draw above everything.
@@ -434,8 +447,9 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
     overlayScaler->ReferenceResolution = {1080, 1920};
     // Particle units of ten reference units, whatever the screen's size.
     const float unit = 10.0f * overlayScaler->ComputeScale(static_cast<float>(Engine::Screen::Width()),
-                                                          static_cast<float>(Engine::Screen::Height()));
-    auto makeFlight = [overlays, unit](const char* name, const Engine::UI::Sprite& sprite, float size) {
+                                                           static_cast<float>(Engine::Screen::Height()));
+    auto makeFlight = [overlays, unit](const char* name, const Engine::UI::Sprite& sprite, float size)
+    {
         RectTransform* rect = UIBuilder::Stretch(overlays, name);
         auto* particles = rect->GetNode()->AddComponent<Norva::UI::UIParticleSystem>();
         particles->Texture = sprite;
@@ -460,19 +474,28 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
     ui->RefreshViews();
 
     (void)message->OnClick
-        .Subscribe([ui] {
-            ui->OpenViewAdditive("p_generic",
-                                 Norva::UI::PopupOptions{"demo_message", "Level not loaded",
-                                                         "The level could not be loaded. Check your connection and "
-                                                         "try again.",
-                                                         "Retry", true, true});
-        })
+        .Subscribe(
+            [ui]
+            {
+                ui->OpenViewAdditive(
+                    "p_generic",
+                    Norva::UI::PopupOptions{"demo_message", "Level not loaded",
+                                            "The level could not be loaded. Check your connection and "
+                                            "try again.",
+                                            "Retry", true, true});
+            })
         .Release();
     Node* starsSource = ring->GetNode();
-    (void)flyCoins->OnClick.Subscribe([] { SW::Appendix::AnimationBroadcaster::AnimateCurrency(40, Norva::Features::Economy::Currency::Coins, 1.0f); })
+    (void)flyCoins->OnClick
+        .Subscribe(
+            [] {
+                SW::Appendix::AnimationBroadcaster::AnimateCurrency(
+                    40, Norva::Features::Economy::Currency::Coins, 1.0f);
+            })
         .Release();
     (void)flyStars->OnClick
-        .Subscribe([starsSource] { SW::Appendix::AnimationBroadcaster::AnimateStars(6, 0.9f, starsSource->Position()); })
+        .Subscribe([starsSource]
+                   { SW::Appendix::AnimationBroadcaster::AnimateStars(6, 0.9f, starsSource->Position()); })
         .Release();
 
     scene->CreateNode("Demo")->AddComponent<WidgetsDemo>();
@@ -491,7 +514,8 @@ Engine::Routine WidgetsDemo::Script()
     Node* canvas = Engine::SceneManager::ActiveScene()->Find("Canvas");
     auto* ui = Norva::UI::UIManager::Instance();
     co_await Engine::Seconds(0.3f);
-    if (auto* bar = canvas->FindDeep("ProgressCard")->FindDeep("Bar")->GetComponent<SW::UI::LinearProgressBar>())
+    if (auto* bar =
+            canvas->FindDeep("ProgressCard")->FindDeep("Bar")->GetComponent<SW::UI::LinearProgressBar>())
         bar->Setup(1.0f, true, 0.8f);
     if (Node* ringNode = canvas->FindDeep("Ring"))
     {
@@ -507,11 +531,11 @@ Engine::Routine WidgetsDemo::Script()
         bubble->GetComponent<SW::UI::Bubble>()->ToggleAnimate(true);
     co_await Engine::Seconds(0.6f);
     if (ui != nullptr)
-        ui->OpenViewAdditive("p_generic",
-                             Norva::UI::PopupOptions{"demo_message", "Level not loaded",
-                                                     "The level could not be loaded. Check your connection and try "
-                                                     "again.",
-                                                     "Retry", true, true});
+        ui->OpenViewAdditive("p_generic", Norva::UI::PopupOptions{
+                                              "demo_message", "Level not loaded",
+                                              "The level could not be loaded. Check your connection and try "
+                                              "again.",
+                                              "Retry", true, true});
     // Then the popup goes and an info bubble explains the chest.
     co_await Engine::Seconds(2.4f);
     if (ui != nullptr)
@@ -519,8 +543,10 @@ Engine::Routine WidgetsDemo::Script()
     co_await Engine::Seconds(0.6f);
     if (Node* progress = canvas->FindDeep("ProgressCard"))
         Norva::UI::OverlayManager::DisplayInfoBubble(
-            "Level chest", "Every level won fills it. Ten open it!", progress->Find("Chest")->GetComponent<RectTransform>(),
-            progress->Find("InfoOrigin")->GetComponent<RectTransform>(), false, UISkin::RoundedMedium(), {}, {});
+            "Level chest", "Every level won fills it. Ten open it!",
+            progress->Find("Chest")->GetComponent<RectTransform>(),
+            progress->Find("InfoOrigin")->GetComponent<RectTransform>(), false, UISkin::RoundedMedium(), {},
+            {});
 }
 
 } // namespace Norva::Demo

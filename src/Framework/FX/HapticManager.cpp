@@ -30,13 +30,13 @@ void HapticManager::Trace(std::string_view what) const
         Engine::Log::Info(Engine::Format("[Haptic Manager] {0}", what));
 }
 
-#define NORVA_HAPTIC_PRESET(Method, Pattern)                                                                     \
-    void HapticManager::Method()                                                                                 \
-    {                                                                                                            \
-        if (!m_canVibrate)                                                                                       \
-            return;                                                                                              \
-        Trace(#Method);                                                                                          \
-        Haptics::Play(HapticPattern::Pattern);                                                                   \
+#define NORVA_HAPTIC_PRESET(Method, Pattern)                                                                 \
+    void HapticManager::Method()                                                                             \
+    {                                                                                                        \
+        if (!m_canVibrate)                                                                                   \
+            return;                                                                                          \
+        Trace(#Method);                                                                                      \
+        Haptics::Play(HapticPattern::Pattern);                                                               \
     }
 
 NORVA_HAPTIC_PRESET(HapticSelection, Selection)

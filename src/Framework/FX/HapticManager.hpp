@@ -1,9 +1,9 @@
 #pragma once
 
-#include <string_view>
-
 #include "Engine/Core/RoutineScheduler.hpp"
 #include "Framework/Core/SingletonMB.hpp"
+
+#include <string_view>
 
 namespace Norva::FX
 {

@@ -1,9 +1,9 @@
 #include "Framework/Pool/Pool.hpp"
 
-#include <algorithm>
-
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
+
+#include <algorithm>
 
 namespace Norva::Tools::Pool
 {
@@ -33,10 +33,12 @@ Poolable* Pool::MakeCopy(Entry& entry, const std::string& name)
 
 void Pool::Prune(Entry& entry)
 {
-    std::erase_if(entry.Idle, [](const std::weak_ptr<Engine::Node>& w) {
-        auto node = w.lock();
-        return node == nullptr || node->IsDestroyed();
-    });
+    std::erase_if(entry.Idle,
+                  [](const std::weak_ptr<Engine::Node>& w)
+                  {
+                      auto node = w.lock();
+                      return node == nullptr || node->IsDestroyed();
+                  });
 }
 
 void Pool::RegisterObject(const std::shared_ptr<Engine::NodeTemplate>& poolTemplate, int amount)
@@ -48,7 +50,8 @@ void Pool::RegisterObject(const std::shared_ptr<Engine::NodeTemplate>& poolTempl
     const Poolable* poolable = probe->GetComponent<Poolable>();
     if (poolable == nullptr)
     {
-        Engine::Log::Warning(Engine::Format("{0} has no Poolable and cannot be pooled", poolTemplate->Name()));
+        Engine::Log::Warning(
+            Engine::Format("{0} has no Poolable and cannot be pooled", poolTemplate->Name()));
         return;
     }
     const std::string id = poolable->GetPoolId();
@@ -106,8 +109,9 @@ void Pool::PoolObject(Poolable* object)
     }
     Entry& entry = it->second;
     Prune(entry);
-    const bool idle = std::any_of(entry.Idle.begin(), entry.Idle.end(),
-                                  [node](const std::weak_ptr<Engine::Node>& w) { return w.lock().get() == node; });
+    const bool idle =
+        std::any_of(entry.Idle.begin(), entry.Idle.end(),
+                    [node](const std::weak_ptr<Engine::Node>& w) { return w.lock().get() == node; });
     if (idle)
         return;
     entry.Idle.push_back(node->WeakFromThis());
@@ -149,10 +153,12 @@ std::size_t Pool::IdleCount(std::string_view id) const
     auto it = m_pools.find(id);
     if (it == m_pools.end())
         return 0;
-    return static_cast<std::size_t>(std::count_if(it->second.Idle.begin(), it->second.Idle.end(), [](const auto& w) {
-        auto node = w.lock();
-        return node != nullptr && !node->IsDestroyed();
-    }));
+    return static_cast<std::size_t>(std::count_if(it->second.Idle.begin(), it->second.Idle.end(),
+                                                  [](const auto& w)
+                                                  {
+                                                      auto node = w.lock();
+                                                      return node != nullptr && !node->IsDestroyed();
+                                                  }));
 }
 
 } // namespace Norva::Tools::Pool

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "Framework/Core/IdList.hpp"
+#include "Framework/Core/SingletonMB.hpp"
+#include "Framework/Pool/PoolItem.hpp"
+#include "Framework/Pool/Poolable.hpp"
+
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Framework/Core/IdList.hpp"
-#include "Framework/Core/SingletonMB.hpp"
-#include "Framework/Pool/PoolItem.hpp"
-#include "Framework/Pool/Poolable.hpp"
 
 namespace Norva::Tools::Pool
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "Engine/Scene/NodeTemplate.hpp"
+
+#include <memory>
 
 namespace Norva::Tools::Pool
 {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <string>
-
 #include "Engine/Scene/Component.hpp"
+
+#include <string>
 
 namespace Norva::Tools::Pool
 {

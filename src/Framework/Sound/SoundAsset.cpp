@@ -1,9 +1,9 @@
 #include "Framework/Sound/SoundAsset.hpp"
 
-#include <algorithm>
-
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Log.hpp"
+
+#include <algorithm>
 
 namespace Norva::Sound
 {
@@ -33,7 +33,8 @@ bool SoundAsset::TryParseList(const Engine::Json& json, std::vector<SoundAsset>&
         if (const auto clip = Engine::JsonUtil::Get<std::string>(entry, "clip"))
         {
             if (!Engine::Audio::AudioClip::TryLoad(Engine::Assets::Path(*clip), asset.clip))
-                Engine::Log::Warning(Engine::Format("SoundAsset {0}: clip {1} could not be loaded", asset.id, *clip));
+                Engine::Log::Warning(
+                    Engine::Format("SoundAsset {0}: clip {1} could not be loaded", asset.id, *clip));
         }
         list.push_back(std::move(asset));
     }

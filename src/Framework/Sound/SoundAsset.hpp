@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Engine/Audio/AudioClip.hpp"
+#include "Engine/Core/Json.hpp"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "Engine/Audio/AudioClip.hpp"
-#include "Engine/Core/Json.hpp"
 
 namespace Norva::Sound
 {

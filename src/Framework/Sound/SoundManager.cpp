@@ -1,12 +1,12 @@
 #include "Framework/Sound/SoundManager.hpp"
 
-#include <algorithm>
-
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Framework/Save/SaveManager.hpp"
+
+#include <algorithm>
 
 namespace Norva::Sound
 {
@@ -73,8 +73,10 @@ void SoundManager::Build()
     {
         Engine::Json listJson;
         const auto text = Engine::Assets::ReadText("sounds/sounds.json");
-        if (!text || !Engine::JsonUtil::TryParse(*text, listJson) || !SoundAsset::TryParseList(listJson, m_soundList))
-            Engine::Log::Error("[SoundManager] sounds/sounds.json is missing or malformed: no sound will play");
+        if (!text || !Engine::JsonUtil::TryParse(*text, listJson) ||
+            !SoundAsset::TryParseList(listJson, m_soundList))
+            Engine::Log::Error(
+                "[SoundManager] sounds/sounds.json is missing or malformed: no sound will play");
     }
     for (const SoundAsset& asset : m_soundList)
     {

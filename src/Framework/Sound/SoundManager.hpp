@@ -1,16 +1,16 @@
 #pragma once
 
-#include <map>
-#include <memory>
-#include <string>
-#include <string_view>
-#include <vector>
-
 #include "Engine/Audio/AudioMixer.hpp"
 #include "Engine/Audio/AudioSource.hpp"
 #include "Framework/Core/IdList.hpp"
 #include "Framework/Core/SingletonMB.hpp"
 #include "Framework/Sound/SoundAsset.hpp"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace Norva::Sound
 {

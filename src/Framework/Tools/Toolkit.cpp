@@ -10,7 +10,8 @@ namespace
 // seed + seedIndex with two's-complement wrap-around instead of overflow.
 std::int32_t Combine(std::int32_t seed, std::int32_t seedIndex)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + static_cast<std::uint32_t>(seedIndex));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) +
+                                     static_cast<std::uint32_t>(seedIndex));
 }
 
 template <typename Draw> auto Seeded(std::int32_t seed, std::int32_t seedIndex, Draw draw)
@@ -38,7 +39,8 @@ std::int32_t Toolkit::SeedRandomRange(std::int32_t minInclusive, std::int32_t ma
     return Seeded(seed, seedIndex, [&] { return Engine::Random::Range(minInclusive, maxExclusive); });
 }
 
-float Toolkit::SeedRandomRange(float minInclusive, float maxInclusive, std::int32_t seed, std::int32_t seedIndex)
+float Toolkit::SeedRandomRange(float minInclusive, float maxInclusive, std::int32_t seed,
+                               std::int32_t seedIndex)
 {
     return Seeded(seed, seedIndex, [&] { return Engine::Random::Range(minInclusive, maxInclusive); });
 }
@@ -58,7 +60,10 @@ Engine::Vector3 Toolkit::SeedRandomOnUnitSphere(std::int32_t seed, std::int32_t 
     return Seeded(seed, seedIndex, [] { return Engine::Random::OnUnitSphere(); });
 }
 
-std::int64_t Toolkit::TimestampNow() { return Engine::Clock::NowUnix(); }
+std::int64_t Toolkit::TimestampNow()
+{
+    return Engine::Clock::NowUnix();
+}
 
 Engine::Bytes Toolkit::HexStringToBytes(std::string_view hex)
 {

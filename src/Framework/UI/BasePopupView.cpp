@@ -1,9 +1,9 @@
 #include "Framework/UI/BasePopupView.hpp"
 
+#include "Appendix/Feedbacks.hpp"
 #include "Engine/Tween/Tween.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/UiTweens.hpp"
-#include "Appendix/Feedbacks.hpp"
 
 namespace Norva::UI
 {

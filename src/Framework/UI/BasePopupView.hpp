@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Framework/UI/BaseView.hpp"
+
 #include <any>
 #include <functional>
-
-#include "Framework/UI/BaseView.hpp"
 
 namespace Engine::UI
 {

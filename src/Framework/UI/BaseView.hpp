@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
-
 #include "Framework/UI/UIView.hpp"
 #include "Framework/UI/ViewAnimation.hpp"
+
+#include <functional>
 
 namespace Engine::UI
 {

@@ -7,13 +7,10 @@
 namespace Norva::UI
 {
 
-SW::UI::InfoBubbleOverlay* OverlayManager::DisplayInfoBubble(const std::string& _title,
-                                                             const std::string& _description,
-                                                             Engine::UI::RectTransform* _sourceRect,
-                                                             Engine::UI::RectTransform* _bubbleOriginRect,
-                                                             bool _reverseLayout,
-                                                             const Engine::UI::Sprite& _unmaskSprite,
-                                                             Callback _onOpenComplete, Callback _onCloseComplete)
+SW::UI::InfoBubbleOverlay* OverlayManager::DisplayInfoBubble(
+    const std::string& _title, const std::string& _description, Engine::UI::RectTransform* _sourceRect,
+    Engine::UI::RectTransform* _bubbleOriginRect, bool _reverseLayout,
+    const Engine::UI::Sprite& _unmaskSprite, Callback _onOpenComplete, Callback _onCloseComplete)
 {
     OverlayManager* manager = Instance();
     if (manager == nullptr || manager->m_infoBubbleOverlayTemplate == nullptr)

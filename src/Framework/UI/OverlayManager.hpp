@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "Engine/Scene/NodeTemplate.hpp"
 #include "Engine/UI/Sprite.hpp"
 #include "Framework/Core/SingletonMB.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 namespace Engine::UI
 {
@@ -33,11 +33,11 @@ public:
     std::shared_ptr<Engine::NodeTemplate> m_weeklyRewardOverlayTemplate;
 
     // Null when there is no manager, template or container.
-    static SW::UI::InfoBubbleOverlay* DisplayInfoBubble(const std::string& _title, const std::string& _description,
-                                                        Engine::UI::RectTransform* _sourceRect,
-                                                        Engine::UI::RectTransform* _bubbleOriginRect,
-                                                        bool _reverseLayout, const Engine::UI::Sprite& _unmaskSprite,
-                                                        Callback _onOpenComplete, Callback _onCloseComplete);
+    static SW::UI::InfoBubbleOverlay*
+    DisplayInfoBubble(const std::string& _title, const std::string& _description,
+                      Engine::UI::RectTransform* _sourceRect, Engine::UI::RectTransform* _bubbleOriginRect,
+                      bool _reverseLayout, const Engine::UI::Sprite& _unmaskSprite, Callback _onOpenComplete,
+                      Callback _onCloseComplete);
 };
 
 } // namespace Norva::UI

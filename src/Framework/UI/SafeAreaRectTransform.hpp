@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
-
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Math.hpp"
 #include "Engine/Scene/Component.hpp"
+
+#include <optional>
 
 namespace Engine::UI
 {

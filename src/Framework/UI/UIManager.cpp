@@ -27,7 +27,8 @@ void UIManager::Awake()
     }
     RefreshViews();
     if (auto* states = Norva::Core::StateManager::Instance())
-        m_stateToken = states->OnStateChanged.Subscribe([this](const std::string& id) { OnStateChanged(id); });
+        m_stateToken =
+            states->OnStateChanged.Subscribe([this](const std::string& id) { OnStateChanged(id); });
 }
 
 void UIManager::OnDestroy()

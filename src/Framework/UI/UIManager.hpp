@@ -1,16 +1,16 @@
 #pragma once
 
+#include "Engine/Core/Event.hpp"
+#include "Framework/Core/IdList.hpp"
+#include "Framework/Core/SingletonMB.hpp"
+#include "Framework/UI/StateToViewLink.hpp"
+
 #include <any>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Engine/Core/Event.hpp"
-#include "Framework/Core/IdList.hpp"
-#include "Framework/Core/SingletonMB.hpp"
-#include "Framework/UI/StateToViewLink.hpp"
 
 namespace Engine::UI
 {

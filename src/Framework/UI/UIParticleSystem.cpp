@@ -1,10 +1,10 @@
 #include "Framework/UI/UIParticleSystem.hpp"
 
-#include <algorithm>
-#include <cmath>
-
 #include "Engine/Core/Time.hpp"
 #include "Engine/Scene/Node.hpp"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Norva::UI
 {
@@ -78,9 +78,11 @@ void UIParticleSystem::Populate(Engine::UI::UiBuildContext& context)
         const Engine::Vector2 offsets[4] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
         Engine::Vector2 corners[4];
         for (int i = 0; i < 4; ++i)
-            corners[i] = {centre.x + offsets[i].x * c - offsets[i].y * s, centre.y + offsets[i].x * s + offsets[i].y * c};
+            corners[i] = {centre.x + offsets[i].x * c - offsets[i].y * s,
+                          centre.y + offsets[i].x * s + offsets[i].y * c};
         const Engine::Rect uv = Texture.IsValid() ? Texture.Uv : Engine::Rect{0, 0, 1, 1};
-        const Engine::Vector2 uvs[4] = {{uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}};
+        const Engine::Vector2 uvs[4] = {
+            {uv.x, uv.y}, {uv.xMax(), uv.y}, {uv.xMax(), uv.yMax()}, {uv.x, uv.yMax()}};
         context.List->AddQuad(corners, uvs, color, Texture.Texture, false, context.Clip);
     }
 }

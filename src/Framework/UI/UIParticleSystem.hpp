@@ -1,10 +1,10 @@
 #pragma once
 
-#include <vector>
-
 #include "Engine/Core/Math.hpp"
 #include "Engine/UI/Sprite.hpp"
 #include "Engine/UI/Widget.hpp"
+
+#include <vector>
 
 namespace Norva::UI
 {
@@ -41,7 +41,7 @@ public:
     float EndSizeFactor = 1.0f;
     Engine::Color StartColor = Engine::Color::White();
     Engine::Color EndColor = Engine::Color::White();
-    float Drag = 0.0f; // fraction of velocity lost per second
+    float Drag = 0.0f;      // fraction of velocity lost per second
     float SpinSpeed = 0.0f; // degrees per second
     Engine::UI::Sprite Texture;
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "Engine/Scene/Component.hpp"
 #include "Framework/UI/UIParticleSystem.hpp"
+
+#include <memory>
+#include <vector>
 
 namespace Norva::UI
 {

@@ -1,13 +1,13 @@
 #include "Framework/UI/UIView.hpp"
 
-#include <algorithm>
-#include <vector>
-
 #include "Engine/Core/Time.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Selectable.hpp"
+
+#include <algorithm>
+#include <vector>
 
 namespace Norva::UI
 {

@@ -1,17 +1,17 @@
 #pragma once
 
-#include <any>
-#include <string>
-
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/RoutineScheduler.hpp"
 #include "Engine/Scene/Component.hpp"
+
+#include <any>
+#include <string>
 
 namespace Engine::UI
 {
 class CanvasGroup;
 class RectTransform;
-}
+} // namespace Engine::UI
 
 namespace Norva::UI
 {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Tween/Sequence.hpp"
+
 #include <functional>
 #include <string>
-
-#include "Engine/Tween/Sequence.hpp"
 
 namespace Engine
 {

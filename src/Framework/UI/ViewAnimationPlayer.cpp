@@ -17,10 +17,12 @@ void ViewAnimationPlayer::Play(const ViewAnimation& animation, std::function<voi
         return;
     }
     m_playing = animation.Build(*GetNode());
-    m_playing.SetUnscaled(true).SetLink(GetNode()).OnComplete([onEnd = std::move(onEnd)] {
-        if (onEnd)
-            onEnd();
-    });
+    m_playing.SetUnscaled(true).SetLink(GetNode()).OnComplete(
+        [onEnd = std::move(onEnd)]
+        {
+            if (onEnd)
+                onEnd();
+        });
 }
 
 void ViewAnimationPlayer::Stop()

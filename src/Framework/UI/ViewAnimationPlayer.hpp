@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
-#include <string>
-#include <string_view>
-
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Tween/Sequence.hpp"
 #include "Framework/UI/ViewAnimation.hpp"
+
+#include <functional>
+#include <string>
+#include <string_view>
 
 namespace Norva::UI
 {

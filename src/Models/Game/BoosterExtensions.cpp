@@ -5,7 +5,10 @@
 namespace SW::Models::Game
 {
 
-std::string_view BoosterExtensions::GetItemType(Booster) { return "booster"; }
+std::string_view BoosterExtensions::GetItemType(Booster)
+{
+    return "booster";
+}
 
 std::string_view BoosterExtensions::GetItemID(Booster booster)
 {

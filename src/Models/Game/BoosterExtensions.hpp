@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Models/Game/Booster.hpp"
+#include "Models/Game/WalletCurrency.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
-#include "Models/Game/Booster.hpp"
-#include "Models/Game/WalletCurrency.hpp"
 
 namespace SW::Models::Game
 {

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Models/Game/Catchup.hpp"
+#include "Models/Game/ItemType.hpp"
+
 #include <cstdint>
 #include <map>
 #include <vector>
-
-#include "Models/Game/Catchup.hpp"
-#include "Models/Game/ItemType.hpp"
 
 namespace SW::Models::Game
 {

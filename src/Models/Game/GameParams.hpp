@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <vector>
-
 #include "Features/Localization/Locale.hpp"
 #include "Models/Game/Booster.hpp"
 #include "Models/Game/Gameplay.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace SW::Models::Game
 {
@@ -23,8 +23,9 @@ struct GameParams
     std::vector<Booster> Boosters;
 
     GameParams() = default;
-    GameParams(SW::Models::Game::Gameplay gameplay, Norva::Features::Localization::Locale locale, std::int32_t rank,
-               bool extraStorage, std::optional<std::vector<Booster>> boosters = std::nullopt);
+    GameParams(SW::Models::Game::Gameplay gameplay, Norva::Features::Localization::Locale locale,
+               std::int32_t rank, bool extraStorage,
+               std::optional<std::vector<Booster>> boosters = std::nullopt);
 };
 
 } // namespace SW::Models::Game

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <vector>
-
 #include "Models/Game/GameOutcome.hpp"
 #include "Models/Game/GameParams.hpp"
 #include "Models/Game/GameplayStopReason.hpp"
 #include "Models/Game/ItemType.hpp"
 #include "Models/Game/Level.hpp"
 #include "Models/Game/LevelHistory.hpp"
+
+#include <vector>
 
 namespace SW::Models::Game
 {

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <string_view>
-#include <variant>
-#include <vector>
-
 #include "Models/Game/Booster.hpp"
 #include "Models/Game/Catchup.hpp"
 #include "Models/Game/GameResult.hpp"
@@ -15,6 +10,11 @@
 #include "Models/Game/MergeInfo.hpp"
 #include "Models/Game/Powerball.hpp"
 #include "Models/Game/PowerupInfos.hpp"
+
+#include <cstdint>
+#include <string_view>
+#include <variant>
+#include <vector>
 
 namespace SW::Models::Game
 {
@@ -88,8 +88,8 @@ struct GameplayComboFactorEvent
 // One gameplay event; listeners tell the kinds apart with std::get_if or std::visit.
 using IGameplayEvent =
     std::variant<GameplayStartEvent, GameplayStopEvent, GameplayResumeEvent, GameplayStandardItemCollectEvent,
-                 GameplaySpecialItemCollectEvent, GameplayMergeEvent, GameplayJokerEvent, GameplayBoosterEvent,
-                 GameplayPowerballEvent, GameplayComboFactorEvent>;
+                 GameplaySpecialItemCollectEvent, GameplayMergeEvent, GameplayJokerEvent,
+                 GameplayBoosterEvent, GameplayPowerballEvent, GameplayComboFactorEvent>;
 
 // The record's name: "GameplayStartEvent", ...
 std::string_view GetEventName(const IGameplayEvent& event);

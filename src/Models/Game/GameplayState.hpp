@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Models/Game/EnumNames.hpp"
+
+#include <cstdint>
 
 namespace SW::Models::Game
 {

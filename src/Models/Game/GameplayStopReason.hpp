@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
-
 #include "Models/Game/EnumNames.hpp"
+
+#include <cstdint>
 
 namespace SW::Models::Game
 {
@@ -17,7 +17,8 @@ enum class GameplayStopReason : std::int32_t
 
 template <> struct EnumNames<GameplayStopReason>
 {
-    static constexpr std::array<std::string_view, 4> Values{"UserCancellation", "LevelSuccess", "LevelFailure_Timeup", "LevelFailure_FullStorage"};
+    static constexpr std::array<std::string_view, 4> Values{
+        "UserCancellation", "LevelSuccess", "LevelFailure_Timeup", "LevelFailure_FullStorage"};
 };
 
 } // namespace SW::Models::Game

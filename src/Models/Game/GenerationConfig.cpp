@@ -17,7 +17,8 @@ template <typename T> std::vector<T> Convert(const std::optional<std::vector<std
 }
 } // namespace
 
-bool GenerationConfig::TryCreate(const API::GenerationConfigResponse& response, std::optional<GenerationConfig>& out)
+bool GenerationConfig::TryCreate(const API::GenerationConfigResponse& response,
+                                 std::optional<GenerationConfig>& out)
 {
     GenerationConfig config;
     config.Name = response.name;

@@ -1,15 +1,15 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "Models/Game/API/GenerationConfigResponse.hpp"
 #include "Models/Game/Difficulty.hpp"
 #include "Models/Game/GenerationType.hpp"
 #include "Models/Game/ItemProperty.hpp"
 #include "Models/Game/ItemType.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace SW::Models::Game
 {
@@ -25,13 +25,14 @@ struct GenerationConfig
     std::int32_t Time = 0;
     // 0 means a seed is drawn.
     std::int32_t Seed = 0;
-    std::vector<ItemType> Tuples;            // Fixed
-    std::int32_t Count = 0;                  // ClassBased, PropertyBased
-    std::vector<ItemType> Classes;           // ClassBased
-    std::vector<ItemProperty> Properties;    // PropertyBased
+    std::vector<ItemType> Tuples;         // Fixed
+    std::int32_t Count = 0;               // ClassBased, PropertyBased
+    std::vector<ItemType> Classes;        // ClassBased
+    std::vector<ItemProperty> Properties; // PropertyBased
 
     // Field for field; absent arrays become empty. Always succeeds.
-    [[nodiscard]] static bool TryCreate(const API::GenerationConfigResponse& response, std::optional<GenerationConfig>& out);
+    [[nodiscard]] static bool TryCreate(const API::GenerationConfigResponse& response,
+                                        std::optional<GenerationConfig>& out);
 };
 
 } // namespace SW::Models::Game

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Models/Game/ItemType.hpp"
+
 #include <memory>
 #include <string>
-
-#include "Models/Game/ItemType.hpp"
 
 namespace SW::Models::Game
 {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "Engine/Core/Json.hpp"
 #include "Models/Game/ItemProperty.hpp"
 #include "Models/Game/ItemType.hpp"
+
+#include <optional>
+#include <string>
 
 namespace SW::Models::Game
 {

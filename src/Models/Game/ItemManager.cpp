@@ -1,10 +1,10 @@
 #include "Models/Game/ItemManager.hpp"
 
-#include <bitset>
-
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Models/Game/ItemPropertyExtensions.hpp"
+
+#include <bitset>
 
 namespace SW::Models::Game
 {
@@ -36,7 +36,8 @@ bool ReadPath(const Json& entry, const char* key, std::optional<std::string>& ou
 
 ItemManager& ItemManager::Instance()
 {
-    static ItemManager* instance = [] {
+    static ItemManager* instance = []
+    {
         auto* manager = new ItemManager();
         manager->LoadCatalogue();
         return manager;
@@ -91,9 +92,9 @@ std::vector<ItemManager::ClassPtr> ItemManager::GetStandardClasses(const std::ve
         if (index >= 0)
             wanted.set(static_cast<std::size_t>(index));
     }
-    return SelectStandard([&](const ItemClass& c) {
-        return wanted.test(static_cast<std::size_t>(ItemTypeExtensions::IndexOf(c.Type)));
-    });
+    return SelectStandard(
+        [&](const ItemClass& c)
+        { return wanted.test(static_cast<std::size_t>(ItemTypeExtensions::IndexOf(c.Type))); });
 }
 
 std::vector<ItemManager::ClassPtr>
@@ -108,7 +109,8 @@ ItemManager::GetStandardClasses(const std::vector<ItemProperty>& properties) con
         for (std::size_t i = 0; i < m_classes.size(); ++i)
         {
             const ItemClass& c = *m_classes[i];
-            if (!taken[i] && GetCategory(c.Type) == ItemCategory::Standard && HasAllFlags(c.Properties, property))
+            if (!taken[i] && GetCategory(c.Type) == ItemCategory::Standard &&
+                HasAllFlags(c.Properties, property))
             {
                 taken[i] = true;
                 out.push_back(m_classes[i]);
@@ -139,8 +141,9 @@ bool ItemManager::LoadCatalogue()
     const auto text = Engine::Assets::ReadText(CT_CATALOGUE_ASSET);
     if (!text)
     {
-        Engine::Log::Warning(Engine::LogTag::SW, Engine::Format("Item catalogue not found: {0}",
-                                                                Engine::Assets::Path(CT_CATALOGUE_ASSET).string()));
+        Engine::Log::Warning(Engine::LogTag::SW,
+                             Engine::Format("Item catalogue not found: {0}",
+                                            Engine::Assets::Path(CT_CATALOGUE_ASSET).string()));
         return false;
     }
     return LoadCatalogueText(*text, CT_CATALOGUE_ASSET);
@@ -151,7 +154,8 @@ bool ItemManager::LoadCatalogueFile(const std::filesystem::path& path)
     const auto text = Engine::Assets::ReadFile(path);
     if (!text)
     {
-        Engine::Log::Warning(Engine::LogTag::SW, Engine::Format("Item catalogue not found: {0}", path.string()));
+        Engine::Log::Warning(Engine::LogTag::SW,
+                             Engine::Format("Item catalogue not found: {0}", path.string()));
         return false;
     }
     return LoadCatalogueText(*text, path.string());
@@ -163,13 +167,15 @@ bool ItemManager::LoadCatalogueText(std::string_view json, std::string_view orig
     std::string error;
     if (!Engine::JsonUtil::TryParse(json, root, &error))
     {
-        Engine::Log::Warning(Engine::LogTag::SW, Engine::Format("Catalogue {0} is not valid JSON: {1}", origin, error));
+        Engine::Log::Warning(Engine::LogTag::SW,
+                             Engine::Format("Catalogue {0} is not valid JSON: {1}", origin, error));
         return false;
     }
     auto items = root.is_object() ? root.find("items") : root.end();
     if (!root.is_object() || items == root.end() || !items->is_array())
     {
-        Engine::Log::Warning(Engine::LogTag::SW, Engine::Format("Catalogue {0} has no \"items\" array", origin));
+        Engine::Log::Warning(Engine::LogTag::SW,
+                             Engine::Format("Catalogue {0} has no \"items\" array", origin));
         return false;
     }
 
@@ -187,7 +193,8 @@ bool ItemManager::LoadCatalogueText(std::string_view json, std::string_view orig
         const auto name = Engine::JsonUtil::Get<std::string>(entry, "type");
         if (!name || !ItemTypeExtensions::TryParse(*name, itemClass.Type))
         {
-            Warn(origin, i, Engine::Format("unknown item type {0}", name ? *name : entry.value("type", Json()).dump()));
+            Warn(origin, i,
+                 Engine::Format("unknown item type {0}", name ? *name : entry.value("type", Json()).dump()));
             continue;
         }
         if (entry.contains("value"))
@@ -195,8 +202,9 @@ bool ItemManager::LoadCatalogueText(std::string_view json, std::string_view orig
             const auto value = Engine::JsonUtil::Get<std::int32_t>(entry, "value");
             if (!value || *value != static_cast<std::int32_t>(itemClass.Type))
             {
-                Warn(origin, i, Engine::Format("value {0} does not match {1} ({2})", entry["value"].dump(), *name,
-                                               static_cast<std::int32_t>(itemClass.Type)));
+                Warn(origin, i,
+                     Engine::Format("value {0} does not match {1} ({2})", entry["value"].dump(), *name,
+                                    static_cast<std::int32_t>(itemClass.Type)));
                 continue;
             }
         }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Models/Game/ItemCategory.hpp"
+#include "Models/Game/ItemClass.hpp"
+#include "Models/Game/ItemTypeExtensions.hpp"
+
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -7,10 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "Models/Game/ItemCategory.hpp"
-#include "Models/Game/ItemClass.hpp"
-#include "Models/Game/ItemTypeExtensions.hpp"
 
 namespace SW::Models::Game
 {

@@ -50,9 +50,15 @@ constexpr ItemProperty operator&(ItemProperty a, ItemProperty b)
 {
     return static_cast<ItemProperty>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b));
 }
-constexpr ItemProperty& operator|=(ItemProperty& a, ItemProperty b) { return a = a | b; }
+constexpr ItemProperty& operator|=(ItemProperty& a, ItemProperty b)
+{
+    return a = a | b;
+}
 
 // True when `value` has every bit of `flags` (so always true for None).
-constexpr bool HasAllFlags(ItemProperty value, ItemProperty flags) { return (value & flags) == flags; }
+constexpr bool HasAllFlags(ItemProperty value, ItemProperty flags)
+{
+    return (value & flags) == flags;
+}
 
 } // namespace SW::Models::Game

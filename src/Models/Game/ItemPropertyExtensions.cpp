@@ -8,10 +8,10 @@ namespace SW::Models::Game
 namespace
 {
 constexpr std::array<std::string_view, ItemPropertyExtensions::FlagCount> kFlagNames{
-    "Blue",     "Red",      "Green",     "Orange",     "Yellow",  "White",   "Black",   "Pink",
-    "Brown",    "Gray",     "Purple",    "Round",      "Cubic",   "Elongated", "Multicolor", "Entities",
-    "Clothing", "Sports",   "Food",      "Fruits",     "Vegetables", "Animals", "Insects", "Plants",
-    "Letters",  "Numbers",  "Vehicles",  "Objects",    "Music",   "Furniture", "Misc"};
+    "Blue",     "Red",     "Green",    "Orange",  "Yellow",     "White",     "Black",      "Pink",
+    "Brown",    "Gray",    "Purple",   "Round",   "Cubic",      "Elongated", "Multicolor", "Entities",
+    "Clothing", "Sports",  "Food",     "Fruits",  "Vegetables", "Animals",   "Insects",    "Plants",
+    "Letters",  "Numbers", "Vehicles", "Objects", "Music",      "Furniture", "Misc"};
 }
 
 std::string_view ItemPropertyExtensions::GetName(ItemProperty flag)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Models/Game/ItemProperty.hpp"
+
 #include <string>
 #include <string_view>
-
-#include "Models/Game/ItemProperty.hpp"
 
 namespace SW::Models::Game
 {
@@ -21,6 +21,9 @@ public:
     static std::string ToString(ItemProperty value);
 };
 
-inline std::string ToString(ItemProperty value) { return ItemPropertyExtensions::ToString(value); }
+inline std::string ToString(ItemProperty value)
+{
+    return ItemPropertyExtensions::ToString(value);
+}
 
 } // namespace SW::Models::Game

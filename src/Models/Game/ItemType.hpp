@@ -7,6 +7,7 @@ namespace SW::Models::Game
 
 // Every standard item type, in value order from 0. The list drives both the enumeration and the
 // name table, so the two can never disagree.
+// clang-format off
 #define SW_STANDARD_ITEM_TYPES(X) \
     X(Acorn) X(Airplane) X(Ant) X(Apple) X(Backpack) X(Bag) X(Ball) X(Banana) X(Basket) X(Bee) X(Bicycle) \
     X(Bone) X(Book) X(Book2) X(Bow) X(Broom) X(Cake) X(Can) X(Candy) X(Canon) X(Car) X(Carrot) X(Cat) \
@@ -43,16 +44,19 @@ namespace SW::Models::Game
     X(Ring_Purple) X(Robot_Orange) X(Robot_Red) X(Rocket_Purple) X(Rocket_Yellow) X(Ship_Blue) X(Ship_Red) \
     X(Shoes_Blue) X(Shoes_Green) X(Spoon_Blue) X(Spoon_Green) X(Spoon_Purple) X(Spoon_Yellow) X(Umbrella_BluePinkYellow) \
     X(Umbrella_PurpleYellow) X(Yogurt_Green) X(Yogurt_Red)
+// clang-format on
 
 // The kind of an item. The value alone decides the category: below 10000 standard, 10000 to 19999
 // special, 20000 and above powerball. Values between the defined ones are gaps.
 enum class ItemType : std::int32_t
 {
+// clang-format off
 #define SW_ITEM_TYPE_ENUMERATOR(name) name,
     SW_STANDARD_ITEM_TYPES(SW_ITEM_TYPE_ENUMERATOR)
 #undef SW_ITEM_TYPE_ENUMERATOR
 
     Special_Coin = 10000,
+    // clang-format on
     Special_Weekly_1 = 10001,
     Special_Weekly_2 = 10002,
     Special_Weekly_3 = 10003,

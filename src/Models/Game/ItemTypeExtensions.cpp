@@ -14,10 +14,10 @@ constexpr std::array<std::string_view, ItemTypeExtensions::StandardCount> kStand
 };
 
 constexpr std::array<std::string_view, ItemTypeExtensions::SpecialCount> kSpecialNames{
-    "Special_Coin",       "Special_Weekly_1",  "Special_Weekly_2",  "Special_Weekly_3",  "Special_Weekly_4",
-    "Special_Weekly_5",   "Special_Weekly_6",  "Special_Weekly_7",  "Special_Weekly_8",  "Special_Weekly_9",
-    "Special_Weekly_10",  "Special_Weekly_11", "Special_Weekly_12", "Special_Weekly_13", "Special_Weekly_14",
-    "Special_Weekly_15",  "Special_Weekly_16", "Special_Weekly_17", "Special_Weekly_18", "Special_Weekly_19",
+    "Special_Coin",      "Special_Weekly_1",  "Special_Weekly_2",  "Special_Weekly_3",  "Special_Weekly_4",
+    "Special_Weekly_5",  "Special_Weekly_6",  "Special_Weekly_7",  "Special_Weekly_8",  "Special_Weekly_9",
+    "Special_Weekly_10", "Special_Weekly_11", "Special_Weekly_12", "Special_Weekly_13", "Special_Weekly_14",
+    "Special_Weekly_15", "Special_Weekly_16", "Special_Weekly_17", "Special_Weekly_18", "Special_Weekly_19",
     "Special_Weekly_20",
 };
 

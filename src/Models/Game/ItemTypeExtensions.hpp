@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Models/Game/ItemCategory.hpp"
+#include "Models/Game/ItemType.hpp"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-#include "Models/Game/ItemCategory.hpp"
-#include "Models/Game/ItemType.hpp"
 
 namespace SW::Models::Game
 {
@@ -67,6 +67,9 @@ public:
     [[nodiscard]] static bool TryParse(std::string_view name, ItemType& out);
 };
 
-inline std::string ToString(ItemType type) { return ItemTypeExtensions::ToString(type); }
+inline std::string ToString(ItemType type)
+{
+    return ItemTypeExtensions::ToString(type);
+}
 
 } // namespace SW::Models::Game

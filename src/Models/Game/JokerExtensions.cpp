@@ -5,7 +5,10 @@
 namespace SW::Models::Game
 {
 
-std::string_view JokerExtensions::GetItemType(Joker) { return "joker"; }
+std::string_view JokerExtensions::GetItemType(Joker)
+{
+    return "joker";
+}
 
 std::string_view JokerExtensions::GetItemID(Joker joker)
 {

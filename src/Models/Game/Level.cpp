@@ -15,7 +15,8 @@ bool Fail(std::string* failure, std::string why)
 }
 } // namespace
 
-Level::Level(std::string id, std::int32_t rank, GenerationConfig configuration, LevelParams params, bool isFallback)
+Level::Level(std::string id, std::int32_t rank, GenerationConfig configuration, LevelParams params,
+             bool isFallback)
     : ID(std::move(id)), Rank(rank), Configuration(std::move(configuration)), Params(std::move(params)),
       IsFallback(isFallback), IsTutorial(IsTutorialMode(rank))
 {
@@ -55,7 +56,8 @@ bool Level::TryCreateFallback(const GameParams& gameParams, std::optional<Level>
     auto& generator = Controllers::Game::LevelGenerator::Instance();
     const std::optional<GenerationConfig> config = generator.FallbackConfiguration(gameParams.Rank);
     if (!config)
-        return Fail(failure, "neither the shipped levels nor the default generation configuration are available");
+        return Fail(failure,
+                    "neither the shipped levels nor the default generation configuration are available");
     std::optional<LevelParams> params;
     std::string why;
     if (!generator.TryGenerateLevelParameters(*config, params, &why))

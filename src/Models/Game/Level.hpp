@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
 #include "Models/Game/API/LevelResponse.hpp"
 #include "Models/Game/GameParams.hpp"
 #include "Models/Game/GenerationConfig.hpp"
 #include "Models/Game/LevelParams.hpp"
+
+#include <cstdint>
+#include <optional>
+#include <string>
 
 namespace SW::Models::Game
 {
@@ -26,19 +26,21 @@ struct Level
 
     // Fails for an absent response, an empty id, no configuration, or a configuration that cannot
     // be generated. `failure`, when given, says which.
-    [[nodiscard]] static bool TryCreate(const std::optional<API::LevelResponse>& response, const GameParams& gameParams,
-                          std::optional<Level>& out, std::string* failure = nullptr);
+    [[nodiscard]] static bool TryCreate(const std::optional<API::LevelResponse>& response,
+                                        const GameParams& gameParams, std::optional<Level>& out,
+                                        std::string* failure = nullptr);
     [[nodiscard]] static bool TryCreate(const API::LevelResponse& response, const GameParams& gameParams,
-                          std::optional<Level>& out, std::string* failure = nullptr);
+                                        std::optional<Level>& out, std::string* failure = nullptr);
     // From the shipped progression's level of that rank (the default configuration past its end),
     // ID "unknown".
     [[nodiscard]] static bool TryCreateFallback(const GameParams& gameParams, std::optional<Level>& out,
-                                  std::string* failure = nullptr);
+                                                std::string* failure = nullptr);
     // Ranks up to the remote setting "game_tutorial_level_threshold" are tutorial levels.
     static bool IsTutorialMode(std::int32_t rank);
 
 private:
-    Level(std::string id, std::int32_t rank, GenerationConfig configuration, LevelParams params, bool isFallback);
+    Level(std::string id, std::int32_t rank, GenerationConfig configuration, LevelParams params,
+          bool isFallback);
 };
 
 } // namespace SW::Models::Game

@@ -1,8 +1,8 @@
 #include "Models/Game/LevelHistory.hpp"
 
-#include <algorithm>
-
 #include "Framework/Tools/Toolkit.hpp"
+
+#include <algorithm>
 
 namespace SW::Models::Game
 {

@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "Models/Game/Catchup.hpp"
 #include "Models/Game/Joker.hpp"
 #include "Models/Game/Powerball.hpp"
 #include "Models/Game/TimedAction.hpp"
+
+#include <cstdint>
+#include <vector>
 
 namespace SW::Models::Game
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Models/Game/ItemType.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <vector>
-
-#include "Models/Game/ItemType.hpp"
 
 namespace SW::Models::Game
 {
@@ -19,7 +19,7 @@ struct LevelParams
 
     // Fails for a time outside 30..600 or a tuple that is not a defined item type; nothing is clamped.
     [[nodiscard]] static bool TryCreate(std::int32_t time, std::int32_t seed, std::vector<ItemType> tuples,
-                          std::optional<LevelParams>& out);
+                                        std::optional<LevelParams>& out);
 
 private:
     LevelParams() = default;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Models/Game/Item.hpp"
+
 #include <cstdint>
 #include <vector>
-
-#include "Models/Game/Item.hpp"
 
 namespace SW::Models::Game
 {

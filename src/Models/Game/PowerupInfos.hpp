@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Models/Game/Item.hpp"
+#include "Models/Game/MergeInfo.hpp"
+
 #include <cstdint>
 #include <variant>
 #include <vector>
-
-#include "Models/Game/Item.hpp"
-#include "Models/Game/MergeInfo.hpp"
 
 namespace SW::Models::Game
 {

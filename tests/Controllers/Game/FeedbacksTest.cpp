@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
+#include "Appendix/Feedbacks.hpp"
 
 #include "Appendix/AnimationBroadcaster.hpp"
-#include "Appendix/Feedbacks.hpp"
+#include "Controllers/Game/GameEffects.hpp"
 #include "Controllers/Game/PlayfieldFixture.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Core/Log.hpp"
-#include "Controllers/Game/GameEffects.hpp"
 #include "Framework/FX/HapticManager.hpp"
 #include "Framework/FX/Particles/ParticleManager.hpp"
 #include "Framework/Sound/SoundManager.hpp"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace SW::Controllers::Game::Testing
 {
@@ -63,17 +63,24 @@ TEST_F(FeedbacksTest, EachCuePlaysItsHapticAndSound)
         {"PickItem", [] { Feedbacks::PickItem(); }, "HapticLightImpact", "sfx_item_pick"},
         {"DropItem", [] { Feedbacks::DropItem(); }, "HapticSelection", "sfx_item_drop"},
         {"CollectItem", [at] { Feedbacks::CollectItem(false, at); }, "HapticSelection", nullptr},
-        {"CollectItem special", [at] { Feedbacks::CollectItem(true, at); }, "HapticMediumImpact", "sfx_item_collect_special"},
-        {"Booster off", [] { Feedbacks::ToggleBoosterActivation(false); }, "HapticSelection", "sfx_click_generic"},
-        {"Booster on", [] { Feedbacks::ToggleBoosterActivation(true); }, "HapticLightImpact", "sfx_click_perk"},
-        {"BoxingGlovePunch", [] { Feedbacks::BoxingGlovePunch(); }, "HapticHeavyImpact", "sfx_boxing_glove_punch"},
-        {"ExplodeFireworksRocket", [at] { Feedbacks::ExplodeFireworksRocket(at); }, "HapticLightImpact", "sfx_fireworks_explosion"},
-        {"OpenPowerball", [at] { Feedbacks::OpenPowerball(at, false); }, "HapticMediumImpact", "sfx_powerball_opening"},
+        {"CollectItem special", [at] { Feedbacks::CollectItem(true, at); }, "HapticMediumImpact",
+         "sfx_item_collect_special"},
+        {"Booster off", [] { Feedbacks::ToggleBoosterActivation(false); }, "HapticSelection",
+         "sfx_click_generic"},
+        {"Booster on", [] { Feedbacks::ToggleBoosterActivation(true); }, "HapticLightImpact",
+         "sfx_click_perk"},
+        {"BoxingGlovePunch", [] { Feedbacks::BoxingGlovePunch(); }, "HapticHeavyImpact",
+         "sfx_boxing_glove_punch"},
+        {"ExplodeFireworksRocket", [at] { Feedbacks::ExplodeFireworksRocket(at); }, "HapticLightImpact",
+         "sfx_fireworks_explosion"},
+        {"OpenPowerball", [at] { Feedbacks::OpenPowerball(at, false); }, "HapticMediumImpact",
+         "sfx_powerball_opening"},
         {"MergeItems", [at] { Feedbacks::MergeItems(at, 2); }, "HapticMediumImpact", nullptr},
     };
     for (const Case& c : cases)
     {
-        for (const char* id : {"sfx_click_generic", "sfx_click_perk", "sfx_click_error", "sfx_item_collect_special"})
+        for (const char* id :
+             {"sfx_click_generic", "sfx_click_perk", "sfx_click_error", "sfx_item_collect_special"})
             sounds->StopSound(id);
         Engine::Log::Capture log;
         c.cue();
@@ -94,7 +101,8 @@ TEST_F(FeedbacksTest, AMergeRequestsItsStarsEvenWhenThereAreNone)
     std::vector<std::pair<std::int32_t, std::optional<float>>> requests;
     auto token = AnimationBroadcaster::OnStarsAnimationRequested.Subscribe(
         [&](std::int32_t count, std::optional<float> duration, std::optional<Engine::Vector3> source,
-            std::optional<Engine::Vector3> destination, std::optional<float> startSize, auto) {
+            std::optional<Engine::Vector3> destination, std::optional<float> startSize, auto)
+        {
             requests.emplace_back(count, duration);
             EXPECT_TRUE(source.has_value());
             EXPECT_FALSE(destination.has_value());
@@ -153,7 +161,8 @@ TEST(AnimationBroadcasterTest, PayoutsFlyAsTheirCurrencyAndRequestsWithoutListen
         std::vector<std::pair<std::int32_t, Currency>> requests;
         auto token = AnimationBroadcaster::OnCurrencyAnimationRequested.Subscribe(
             [&](std::int32_t count, Currency currency, std::optional<float> duration,
-                std::optional<Engine::Vector3> source, auto, auto, auto) {
+                std::optional<Engine::Vector3> source, auto, auto, auto)
+            {
                 requests.emplace_back(count, currency);
                 EXPECT_EQ(duration, 0.5f);
                 EXPECT_EQ(source, (Engine::Vector3{120, 900, 0}));

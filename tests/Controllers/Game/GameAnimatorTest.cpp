@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <vector>
+#include "Controllers/Game/GameAnimator.hpp"
 
 #include "Appendix/AnimationBroadcaster.hpp"
-#include "Controllers/Game/GameAnimator.hpp"
 #include "Controllers/Game/PlayfieldFixture.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Framework/FX/HapticManager.hpp"
 #include "Framework/Pool/Pool.hpp"
+
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace SW::Controllers::Game::Testing
 {
@@ -92,8 +92,8 @@ TEST_F(GameAnimatorTest, EveryFlyingShowCompletesAndGivesItsParticlesBack)
 TEST_F(GameAnimatorTest, WithoutPooledParticlesAShowSaysSoAndOnlyCallsItsCompletion)
 {
     std::vector<ItemProp*> props = Pile(3);
-    for (const char* id :
-         {GameAnimator::CT_TORNADO_PARTICLE, GameAnimator::CT_DART_PARTICLE, GameAnimator::CT_FIREWORKS_PARTICLE})
+    for (const char* id : {GameAnimator::CT_TORNADO_PARTICLE, GameAnimator::CT_DART_PARTICLE,
+                           GameAnimator::CT_FIREWORKS_PARTICLE})
         pool->DestroyPool(id);
     Engine::Log::Capture log;
     int done = 0;

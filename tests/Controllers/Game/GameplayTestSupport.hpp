@@ -1,18 +1,17 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
 #include "Appendix/RemoteConfig.hpp"
 #include "Controllers/Game/LevelGenerator.hpp"
 #include "Controllers/Game/MainGameplayController.hpp"
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Models/Game/Level.hpp"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace SW::Tests
 {
@@ -51,8 +50,8 @@ struct EventRecorder
     Engine::EventToken token;
 
     explicit EventRecorder(MainGameplayController& controller)
-        : token(controller.OnGameplayEventEnqueued.Subscribe(
-              [this](const IGameplayEvent& event) { events.push_back(event); }))
+        : token(controller.OnGameplayEventEnqueued.Subscribe([this](const IGameplayEvent& event)
+                                                             { events.push_back(event); }))
     {
     }
     std::vector<std::string> Names() const

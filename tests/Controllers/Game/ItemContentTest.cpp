@@ -1,17 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <optional>
-#include <string>
-
 #include "Controllers/Game/PlayfieldFixture.hpp"
-#include "Engine/Resources/GlbLoader.hpp"
-#include "Engine/Resources/Image.hpp"
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Physics/Collider.hpp"
+#include "Engine/Resources/GlbLoader.hpp"
+#include "Engine/Resources/Image.hpp"
 #include "Engine/Scene/MeshRenderer.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace SW::Controllers::Game::Testing
 {
@@ -40,13 +39,15 @@ TEST_F(ItemContentTest, EveryItemTypeHasAMeshAColliderAndAnIcon)
         ASSERT_TRUE(itemClass->Icon.has_value()) << name;
 
         std::optional<Engine::Resources::LoadedModel> model;
-        ASSERT_TRUE(Engine::Resources::GlbLoader::TryLoad(Engine::Assets::Root() / *itemClass->Prop, model)) << name;
+        ASSERT_TRUE(Engine::Resources::GlbLoader::TryLoad(Engine::Assets::Root() / *itemClass->Prop, model))
+            << name;
         EXPECT_GT(model->Mesh.Indices.size(), 0u) << name;
         EXPECT_EQ(model->Mesh.Colors.size(), model->Mesh.Positions.size()) << name;
         EXPECT_EQ(model->Mesh.Normals.size(), model->Mesh.Positions.size()) << name;
 
         std::optional<Engine::Resources::Image> icon;
-        ASSERT_TRUE(Engine::Resources::Image::TryLoad(Engine::Assets::Root() / *itemClass->Icon, icon)) << name;
+        ASSERT_TRUE(Engine::Resources::Image::TryLoad(Engine::Assets::Root() / *itemClass->Icon, icon))
+            << name;
         EXPECT_GT(icon->Width, 0) << name;
 
         const auto collider = itemClass->Entry.find("collider");

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "Controllers/Game/PlayfieldFixture.hpp"
 #include "Engine/Scene/MeshRenderer.hpp"
 #include "Engine/Scene/Orientation.hpp"
 #include "Engine/Tween/Tweens.hpp"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace SW::Controllers::Game::Testing
 {
@@ -23,7 +22,10 @@ protected:
         Settle(2.0);
         return prop;
     }
-    static float ScaleRatio(ItemProp* prop) { return prop->GetNode()->LocalScale().x / prop->InitialScale().x; }
+    static float ScaleRatio(ItemProp* prop)
+    {
+        return prop->GetNode()->LocalScale().x / prop->InitialScale().x;
+    }
 };
 
 TEST_F(ItemPropTest, FocusScalesAndOutlinesAndUnfocusReturns)
@@ -34,7 +36,8 @@ TEST_F(ItemPropTest, FocusScalesAndOutlinesAndUnfocusReturns)
         bool focus;
         bool animated;
     };
-    const Case cases[] = {{false, true, false}, {false, true, true}, {true, false, true}, {false, false, true}};
+    const Case cases[] = {
+        {false, true, false}, {false, true, true}, {true, false, true}, {false, false, true}};
     for (const Case& c : cases)
     {
         ItemProp* prop = RestingProp();

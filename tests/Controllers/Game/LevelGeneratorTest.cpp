@@ -1,10 +1,10 @@
 #include "Controllers/Game/LevelGenerator.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Core/Random.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
+
+#include <gtest/gtest.h>
 
 namespace SW::Controllers::Game
 {
@@ -38,8 +38,8 @@ protected:
     void SetUp() override
     {
         Engine::Random::InitState(5);
-        ASSERT_TRUE(ItemManager::Instance().LoadCatalogueFile(std::filesystem::path(TUMBLE_TEST_DATA_DIR) / "rules" /
-                                                              "catalogue.json"));
+        ASSERT_TRUE(ItemManager::Instance().LoadCatalogueFile(std::filesystem::path(TUMBLE_TEST_DATA_DIR) /
+                                                              "rules" / "catalogue.json"));
     }
     void TearDown() override { ItemManager::Instance().LoadCatalogue(); }
 
@@ -135,9 +135,9 @@ TEST_F(LevelGeneratorTest, OneSeedOneLevelAndSeedZeroDrawsASeed)
     const auto b = Generate(Drawn(GenerationType::ClassBased, 60, 4711));
     EXPECT_EQ(a->Tuples, b->Tuples);
     EXPECT_EQ(a->Seed, 4711);
-    EXPECT_EQ(LevelGenerator::GenerateTuples(60, 4711, {ItemType::Apple, ItemType::Banana, ItemType::Car,
-                                                        ItemType::Cat, ItemType::Tomato, ItemType::Strawberry,
-                                                        ItemType::Ball}),
+    EXPECT_EQ(LevelGenerator::GenerateTuples(60, 4711,
+                                             {ItemType::Apple, ItemType::Banana, ItemType::Car, ItemType::Cat,
+                                              ItemType::Tomato, ItemType::Strawberry, ItemType::Ball}),
               a->Tuples);
 
     const auto c = Generate(Drawn(GenerationType::ClassBased, 60, 0));
@@ -158,7 +158,8 @@ TEST_F(LevelGeneratorTest, SeededGenerationLeavesTheSharedSequenceAlone)
 
 TEST_F(LevelGeneratorTest, ComputeTimeIsThreeSecondsPerTupleWithinLimits)
 {
-    const std::pair<std::size_t, std::int32_t> cases[] = {{0, 30}, {10, 30}, {11, 33}, {170, 510}, {201, 600}};
+    const std::pair<std::size_t, std::int32_t> cases[] = {
+        {0, 30}, {10, 30}, {11, 33}, {170, 510}, {201, 600}};
     for (const auto& [n, time] : cases)
         EXPECT_EQ(LevelGenerator::ComputeTime(std::vector<ItemType>(n, ItemType::Apple)), time) << n;
 }
@@ -167,7 +168,8 @@ TEST_F(LevelGeneratorTest, SpecialItemsComeFromTheInstalledSource)
 {
     EXPECT_TRUE(LevelGenerator::Instance().GenerateSpecialItems().empty());
     LevelGenerator::SetSpecialItemsSource([] { return std::vector<ItemType>{ItemType::Powerball_A}; });
-    EXPECT_EQ(LevelGenerator::Instance().GenerateSpecialItems(), std::vector<ItemType>{ItemType::Powerball_A});
+    EXPECT_EQ(LevelGenerator::Instance().GenerateSpecialItems(),
+              std::vector<ItemType>{ItemType::Powerball_A});
     LevelGenerator::SetSpecialItemsSource({});
     EXPECT_TRUE(LevelGenerator::Instance().GenerateSpecialItems().empty());
 }
@@ -183,11 +185,14 @@ TEST_F(LevelGeneratorTest, AuthoredConfigurationsAcceptNamesAndNumbers)
         << why;
     EXPECT_EQ(config->Type, GenerationType::PropertyBased);
     EXPECT_EQ(config->Difficulty, Difficulty::VeryHard);
-    EXPECT_EQ(config->Properties, (std::vector<ItemProperty>{ItemProperty::Red | ItemProperty::Round, ItemProperty::Green}));
+    EXPECT_EQ(config->Properties,
+              (std::vector<ItemProperty>{ItemProperty::Red | ItemProperty::Round, ItemProperty::Green}));
     EXPECT_EQ(config->Classes, (std::vector<ItemType>{ItemType::Apple, ItemType::Banana}));
-    EXPECT_FALSE(LevelGenerator::TryParseConfiguration(Engine::Json::parse(R"({"type":"Spiral"})"), config, &why));
+    EXPECT_FALSE(
+        LevelGenerator::TryParseConfiguration(Engine::Json::parse(R"({"type":"Spiral"})"), config, &why));
     EXPECT_NE(why.find("Spiral"), std::string::npos);
-    EXPECT_FALSE(LevelGenerator::TryParseConfiguration(Engine::Json::parse(R"({"classes":["Unicorn"]})"), config));
+    EXPECT_FALSE(
+        LevelGenerator::TryParseConfiguration(Engine::Json::parse(R"({"classes":["Unicorn"]})"), config));
 
     // The shipped default configuration loads and generates with the shipped catalogue.
     ItemManager::Instance().LoadCatalogue();

@@ -1,10 +1,10 @@
 #include "Controllers/Game/MainGameplayController.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Controllers/Game/GameplayTestSupport.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Framework/Tools/Toolkit.hpp"
+
+#include <gtest/gtest.h>
 
 namespace SW::Tests
 {
@@ -21,7 +21,8 @@ class MainGameplayControllerTest : public GameplayTest
 TEST_F(MainGameplayControllerTest, StartPutsThreeItemsPerStandardTupleThenTheSpecialItems)
 {
     SpawnSpecials({IT::Special_Coin, IT::Powerball_B, IT::Acorn, IT::Powerball_A});
-    MainGameplayController c(MakeParams(), MakeLevel({IT::Apple, IT::Special_Weekly_3, IT::Cat, IT::Apple}, 90));
+    MainGameplayController c(MakeParams(),
+                             MakeLevel({IT::Apple, IT::Special_Weekly_3, IT::Cat, IT::Apple}, 90));
     EXPECT_EQ(c.State(), GameplayState::Initiating);
     EventRecorder rec(c);
     c.StartGame();
@@ -30,8 +31,8 @@ TEST_F(MainGameplayControllerTest, StartPutsThreeItemsPerStandardTupleThenTheSpe
     const auto start = rec.Last<GameplayStartEvent>();
     // The special tuple entry and the standard entry of the special-item list are skipped.
     EXPECT_EQ(Types(start.PlaygroundItems),
-              (std::vector<IT>{IT::Apple, IT::Apple, IT::Apple, IT::Cat, IT::Cat, IT::Cat, IT::Apple, IT::Apple,
-                               IT::Apple, IT::Special_Coin, IT::Powerball_B, IT::Powerball_A}));
+              (std::vector<IT>{IT::Apple, IT::Apple, IT::Apple, IT::Cat, IT::Cat, IT::Cat, IT::Apple,
+                               IT::Apple, IT::Apple, IT::Special_Coin, IT::Powerball_B, IT::Powerball_A}));
     EXPECT_EQ(start.LevelParameters.Time, 90);
     EXPECT_EQ(c.State(), GameplayState::Playing);
     EXPECT_EQ(c.RemainingTime(), 90);
@@ -72,8 +73,8 @@ TEST_F(MainGameplayControllerTest, StorageBarGroupsTypesInArrivalOrder)
     rec.Clear();
     c.CollectItem(field[2]); // the third A lands at 2 and merges at once
     EXPECT_EQ(rec.Last<GameplayStandardItemCollectEvent>().SlotIndex, 2);
-    EXPECT_EQ(rec.Names(), (std::vector<std::string>{"GameplayStandardItemCollectEvent", "GameplayComboFactorEvent",
-                                                      "GameplayMergeEvent"}));
+    EXPECT_EQ(rec.Names(), (std::vector<std::string>{"GameplayStandardItemCollectEvent",
+                                                     "GameplayComboFactorEvent", "GameplayMergeEvent"}));
     const auto merge = rec.Last<GameplayMergeEvent>();
     ASSERT_EQ(merge.Merges.size(), 1u);
     EXPECT_EQ(merge.Merges[0].Items, (std::vector<ItemPtr>{field[0], field[1], field[2]}));
@@ -89,7 +90,7 @@ TEST_F(MainGameplayControllerTest, MergesEarnTheComboFactorAndRaiseItUpToTen)
     const auto field = c.PlaygroundItems();
     EventRecorder rec(c);
     // Expected stars of each merge and the combo after it.
-    const std::vector<std::pair<int, int>> expected{{1, 2}, {2, 3}, {3, 4}, {4, 5},  {5, 6},   {6, 7},
+    const std::vector<std::pair<int, int>> expected{{1, 2}, {2, 3}, {3, 4},  {4, 5},   {5, 6},   {6, 7},
                                                     {7, 8}, {8, 9}, {9, 10}, {10, 10}, {10, 10}, {10, 10}};
     int stars = 0;
     for (std::size_t m = 0; m < expected.size(); ++m)
@@ -133,7 +134,8 @@ struct FullBarCase
     int capacity;
 };
 
-class StorageCapacityTest : public MainGameplayControllerTest, public ::testing::WithParamInterface<FullBarCase>
+class StorageCapacityTest : public MainGameplayControllerTest,
+                            public ::testing::WithParamInterface<FullBarCase>
 {
 };
 
@@ -158,7 +160,8 @@ TEST_P(StorageCapacityTest, LastFreeSlotLosesUnlessItCompletesATriple)
         EventRecorder rec(c);
         // The last slot with a type that completes nothing.
         ASSERT_TRUE(c.CollectItem(field[static_cast<std::size_t>(3 + (capacity - 3) * 3)]));
-        EXPECT_EQ(rec.Names(), (std::vector<std::string>{"GameplayStandardItemCollectEvent", "GameplayStopEvent"}));
+        EXPECT_EQ(rec.Names(),
+                  (std::vector<std::string>{"GameplayStandardItemCollectEvent", "GameplayStopEvent"}));
         EXPECT_EQ(rec.Last<GameplayStopEvent>().Reason, GameplayStopReason::LevelFailure_FullStorage);
     }
     {
@@ -172,7 +175,7 @@ TEST_P(StorageCapacityTest, LastFreeSlotLosesUnlessItCompletesATriple)
         EventRecorder rec(c);
         ASSERT_TRUE(c.CollectItem(field[2])); // the third Apple in the last slot merges
         EXPECT_EQ(rec.Names(), (std::vector<std::string>{"GameplayStandardItemCollectEvent",
-                                                          "GameplayComboFactorEvent", "GameplayMergeEvent"}));
+                                                         "GameplayComboFactorEvent", "GameplayMergeEvent"}));
         EXPECT_TRUE(c.Playing());
         EXPECT_EQ(static_cast<int>(c.StorageBarCount()), capacity - 3);
     }
@@ -183,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(Capacities, StorageCapacityTest,
 
 TEST_F(MainGameplayControllerTest, StorageWarningNeedsAtMostOneEmptySlot)
 {
-    MainGameplayController c(MakeParams(false), MakeLevel({IT::Apple, IT::Banana, IT::Cat, IT::Dog, IT::Egg, IT::Fox}));
+    MainGameplayController c(MakeParams(false),
+                             MakeLevel({IT::Apple, IT::Banana, IT::Cat, IT::Dog, IT::Egg, IT::Fox}));
     c.StartGame();
     const auto field = c.PlaygroundItems();
     for (int t = 0; t < 5; ++t)
@@ -202,7 +206,9 @@ TEST_F(MainGameplayControllerTest, CollectingIntoAFullBarOrTwiceIsRefused)
     EventRecorder rec(c);
     Engine::Log::Capture log;
     EXPECT_FALSE(c.CollectItem(field[0]));
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning, "[SW] Item ID #" + field[0]->ID + " not found on playground."), 1u);
+    EXPECT_EQ(
+        log.Count(Engine::LogLevel::Warning, "[SW] Item ID #" + field[0]->ID + " not found on playground."),
+        1u);
     EXPECT_FALSE(c.CollectItem(nullptr));
     EXPECT_TRUE(rec.events.empty());
     EXPECT_EQ(c.StorageBarCount(), 1u);
@@ -225,10 +231,10 @@ TEST_F(MainGameplayControllerTest, LastMergeWinsWithACompleteResult)
     c.CollectItem(field[1]);
     c.CollectItem(field[2]);
     // Coins and powerballs left in the field do not prevent the win.
-    EXPECT_EQ(rec.Names(), (std::vector<std::string>{"GameplayStandardItemCollectEvent",
-                                                      "GameplayStandardItemCollectEvent",
-                                                      "GameplayStandardItemCollectEvent", "GameplayComboFactorEvent",
-                                                      "GameplayMergeEvent", "GameplayStopEvent"}));
+    EXPECT_EQ(rec.Names(), (std::vector<std::string>{
+                               "GameplayStandardItemCollectEvent", "GameplayStandardItemCollectEvent",
+                               "GameplayStandardItemCollectEvent", "GameplayComboFactorEvent",
+                               "GameplayMergeEvent", "GameplayStopEvent"}));
     EXPECT_EQ(c.State(), GameplayState::Stopped);
     const auto stop = rec.Last<GameplayStopEvent>();
     EXPECT_EQ(stop.Reason, GameplayStopReason::LevelSuccess);
@@ -247,8 +253,9 @@ TEST_F(MainGameplayControllerTest, LastMergeWinsWithACompleteResult)
 
 TEST_F(MainGameplayControllerTest, FullBarOutranksTimeUpInOneCheck)
 {
-    MainGameplayController c(MakeParams(false),
-                             MakeLevel({IT::Apple, IT::Banana, IT::Cat, IT::Dog, IT::Egg, IT::Fox, IT::Owl}, 30));
+    MainGameplayController c(
+        MakeParams(false),
+        MakeLevel({IT::Apple, IT::Banana, IT::Cat, IT::Dog, IT::Egg, IT::Fox, IT::Owl}, 30));
     c.StartGame();
     const auto field = c.PlaygroundItems();
     for (int t = 0; t < 6; ++t)
@@ -392,8 +399,8 @@ TEST_F(MainGameplayControllerTest, SpecialItemsCountWithoutASlot)
     EventRecorder rec(c);
     ASSERT_TRUE(c.CollectItem(field[21]));
     ASSERT_TRUE(c.CollectItem(field[22]));
-    EXPECT_EQ(rec.Names(),
-              (std::vector<std::string>{"GameplaySpecialItemCollectEvent", "GameplaySpecialItemCollectEvent"}));
+    EXPECT_EQ(rec.Names(), (std::vector<std::string>{"GameplaySpecialItemCollectEvent",
+                                                     "GameplaySpecialItemCollectEvent"}));
     EXPECT_EQ(rec.Last<GameplaySpecialItemCollectEvent>().TotalCount, 2);
     EXPECT_EQ(c.GetSpecialItemCounter(IT::Special_Weekly_4), 2);
     EXPECT_EQ(c.GetSpecialItemCounter(IT::Special_Coin), 0);
@@ -427,7 +434,8 @@ TEST_F(MainGameplayControllerTest, UnknownPowerballLeavesTheFieldAndFails)
 TEST_F(MainGameplayControllerTest, PowerballARemovesASeededTripleWithStars)
 {
     SpawnSpecials({IT::Powerball_A});
-    MainGameplayController c(MakeParams(), MakeLevel({IT::Apple, IT::Apple, IT::Banana, IT::Cat, IT::Dog}, 100, 4711));
+    MainGameplayController c(MakeParams(),
+                             MakeLevel({IT::Apple, IT::Apple, IT::Banana, IT::Cat, IT::Dog}, 100, 4711));
     c.StartGame();
     auto field = c.PlaygroundItems();
     for (int i = 0; i < 6; ++i) // two Apple merges: combo 3
@@ -435,8 +443,9 @@ TEST_F(MainGameplayControllerTest, PowerballARemovesASeededTripleWithStars)
     ASSERT_EQ(c.ComboFactor(), 3);
     const int starsBefore = c.Stars();
     // The draw takes the type at the seeded position of the list Banana, Cat, Dog.
-    const auto expected = std::vector<IT>{IT::Banana, IT::Cat, IT::Dog}[static_cast<std::size_t>(
-        SW::Tools::Toolkit::SeedRandomRange(0, 3, 4711, 0))];
+    const auto expected = std::vector<IT>{
+        IT::Banana, IT::Cat,
+        IT::Dog}[static_cast<std::size_t>(SW::Tools::Toolkit::SeedRandomRange(0, 3, 4711, 0))];
     EventRecorder rec(c);
     ASSERT_TRUE(c.CollectItem(field[15]));
     EXPECT_EQ(rec.Names(), (std::vector<std::string>{"GameplayComboFactorEvent", "GameplayPowerballEvent"}));
@@ -460,14 +469,14 @@ TEST_F(MainGameplayControllerTest, PowerballCCompletesEveryBarTypeFromTheField)
     for (int i = 0; i < 6; ++i)
         c.CollectItem(field[static_cast<std::size_t>(i)]);
     ASSERT_EQ(c.ComboFactor(), 3);
-    c.CollectItem(field[6]);  // Banana
-    c.CollectItem(field[7]);  // Banana
-    c.CollectItem(field[9]);  // Cat
+    c.CollectItem(field[6]); // Banana
+    c.CollectItem(field[7]); // Banana
+    c.CollectItem(field[9]); // Cat
     EventRecorder rec(c);
     const int starsBefore = c.Stars();
     ASSERT_TRUE(c.CollectItem(field[15]));
     EXPECT_EQ(rec.Names(), (std::vector<std::string>{"GameplayComboFactorEvent", "GameplayComboFactorEvent",
-                                                      "GameplayPowerballEvent"}));
+                                                     "GameplayPowerballEvent"}));
     const auto pb = rec.Last<GameplayPowerballEvent>();
     const auto& info = std::get<PowerballInfo_C>(pb.Infos);
     EXPECT_EQ(info.DestroyableItems,
@@ -536,7 +545,8 @@ TEST_F(MainGameplayControllerTest, JokerACompletesFromTheBar)
     EventRecorder rec(c);
     ASSERT_TRUE(c.UseJoker(Joker::A));
     const auto joker = rec.Last<GameplayJokerEvent>();
-    EXPECT_EQ(std::get<JokerInfo_A>(joker.Infos).Merge.Items, (std::vector<ItemPtr>{field[5], field[3], field[4]}));
+    EXPECT_EQ(std::get<JokerInfo_A>(joker.Infos).Merge.Items,
+              (std::vector<ItemPtr>{field[5], field[3], field[4]}));
     EXPECT_EQ(c.StorageBarCount(), 0u);
     EXPECT_EQ(rec.Last<GameplayStopEvent>().Reason, GameplayStopReason::LevelSuccess);
 }
@@ -606,8 +616,7 @@ TEST_F(MainGameplayControllerTest, JokerDFreezesOncePerSecond)
     ASSERT_TRUE(c.UseJoker(Joker::D));
     EXPECT_EQ(c.GrantedFreezeTime(), 20);
     EXPECT_EQ(rec.All<GameplayJokerEvent>().size(), 2u);
-    EXPECT_EQ(c.CurrentHistory().JokerHistory,
-              (std::vector<TimedAction>{{0, 3}, {1, 3}}));
+    EXPECT_EQ(c.CurrentHistory().JokerHistory, (std::vector<TimedAction>{{0, 3}, {1, 3}}));
 }
 
 TEST_F(MainGameplayControllerTest, BoosterARemovesASeededTripleFromFieldAndBarWithoutStars)
@@ -617,8 +626,8 @@ TEST_F(MainGameplayControllerTest, BoosterARemovesASeededTripleFromFieldAndBarWi
     const auto field = c.PlaygroundItems();
     c.CollectItem(field[0]);
     c.CollectItem(field[3]);
-    const auto expected = std::vector<IT>{IT::Apple, IT::Banana}[static_cast<std::size_t>(
-        SW::Tools::Toolkit::SeedRandomRange(0, 2, 12345, 0))];
+    const auto expected = std::vector<IT>{
+        IT::Apple, IT::Banana}[static_cast<std::size_t>(SW::Tools::Toolkit::SeedRandomRange(0, 2, 12345, 0))];
     EventRecorder rec(c);
     ASSERT_TRUE(c.UseBooster(Booster::A));
     EXPECT_EQ(rec.Names(), std::vector<std::string>{"GameplayBoosterEvent"});
@@ -682,8 +691,9 @@ TEST_F(MainGameplayControllerTest, FindTuplesDrawsTheSamePositionAndLeavesTheSha
     const auto again = c.FindTuples(1);
     EXPECT_EQ(Engine::Random::GetState(), before);
     EXPECT_EQ(first, again);
-    const auto expected = std::vector<IT>{IT::Apple, IT::Banana, IT::Cat, IT::Dog}[static_cast<std::size_t>(
-        SW::Tools::Toolkit::SeedRandomRange(0, 4, 99, 0))];
+    const auto expected =
+        std::vector<IT>{IT::Apple, IT::Banana, IT::Cat,
+                        IT::Dog}[static_cast<std::size_t>(SW::Tools::Toolkit::SeedRandomRange(0, 4, 99, 0))];
     EXPECT_EQ(Types(first), std::vector<IT>(3, expected));
     // More attempts than types: every attempt draws from what is left.
     EXPECT_EQ(c.FindTuples(6).size(), 12u);

@@ -1,16 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <optional>
-#include <vector>
-
 #include "Controllers/Game/MainGameplayController.hpp"
-#include "Models/Game/GenerationType.hpp"
-#include "Models/Game/Level.hpp"
 #include "Controllers/Game/PlayfieldFixture.hpp"
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
+#include "Models/Game/GenerationType.hpp"
+#include "Models/Game/Level.hpp"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <vector>
 
 namespace SW::Controllers::Game::Testing
 {
@@ -32,7 +31,9 @@ protected:
     {
         PlayfieldFixture::SetUp();
         token = PlaygroundManager::OnPickingDetectorUpdated.Subscribe(
-            [this](State state, ItemProp* prop) { picks.push_back({state, prop}); });
+            [this](State state, ItemProp* prop) {
+                picks.push_back({state, prop});
+            });
     }
 
     // Props resting in the box, the field picking.
@@ -97,10 +98,12 @@ TEST_F(PickingDetectorTest, ATapCollectsTheItemUnderTheFinger)
     }
     Settle(3.0);
     field->StartForGame();
-    auto collect = PlaygroundManager::OnPickingDetectorUpdated.Subscribe([&](State state, ItemProp* prop) {
-        if (state == State::Up && prop != nullptr && controller.CanInteractWithItem(prop->Item()))
-            controller.CollectItem(prop->Item());
-    });
+    auto collect = PlaygroundManager::OnPickingDetectorUpdated.Subscribe(
+        [&](State state, ItemProp* prop)
+        {
+            if (state == State::Up && prop != nullptr && controller.CanInteractWithItem(prop->Item()))
+                controller.CollectItem(prop->Item());
+        });
 
     ItemProp* target = Uncovered(props);
     ASSERT_NE(target, nullptr);

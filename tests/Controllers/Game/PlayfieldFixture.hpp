@@ -3,10 +3,6 @@
 // A headless game scene with the real play field: frame loop on a virtual clock, the null renderer,
 // the item catalogue and meshes from assets/.
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "Controllers/Game/ItemProp.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Engine/App/App.hpp"
@@ -17,13 +13,16 @@
 #include "Engine/Physics/PhysicsWorld.hpp"
 #include "Engine/Physics/RigidBody.hpp"
 #include "Engine/Render/NullRenderer.hpp"
-#include "Engine/Scene/Camera.hpp"
 #include "Engine/Resources/ResourceCache.hpp"
+#include "Engine/Scene/Camera.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/Tween/TweenManager.hpp"
 #include "Models/Game/Item.hpp"
 #include "Models/Game/ItemManager.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 namespace SW::Controllers::Game::Testing
 {

@@ -1,12 +1,5 @@
 // What drawing a full board costs and shows: the 510-item field of the game, drawn by the null
 // renderer and by the GL renderer on an offscreen context.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdlib>
-#include <memory>
-#include <set>
-
 #include "Controllers/Game/ItemProp.hpp"
 #include "Controllers/Game/PlayfieldDemo.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
@@ -24,6 +17,12 @@
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/Tween/TweenManager.hpp"
 #include "Models/Game/ItemManager.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
 
 namespace SW::Controllers::Game::Testing
 {
@@ -109,7 +108,8 @@ Counts Measure(Engine::Render::Renderer& renderer)
     Board board(renderer);
     board.Step();
     const auto stats = renderer.LastFrameStats();
-    return {stats.DrawCalls, stats.Triangles, stats.MeshInstances, board.DistinctMeshes(), board.Frame().Meshes.size()};
+    return {stats.DrawCalls, stats.Triangles, stats.MeshInstances, board.DistinctMeshes(),
+            board.Frame().Meshes.size()};
 }
 
 struct Picture
@@ -132,10 +132,12 @@ struct Picture
     long Brightness() const
     {
         long sum = 0;
-        Count([&](int r, int g, int b) {
-            sum += r + g + b;
-            return true;
-        });
+        Count(
+            [&](int r, int g, int b)
+            {
+                sum += r + g + b;
+                return true;
+            });
         return sum;
     }
 };
@@ -186,7 +188,10 @@ TEST_F(PlayfieldRenderTest, TheBoardShowsItemsShadowsAndTheOutline)
 
     // Items: saturated colours on the pale floor, over much of the box.
     const int area = (kHeight * 3 / 5) * (kWidth * 8 / 10);
-    const int colourful = shaded.Count([](int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) > 90; });
+    const int colourful = shaded.Count(
+        [](int r, int g, int b) {
+            return std::max({r, g, b}) - std::min({r, g, b}) > 90;
+        });
     EXPECT_GT(colourful, area / 10) << "items cover the field (the bare floor has no such colour)";
 
     // Shadows: the same frame without them is brighter.
@@ -194,7 +199,8 @@ TEST_F(PlayfieldRenderTest, TheBoardShowsItemsShadowsAndTheOutline)
     board.Step();
     const Picture flat = Read(*gl);
     EXPECT_GT(flat.Brightness(), shaded.Brightness() + static_cast<long>(area) * 6)
-        << "shadows darken the board: " << shaded.Brightness() << " with, " << flat.Brightness() << " without";
+        << "shadows darken the board: " << shaded.Brightness() << " with, " << flat.Brightness()
+        << " without";
     Engine::Light::Main()->Shadows = true;
 
     // The outline: a pale yellow ring around a focused item on top of the pile, in the middle of the
@@ -205,8 +211,8 @@ TEST_F(PlayfieldRenderTest, TheBoardShowsItemsShadowsAndTheOutline)
     for (ItemProp* prop : props)
     {
         const Engine::Vector3 screen = board.Field->GetCamera()->WorldToScreenPoint(prop->Position());
-        const bool central = screen.x > kWidth * 0.3f && screen.x < kWidth * 0.7f && screen.y > kHeight * 0.3f &&
-                             screen.y < kHeight * 0.7f;
+        const bool central = screen.x > kWidth * 0.3f && screen.x < kWidth * 0.7f &&
+                             screen.y > kHeight * 0.3f && screen.y < kHeight * 0.7f;
         if (central && (top == nullptr || prop->Position().y > top->Position().y))
             top = prop;
     }

@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
+#include "Controllers/Game/PlayfieldFixture.hpp"
+#include "Engine/App/Screen.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
-
-#include "Controllers/Game/PlayfieldFixture.hpp"
-#include "Engine/App/Screen.hpp"
 
 namespace SW::Controllers::Game::Testing
 {
@@ -41,7 +40,9 @@ TEST_F(PlaygroundManagerTest, ASeededSpawnPositionRepeatsAndStaysInTheSpawnArea)
     for (int i = 0; i < kPoints; ++i)
     {
         const auto seed = static_cast<std::uint32_t>(Engine::Random::Range(0, 2147483647));
-        const Vector3 p = field->GetRandomSpawnPosition(static_cast<std::int32_t>(seed + static_cast<std::uint32_t>(i))) - origin;
+        const Vector3 p =
+            field->GetRandomSpawnPosition(static_cast<std::int32_t>(seed + static_cast<std::uint32_t>(i))) -
+            origin;
         const int col = std::clamp(static_cast<int>((p.x / (0.7f * w) + 0.5f) * 4), 0, 3);
         const int row = std::clamp(static_cast<int>((p.z / (0.7f * d) + 0.5f) * 4), 0, 3);
         ++cells[row][col];
@@ -104,7 +105,8 @@ TEST_F(PlaygroundManagerTest, ATutorialGridOfAnySizeLiesInsideTheBoxWithItsItems
         }
         for (int i = 0; i < k.count; ++i)
         {
-            const Vector3 p = field->GetTutorialGridSpawnPosition(i % columns, i / columns, columns, rows, 1.0f);
+            const Vector3 p =
+                field->GetTutorialGridSpawnPosition(i % columns, i / columns, columns, rows, 1.0f);
             EXPECT_LT(std::fabs(p.x - c.x), 0.5f * w) << k.count << " #" << i;
             EXPECT_LT(std::fabs(p.z - c.z), 0.5f * d) << k.count << " #" << i;
         }
@@ -152,7 +154,8 @@ TEST_F(PlaygroundManagerTest, SafetyDetectionReturnsPropsFromTheRadiusOnly)
         bool kinematic;
         bool respawned;
     };
-    const Case cases[] = {{19.9f, false, false}, {20.0f, false, true}, {35.0f, false, true}, {35.0f, true, false}};
+    const Case cases[] = {
+        {19.9f, false, false}, {20.0f, false, true}, {35.0f, false, true}, {35.0f, true, false}};
     std::vector<ItemProp*> props;
     for (const Case& c : cases)
     {
@@ -202,7 +205,8 @@ TEST_F(PlaygroundManagerTest, ALevelsItemsTumbleIntoTheBoxAndStayThere)
     const auto& classes = Models::Game::ItemManager::Instance().GetClasses();
     for (int i = 0; i < 90; ++i)
     {
-        Models::Game::ItemManager::ClassPtr itemClass = classes[static_cast<std::size_t>(i * 7) % classes.size()];
+        Models::Game::ItemManager::ClassPtr itemClass =
+            classes[static_cast<std::size_t>(i * 7) % classes.size()];
         ItemProp* prop = field->CreateProp(*itemClass);
         ASSERT_NE(prop, nullptr);
         prop->Setup(std::make_shared<Models::Game::Item>(itemClass->Type));
@@ -237,7 +241,8 @@ TEST_F(PlaygroundManagerTest, ASettledPileOf510ItemsCoversTheFloorOfTheBox)
         ASSERT_NE(prop, nullptr);
         prop->Setup(std::make_shared<Models::Game::Item>(itemClass->Type));
         const std::int32_t seed = Engine::Random::Range(0, 2147483647);
-        const auto spawnSeed = static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + static_cast<std::uint32_t>(i));
+        const auto spawnSeed =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + static_cast<std::uint32_t>(i));
         prop->Spawn(field->GetRandomSpawnPosition(spawnSeed), seed, i);
         props.push_back(prop);
     }
@@ -267,8 +272,8 @@ TEST_F(PlaygroundManagerTest, ASettledPileOf510ItemsCoversTheFloorOfTheBox)
         for (int col = 0; col < kColumns; ++col)
         {
             inRow += cells[row][col];
-            EXPECT_GE(cells[row][col], 4) << "cell at row " << row << ", column " << col
-                                          << " (row 0 is the bottom of the area)";
+            EXPECT_GE(cells[row][col], 4)
+                << "cell at row " << row << ", column " << col << " (row 0 is the bottom of the area)";
         }
         EXPECT_GT(static_cast<float>(inRow), 0.4f * meanRow) << "row " << row << " holds " << inRow;
     }

@@ -1,21 +1,22 @@
-#include <gtest/gtest.h>
+#include "Controllers/Scenes/OverlayAnimator.hpp"
 
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Appendix/BoosterManager.hpp"
-#include "Controllers/Scenes/OverlayAnimator.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
-#include "Framework/FX/HapticManager.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
+#include "Framework/FX/HapticManager.hpp"
 #include "Framework/UI/UIParticleSystem.hpp"
 #include "UI/BaseCounter.hpp"
 #include "UI/ISimulatedBounce.hpp"
 #include "UI/ParticleTargetEffector.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using Norva::Features::Economy::Currency;
@@ -41,7 +42,8 @@ class OverlayAnimatorTest : public ::testing::Test
 protected:
     App app{AppSettings{1080, 1920}};
     Node* canvas = MakeCanvas();
-    OverlayAnimator* animator = SceneManager::ActiveScene()->CreateNode("Animator")->AddComponent<OverlayAnimator>();
+    OverlayAnimator* animator =
+        SceneManager::ActiveScene()->CreateNode("Animator")->AddComponent<OverlayAnimator>();
     Norva::UI::UIParticleSystem* coinParticles = nullptr;
 
     void SetUp() override
@@ -105,8 +107,8 @@ TEST_F(OverlayAnimatorTest, FiveHundredCoinsFlyAsTwentyParticlesToTheCounterAndR
     app.Step(1.0f / 60.0f);
     Log::Capture capture;
     int done = 0;
-    SW::Appendix::AnimationBroadcaster::AnimateCurrency(500, Currency::Coins, 0.5f, std::nullopt, std::nullopt,
-                                                        std::nullopt, [&done] { ++done; });
+    SW::Appendix::AnimationBroadcaster::AnimateCurrency(500, Currency::Coins, 0.5f, std::nullopt,
+                                                        std::nullopt, std::nullopt, [&done] { ++done; });
     EXPECT_EQ(counter->BounceCount, 500);
     EXPECT_EQ(counter->BounceParticles, 20);
     int most = 0;

@@ -132,7 +132,8 @@ TEST_F(GameSceneTest, TheTornadoThrowsTheFieldsItemsUpwards)
 TEST_F(GameSceneTest, BoosterADartsFlyIntoTheirTargetsBeforeTheyExplode)
 {
     RecordEvents();
-    m_refs.UI->OpenView(GameView::CT_VIEW_ID, GameParams(Gameplay::Main, {}, 4, true, std::vector<Booster>{Booster::A}));
+    m_refs.UI->OpenView(GameView::CT_VIEW_ID,
+                        GameParams(Gameplay::Main, {}, 4, true, std::vector<Booster>{Booster::A}));
     std::vector<std::weak_ptr<Engine::Node>> targets;
     std::map<Engine::Node*, float> lastDistance;
     std::size_t mostDarts = 0;
@@ -225,11 +226,12 @@ TEST_F(GameSceneTest, AStarFlightFromTheFieldLandsOnTheStarCounter)
     auto* flight = m_refs.Flights->m_stars_VFX;
     ASSERT_NE(flight, nullptr);
     Norva::UI::UIParticleSystem* particles = flight->m_uiParticles;
-    const Vector3 target = flight->GetScaledPosition(
-        SW::Controllers::Scenes::OverlayAnimator::TryGetReceiver("Receiver_Stars")->ParticleReceiverPosition());
+    const Vector3 target =
+        flight->GetScaledPosition(SW::Controllers::Scenes::OverlayAnimator::TryGetReceiver("Receiver_Stars")
+                                      ->ParticleReceiverPosition());
     bool landed = false;
-    SW::Appendix::AnimationBroadcaster::AnimateStars(3, 0.5f, m_refs.Field->BoxBottomCenter(), std::nullopt, 2.5f,
-                                                     [&] { landed = true; });
+    SW::Appendix::AnimationBroadcaster::AnimateStars(3, 0.5f, m_refs.Field->BoxBottomCenter(), std::nullopt,
+                                                     2.5f, [&] { landed = true; });
     int most = 0;
     float closest = 1e9f;
     std::vector<Norva::UI::UIParticleSystem::Particle> buffer;
@@ -240,7 +242,8 @@ TEST_F(GameSceneTest, AStarFlightFromTheFieldLandsOnTheStarCounter)
         most = std::max(most, count);
         for (int i = 0; i < count; ++i)
             if (buffer[static_cast<std::size_t>(i)].RemainingLifetime < 0.05f)
-                closest = std::min(closest, (buffer[static_cast<std::size_t>(i)].Position - target).Magnitude());
+                closest =
+                    std::min(closest, (buffer[static_cast<std::size_t>(i)].Position - target).Magnitude());
     }
     EXPECT_EQ(most, 3);
     EXPECT_TRUE(landed);
@@ -277,7 +280,8 @@ TEST_P(GameSceneSwitchTest, TheSavesSwitchesSilenceSoundAndHaptics)
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, GameSceneSwitchTest,
-                         ::testing::Values(SwitchCase{"SoundOff", false, true}, SwitchCase{"HapticsOff", true, false},
+                         ::testing::Values(SwitchCase{"SoundOff", false, true},
+                                           SwitchCase{"HapticsOff", true, false},
                                            SwitchCase{"BothOn", true, true}),
                          [](const auto& info) { return std::string(info.param.Name); });
 

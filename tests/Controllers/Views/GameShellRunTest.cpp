@@ -6,9 +6,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
@@ -215,8 +215,8 @@ TEST(GameShellRunTest, TheBotWinsTheFirstFiveLevelsOfTheShippedProgression)
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open_v2((dir / "server.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* query = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*), MAX(checksum_ts - received_at) FROM scores", -1, &query,
-                                 nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*), MAX(checksum_ts - received_at) FROM scores", -1,
+                                 &query, nullptr),
               SQLITE_OK);
     ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(query, 0), 5) << log;
@@ -251,7 +251,8 @@ TEST(GameShellRunTest, ATerminationSignalEndsAnEndlessRunCleanlyWithItsSaveIntac
             out = game.Output;
         }
         EXPECT_EQ(Lines(out, "Autoplay: "), 1) << out;
-        EXPECT_NE(("\n" + out).find("\nframe "), std::string::npos) << "the bench figures were not printed: " << out;
+        EXPECT_NE(("\n" + out).find("\nframe "), std::string::npos)
+            << "the bench figures were not printed: " << out;
 
         int won = 0, stars = 0;
         std::istringstream lines(out);
@@ -284,10 +285,10 @@ TEST(GameShellRunTest, BenchPrintsTheFramePhysicsUpdateAndDrawMediansOfTheLevel)
 {
     const auto dir = FreshFolder("tumble-bench");
     std::string out;
-    const int status =
-        RunCommand(std::string(TUMBLE_GAME_BINARY) + " --headless --bench --autoplay --levels 1 --rank 3 --data-dir '" +
-                       (dir / "game").string() + "' 2>'" + (dir / "game.log").string() + "'",
-                   out);
+    const int status = RunCommand(std::string(TUMBLE_GAME_BINARY) +
+                                      " --headless --bench --autoplay --levels 1 --rank 3 --data-dir '" +
+                                      (dir / "game").string() + "' 2>'" + (dir / "game.log").string() + "'",
+                                  out);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out << ReadFile(dir / "game.log");
     std::istringstream lines(out);
     int found = 0;
@@ -298,8 +299,8 @@ TEST(GameShellRunTest, BenchPrintsTheFramePhysicsUpdateAndDrawMediansOfTheLevel)
         ++found;
         double frame = -1, physics = -1, update = -1, draw = -1;
         int used = 0;
-        ASSERT_EQ(std::sscanf(line.c_str(), "frame %lf physics %lf update %lf draw %lf%n", &frame, &physics, &update,
-                              &draw, &used),
+        ASSERT_EQ(std::sscanf(line.c_str(), "frame %lf physics %lf update %lf draw %lf%n", &frame, &physics,
+                              &update, &draw, &used),
                   4)
             << line;
         EXPECT_EQ(static_cast<std::size_t>(used), line.size()) << "more after the figures: " << line;
@@ -427,7 +428,8 @@ TEST(GameShellRunTest, StatsEndTheRunWithTheFrameCosts)
     const auto dir = std::filesystem::temp_directory_path() / ("tumble-stats-" + std::to_string(device()));
     std::filesystem::create_directories(dir);
     const std::string command = "env -u TUMBLE_API_URL " + std::string(TUMBLE_GAME_BINARY) +
-                                " --headless --frames 20 --stats --data-dir '" + dir.string() + "' 2>/dev/null";
+                                " --headless --frames 20 --stats --data-dir '" + dir.string() +
+                                "' 2>/dev/null";
     std::FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -442,10 +444,11 @@ TEST(GameShellRunTest, StatsEndTheRunWithTheFrameCosts)
     ASSERT_NE(at, std::string::npos) << output;
     int draws = -1, triangles = -1;
     double worst = -1, update = -1, physics = -1, drawList = -1, render = -1;
-    ASSERT_EQ(std::sscanf(output.c_str() + at,
-                          "draws %d triangles %d worst-frame %lf update %lf physics %lf draw-list %lf render %lf",
-                          &draws, &triangles, &worst, &update, &physics, &drawList, &render),
-              7)
+    ASSERT_EQ(
+        std::sscanf(output.c_str() + at,
+                    "draws %d triangles %d worst-frame %lf update %lf physics %lf draw-list %lf render %lf",
+                    &draws, &triangles, &worst, &update, &physics, &drawList, &render),
+        7)
         << output;
     EXPECT_GT(draws, 0) << "the interface alone takes calls";
     EXPECT_GT(triangles, 0);

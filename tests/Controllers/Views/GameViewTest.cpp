@@ -5,25 +5,25 @@
 #include "Controllers/Views/GameWinPopup.hpp"
 #include "Controllers/Views/LeaveGameAsk.hpp"
 #include "Controllers/Views/PausePopup.hpp"
-#include "Engine/Platform/SdlWindow.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Engine/Core/Math.hpp"
+#include "Engine/Platform/SdlWindow.hpp"
+#include "Engine/Scene/Camera.hpp"
+#include "Engine/UI/Text.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/WalletCurrency.hpp"
-#include "Engine/Core/Math.hpp"
-#include "Engine/Scene/Camera.hpp"
+#include "UI/ActionPopup.hpp"
 #include "UI/BoosterButton.hpp"
 #include "UI/BoosterFragment.hpp"
 #include "UI/BouncableCounter.hpp"
 #include "UI/ComboBar.hpp"
+#include "UI/GameTexts.hpp"
 #include "UI/ItemCounterPanel.hpp"
-#include "UI/TimeLabel.hpp"
 #include "UI/JokerButton.hpp"
 #include "UI/StorageBar.hpp"
-#include "UI/ActionPopup.hpp"
-#include "UI/GameTexts.hpp"
-#include "Engine/UI/Text.hpp"
+#include "UI/TimeLabel.hpp"
 
 #include <SDL.h>
 #include <algorithm>
@@ -431,7 +431,8 @@ TEST_F(GameViewTest, ThePausePopupsResumeAndCloseButtonsBothResumeTheHeldLevel)
         EXPECT_EQ(game.RemainingTime(), held) << "the clock ran under the pause popup";
 
         TapButton(viaClose ? pause->m_closeButton : pause->m_resumeButton);
-        ASSERT_TRUE(RunUntil([&] { return !IsOpen(PausePopup::CT_VIEW_ID) && !Game().IsTimerPaused(); }, 3.0));
+        ASSERT_TRUE(
+            RunUntil([&] { return !IsOpen(PausePopup::CT_VIEW_ID) && !Game().IsTimerPaused(); }, 3.0));
         Run(2.2);
         EXPECT_LT(game.RemainingTime(), held);
         EXPECT_TRUE(game.Playing());
@@ -634,7 +635,8 @@ protected:
         auto* field = m_refs.Field;
         const Engine::Vector3 p = prop->GetNode()->Position();
         const Engine::Vector3 c = field->BoxBottomCenter();
-        if (std::fabs(p.x - c.x) > field->BoxWidth() * 0.5f || std::fabs(p.z - c.z) > field->BoxDepth() * 0.5f)
+        if (std::fabs(p.x - c.x) > field->BoxWidth() * 0.5f ||
+            std::fabs(p.z - c.z) > field->BoxDepth() * 0.5f)
             return "outside the walls";
         if (p.y < c.y)
             return "under the floor";
@@ -780,7 +782,8 @@ TEST_F(GameViewFieldTest, TheBoxingGloveDropsItsItemWhereItCanBeTapped)
             auto fresh = [&](const ItemPtr& item)
             {
                 return ItemManager::GetCategory(item->Type) == ItemCategory::Standard &&
-                       std::none_of(bar.begin(), bar.end(), [&](const ItemPtr& b) { return b->Type == item->Type; });
+                       std::none_of(bar.begin(), bar.end(),
+                                    [&](const ItemPtr& b) { return b->Type == item->Type; });
             };
             ASSERT_TRUE(FindTappable(fresh, prop, point));
             Tap(point);
@@ -813,7 +816,8 @@ TEST_F(GameViewFieldTest, TheBoxingGloveDropsItsItemWhereItCanBeTapped)
 TEST_F(GameViewFieldTest, ThePowerballOfThePowerballTutorialDropsIntoThePile)
 {
     RaiseReachedLevel(24);
-    ASSERT_TRUE(SW::Appendix::Timeline::MustTriggerEvent(SW::Appendix::Timeline::Event::Tutorial_Powerball_A));
+    ASSERT_TRUE(
+        SW::Appendix::Timeline::MustTriggerEvent(SW::Appendix::Timeline::Event::Tutorial_Powerball_A));
     ASSERT_TRUE(StartLevel(24));
     Run(3.0);
     ItemProp* powerball = nullptr;
@@ -847,7 +851,8 @@ TEST_F(GameViewFieldTest, TheTutorialGridFitsTheBox)
     float closest = 1e9f;
     for (std::size_t i = 0; i < props.size(); ++i)
         for (std::size_t j = i + 1; j < props.size(); ++j)
-            closest = std::min(closest, (props[i]->GetNode()->Position() - props[j]->GetNode()->Position()).Magnitude());
+            closest = std::min(
+                closest, (props[i]->GetNode()->Position() - props[j]->GetNode()->Position()).Magnitude());
     EXPECT_GT(closest, 0.9f) << "of " << props.size() << " items";
 }
 } // namespace

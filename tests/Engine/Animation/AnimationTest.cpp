@@ -1,15 +1,15 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Engine/Animation/Animation.hpp"
+
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/RectTransform.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -81,11 +81,13 @@ TEST(AnimationTest, OneLongFrameStillFiresEveryEventAndPlayFromAnEventIsSafe)
     animation->AddClip(clip);
     animation->AddClip(close);
     std::vector<std::string> events;
-    auto token = animation->OnEvent.Subscribe([&](const std::string& name) {
-        events.push_back(name);
-        if (name == "b")
-            animation->Play("close");
-    });
+    auto token = animation->OnEvent.Subscribe(
+        [&](const std::string& name)
+        {
+            events.push_back(name);
+            if (name == "b")
+                animation->Play("close");
+        });
     animation->Play("blink");
     Time::SetMaximumDeltaTime(10.0f);
     app.Step(0.1f);

@@ -1,11 +1,5 @@
-#include <gtest/gtest.h>
-
-#include <csignal>
-#include <functional>
-#include <string>
-#include <vector>
-
 #include "Engine/App/App.hpp"
+
 #include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Scene/Camera.hpp"
@@ -15,6 +9,12 @@
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
+
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -49,7 +49,8 @@ TEST(AppTest, OneFrameRunsItsPhasesInTheDocumentedOrder)
     app.SetFixedStepper(&stepper);
     Node* node = SceneManager::ActiveScene()->CreateNode("recorder");
     auto* recorder = node->AddComponent<Recorder>();
-    auto routine = [&]() -> Routine {
+    auto routine = [&]() -> Routine
+    {
         co_await NextFrame();
         log.push_back("routine");
         co_await EndOfFrame();

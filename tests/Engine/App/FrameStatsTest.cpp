@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "Engine/App/FrameStats.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 
@@ -15,8 +15,11 @@ TEST(FrameStatsTest, SummaryGivesMediansAndTheWorstFrame)
     const Case cases[] = {
         {"no frames", {}, ""},
         {"one frame", {{12, 4.0}}, "draws 12 triangles 1200 worst-frame 4.00"},
-        {"odd count: the middle one", {{30, 2.0}, {10, 9.5}, {20, 3.0}}, "draws 20 triangles 2000 worst-frame 9.50"},
-        {"even count: between the middle two", {{10, 1.0}, {40, 1.0}, {20, 30.25}, {30, 1.0}},
+        {"odd count: the middle one",
+         {{30, 2.0}, {10, 9.5}, {20, 3.0}},
+         "draws 20 triangles 2000 worst-frame 9.50"},
+        {"even count: between the middle two",
+         {{10, 1.0}, {40, 1.0}, {20, 30.25}, {30, 1.0}},
          "draws 25 triangles 2500 worst-frame 30.25"},
     };
     for (const Case& c : cases)

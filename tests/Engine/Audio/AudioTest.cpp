@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <functional>
-#include <cmath>
-#include <cstdlib>
-#include <thread>
-
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Audio/AudioSource.hpp"
 #include "Engine/Core/Log.hpp"
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+#include <thread>
 
 using namespace Engine;
 using namespace Engine::Audio;
@@ -86,7 +85,8 @@ TEST_F(AudioTest, ASoundPlaysForItsLengthOnTheDummyDriverAndEnds)
     source.Clip = clip;
     source.Play();
     EXPECT_TRUE(source.IsPlaying());
-    EXPECT_TRUE(WaitUntil([&] { return !source.IsPlaying(); }, 3.0)) << "the dummy driver still consumes sound";
+    EXPECT_TRUE(WaitUntil([&] { return !source.IsPlaying(); }, 3.0))
+        << "the dummy driver still consumes sound";
 }
 
 TEST_F(AudioTest, PauseResumeStopAndLoop)
@@ -188,7 +188,8 @@ TEST(AudioMixerTest, ReadsGroupsFromJson)
     ASSERT_TRUE(mixer->GetFloat("VolumeMusic", db));
     EXPECT_FLOAT_EQ(db, -10.0f);
     Log::Capture capture;
-    EXPECT_FALSE(AudioMixer::TryFromJson(Json::parse(R"({"groups": [{"name": "Music", "parent": "Nope"}]})"), mixer));
+    EXPECT_FALSE(
+        AudioMixer::TryFromJson(Json::parse(R"({"groups": [{"name": "Music", "parent": "Nope"}]})"), mixer));
     EXPECT_FALSE(AudioMixer::TryFromJson(Json::parse(R"([1, 2])"), mixer));
     EXPECT_FALSE(AudioMixer::TryFromJson(Json::parse(R"({"groups": [{"volume": 1}]})"), mixer));
 }

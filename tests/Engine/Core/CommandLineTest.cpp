@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "Engine/Core/CommandLine.hpp"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "Engine/Core/CommandLine.hpp"
 
 using Engine::CommandLine;
 
@@ -31,7 +30,8 @@ CommandLine Make(Seen& seen)
                   return "";
               });
     cli.OptionalValue(
-        "--bot", "greedy|random", "let a bot play", [](const std::string& v) { return v == "greedy" || v == "random"; },
+        "--bot", "greedy|random", "let a bot play",
+        [](const std::string& v) { return v == "greedy" || v == "random"; },
         [&seen](const std::string& v)
         {
             seen.Bot = v.empty() ? "greedy" : v;
@@ -110,8 +110,9 @@ TEST(CommandLineTest, HelpStopsTheParseAndTheUsageListsEveryOption)
     cli.Epilog("exit status: 0 fine\n");
     const std::string usage = cli.Usage();
     EXPECT_EQ(usage.rfind("usage: tool [options] WORD...\n", 0), 0u) << usage;
-    for (const char* line : {"  --quiet                  say less\n", "  --port P                 the port\n",
-                             "  --bot [greedy|random]    let a bot play\n", "  --help                   this text\n"})
+    for (const char* line :
+         {"  --quiet                  say less\n", "  --port P                 the port\n",
+          "  --bot [greedy|random]    let a bot play\n", "  --help                   this text\n"})
         EXPECT_NE(usage.find(line), std::string::npos) << line << "\n" << usage;
     EXPECT_EQ(usage.substr(usage.size() - 20), "exit status: 0 fine\n");
 }

@@ -41,11 +41,13 @@ TEST(Event, ListenerMayUnsubscribeItselfAndOthersWhileCalled)
     Event<> event;
     std::vector<int> calls;
     EventToken first, second, third;
-    first = event.Subscribe([&] {
-        calls.push_back(1);
-        first.Reset();  // itself
-        third.Reset(); // a later one: must not run in this raise
-    });
+    first = event.Subscribe(
+        [&]
+        {
+            calls.push_back(1);
+            first.Reset(); // itself
+            third.Reset(); // a later one: must not run in this raise
+        });
     second = event.Subscribe([&] { calls.push_back(2); });
     third = event.Subscribe([&] { calls.push_back(3); });
     event.Invoke();
@@ -58,13 +60,15 @@ TEST(Event, ListenerAddedWhileRaisingRunsFromTheNextRaise)
     Event<> event;
     std::vector<int> calls;
     std::vector<EventToken> tokens;
-    tokens.push_back(event.Subscribe([&] {
-        calls.push_back(1);
-        if (tokens.size() < 2)
+    tokens.push_back(event.Subscribe(
+        [&]
         {
-            tokens.push_back(event.Subscribe([&] { calls.push_back(2); }));
-        }
-    }));
+            calls.push_back(1);
+            if (tokens.size() < 2)
+            {
+                tokens.push_back(event.Subscribe([&] { calls.push_back(2); }));
+            }
+        }));
     event.Invoke();
     event.Invoke();
     EXPECT_EQ(calls, (std::vector<int>{1, 1, 2}));

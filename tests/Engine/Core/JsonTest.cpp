@@ -70,7 +70,8 @@ TEST(Json, TryParseBoundedRefusesDeepNestingBeforeParsing)
         {"an escaped backslash does", R"(["\\",[[1]]])", 2, false},
         {"a hundred thousand deep", Nested(100000), 64, false},
         {"a hundred thousand deep, never closed", std::string(100000, '['), 64, false},
-        {"the default bound", Nested(JsonUtil::CT_MAX_UNTRUSTED_DEPTH), JsonUtil::CT_MAX_UNTRUSTED_DEPTH, true},
+        {"the default bound", Nested(JsonUtil::CT_MAX_UNTRUSTED_DEPTH), JsonUtil::CT_MAX_UNTRUSTED_DEPTH,
+         true},
     };
     for (const auto& c : cases)
     {
@@ -80,7 +81,8 @@ TEST(Json, TryParseBoundedRefusesDeepNestingBeforeParsing)
         EXPECT_EQ(JsonUtil::TryParseBounded(c.Text, value, &error, c.MaxDepth), c.Parsed) << error;
         if (!c.Parsed)
         {
-            EXPECT_NE(error.find("nested deeper than " + std::to_string(c.MaxDepth)), std::string::npos) << error;
+            EXPECT_NE(error.find("nested deeper than " + std::to_string(c.MaxDepth)), std::string::npos)
+                << error;
             EXPECT_TRUE(value.is_null());
         }
     }

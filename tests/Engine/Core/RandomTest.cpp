@@ -55,7 +55,8 @@ TEST(Random, RangesStayInBounds)
     // The full 32-bit span used for seed draws.
     for (int i = 0; i < 100; ++i)
     {
-        const auto v = Random::Range(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+        const auto v =
+            Random::Range(std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
         ASSERT_LT(v, std::numeric_limits<std::int32_t>::max());
     }
 }

@@ -1,16 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "Engine/Core/Routine.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
-#include "Engine/Core/Routine.hpp"
 #include "Engine/Core/RoutineScheduler.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/Tween/Tweens.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -59,11 +59,13 @@ TEST_F(RoutineTest, RunsToItsFirstWaitThenFollowsTheFramePasses)
 TEST_F(RoutineTest, ScaledSecondsWaitForGameTimeAndStopAtTimeScaleZero)
 {
     bool scaledDone = false, realDone = false;
-    auto scaled = [&]() -> Routine {
+    auto scaled = [&]() -> Routine
+    {
         co_await Seconds(0.5f);
         scaledDone = true;
     };
-    auto real = [&]() -> Routine {
+    auto real = [&]() -> Routine
+    {
         co_await RealtimeSeconds(0.5f);
         realDone = true;
     };
@@ -84,7 +86,8 @@ TEST_F(RoutineTest, UntilGoesOnAtOnceWhenTrueElseChecksEachFrame)
 {
     int value = 0;
     int passed = 0;
-    auto routine = [&]() -> Routine {
+    auto routine = [&]() -> Routine
+    {
         co_await Until([&] { return true; });
         ++passed;
         co_await Until([&] { return value >= 3; });
@@ -104,7 +107,8 @@ TEST_F(RoutineTest, UntilGoesOnAtOnceWhenTrueElseChecksEachFrame)
 
 TEST_F(RoutineTest, NestedRoutinesRunInOrderWithoutGrowingTheStack)
 {
-    auto outer = [&]() -> Routine {
+    auto outer = [&]() -> Routine
+    {
         co_await Child(2000); // deep chain, resumed by symmetric transfer
         log.push_back("outer");
     };
@@ -119,7 +123,8 @@ TEST_F(RoutineTest, AwaitingATweenResumesAfterItCompletes)
 {
     float value = 0.0f;
     bool resumed = false;
-    auto routine = [&]() -> Routine {
+    auto routine = [&]() -> Routine
+    {
         co_await Tweens::FromTo(0.0f, 1.0f, 0.09f, [&](float v) { value = v; });
         resumed = true;
     };
@@ -133,12 +138,14 @@ TEST_F(RoutineTest, AwaitingATweenResumesAfterItCompletes)
 
 TEST_F(RoutineTest, AwaitingAHandleWaitsForAnotherRoutine)
 {
-    auto worker = [&]() -> Routine {
+    auto worker = [&]() -> Routine
+    {
         co_await Seconds(0.1f);
         log.push_back("worker");
     };
     RoutineHandle handle = host->StartRoutine(worker());
-    auto waiter = [&]() -> Routine {
+    auto waiter = [&]() -> Routine
+    {
         co_await handle;
         log.push_back("waiter");
     };
@@ -150,7 +157,8 @@ TEST_F(RoutineTest, AwaitingAHandleWaitsForAnotherRoutine)
 TEST_F(RoutineTest, StopsWithItsComponentAndCanStopItself)
 {
     int ticks = 0;
-    auto loop = [&]() -> Routine {
+    auto loop = [&]() -> Routine
+    {
         for (;;)
         {
             ++ticks;
@@ -166,7 +174,8 @@ TEST_F(RoutineTest, StopsWithItsComponentAndCanStopItself)
     EXPECT_EQ(host->RunningRoutineCount(), 0u);
 
     host->GetNode()->SetActive(true);
-    auto selfStopping = [&]() -> Routine {
+    auto selfStopping = [&]() -> Routine
+    {
         ++ticks;
         host->GetNode()->SetActive(false); // stops this very routine at its next wait
         co_await NextFrame();
@@ -182,7 +191,8 @@ TEST_F(RoutineTest, AnInactiveComponentStartsNothing)
     host->GetNode()->SetActive(false);
     Log::Capture capture;
     bool ran = false;
-    auto routine = [&]() -> Routine {
+    auto routine = [&]() -> Routine
+    {
         ran = true;
         co_return;
     };
@@ -195,11 +205,13 @@ TEST_F(RoutineTest, AnInactiveComponentStartsNothing)
 TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutineAndIsLogged)
 {
     Log::Capture capture;
-    auto failing = [&]() -> Routine {
+    auto failing = [&]() -> Routine
+    {
         co_await NextFrame();
         throw std::runtime_error("broken step");
     };
-    auto healthy = [&]() -> Routine {
+    auto healthy = [&]() -> Routine
+    {
         co_await NextFrame();
         co_await NextFrame();
         log.push_back("healthy");

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "Engine/Input/Input.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 

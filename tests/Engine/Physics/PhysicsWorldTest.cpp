@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
+#include "Engine/Physics/PhysicsWorld.hpp"
 
 #include <cmath>
-
-#include "Engine/Physics/PhysicsWorld.hpp"
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Engine::Physics;
@@ -26,7 +25,8 @@ void ScreenRay(const Matrix4& view, const Matrix4& projection, Vector2 pixel, Ve
 {
     const Matrix4 inverse = (projection * view).Inverse();
     const float x = pixel.x / screen.x * 2 - 1, y = pixel.y / screen.y * 2 - 1;
-    const Vector3 nearPoint = inverse.TransformPoint({x, y, -1}), farPoint = inverse.TransformPoint({x, y, 1});
+    const Vector3 nearPoint = inverse.TransformPoint({x, y, -1}),
+                  farPoint = inverse.TransformPoint({x, y, 1});
     origin = nearPoint;
     direction = (farPoint - nearPoint).Normalized();
 }
@@ -60,8 +60,8 @@ TEST(PhysicsWorldTest, RayThroughTheCameraPicksTheBodyUnderThePixel)
     // Between two boxes the ray reaches nothing.
     Vector3 origin, direction;
     const Vector3 ndc = (projection * view).TransformPoint({1.0f, 0.0f, 0.0f});
-    ScreenRay(view, projection, {(ndc.x + 1) * 0.5f * screen.x, (ndc.y + 1) * 0.5f * screen.y}, screen, origin,
-              direction);
+    ScreenRay(view, projection, {(ndc.x + 1) * 0.5f * screen.x, (ndc.y + 1) * 0.5f * screen.y}, screen,
+              origin, direction);
     RaycastHit hit;
     EXPECT_FALSE(world.Raycast(origin, direction, -1, kAllLayers, hit));
 }

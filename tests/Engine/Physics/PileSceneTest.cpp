@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "Engine/Physics/PileScene.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Engine::Physics;

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <stdexcept>
-
 #include "Engine/Physics/PhysicsWorld.hpp"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace Engine;
 using namespace Engine::Physics;

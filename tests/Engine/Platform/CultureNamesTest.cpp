@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "Engine/Platform/CultureNames.hpp"
 
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
-
-#include "Engine/Platform/CultureNames.hpp"
 
 using Engine::Platform::CultureNames;
 

@@ -1,13 +1,12 @@
 #include "Engine/Platform/HttpClient.hpp"
 
-#include <gtest/gtest.h>
-#include <httplib.h>
+#include "Engine/Platform/HttpClientTestSupport.hpp"
 
 #include <algorithm>
 #include <atomic>
+#include <gtest/gtest.h>
+#include <httplib.h>
 #include <optional>
-
-#include "Engine/Platform/HttpClientTestSupport.hpp"
 
 namespace
 {
@@ -32,54 +31,66 @@ public:
         m_server.set_tcp_nodelay(true);
         // One request per connection: idle keep-alive connections would pin the server's few threads.
         m_server.set_keep_alive_max_count(1);
-        auto record = [this](const httplib::Request& req) {
+        auto record = [this](const httplib::Request& req)
+        {
             std::lock_guard lock(m_mutex);
             m_seen.push_back(Seen{req.method, req.path, req.body, req.headers});
         };
-        m_server.Get("/ok", [record](const httplib::Request& req, httplib::Response& res) {
-            record(req);
-            res.set_content(R"({"hello":"world"})", "application/json");
-        });
-        m_server.Post("/echo", [record](const httplib::Request& req, httplib::Response& res) {
-            record(req);
-            res.set_content(req.body, "application/json");
-        });
-        m_server.Get("/empty", [record](const httplib::Request& req, httplib::Response& res) {
-            record(req);
-            res.status = 204;
-        });
-        m_server.Get("/missing", [record](const httplib::Request& req, httplib::Response& res) {
-            record(req);
-            res.status = 404;
-            res.set_content("no such thing", "text/plain");
-        });
+        m_server.Get("/ok",
+                     [record](const httplib::Request& req, httplib::Response& res)
+                     {
+                         record(req);
+                         res.set_content(R"({"hello":"world"})", "application/json");
+                     });
+        m_server.Post("/echo",
+                      [record](const httplib::Request& req, httplib::Response& res)
+                      {
+                          record(req);
+                          res.set_content(req.body, "application/json");
+                      });
+        m_server.Get("/empty",
+                     [record](const httplib::Request& req, httplib::Response& res)
+                     {
+                         record(req);
+                         res.status = 204;
+                     });
+        m_server.Get("/missing",
+                     [record](const httplib::Request& req, httplib::Response& res)
+                     {
+                         record(req);
+                         res.status = 404;
+                         res.set_content("no such thing", "text/plain");
+                     });
         // `bytes` bytes of body made as they are sent, never held whole: declared with a Content-Length
         // ("/stream/sized") or chunked ("/stream/chunked"); `status` picks the status.
-        m_server.Get(R"(/stream/(sized|chunked))", [this](const httplib::Request& req, httplib::Response& res) {
-            const std::size_t total = std::stoull(req.get_param_value("bytes"));
-            if (req.has_param("status"))
-                res.status = std::stoi(req.get_param_value("status"));
-            auto provide = [this, total](std::size_t offset, httplib::DataSink& sink) {
-                static const std::string block(64 * 1024, 'x');
-                if (offset >= total)
-                {
-                    sink.done();
-                    return true;
-                }
-                const std::size_t n = std::min(block.size(), total - offset);
-                if (!sink.write(block.data(), n))
-                    return false;
-                m_produced += n;
-                return true;
-            };
-            if (req.matches[1] == "sized")
-                res.set_content_provider(total, "application/octet-stream",
-                                         [provide](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                             return provide(offset, sink);
-                                         });
-            else
-                res.set_chunked_content_provider("application/octet-stream", provide);
-        });
+        m_server.Get(R"(/stream/(sized|chunked))",
+                     [this](const httplib::Request& req, httplib::Response& res)
+                     {
+                         const std::size_t total = std::stoull(req.get_param_value("bytes"));
+                         if (req.has_param("status"))
+                             res.status = std::stoi(req.get_param_value("status"));
+                         auto provide = [this, total](std::size_t offset, httplib::DataSink& sink)
+                         {
+                             static const std::string block(64 * 1024, 'x');
+                             if (offset >= total)
+                             {
+                                 sink.done();
+                                 return true;
+                             }
+                             const std::size_t n = std::min(block.size(), total - offset);
+                             if (!sink.write(block.data(), n))
+                                 return false;
+                             m_produced += n;
+                             return true;
+                         };
+                         if (req.matches[1] == "sized")
+                             res.set_content_provider(
+                                 total, "application/octet-stream",
+                                 [provide](std::size_t offset, std::size_t, httplib::DataSink& sink)
+                                 { return provide(offset, sink); });
+                         else
+                             res.set_chunked_content_provider("application/octet-stream", provide);
+                     });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
@@ -125,8 +136,13 @@ std::optional<HttpResponse> SendAndWait(HttpClient& http, HttpRequest request, d
 {
     std::optional<HttpResponse> result;
     http.Send(std::move(request), [&](const HttpResponse& r) { result = r; });
-    TumbleTest::PumpUntil([&] { http.WaitForCompletion(0.05); http.DispatchCompletions(); },
-                          [&] { return result.has_value(); }, seconds);
+    TumbleTest::PumpUntil(
+        [&]
+        {
+            http.WaitForCompletion(0.05);
+            http.DispatchCompletions();
+        },
+        [&] { return result.has_value(); }, seconds);
     return result;
 }
 
@@ -154,8 +170,9 @@ TEST(HttpClientTest, GetAndPostCarryHeadersAndRawBodies)
     LocalServer<httplib::Server> server;
     HttpClient http;
 
-    auto get = SendAndWait(http, Make("GET", Url(server.Port(), "/ok"),
-                                       {{"Content-Type", "application/json"}, {"Authorization", "Bearer abc"}}));
+    auto get =
+        SendAndWait(http, Make("GET", Url(server.Port(), "/ok"),
+                               {{"Content-Type", "application/json"}, {"Authorization", "Bearer abc"}}));
     ASSERT_TRUE(get);
     EXPECT_TRUE(get->Succeeded);
     EXPECT_EQ(get->Code, 200);
@@ -163,8 +180,8 @@ TEST(HttpClientTest, GetAndPostCarryHeadersAndRawBodies)
     EXPECT_TRUE(get->Error.empty());
 
     const std::string body = "{\"name\":\"caf\xc3\xa9\",\"n\":1}";
-    auto post = SendAndWait(http, Make("POST", Url(server.Port(), "/echo"),
-                                        {{"Content-Type", "application/json"}}, body));
+    auto post = SendAndWait(
+        http, Make("POST", Url(server.Port(), "/echo"), {{"Content-Type", "application/json"}}, body));
     ASSERT_TRUE(post);
     EXPECT_TRUE(post->Succeeded);
     EXPECT_EQ(post->Body, body);
@@ -268,10 +285,12 @@ TEST(HttpClientTest, TheDefaultLimitTakesSmallAnswersAndRefusesLargeOnes)
 {
     LocalServer<httplib::Server> server;
     HttpClient http;
-    for (const auto& [bytes, succeeded] : std::vector<std::pair<std::size_t, bool>>{
-             {HttpClient::CT_DEFAULT_MAX_ANSWER_BYTES, true}, {HttpClient::CT_DEFAULT_MAX_ANSWER_BYTES + 1, false}})
+    for (const auto& [bytes, succeeded] :
+         std::vector<std::pair<std::size_t, bool>>{{HttpClient::CT_DEFAULT_MAX_ANSWER_BYTES, true},
+                                                   {HttpClient::CT_DEFAULT_MAX_ANSWER_BYTES + 1, false}})
     {
-        auto r = SendAndWait(http, Make("GET", Url(server.Port(), "/stream/chunked?bytes=" + std::to_string(bytes))));
+        auto r = SendAndWait(
+            http, Make("GET", Url(server.Port(), "/stream/chunked?bytes=" + std::to_string(bytes))));
         ASSERT_TRUE(r);
         EXPECT_EQ(r->Succeeded, succeeded) << bytes << " " << r->Error;
     }
@@ -287,11 +306,13 @@ TEST(HttpClientTest, RequestsRunConcurrentlyOnTheWorker)
     http.Send(Make("GET", Url(silent.Port(), "/ok"), {}, {}, 5.0), [&](const HttpResponse& r) { slow = r; });
     int done = 0;
     for (int i = 0; i < 20; ++i)
-        http.Send(Make("GET", Url(server.Port(), "/ok")), [&](const HttpResponse& r) {
-            done += r.Succeeded ? 1 : 0;
-            if (!r.Succeeded)
-                ADD_FAILURE() << r.Code << " " << r.Error;
-        });
+        http.Send(Make("GET", Url(server.Port(), "/ok")),
+                  [&](const HttpResponse& r)
+                  {
+                      done += r.Succeeded ? 1 : 0;
+                      if (!r.Succeeded)
+                          ADD_FAILURE() << r.Code << " " << r.Error;
+                  });
     ASSERT_TRUE(TumbleTest::PumpUntil([&] { http.DispatchCompletions(); }, [&] { return done == 20; }, 4.0));
     EXPECT_FALSE(slow.has_value());
 }
@@ -301,11 +322,14 @@ TEST(HttpClientTest, ARequestSentByACallbackCompletesInALaterDispatch)
     LocalServer<httplib::Server> server;
     HttpClient http;
     bool second = false;
-    http.Send(Make("GET", Url(server.Port(), "/ok")), [&](const HttpResponse&) {
-        http.Send(Make("GET", Url(server.Port(), "/ok")), [&](const HttpResponse&) { second = true; });
-        // Finished while the first dispatch is still running.
-        ASSERT_TRUE(http.WaitForCompletion(10.0));
-    });
+    http.Send(Make("GET", Url(server.Port(), "/ok")),
+              [&](const HttpResponse&)
+              {
+                  http.Send(Make("GET", Url(server.Port(), "/ok")),
+                            [&](const HttpResponse&) { second = true; });
+                  // Finished while the first dispatch is still running.
+                  ASSERT_TRUE(http.WaitForCompletion(10.0));
+              });
     ASSERT_TRUE(http.WaitForCompletion(10.0));
     EXPECT_EQ(http.DispatchCompletions(), 1u);
     EXPECT_FALSE(second);
@@ -319,11 +343,13 @@ TEST(HttpClientTest, ACallbackThatThrowsLeavesTheOtherCompletionsQueued)
     HttpClient http;
     std::vector<int> ran;
     for (int i = 0; i < 3; ++i)
-        http.Send(Make("GET", Url(server.Port(), "/ok")), [&ran, i](const HttpResponse&) {
-            ran.push_back(i);
-            if (ran.size() == 1)
-                throw std::runtime_error("listener failed");
-        });
+        http.Send(Make("GET", Url(server.Port(), "/ok")),
+                  [&ran, i](const HttpResponse&)
+                  {
+                      ran.push_back(i);
+                      if (ran.size() == 1)
+                          throw std::runtime_error("listener failed");
+                  });
     // Let all three finish before the dispatch, so that the two after the throw were taken with it.
     ASSERT_TRUE(TumbleTest::PumpUntil([] {}, [&] { return server.Requests().size() == 3; }));
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -341,7 +367,8 @@ TEST(HttpClientTest, CancelledAndAbandonedRequestsRunNoCallback)
     bool called = false;
     {
         HttpClient http;
-        auto id = http.Send(Make("GET", Url(server.Port(), "/ok")), [&](const HttpResponse&) { called = true; });
+        auto id =
+            http.Send(Make("GET", Url(server.Port(), "/ok")), [&](const HttpResponse&) { called = true; });
         http.Cancel(id);
         EXPECT_EQ(http.PendingCount(), 0u);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -359,7 +386,8 @@ TEST(HttpClientTest, HttpsVerifiesTheServerAgainstTheTrustedCa)
     LocalServer<httplib::SSLServer> server(certs.ServerCert.c_str(), certs.ServerKey.c_str());
     HttpClient http;
 
-    auto trusted = SendAndWait(http, Make("GET", Url(server.Port(), "/ok", true), {}, {}, 30.0, certs.CaCert.string()));
+    auto trusted =
+        SendAndWait(http, Make("GET", Url(server.Port(), "/ok", true), {}, {}, 30.0, certs.CaCert.string()));
     ASSERT_TRUE(trusted);
     EXPECT_TRUE(trusted->Succeeded) << trusted->Error;
     EXPECT_EQ(trusted->Body, R"({"hello":"world"})");
@@ -406,7 +434,8 @@ TEST(HttpClientTest, AShippedCaBundleReplacesTheSystemFolder)
             EXPECT_NE(answer->Error.find("certificate"), std::string::npos) << answer->Error;
         }
     }
-    HttpRequest unreadable = Make("GET", Url(server.Port(), "/ok", true), {}, {}, 30.0, certs.CaCert.string());
+    HttpRequest unreadable =
+        Make("GET", Url(server.Port(), "/ok", true), {}, {}, 30.0, certs.CaCert.string());
     unreadable.CaBundle = (dir.Path() / "missing.pem").string();
     auto answer = SendAndWait(http, std::move(unreadable));
     ASSERT_TRUE(answer);

@@ -4,20 +4,19 @@
 // openssl command, and sockets that accept but never answer.
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <netinet/in.h>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace TumbleTest
@@ -53,7 +52,10 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& text
     out << text;
 }
 
-inline int Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+inline int Run(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
 
 // A private CA and a certificate for 127.0.0.1 and localhost signed by it.
 struct Certificates
@@ -68,10 +70,12 @@ struct Certificates
         const std::string d = folder.string();
         WriteFile(folder / "ext.cnf", "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
         const std::vector<std::string> steps = {
-            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj /CN=TumbleTestCA -keyout " + d +
-                "/ca.key -out " + d + "/ca.pem",
-            "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=127.0.0.1 -keyout " + d + "/server.key -out " + d +
-                "/server.csr",
+            "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 -subj "
+            "/CN=TumbleTestCA -keyout " +
+                d + "/ca.key -out " + d + "/ca.pem",
+            "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -subj /CN=127.0.0.1 "
+            "-keyout " +
+                d + "/server.key -out " + d + "/server.csr",
             "openssl x509 -req -in " + d + "/server.csr -CA " + d + "/ca.pem -CAkey " + d +
                 "/ca.key -CAcreateserial -days 2 -extfile " + d + "/ext.cnf -out " + d + "/server.pem",
         };
@@ -124,7 +128,8 @@ private:
 };
 
 // Repeats `step` until `done` or the deadline; true when done.
-inline bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, double seconds = 10.0)
+inline bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done,
+                      double seconds = 10.0)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done())

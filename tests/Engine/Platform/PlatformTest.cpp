@@ -1,22 +1,21 @@
-#include <gtest/gtest.h>
+#include "Engine/Core/Assets.hpp"
+#include "Engine/Core/Log.hpp"
+#include "Engine/Platform/Browser.hpp"
+#include "Engine/Platform/Clipboard.hpp"
+#include "Engine/Platform/DataFolder.hpp"
+#include "Engine/Platform/Haptics.hpp"
+#include "Engine/Platform/NativeLocale.hpp"
+#include "Engine/Platform/ScreenSaver.hpp"
+#include "Engine/Platform/SdlSystem.hpp"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <sstream>
 #include <thread>
-
-#include "Engine/Core/Assets.hpp"
-#include "Engine/Core/Log.hpp"
-#include "Engine/Platform/Browser.hpp"
-#include "Engine/Platform/Clipboard.hpp"
-#include "Engine/Platform/Haptics.hpp"
-#include "Engine/Platform/DataFolder.hpp"
-#include "Engine/Platform/NativeLocale.hpp"
-#include "Engine/Platform/ScreenSaver.hpp"
-#include "Engine/Platform/SdlSystem.hpp"
 
 using namespace Engine;
 using namespace Engine::Platform;
@@ -48,10 +47,18 @@ TEST(NativeLocaleTest, SplitsPosixLocaleNames)
         std::optional<std::string> Language, Country;
     };
     const Case cases[] = {
-        {"fr_CA.UTF-8", "fr", "CA"}, {"de_DE@euro", "de", "DE"}, {"pt-BR", "pt", "BR"}, {"ja", "ja", std::nullopt},
-        {"en_US", "en", "US"},       {"C", std::nullopt, std::nullopt}, {"POSIX", std::nullopt, std::nullopt},
-        {"C.UTF-8", std::nullopt, std::nullopt}, {"", std::nullopt, std::nullopt}, {"x_", std::nullopt, std::nullopt},
-        {"sr_RS@latin", "sr", "RS"}, {"zh_Hant", "zh", std::nullopt},
+        {"fr_CA.UTF-8", "fr", "CA"},
+        {"de_DE@euro", "de", "DE"},
+        {"pt-BR", "pt", "BR"},
+        {"ja", "ja", std::nullopt},
+        {"en_US", "en", "US"},
+        {"C", std::nullopt, std::nullopt},
+        {"POSIX", std::nullopt, std::nullopt},
+        {"C.UTF-8", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt},
+        {"x_", std::nullopt, std::nullopt},
+        {"sr_RS@latin", "sr", "RS"},
+        {"zh_Hant", "zh", std::nullopt},
     };
     for (const Case& c : cases)
     {
@@ -65,7 +72,8 @@ TEST(NativeLocaleTest, SplitsPosixLocaleNames)
 TEST(NativeLocaleTest, ReadsTheEnvironmentInTheCLibrarysOrder)
 {
     const char* saved[3] = {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")};
-    const std::string keep[3] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "", saved[2] ? saved[2] : ""};
+    const std::string keep[3] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "",
+                                 saved[2] ? saved[2] : ""};
     setenv("LANG", "it_IT.UTF-8", 1);
     setenv("LC_MESSAGES", "", 1);
     unsetenv("LC_ALL");
@@ -90,8 +98,8 @@ TEST(BrowserTest, HandsTheAddressToTheOpenerAsOneArgumentWithoutAShell)
     const auto out = dir / "args.txt";
     {
         std::ofstream s(script);
-        s << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << out.string() << "'\necho END >> '"
-          << out.string() << "'\n";
+        s << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << out.string()
+          << "'\necho END >> '" << out.string() << "'\n";
     }
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     const std::string previous = Browser::Opener();
@@ -104,7 +112,8 @@ TEST(BrowserTest, HandsTheAddressToTheOpenerAsOneArgumentWithoutAShell)
 
     std::filesystem::remove(out);
     ASSERT_TRUE(Browser::OpenMail("help@example.org", "Hi & bye", "line 1\nline 2"));
-    EXPECT_EQ(ReadWhenThere(out), "[mailto:help%40example.org?subject=Hi%20%26%20bye&body=line%201%0Aline%202]\nEND\n");
+    EXPECT_EQ(ReadWhenThere(out),
+              "[mailto:help%40example.org?subject=Hi%20%26%20bye&body=line%201%0Aline%202]\nEND\n");
 
     Log::Capture capture;
     std::filesystem::remove(out);
@@ -176,8 +185,8 @@ TEST(BrowserTest, WithoutAnOpenerTheSystemOpensTheAddress)
     const auto out = dir / "args.txt";
     {
         std::ofstream s(dir / "xdg-open");
-        s << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << out.string() << "'\necho END >> '"
-          << out.string() << "'\n";
+        s << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << out.string()
+          << "'\necho END >> '" << out.string() << "'\n";
     }
     std::filesystem::permissions(dir / "xdg-open", std::filesystem::perms::owner_all);
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
@@ -218,7 +227,8 @@ TEST(NativeLocaleTest, TheSystemsPreferredLocaleAnswersWhenTheEnvironmentNamesNo
     EXPECT_EQ(NativeLocale::GetDeviceCountryCode(), "AT");
     unsetenv("LANG");
     unsetenv("LANGUAGE");
-    EXPECT_EQ(NativeLocale::GetDeviceLanguageCode(), std::nullopt) << "nothing anywhere: the caller falls back";
+    EXPECT_EQ(NativeLocale::GetDeviceLanguageCode(), std::nullopt)
+        << "nothing anywhere: the caller falls back";
 
     NativeLocale::SetSystemSource({});
     DataFolder::SetSystemSource({});
@@ -268,7 +278,10 @@ TEST(SdlSystemTest, ReadsWholeFilesThroughSdlAndServesAsTheAssetReader)
     {
         const char* Name;
         std::string Bytes;
-    } files[] = {{"text.json", "{\"a\": 1}\n"}, {"binary.bin", std::string("\0\x01\xff\0z", 5)}, {"big.bin", big}, {"empty", ""}};
+    } files[] = {{"text.json", "{\"a\": 1}\n"},
+                 {"binary.bin", std::string("\0\x01\xff\0z", 5)},
+                 {"big.bin", big},
+                 {"empty", ""}};
     for (const auto& f : files)
     {
         SCOPED_TRACE(f.Name);

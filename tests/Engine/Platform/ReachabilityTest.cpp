@@ -1,8 +1,7 @@
 #include "Engine/Platform/Reachability.hpp"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -41,7 +40,8 @@ TEST(ReachabilityTest, ClassifiesTheSystemsInterfaces)
 TEST(ReachabilityTest, TheSystemListHasLoopbackAndAForcedAnswerWins)
 {
     const auto interfaces = Reachability::ListInterfaces();
-    EXPECT_TRUE(std::any_of(interfaces.begin(), interfaces.end(), [](const Interface& i) { return i.Loopback; }));
+    EXPECT_TRUE(
+        std::any_of(interfaces.begin(), interfaces.end(), [](const Interface& i) { return i.Loopback; }));
     EXPECT_EQ(Reachability::Current(), Reachability::Classify(interfaces));
     Reachability::SetForced(NetworkReachability::NotReachable);
     EXPECT_EQ(Reachability::Current(), NetworkReachability::NotReachable);

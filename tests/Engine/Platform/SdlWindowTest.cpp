@@ -1,13 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <SDL.h>
-
-#include <vector>
+#include "Engine/Platform/SdlWindow.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Input/Input.hpp"
-#include "Engine/Platform/SdlWindow.hpp"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <vector>
 
 using namespace Engine;
 using namespace Engine::Platform;
@@ -202,7 +201,10 @@ TEST_F(SdlWindowTest, TheAppHearsOnceWhenTheWindowGoesToTheBackgroundAndOnceWhen
         {"focus back", window(SDL_WINDOWEVENT_FOCUS_GAINED), false, {true, false}},
         {"system: will enter background", system(SDL_APP_WILLENTERBACKGROUND), true, {true, false, true}},
         {"system: did enter background", system(SDL_APP_DIDENTERBACKGROUND), true, {true, false, true}},
-        {"system: did enter foreground", system(SDL_APP_DIDENTERFOREGROUND), false, {true, false, true, false}},
+        {"system: did enter foreground",
+         system(SDL_APP_DIDENTERFOREGROUND),
+         false,
+         {true, false, true, false}},
         {"maximised from nothing", window(SDL_WINDOWEVENT_MAXIMIZED), false, {true, false, true, false}},
     };
     App app(AppSettings{200, 400});

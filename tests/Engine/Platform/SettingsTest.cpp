@@ -1,11 +1,10 @@
 #include "Engine/Platform/Settings.hpp"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/HttpClientTestSupport.hpp"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -19,9 +18,9 @@ protected:
             ::unsetenv(name);
     }
     void TearDown() override { SetUp(); }
-    static constexpr const char* CT_VARIABLES[] = {"TUMBLE_API_URL",    "TUMBLE_API_TOKEN", "TUMBLE_CHECKSUM_KEY",
-                                                   "TUMBLE_SOCKET_URL", "TUMBLE_CA_FILE",   "TUMBLE_HTTP_TIMEOUT",
-                                                   "TUMBLE_HTTP_MAX_ANSWER_BYTES", "TUMBLE_CA_BUNDLE"};
+    static constexpr const char* CT_VARIABLES[] = {
+        "TUMBLE_API_URL", "TUMBLE_API_TOKEN",    "TUMBLE_CHECKSUM_KEY",          "TUMBLE_SOCKET_URL",
+        "TUMBLE_CA_FILE", "TUMBLE_HTTP_TIMEOUT", "TUMBLE_HTTP_MAX_ANSWER_BYTES", "TUMBLE_CA_BUNDLE"};
     TumbleTest::TempDir m_dir;
 };
 
@@ -39,7 +38,9 @@ TEST_F(SettingsTest, ReadsEveryKeyOfTheFile)
         "http_timeout": 2.5,
         "http_max_answer_bytes": 1048576,
         "something_else": 1
-    })", s, &error)) << error;
+    })",
+                                              s, &error))
+        << error;
     EXPECT_EQ(s.ApiUrl, "https://api.example.org");
     EXPECT_EQ(s.ApiTokenPieces, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
     EXPECT_EQ(s.ChecksumKeyPieces, std::vector<std::string>{"00ff"});
@@ -82,7 +83,8 @@ TEST_F(SettingsTest, RefusesBadFilesAsAWholeWithAReason)
 TEST_F(SettingsTest, TheEnvironmentWinsOverTheFileGivenOnTheCommandLine)
 {
     const auto file = m_dir / "custom.json";
-    TumbleTest::WriteFile(file, R"({"api_url": "http://file", "api_token": "from-file", "socket_url": "ws://file"})");
+    TumbleTest::WriteFile(
+        file, R"({"api_url": "http://file", "api_token": "from-file", "socket_url": "ws://file"})");
     ::setenv("TUMBLE_API_TOKEN", "from-env", 1);
     ::setenv("TUMBLE_HTTP_TIMEOUT", "0.5", 1);
     const std::string path = file.string();
@@ -106,8 +108,13 @@ TEST_F(SettingsTest, TheAnswerLimitVariableTakesOnlyPositiveWholeNumbers)
         std::optional<std::size_t> Limit;
     };
     const std::vector<Case> cases = {
-        {"2097152", 2097152u}, {"0", std::nullopt},   {"-1", std::nullopt},      {"1.5", std::nullopt},
-        {"12abc", std::nullopt}, {"", std::nullopt}, {"99999999999999999999999", std::nullopt},
+        {"2097152", 2097152u},
+        {"0", std::nullopt},
+        {"-1", std::nullopt},
+        {"1.5", std::nullopt},
+        {"12abc", std::nullopt},
+        {"", std::nullopt},
+        {"99999999999999999999999", std::nullopt},
     };
     for (const auto& c : cases)
     {
@@ -117,7 +124,8 @@ TEST_F(SettingsTest, TheAnswerLimitVariableTakesOnlyPositiveWholeNumbers)
         Engine::Settings s;
         Engine::Settings::ApplyEnvironment(s);
         EXPECT_EQ(s.HttpMaxAnswerBytes, c.Limit);
-        EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "TUMBLE_HTTP_MAX_ANSWER_BYTES"), c.Limit ? 0u : 1u);
+        EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "TUMBLE_HTTP_MAX_ANSWER_BYTES"),
+                  c.Limit ? 0u : 1u);
     }
 }
 

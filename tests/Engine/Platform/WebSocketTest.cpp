@@ -1,8 +1,8 @@
 #include "Engine/Platform/WebSocket.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Platform/WebSocketTestServer.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -51,16 +51,24 @@ std::vector<std::string> Converse(WebSocket& socket, const std::vector<std::stri
                                   const std::function<bool(const std::vector<std::string>&)>& done)
 {
     std::vector<std::string> log;
-    socket.Handlers.OnOpen = [&] {
+    socket.Handlers.OnOpen = [&]
+    {
         log.push_back("open");
         for (const auto& s : send)
             socket.Send(s);
     };
-    socket.Handlers.OnMessage = [&](const std::vector<std::uint8_t>& d) { log.push_back(std::string(d.begin(), d.end())); };
+    socket.Handlers.OnMessage = [&](const std::vector<std::uint8_t>& d)
+    { log.push_back(std::string(d.begin(), d.end())); };
     socket.Handlers.OnError = [&](const std::string& e) { log.push_back("error " + e); };
     socket.Handlers.OnClose = [&](std::uint16_t code) { log.push_back("close " + std::to_string(code)); };
     socket.Connect();
-    TumbleTest::PumpUntil([&] { socket.WaitForEvent(0.05); socket.DispatchEvents(); }, [&] { return done(log); });
+    TumbleTest::PumpUntil(
+        [&]
+        {
+            socket.WaitForEvent(0.05);
+            socket.DispatchEvents();
+        },
+        [&] { return done(log); });
     return log;
 }
 

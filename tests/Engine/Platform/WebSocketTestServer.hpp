@@ -3,23 +3,21 @@
 // A websocket echo server on 127.0.0.1 for the socket tests (ws:// or, given certificates, wss://).
 // Every text frame comes back as it is; the text "bye" makes the server close with code 1001.
 
-#include <sys/socket.h>
+#include "Engine/Platform/HttpClientTestSupport.hpp"
 
+#include <atomic>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
-
-#include <atomic>
 #include <list>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <sys/socket.h>
 #include <thread>
-
-#include "Engine/Platform/HttpClientTestSupport.hpp"
 
 namespace TumbleTest
 {
@@ -62,7 +60,10 @@ public:
 
     int Port() const { return m_port; }
     int Accepted() const { return m_accepted; }
-    std::string Url() const { return std::string(m_tls ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(m_port) + "/echo"; }
+    std::string Url() const
+    {
+        return std::string(m_tls ? "wss" : "ws") + "://127.0.0.1:" + std::to_string(m_port) + "/echo";
+    }
 
 private:
     void AcceptLoop()
@@ -129,7 +130,8 @@ private:
         {
             if (m_tls)
             {
-                beast::websocket::stream<beast::ssl_stream<boost::asio::ip::tcp::socket>> ws(std::move(socket), *m_tls);
+                beast::websocket::stream<beast::ssl_stream<boost::asio::ip::tcp::socket>> ws(
+                    std::move(socket), *m_tls);
                 Forget forget{*this, fd};
                 beast::error_code ec;
                 ws.next_layer().handshake(boost::asio::ssl::stream_base::server, ec);

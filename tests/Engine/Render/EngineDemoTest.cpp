@@ -1,12 +1,11 @@
 // Runs the tumble program's engine demo as a player would start it and checks what it reports.
-#include <gtest/gtest.h>
+#include "Engine/Resources/Image.hpp"
 
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
-
-#include "Engine/Resources/Image.hpp"
 
 namespace
 {
@@ -15,8 +14,9 @@ const std::string kProgram = std::string(TUMBLE_BINARY_DIR) + "/src/tumble";
 
 std::string RunTumble(const std::string& arguments, int& status)
 {
-    const std::string command = "SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} '" +
-                                kProgram + "' " + arguments + " 2>&1";
+    const std::string command =
+        "SDL_VIDEODRIVER=${SDL_VIDEODRIVER:-offscreen} SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} '" +
+        kProgram + "' " + arguments + " 2>&1";
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -43,8 +43,8 @@ Stats ParseStats(const std::string& output)
     Stats s;
     const auto at = output.find("draw calls median");
     if (at != std::string::npos)
-        std::sscanf(output.c_str() + at, "draw calls median %d max %d mesh instances %*d picks %d", &s.MedianDrawCalls,
-                    &s.MaxDrawCalls, &s.Picks);
+        std::sscanf(output.c_str() + at, "draw calls median %d max %d mesh instances %*d picks %d",
+                    &s.MedianDrawCalls, &s.MaxDrawCalls, &s.Picks);
     return s;
 }
 
@@ -54,7 +54,8 @@ TEST(EngineDemoTest, TheDemoSceneStaysWithinTwentyDrawCallsWithAnItemOutlined)
 {
     int status = 0;
     // The tap lands in the middle of the pile once it has come down.
-    const std::string output = RunTumble("--demo engine --headless --frames 200 --stats --tap 270,700@2.5", status);
+    const std::string output =
+        RunTumble("--demo engine --headless --frames 200 --stats --tap 270,700@2.5", status);
     ASSERT_EQ(status, 0) << output;
     const Stats s = ParseStats(output);
     ASSERT_GE(s.MaxDrawCalls, 0) << output;
@@ -67,7 +68,8 @@ TEST(EngineDemoTest, APressOnTheInterfacePicksNothing)
 {
     int status = 0;
     // (100, 140) is the Shake button.
-    const std::string output = RunTumble("--demo engine --headless --frames 200 --stats --tap 100,140@2.5", status);
+    const std::string output =
+        RunTumble("--demo engine --headless --frames 200 --stats --tap 100,140@2.5", status);
     ASSERT_EQ(status, 0) << output;
     EXPECT_EQ(ParseStats(output).Picks, 0) << output;
 }
@@ -77,8 +79,9 @@ TEST(EngineDemoTest, TheOffscreenScreenshotShowsTheScene)
     const auto path = std::filesystem::temp_directory_path() / "tumble-demo-test" / "engine.png";
     std::filesystem::remove_all(path.parent_path());
     int status = 0;
-    const std::string output =
-        RunTumble("--demo engine --headless --size 270x585 --screenshot '" + path.string() + "' --at 1 --seconds 1", status);
+    const std::string output = RunTumble("--demo engine --headless --size 270x585 --screenshot '" +
+                                             path.string() + "' --at 1 --seconds 1",
+                                         status);
     ASSERT_EQ(status, 0) << output;
     std::optional<Engine::Resources::Image> image;
     ASSERT_TRUE(Engine::Resources::Image::TryLoad(path, image)) << output;
@@ -90,7 +93,8 @@ TEST(EngineDemoTest, TheOffscreenScreenshotShowsTheScene)
     for (std::size_t i = 0; i + 3 < image->Pixels.size(); i += 4)
         colours.insert(image->Pixels[i] | image->Pixels[i + 1] << 8 | image->Pixels[i + 2] << 16);
     EXPECT_GT(colours.size(), 200u);
-    auto at = [&](int x, int y) {
+    auto at = [&](int x, int y)
+    {
         const std::uint8_t* p = &image->Pixels[(static_cast<std::size_t>(y) * image->Width + x) * 4];
         return std::uint32_t(p[0]) | p[1] << 8 | p[2] << 16;
     };
@@ -126,21 +130,25 @@ TEST(EngineDemoTest, TheFieldAndItsWidgetsDrawThroughGl33AndThroughEs30)
     for (const auto& c : contexts)
     {
         SCOPED_TRACE(c.Name);
-        const auto dir = std::filesystem::temp_directory_path() / ("tumble-field-shot-" + std::string(c.Name));
+        const auto dir =
+            std::filesystem::temp_directory_path() / ("tumble-field-shot-" + std::string(c.Name));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir / "save");
         const auto path = dir / "field.png";
         int status = 0;
-        const std::string output = RunTumble(std::string(c.Flag) + " --headless --size 270x585 --seed 3 --autoplay --levels 1 --data-dir '" +
-                                                 (dir / "save").string() + "' --shot '3:" + path.string() + "'",
-                                             status);
+        const std::string output = RunTumble(
+            std::string(c.Flag) + " --headless --size 270x585 --seed 3 --autoplay --levels 1 --data-dir '" +
+                (dir / "save").string() + "' --shot '3:" + path.string() + "'",
+            status);
         ASSERT_EQ(status, 0) << output;
-        EXPECT_EQ(output.find("OpenGL ES 3.0 context") != std::string::npos, std::string(c.Flag) == "--gles") << output;
+        EXPECT_EQ(output.find("OpenGL ES 3.0 context") != std::string::npos, std::string(c.Flag) == "--gles")
+            << output;
         std::optional<Engine::Resources::Image> image;
         ASSERT_TRUE(Engine::Resources::Image::TryLoad(path, image)) << output;
         ASSERT_EQ(image->Width, 270);
         ASSERT_EQ(image->Height, 585);
-        auto at = [&](int x, int y) {
+        auto at = [&](int x, int y)
+        {
             const std::uint8_t* p = &image->Pixels[(static_cast<std::size_t>(y) * image->Width + x) * 4];
             return std::uint32_t(p[0]) | p[1] << 8 | p[2] << 16;
         };

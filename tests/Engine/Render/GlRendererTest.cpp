@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
+#include "Engine/Render/GlRenderer.hpp"
 
 #include "Engine/Platform/SdlWindow.hpp"
-#include "Engine/Render/GlRenderer.hpp"
 #include "Engine/Render/MeshBuilder.hpp"
 #include "Engine/Render/NullRenderer.hpp"
 #include "Engine/Resources/Image.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Engine::Render;
@@ -204,9 +204,10 @@ TEST_F(GlRendererTest, OutlineDrawsARingOfItsWidthAroundTheSilhouette)
     frame.Meshes[1].OutlineColor = {1, 1, 0, 1};
     auto outlined = RenderAndRead(frame);
     const Pixel ring = At(outlined, edge + 2, cy);
-    auto where = [&](const Pixel& p, int x) {
-        return ::testing::Message() << "pixel (" << x << ", " << cy << ") is " << p.r << "," << p.g << "," << p.b
-                                    << "; centre " << cx << ", edge " << edge;
+    auto where = [&](const Pixel& p, int x)
+    {
+        return ::testing::Message() << "pixel (" << x << ", " << cy << ") is " << p.r << "," << p.g << ","
+                                    << p.b << "; centre " << cx << ", edge " << edge;
     };
     EXPECT_GT(ring.r, 200) << where(ring, edge + 2);
     EXPECT_GT(ring.g, 200) << where(ring, edge + 2);
@@ -214,7 +215,8 @@ TEST_F(GlRendererTest, OutlineDrawsARingOfItsWidthAroundTheSilhouette)
     const Pixel inside = At(outlined, cx, cy);
     EXPECT_LT(inside.g, 60) << "the item itself keeps its colour; " << where(inside, cx);
     const Pixel beyond = At(outlined, edge + 12, cy);
-    EXPECT_FALSE(beyond.r > 200 && beyond.g > 200) << "the ring is about 6 pixels wide; " << where(beyond, edge + 12);
+    EXPECT_FALSE(beyond.r > 200 && beyond.g > 200)
+        << "the ring is about 6 pixels wide; " << where(beyond, edge + 12);
     EXPECT_EQ(s_renderer->LastFrameStats().DrawCalls, 2 + 2 + 2) << "colour, shadow, outline mark and ring";
 }
 
@@ -264,7 +266,8 @@ TEST_F(GlRendererTest, InstancesOfOneMeshShareADrawCallAndMatchTheHeadlessCount)
         MeshInstance m;
         m.Mesh = i % 2 ? s_cube : s_sphere;
         // All in view: none is culled.
-        m.Model = Matrix4::TRS({(i % 20) * 0.12f - 1.2f, 0.2f, (i / 20) * 0.12f - 0.8f}, {}, {0.1f, 0.1f, 0.1f});
+        m.Model =
+            Matrix4::TRS({(i % 20) * 0.12f - 1.2f, 0.2f, (i / 20) * 0.12f - 0.8f}, {}, {0.1f, 0.1f, 0.1f});
         m.CastsShadow = i % 3 != 0;
         frame.Meshes.push_back(m);
     }

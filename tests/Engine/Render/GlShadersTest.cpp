@@ -1,15 +1,14 @@
 // Every shader program the renderer builds, checked offline as GLSL ES 3.00 (what a phone compiles)
 // and as GLSL 3.30 core (the desktop), with the same version line and precision statements the
 // renderer puts in front. A driver on a phone is stricter than Mesa: this catches what Mesa forgives.
-#include <gtest/gtest.h>
+#include "Engine/Render/GlShaders.hpp"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
-
-#include "Engine/Render/GlShaders.hpp"
 
 namespace
 {
@@ -40,7 +39,8 @@ protected:
     {
         const fs::path file = m_dir / (name + "." + stage);
         std::ofstream(file, std::ios::binary) << source;
-        const std::string command = std::string("'") + TUMBLE_GLSLANG_VALIDATOR + "' '" + file.string() + "' 2>&1";
+        const std::string command =
+            std::string("'") + TUMBLE_GLSLANG_VALIDATOR + "' '" + file.string() + "' 2>&1";
         Checked result;
         FILE* pipe = ::popen(command.c_str(), "r");
         if (!pipe)

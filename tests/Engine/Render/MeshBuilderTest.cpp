@@ -1,9 +1,8 @@
-#include <gtest/gtest.h>
+#include "Engine/Render/MeshBuilder.hpp"
 
 #include <algorithm>
 #include <cmath>
-
-#include "Engine/Render/MeshBuilder.hpp"
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Engine::Render;
@@ -42,10 +41,12 @@ TEST(MeshBuilderTest, ShadowCasterIsTheMeshWhenSmallItsHullWhenFlatAndNothingOth
     };
     const Case cases[] = {
         {"a cube is small enough to be its own", MeshBuilder::Cube({1, 2, 3}), true, true, -1},
-        {"a coin: a flattened ball", Squashed(MeshBuilder::Sphere(0.5f, 24, 12), {1, 1, 0.1f}), true, false, 2},
+        {"a coin: a flattened ball", Squashed(MeshBuilder::Sphere(0.5f, 24, 12), {1, 1, 0.1f}), true, false,
+         2},
         {"flat along x", Squashed(MeshBuilder::Sphere(0.5f, 24, 12), {0.2f, 1, 1.4f}), true, false, 0},
         {"a ball is neither", MeshBuilder::Sphere(0.5f, 24, 12), false, false, -1},
-        {"a thick slab is not flat enough", Squashed(MeshBuilder::Sphere(0.5f, 24, 12), {1, 1, 0.7f}), false, false, -1},
+        {"a thick slab is not flat enough", Squashed(MeshBuilder::Sphere(0.5f, 24, 12), {1, 1, 0.7f}), false,
+         false, -1},
         {"no triangles", MeshData{}, false, false, -1},
     };
     for (const Case& c : cases)
@@ -85,10 +86,12 @@ TEST(MeshBuilderTest, ShadowCasterIsTheMeshWhenSmallItsHullWhenFlatAndNothingOth
     }
 }
 
-
 namespace
 {
-float FunnelRadius(const Vector3& p) { return std::sqrt(p.x * p.x + p.z * p.z); }
+float FunnelRadius(const Vector3& p)
+{
+    return std::sqrt(p.x * p.x + p.z * p.z);
+}
 } // namespace
 
 TEST(MeshBuilderTest, AFunnelIsNarrowBelowWideAboveStripedAndSeenFromBothSides)
@@ -114,7 +117,8 @@ TEST(MeshBuilderTest, AFunnelIsNarrowBelowWideAboveStripedAndSeenFromBothSides)
     int facingOut = 0, facingIn = 0, wrong = 0;
     for (std::size_t i = 0; i < m.Indices.size(); i += 3)
     {
-        const Vector3 a = m.Positions[m.Indices[i]], b = m.Positions[m.Indices[i + 1]], c = m.Positions[m.Indices[i + 2]];
+        const Vector3 a = m.Positions[m.Indices[i]], b = m.Positions[m.Indices[i + 1]],
+                      c = m.Positions[m.Indices[i + 2]];
         const Vector3 e1 = b - a, e2 = c - a;
         const Vector3 n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
         const Vector3 centre = (a + b + c) * (1.0f / 3.0f);

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "Engine/Render/MeshBuilder.hpp"
 #include "Engine/Render/NullRenderer.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Engine::Render;
@@ -34,9 +34,9 @@ TEST(RenderPlanTest, OneCallPerMeshInViewOneSharedShadowCallAndTheReferenceSplit
     {
         const char* Name;
         RenderPlanSettings Settings;
-        int Colour;  // colour calls
-        int Shadow;  // shadow calls
-        int Drawn;   // instances in the colour pass
+        int Colour; // colour calls
+        int Shadow; // shadow calls
+        int Drawn;  // instances in the colour pass
     };
     const Case cases[] = {
         {"shared shadows, culled", {true, true}, 24, 1 + 12, 24 * 4},

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
+#include "Engine/Resources/FontAtlas.hpp"
 
 #include "Engine/Core/Log.hpp"
 #include "Engine/Render/NullRenderer.hpp"
-#include "Engine/Resources/FontAtlas.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Engine::Resources;
@@ -41,7 +42,8 @@ TEST(FontAtlasTest, GlyphMetricsScaleWithTheRequestedSize)
         EXPECT_GE(g.Uv.y, 0.0f);
         EXPECT_LE(g.Uv.yMax(), 1.0f);
     }
-    EXPECT_TRUE(Rect::Intersect(small.Uv, large.Uv).width == 0 || Rect::Intersect(small.Uv, large.Uv).height == 0);
+    EXPECT_TRUE(Rect::Intersect(small.Uv, large.Uv).width == 0 ||
+                Rect::Intersect(small.Uv, large.Uv).height == 0);
     EXPECT_GE(renderer.TextureUpdates(), 3);
 
     const Render::GlyphMetrics space = font->Glyph(U' ', 16);

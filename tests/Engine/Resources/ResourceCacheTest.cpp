@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "Engine/Resources/ResourceCache.hpp"
 
 #include "Engine/Core/Log.hpp"
 #include "Engine/Render/NullRenderer.hpp"
 #include "Engine/Resources/GlbLoader.hpp"
-#include "Engine/Resources/ResourceCache.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Engine::Resources;
@@ -123,7 +124,8 @@ TEST(ResourceCacheTest, FailuresWarnAndAreNotCached)
     EXPECT_GE(capture.Count(LogLevel::Warning, "\"late\""), 1u);
     EXPECT_GE(capture.Count(LogLevel::Warning, "\"missing\""), 1u);
 
-    std::filesystem::copy_file(kData / "config.json", root / "late.json", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(kData / "config.json", root / "late.json",
+                               std::filesystem::copy_options::overwrite_existing);
     EXPECT_TRUE(cache.TryGetJson("late", json)) << "fixed on disk later, found now";
     std::filesystem::remove_all(root);
 }

@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "Engine/Scene/Camera.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
-#include "Engine/Scene/Camera.hpp"
 #include "Engine/Scene/SceneManager.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 

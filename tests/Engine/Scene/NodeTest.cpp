@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <string>
-#include <vector>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Scene/NodeTemplate.hpp"
 #include "Engine/Scene/SceneManager.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -54,8 +53,9 @@ TEST_F(NodeTest, LifecycleHooksRunInOrder)
     Node::Destroy(node);
     EXPECT_TRUE(node->IsDestroyed());
     app.Step();
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a awake", "a enable", "a start", "a update", "a late", "a update",
-                                                  "a late", "a disable", "a enable", "a disable", "a destroy"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"a awake", "a enable", "a start", "a update", "a late", "a update",
+                                        "a late", "a disable", "a enable", "a disable", "a destroy"}));
     EXPECT_EQ(scene->Root()->ChildCount(), 0u);
 }
 
@@ -167,10 +167,12 @@ TEST_F(NodeTest, EulerAnglesRoundTrip)
 
 TEST_F(NodeTest, TemplatesBuildFreshTreesUnderTheirParent)
 {
-    auto itemTemplate = std::make_shared<NodeTemplate>("Item", [](Node& root) {
-        root.AddComponent<Probe>("item");
-        root.CreateChild("mesh");
-    });
+    auto itemTemplate = std::make_shared<NodeTemplate>("Item",
+                                                       [](Node& root)
+                                                       {
+                                                           root.AddComponent<Probe>("item");
+                                                           root.CreateChild("mesh");
+                                                       });
     Templates::Register(itemTemplate);
     Node* container = scene->CreateNode("container");
     Node* first = Templates::Instantiate("Item", container);
@@ -187,7 +189,8 @@ TEST_F(NodeTest, TemplatesBuildFreshTreesUnderTheirParent)
 
 TEST_F(NodeTest, BackgroundSceneLoadWaitsForActivation)
 {
-    SceneManager::RegisterScene("Main", [](Scene& s) { s.CreateNode("controller")->AddComponent<Probe>("main"); });
+    SceneManager::RegisterScene("Main",
+                                [](Scene& s) { s.CreateNode("controller")->AddComponent<Probe>("main"); });
     Node* startup = scene->CreateNode("startup");
     startup->AddComponent<Probe>("startup");
     Node* kept = scene->CreateNode("kept");

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "Engine/Tween/Ease.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 
@@ -28,13 +28,14 @@ TEST(EaseTest, KnownValues)
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutQuad, 0.5f, 0.75f},
-        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f},     {Ease::OutCubic, 0.5f, 0.875f},
-        {Ease::InOutSine, 0.5f, 0.5f},    {Ease::InOutBack, 0.5f, 0.5f},     {Ease::OutBounce, 0.5f, 0.765625f},
-        {Ease::InExpo, 0.5f, 0.03125f},   {Ease::OutCirc, 1.0f, 1.0f},       {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f}, {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InOutSine, 0.5f, 0.5f},    {Ease::InOutBack, 0.5f, 0.5f}, {Ease::OutBounce, 0.5f, 0.765625f},
+        {Ease::InExpo, 0.5f, 0.03125f},   {Ease::OutCirc, 1.0f, 1.0f},   {Ease::InBack, 0.5f, -0.0876975f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(Easing::Evaluate(c.ease, c.t), c.expected, 1e-5f) << Easing::Name(c.ease) << " at " << c.t;
+        EXPECT_NEAR(Easing::Evaluate(c.ease, c.t), c.expected, 1e-5f)
+            << Easing::Name(c.ease) << " at " << c.t;
 }
 
 TEST(EaseTest, BackEasesOvershootByTheirOvershoot)

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Tween/TweenManager.hpp"
 #include "Engine/Tween/Tweens.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 
@@ -18,7 +17,10 @@ protected:
     App app;
     std::vector<std::string> log;
 
-    void Advance(double seconds) { TweenManager::Main().Update(static_cast<float>(seconds), static_cast<float>(seconds)); }
+    void Advance(double seconds)
+    {
+        TweenManager::Main().Update(static_cast<float>(seconds), static_cast<float>(seconds));
+    }
     Tween Step(std::string name, float duration)
     {
         return Tweens::Delay(duration, [this, name] { log.push_back(name); });
@@ -60,7 +62,8 @@ TEST_F(SequenceTest, OneLongFrameFiresEveryCallbackOnceInOrder)
     int completes = 0;
     Sequence seq = Sequence::Create();
     for (int i = 0; i < 5; ++i)
-        seq.Append(Step("step " + std::to_string(i), 0.1f)).AppendCallback(Mark("callback " + std::to_string(i)));
+        seq.Append(Step("step " + std::to_string(i), 0.1f))
+            .AppendCallback(Mark("callback " + std::to_string(i)));
     seq.OnComplete([&] { ++completes; });
     Advance(10.0);
     Advance(10.0);
@@ -144,9 +147,7 @@ TEST_F(SequenceTest, KillingFromACallbackStopsTheRest)
 
     // Completing from a callback runs what is left exactly once.
     Sequence other = Sequence::Create();
-    other.AppendCallback([&] { other.Complete(); })
-        .AppendInterval(0.5f)
-        .AppendCallback(Mark("rest"));
+    other.AppendCallback([&] { other.Complete(); }).AppendInterval(0.5f).AppendCallback(Mark("rest"));
     Advance(0.01);
     Advance(1.0);
     EXPECT_EQ(log, (std::vector<std::string>{"first", "rest"}));

@@ -1,12 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/Tween/TweenManager.hpp"
 #include "Engine/Tween/Tweens.hpp"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 using namespace Engine;
 
@@ -150,7 +149,9 @@ TEST_F(TweenTest, RotationsTakeTheShortWayOrSpinBeyond360)
     Advance(0.5f);
 
     Node* spinner = SceneManager::ActiveScene()->CreateNode("spinner");
-    Tweens::LocalRotate(spinner, {0, 0, -360}, 1.0f, RotateMode::FastBeyond360).SetRelative().SetEase(Ease::Linear);
+    Tweens::LocalRotate(spinner, {0, 0, -360}, 1.0f, RotateMode::FastBeyond360)
+        .SetRelative()
+        .SetEase(Ease::Linear);
     Advance(0.25f);
     EXPECT_NEAR(spinner->LocalEulerAngles().z, -90.0f, 1e-3f);
     Advance(0.5f);

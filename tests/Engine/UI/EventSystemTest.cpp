@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "Engine/UI/EventSystem.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Input/Input.hpp"
@@ -6,11 +6,12 @@
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
-#include "Engine/UI/EventSystem.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Toggle.hpp"
 #include "Engine/UI/ToggleGroup.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Engine::UI;

@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/Canvas.hpp"
@@ -9,6 +7,8 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Text.hpp"
 #include "FixedFont.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -62,8 +62,7 @@ TEST_F(ImageTextTest, FilledImagesCoverTheirFillAmount)
         float area;
     };
     const Case cases[] = {
-        {Image::FillMethod::Horizontal, 0.3f, 6000.0f},
-        {Image::FillMethod::Vertical, 0.75f, 15000.0f},
+        {Image::FillMethod::Horizontal, 0.3f, 6000.0f},  {Image::FillMethod::Vertical, 0.75f, 15000.0f},
         {Image::FillMethod::Radial360, 0.125f, 1250.0f}, // 45 degrees from the bottom: a 50 x 50 triangle
         {Image::FillMethod::Radial360, 0.5f, 10000.0f},  // the left half
         {Image::FillMethod::Radial360, 1.0f, 20000.0f},
@@ -125,7 +124,8 @@ TEST_F(ImageTextTest, GroupsFadeAndMasksClip)
 
 TEST_F(ImageTextTest, Utf8DecodesAndRejectsBrokenSequences)
 {
-    EXPECT_EQ(Text::DecodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\x81"), (std::u32string{U'a', U'\u00E9', U'\u20AC', U'\U0001F381'}));
+    EXPECT_EQ(Text::DecodeUtf8("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\x81"),
+              (std::u32string{U'a', U'\u00E9', U'\u20AC', U'\U0001F381'}));
     EXPECT_EQ(Text::DecodeUtf8("\xC3"), std::u32string{U'\uFFFD'});
     EXPECT_EQ(Text::DecodeUtf8("\xFFok"), (std::u32string{U'\uFFFD', U'o', U'k'}));
     EXPECT_EQ(Text::DecodeUtf8("\xE2\x28\xA1"), (std::u32string{U'\uFFFD', U'(', U'\uFFFD'}));
@@ -135,7 +135,7 @@ TEST_F(ImageTextTest, TextWrapsAtSpacesAndAligns)
 {
     auto* text = Make<Text>({200, 200});
     text->SetFont(&font);
-    text->SetFontSize(20); // 10 units a character
+    text->SetFontSize(20);                  // 10 units a character
     text->SetText("hello big world again"); // 210 units
     const Text::Layout& layout = text->CurrentLayout();
     ASSERT_EQ(layout.Lines.size(), 2u);

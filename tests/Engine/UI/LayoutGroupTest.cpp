@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/Canvas.hpp"
@@ -8,6 +6,8 @@
 #include "Engine/UI/HorizontalOrVerticalLayoutGroup.hpp"
 #include "Engine/UI/LayoutElement.hpp"
 #include "Engine/UI/RectTransform.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -29,7 +29,8 @@ protected:
         rect->SetSizeDelta(size);
         return node;
     }
-    static RectTransform* Child(Node* parent, Vector2 size, float preferredHeight = -1, float flexibleWidth = -1)
+    static RectTransform* Child(Node* parent, Vector2 size, float preferredHeight = -1,
+                                float flexibleWidth = -1)
     {
         auto* rect = parent->CreateChild("child")->AddComponent<RectTransform>();
         rect->SetSizeDelta(size);

@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "Engine/UI/RectTransform.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/CanvasScaler.hpp"
-#include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/SafeArea.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -33,16 +34,51 @@ TEST(RectTransformTest, AnchorsPivotAndOffsetsGiveTheRectangle)
         Vector2 offsetMin, offsetMax;
     };
     const Case cases[] = {
-        {"centred fixed size", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {150, 75, 100, 50},
-         {-50, -25}, {50, 25}},
-        {"stretched with insets", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20, 380, 160}, {10, 20},
+        {"centred fixed size",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {100, 50},
+         {150, 75, 100, 50},
+         {-50, -25},
+         {50, 25}},
+        {"stretched with insets",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-20, -40},
+         {10, 20, 380, 160},
+         {10, 20},
          {-10, -20}},
-        {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {15, -5}, {60, 30}, {15, 165, 60, 30},
-         {15, -35}, {75, -5}},
+        {"top-left corner, pivot top-left",
+         {0, 1},
+         {0, 1},
+         {0, 1},
+         {15, -5},
+         {60, 30},
+         {15, 165, 60, 30},
+         {15, -35},
+         {75, -5}},
         {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 40}, {0, 10, 400, 40}, {0, 10}, {0, 50}},
-        {"right column, pivot right", {1, 0}, {1, 1}, {1, 0.5f}, {-8, 0}, {50, 0}, {342, 0, 50, 200}, {-58, 0},
+        {"right column, pivot right",
+         {1, 0},
+         {1, 1},
+         {1, 0.5f},
+         {-8, 0},
+         {50, 0},
+         {342, 0, 50, 200},
+         {-58, 0},
          {-8, 0}},
-        {"half width from the left", {0, 0}, {0.5f, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0, 200, 200}, {0, 0},
+        {"half width from the left",
+         {0, 0},
+         {0.5f, 1},
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {0, 0, 200, 200},
+         {0, 0},
          {0, 0}},
     };
     for (const Case& c : cases)

@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "Engine/UI/ScrollRect.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Input/Input.hpp"
@@ -8,7 +8,8 @@
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectMask.hpp"
 #include "Engine/UI/RectTransform.hpp"
-#include "Engine/UI/ScrollRect.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Engine::UI;

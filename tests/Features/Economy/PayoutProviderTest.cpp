@@ -1,13 +1,13 @@
 #include "Features/Economy/PayoutProvider.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
 #include "Features/Timers/TimerManager.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -30,7 +30,8 @@ TEST_F(PayoutProviderTest, EachTypeReachesItsService)
 {
     std::vector<std::tuple<std::string, int, std::string, std::string>> analytics;
     auto token = Wallet::OnAnalyticsCurrencyCredited.Subscribe(
-        [&](const std::string& id, int n, const std::string& t, const std::string& i) { analytics.emplace_back(id, n, t, i); });
+        [&](const std::string& id, int n, const std::string& t, const std::string& i)
+        { analytics.emplace_back(id, n, t, i); });
 
     Wallet::Set(2, Currency::Lives, false);
     const auto reward = Reward::Create({{PayoutType::Coins, 50},
@@ -51,7 +52,8 @@ TEST_F(PayoutProviderTest, EachTypeReachesItsService)
     ASSERT_TRUE(m_timers.TryGetRemainingSpan("timers.boosters.A.infinite.mode", boosters));
     EXPECT_EQ(boosters, 15min);
     ASSERT_EQ(analytics.size(), 4u); // every credit through a payout is reported
-    EXPECT_EQ(analytics[0], std::make_tuple(std::string("coins"), 50, std::string("reward"), std::string("levelchest")));
+    EXPECT_EQ(analytics[0],
+              std::make_tuple(std::string("coins"), 50, std::string("reward"), std::string("levelchest")));
 }
 
 TEST_F(PayoutProviderTest, InfiniteLivesAddUp)
@@ -70,7 +72,9 @@ TEST_F(PayoutProviderTest, UnsupportedPayoutsAreSkippedAndTheRestIsApplied)
                                            {PayoutType::Coins, 5}},
                        false, "reward", "x");
     EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "[QT4] Unsupported payout: 99."), 1u);
-    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "[QT4] Unsupported payout: LimitedTimeSpecialItemCombo."), 1u);
+    EXPECT_EQ(
+        capture.Count(Engine::LogLevel::Warning, "[QT4] Unsupported payout: LimitedTimeSpecialItemCombo."),
+        1u);
     EXPECT_EQ(Wallet::GetBalance(Currency::Coins), 105);
 }
 
@@ -78,9 +82,8 @@ TEST_F(PayoutProviderTest, AHandlerTakesOverItsTypeUntilCleared)
 {
     std::vector<std::string> seen;
     m_provider.SetHandler(PayoutType::LimitedTimeSpecialItemCombo,
-                          [&](const Payout& p, bool, std::string_view, std::string_view id) {
-                              seen.push_back(std::string(id) + ":" + std::to_string(p.Duration().count()));
-                          });
+                          [&](const Payout& p, bool, std::string_view, std::string_view id)
+                          { seen.push_back(std::string(id) + ":" + std::to_string(p.Duration().count())); });
     m_provider.Deliver(Payout{PayoutType::LimitedTimeSpecialItemCombo, 30}, false, "reward", "weekly_R4");
     m_provider.SetHandler(PayoutType::LimitedTimeSpecialItemCombo, nullptr);
     Engine::Log::Capture capture;

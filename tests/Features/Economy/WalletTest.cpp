@@ -27,13 +27,11 @@ protected:
         m_tokens.push_back(Wallet::OnCurrencyBalanceChanged.Subscribe(
             [this](int p, int n, Currency c) { m_seen.balances.emplace_back(p, n, c); }));
         m_tokens.push_back(Wallet::OnAnalyticsCurrencyCredited.Subscribe(
-            [this](const std::string& id, int a, const std::string& t, const std::string& i) {
-                m_seen.credited.emplace_back(id, a, t, i);
-            }));
+            [this](const std::string& id, int a, const std::string& t, const std::string& i)
+            { m_seen.credited.emplace_back(id, a, t, i); }));
         m_tokens.push_back(Wallet::OnAnalyticsCurrencyDebited.Subscribe(
-            [this](const std::string& id, int a, const std::string& t, const std::string& i) {
-                m_seen.debited.emplace_back(id, a, t, i);
-            }));
+            [this](const std::string& id, int a, const std::string& t, const std::string& i)
+            { m_seen.debited.emplace_back(id, a, t, i); }));
     }
     Engine::ScopedPreferenceStore m_store;
     std::vector<Engine::EventToken> m_tokens;
@@ -92,9 +90,10 @@ TEST(CurrencyExtensionsTest, NamesParseAndUnknownNamesAreRefused)
 TEST_F(WalletTest, FirstStartCreditsInitialBalancesOnce)
 {
     Wallet::CreditCurrencyInitialBalancesEventually();
-    const std::pair<Currency, int> expected[] = {{Currency::Coins, 100},     {Currency::Jokers_A, 4},  {Currency::Jokers_B, 4},
-                                                 {Currency::Jokers_C, 4},    {Currency::Jokers_D, 4},  {Currency::Boosters_A, 1},
-                                                 {Currency::Boosters_B, 1},  {Currency::Lives, 5},     {Currency::FreeLives, 1}};
+    const std::pair<Currency, int> expected[] = {
+        {Currency::Coins, 100},    {Currency::Jokers_A, 4}, {Currency::Jokers_B, 4},
+        {Currency::Jokers_C, 4},   {Currency::Jokers_D, 4}, {Currency::Boosters_A, 1},
+        {Currency::Boosters_B, 1}, {Currency::Lives, 5},    {Currency::FreeLives, 1}};
     for (auto [currency, balance] : expected)
     {
         EXPECT_EQ(Wallet::GetBalance(currency), balance) << ToString(currency);
@@ -131,7 +130,8 @@ TEST_F(WalletTest, CappedCreditsReportWhatWasStored)
     ASSERT_EQ(m_seen.balances.size(), 1u);
     EXPECT_EQ(m_seen.balances[0], std::make_tuple(4, 5, Currency::Lives));
     ASSERT_EQ(m_seen.credited.size(), 1u);
-    EXPECT_EQ(m_seen.credited[0], std::make_tuple(std::string("lives"), 1, std::string("live"), std::string("regeneration")));
+    EXPECT_EQ(m_seen.credited[0],
+              std::make_tuple(std::string("lives"), 1, std::string("live"), std::string("regeneration")));
 
     Wallet::Credit(2, Currency::Lives, true);
     EXPECT_EQ(std::get<1>(m_seen.credited.back()), 0); // swallowed whole by the cap
@@ -158,7 +158,8 @@ TEST_F(WalletTest, ZeroCreditStillNotifiesAndRefusedDebitChangesNothing)
     EXPECT_TRUE(m_seen.debited.empty());
 
     EXPECT_TRUE(Wallet::Debit(9, Currency::Coins, true, "live", "recover"));
-    EXPECT_EQ(m_seen.debited.back(), std::make_tuple(std::string("coins"), 9, std::string("live"), std::string("recover")));
+    EXPECT_EQ(m_seen.debited.back(),
+              std::make_tuple(std::string("coins"), 9, std::string("live"), std::string("recover")));
     EXPECT_EQ(Wallet::GetBalance(Currency::Coins), 0);
 }
 
@@ -238,7 +239,8 @@ TEST(RewardCollectionTest, AuthoredTablesLoadAndUnknownPayoutTypesAreRefused)
     EXPECT_NE(error.find("not found"), std::string::npos);
     EXPECT_FALSE(RewardCollection::TryLoad("../../etc/passwd", weekly, &error));
 
-    const char* bad[] = {R"({"Type": "Gems", "Count": 3})", R"({"Type": 12, "Count": 3})", R"({"Type": "Coins", "Count": "3"})"};
+    const char* bad[] = {R"({"Type": "Gems", "Count": 3})", R"({"Type": 12, "Count": 3})",
+                         R"({"Type": "Coins", "Count": "3"})"};
     for (const char* text : bad)
     {
         EXPECT_THROW((void)Engine::Json::parse(text).get<Payout>(), std::invalid_argument) << text;

@@ -1,10 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <set>
-#include <string>
-#include <vector>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Input/Input.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -21,6 +14,12 @@
 #include "Engine/UI/ScrollRect.hpp"
 #include "Features/ListView/AListView.hpp"
 #include "Features/ListView/AnchoredListView.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using namespace Engine::UI;
@@ -154,7 +153,8 @@ protected:
     AListViewTest()
     {
         content->GetNode()->AddComponent<VerticalLayoutGroup>();
-        content->GetNode()->AddComponent<ContentSizeFitter>()->VerticalFit = ContentSizeFitter::FitMode::PreferredSize;
+        content->GetNode()->AddComponent<ContentSizeFitter>()->VerticalFit =
+            ContentSizeFitter::FitMode::PreferredSize;
         list = SceneManager::ActiveScene()->CreateNode("list")->AddComponent<RowList>();
         list->RowTemplate = CellTemplate<RowCell>("row", 100);
         list->HeaderTemplate = CellTemplate<HeaderCell>("header", 40);
@@ -229,8 +229,9 @@ TEST_F(AListViewTest, MakesACellPerItemFromItsTemplateAndRelaysInteractionsWithT
     EXPECT_EQ(static_cast<RowCell*>(list->Cells()[2])->Shown, 2);
 
     std::vector<std::pair<int, std::string>> seen;
-    auto token = list->OnCellInteraction.Subscribe([&](int index, auto*, const std::string& id, const std::any& context)
-                                                   { seen.emplace_back(index * 100 + std::any_cast<int>(context), id); });
+    auto token = list->OnCellInteraction.Subscribe(
+        [&](int index, auto*, const std::string& id, const std::any& context)
+        { seen.emplace_back(index * 100 + std::any_cast<int>(context), id); });
     static_cast<RowCell*>(list->Cells()[2])->Use();
     EXPECT_EQ(seen, (std::vector<std::pair<int, std::string>>{{202, "cell:use"}}));
 

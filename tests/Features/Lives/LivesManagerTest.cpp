@@ -1,11 +1,11 @@
 #include "Features/Lives/LivesManager.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Timers/TimerManager.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -25,9 +25,12 @@ protected:
         Wallet::CreditCurrencyInitialBalancesEventually();
         m_timers.Start();
         m_lives.OnEnable();
-        m_tokens.push_back(LivesManager::OnRegenerationBegan.Subscribe([this](std::chrono::seconds s) { m_began.push_back(s); }));
-        m_tokens.push_back(LivesManager::OnRegenerationEnded.Subscribe([this](std::int32_t n) { m_ended.push_back(n); }));
-        m_tokens.push_back(LivesManager::OnBalanceChanged.Subscribe([this](int p, int n) { m_balances.emplace_back(p, n); }));
+        m_tokens.push_back(LivesManager::OnRegenerationBegan.Subscribe([this](std::chrono::seconds s)
+                                                                       { m_began.push_back(s); }));
+        m_tokens.push_back(
+            LivesManager::OnRegenerationEnded.Subscribe([this](std::int32_t n) { m_ended.push_back(n); }));
+        m_tokens.push_back(LivesManager::OnBalanceChanged.Subscribe([this](int p, int n)
+                                                                    { m_balances.emplace_back(p, n); }));
     }
     ~LivesManagerTest() override { LivesManager::EndPledge(false); }
 

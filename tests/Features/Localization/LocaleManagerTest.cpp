@@ -1,18 +1,18 @@
-#include <gtest/gtest.h>
+#include "Features/Localization/LocaleManager.hpp"
+
+#include "Engine/Core/Log.hpp"
+#include "Engine/Platform/PreferenceStore.hpp"
+#include "Localize/Localizer.hpp"
+#include "Storage/PrefStorage.hpp"
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "Engine/Core/Log.hpp"
-#include "Engine/Platform/PreferenceStore.hpp"
-#include "Features/Localization/LocaleManager.hpp"
-#include "Localize/Localizer.hpp"
-#include "Storage/PrefStorage.hpp"
 
 namespace fs = std::filesystem;
 using Keel::Localize::Localizer;
@@ -61,7 +61,8 @@ protected:
         Write("Localizations/English.json",
               R"({"strings":[{"key":"hello","value":"Hello"},{"key":"only.english","value":"Only here"}]})");
         Write("Localizations/German.json", R"({"strings":[{"key":"hello","value":"Hallo"}]})");
-        Write("Localizations/French.json", R"({"strings":[{"key":"hello","value":"Bonjour"},{"key":"hello","value":"Salut"}]})");
+        Write("Localizations/French.json",
+              R"({"strings":[{"key":"hello","value":"Bonjour"},{"key":"hello","value":"Salut"}]})");
         Embed({"en-US", "de-DE", "fr-FR"});
         Localizer::Instance().Reset();
         LocaleManager::Reset();
@@ -104,11 +105,11 @@ TEST_F(LocalizationTest, TheFirstStartChoosesTheNearestEmbeddedLocaleAndKeepsIt)
         const char* Language;
         const char* Hello;
     } cases[] = {
-        {"de_AT.UTF-8", "de-DE", "German", "Hallo"},     // same language, other country
-        {"de_DE.UTF-8", "de-DE", "German", "Hallo"},     // the device locale itself
-        {"ja_JP.UTF-8", "en-US", "English", "Hello"},    // a language the game lacks
-        {"fr_CA.UTF-8", "fr-FR", "English", "Hello"},    // French chosen, its broken file falls back
-        {"C", "en-US", "English", "Hello"},              // no device locale at all
+        {"de_AT.UTF-8", "de-DE", "German", "Hallo"},  // same language, other country
+        {"de_DE.UTF-8", "de-DE", "German", "Hallo"},  // the device locale itself
+        {"ja_JP.UTF-8", "en-US", "English", "Hello"}, // a language the game lacks
+        {"fr_CA.UTF-8", "fr-FR", "English", "Hello"}, // French chosen, its broken file falls back
+        {"C", "en-US", "English", "Hello"},           // no device locale at all
     };
     for (const auto& c : cases)
     {
@@ -137,9 +138,11 @@ TEST_F(LocalizationTest, AStoredNameThatIsNoIdentifierWarnsAndPlaysInEnglish)
     Keel::Storage::PrefStorage::SetString(LocaleManager::PF_GAME_LOCALE, "english");
     Engine::Log::Capture capture;
     LocaleManager::Warmup();
-    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "[LM] Selected locale 'english' cannot be loaded."), 1u);
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Warning, "[LM] Selected locale 'english' cannot be loaded."),
+              1u);
     EXPECT_EQ(LocaleManager::GameLocale(), LocaleManager::DefaultLocale());
-    EXPECT_EQ(Keel::Storage::PrefStorage::GetString(LocaleManager::PF_GAME_LOCALE), "english") << "not overwritten";
+    EXPECT_EQ(Keel::Storage::PrefStorage::GetString(LocaleManager::PF_GAME_LOCALE), "english")
+        << "not overwritten";
     EXPECT_EQ(Localizer::Instance().Localize("hello"), "Hello");
 }
 
@@ -163,12 +166,14 @@ TEST_F(LocalizationTest, SelectingComparesLocalesByIdentity)
 
 TEST_F(LocalizationTest, AvailableLocalesAreTheEmbeddedOnesThenTheNewRemoteOnes)
 {
-    EXPECT_EQ(Ids(LocaleManager::GetAvailableLocales()), std::vector<std::string>{"en-US"}) << "before the warm-up";
+    EXPECT_EQ(Ids(LocaleManager::GetAvailableLocales()), std::vector<std::string>{"en-US"})
+        << "before the warm-up";
     Embed({"en-US", "fr-FR", "nonsense", "xx_YY_ZZ"});
     LocaleManager::Warmup();
     LocaleManager::SetRemoteLocales(
         {std::make_shared<const Locale>("fr", "FR"), std::make_shared<const Locale>("es", "ES")});
-    EXPECT_EQ(Ids(LocaleManager::GetAvailableLocales()), (std::vector<std::string>{"en-US", "fr-FR", "es-ES"}));
+    EXPECT_EQ(Ids(LocaleManager::GetAvailableLocales()),
+              (std::vector<std::string>{"en-US", "fr-FR", "es-ES"}));
 }
 
 TEST_F(LocalizationTest, AMissingKeyShowsItselfAndAnAssetFallsBackToItsPlainName)
@@ -178,9 +183,10 @@ TEST_F(LocalizationTest, AMissingKeyShowsItselfAndAnAssetFallsBackToItsPlainName
     Engine::Log::Capture capture;
     EXPECT_EQ(localizer.Localize("only.english"), "only.english");
     EXPECT_EQ(localizer.Localize("only.english"), "only.english");
-    EXPECT_EQ(capture.Count(Engine::LogLevel::Error,
-                            "[Localizer] String for key 'only.english' cannot be localized for 'German' locale."),
-              1u);
+    EXPECT_EQ(
+        capture.Count(Engine::LogLevel::Error,
+                      "[Localizer] String for key 'only.english' cannot be localized for 'German' locale."),
+        1u);
 
     Write("Pictures/Logo+German", "png");
     Write("Pictures/Badge", "png");
@@ -191,14 +197,17 @@ TEST_F(LocalizationTest, AMissingKeyShowsItselfAndAnAssetFallsBackToItsPlainName
     EXPECT_TRUE(localizer.TryLocalizeAsset("Pictures/Badge", true, asset));
     EXPECT_EQ(asset, "Pictures/Badge");
     EXPECT_FALSE(localizer.TryLocalizeAsset("Pictures/None", true, asset));
-    EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "Asset for filepath 'Pictures/None' cannot be fallbacked"), 1u);
+    EXPECT_EQ(
+        capture.Count(Engine::LogLevel::Error, "Asset for filepath 'Pictures/None' cannot be fallbacked"),
+        1u);
 }
 
 TEST_F(LocalizationTest, EachLoadIsAnnouncedAndRemembered)
 {
     Localizer& localizer = Localizer::Instance();
     std::vector<std::string> loaded;
-    auto token = localizer.OnLocaleDidChange.Subscribe([&](const std::string& name) { loaded.push_back(name); });
+    auto token =
+        localizer.OnLocaleDidChange.Subscribe([&](const std::string& name) { loaded.push_back(name); });
     localizer.SelectLocale("German");
     localizer.SelectLocale("German");
     localizer.SelectLocale("Klingon"); // no file: English instead

@@ -1,10 +1,9 @@
 #include "Features/Localization/Locale.hpp"
 
-#include <gtest/gtest.h>
-
-#include <unordered_set>
-
 #include "Engine/Core/Log.hpp"
+
+#include <gtest/gtest.h>
+#include <unordered_set>
 
 namespace Norva::Features::Localization
 {

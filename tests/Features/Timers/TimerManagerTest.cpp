@@ -26,11 +26,13 @@ class TimerManagerTest : public ::testing::Test
 protected:
     TimerManagerTest()
     {
-        m_tokens.push_back(m_timers.OnTimerScheduled.Subscribe([this](const Timer& t) { m_log.push_back("scheduled " + t.ID); }));
-        m_tokens.push_back(m_timers.OnTimerTicked.Subscribe([this](const Timer& t, std::chrono::seconds left) {
-            m_log.push_back("ticked " + t.ID + " " + std::to_string(left.count()));
-        }));
-        m_tokens.push_back(m_timers.OnTimerEnded.Subscribe([this](const Timer& t) { m_log.push_back("ended " + t.ID); }));
+        m_tokens.push_back(m_timers.OnTimerScheduled.Subscribe([this](const Timer& t)
+                                                               { m_log.push_back("scheduled " + t.ID); }));
+        m_tokens.push_back(m_timers.OnTimerTicked.Subscribe(
+            [this](const Timer& t, std::chrono::seconds left)
+            { m_log.push_back("ticked " + t.ID + " " + std::to_string(left.count())); }));
+        m_tokens.push_back(
+            m_timers.OnTimerEnded.Subscribe([this](const Timer& t) { m_log.push_back("ended " + t.ID); }));
     }
 
     Engine::ScopedPreferenceStore m_store;
@@ -182,10 +184,12 @@ TEST_F(TimerManagerTest, ATimerSavedUnderAClockFarAheadRestartsFromNowWhenRestor
 
 TEST_F(TimerManagerTest, ListenersMayRescheduleDuringAPass)
 {
-    auto token = m_timers.OnTimerEnded.Subscribe([this](const Timer& t) {
-        if (t.ID == "timers.loop")
-            m_timers.ScheduleTimer("timers.loop", 10s);
-    });
+    auto token = m_timers.OnTimerEnded.Subscribe(
+        [this](const Timer& t)
+        {
+            if (t.ID == "timers.loop")
+                m_timers.ScheduleTimer("timers.loop", 10s);
+        });
     m_timers.ScheduleTimer("timers.loop", 10s);
     m_timers.ScheduleTimer("timers.other", 1h);
     Engine::Clock::Advance(10);
@@ -213,7 +217,8 @@ TEST_F(TimerManagerTest, UpdateRunsAPassAtStartThenOncePerRealSecond)
     for (int frame = 0; frame < 60; ++frame)
         m_timers.Update(0.016); // just under one second
     m_timers.Update(0.1);
-    EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(), [](const std::string& s) { return s.starts_with("ticked"); }),
+    EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(),
+                            [](const std::string& s) { return s.starts_with("ticked"); }),
               2);
 }
 
@@ -225,8 +230,10 @@ TEST(TimerIDs, EveryOwnerUsesTheStoredId)
     const std::vector<std::pair<std::string_view, std::string_view>> owners{
         {Lives::LivesManager::CT_RegenerationTimerID, "timers.lives.regeneration"},
         {Lives::LivesManager::CT_InfiniteModeTimerID, "timers.lives.infinite.mode"},
-        {BoosterManager::GetInfiniteModeTimerID(BoosterManager::Booster::A), "timers.boosters.A.infinite.mode"},
-        {BoosterManager::GetInfiniteModeTimerID(BoosterManager::Booster::B), "timers.boosters.B.infinite.mode"},
+        {BoosterManager::GetInfiniteModeTimerID(BoosterManager::Booster::A),
+         "timers.boosters.A.infinite.mode"},
+        {BoosterManager::GetInfiniteModeTimerID(BoosterManager::Booster::B),
+         "timers.boosters.B.infinite.mode"},
         {Metagameplay::DailyGiftLedger::CT_NextGiftTimerID, "timers.daily.gift"},
         {Metagameplay::CoinChallengeLedger::CT_ChallengeTimerID, "timers.coin.challenge.active"},
         {Metagameplay::WeeklyChallengeLedger::CT_ChallengeTimerID, "timers.weekly.challenge.active"},

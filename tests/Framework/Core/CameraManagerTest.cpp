@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "Framework/Core/CameraManager.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
@@ -6,9 +6,10 @@
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Framework/Core/CameraBrain.hpp"
-#include "Framework/Core/CameraManager.hpp"
 #include "Framework/Core/StateManager.hpp"
 #include "Framework/Core/VirtualCamera.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using namespace Norva::Core;

@@ -1,8 +1,7 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-
 #include "Framework/Core/IdList.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 using Norva::Core::IdList;
 
@@ -62,10 +61,27 @@ TEST(IdListTest, TheViewListHoldsEveryViewTheGameOpens)
 {
     std::shared_ptr<IdList> views;
     ASSERT_TRUE(IdList::TryLoad("ViewIds", views));
-    for (const char* id : {"main", "game", "p_generic", "p_pause", "p_gamewin", "p_gamelose", "p_boosters",
-                           "p_perkbuy", "p_outoflife", "p_levelchest", "p_starchest", "p_dailygift",
-                           "p_coinschallenge", "p_weeklychallenge", "p_weeklychallenge_intro", "p_settings",
-                           "p_player_edition", "p_debugger", "p_apprating", "p_languages", "p_teaminfos",
+    for (const char* id : {"main",
+                           "game",
+                           "p_generic",
+                           "p_pause",
+                           "p_gamewin",
+                           "p_gamelose",
+                           "p_boosters",
+                           "p_perkbuy",
+                           "p_outoflife",
+                           "p_levelchest",
+                           "p_starchest",
+                           "p_dailygift",
+                           "p_coinschallenge",
+                           "p_weeklychallenge",
+                           "p_weeklychallenge_intro",
+                           "p_settings",
+                           "p_player_edition",
+                           "p_debugger",
+                           "p_apprating",
+                           "p_languages",
+                           "p_teaminfos",
                            "p_startournament"})
         EXPECT_TRUE(views->Exists(id)) << id;
 }

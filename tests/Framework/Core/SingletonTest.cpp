@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "Framework/Core/Singleton.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
-#include "Framework/Core/Singleton.hpp"
 #include "Framework/Core/SingletonMB.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 

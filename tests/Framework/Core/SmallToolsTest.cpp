@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -13,6 +7,11 @@
 #include "Framework/Core/MinMaxFloat.hpp"
 #include "Framework/Core/MinMaxInt.hpp"
 #include "Framework/Core/TransformUtils.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using namespace Norva::Core;

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "Framework/Core/StateManager.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/SceneManager.hpp"
-#include "Framework/Core/StateManager.hpp"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using Norva::Core::StateManager;
@@ -19,7 +19,8 @@ protected:
     App app{AppSettings{1080, 1920}};
     StateManager* states = SceneManager::ActiveScene()->CreateNode("States")->AddComponent<StateManager>();
     std::vector<std::string> raised;
-    EventToken token = states->OnStateChanged.Subscribe([this](const std::string& id) { raised.push_back(id); });
+    EventToken token =
+        states->OnStateChanged.Subscribe([this](const std::string& id) { raised.push_back(id); });
 };
 } // namespace
 

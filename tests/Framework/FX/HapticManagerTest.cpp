@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "Framework/FX/HapticManager.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/Haptics.hpp"
 #include "Engine/Scene/SceneManager.hpp"
-#include "Framework/FX/HapticManager.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using Norva::FX::HapticManager;

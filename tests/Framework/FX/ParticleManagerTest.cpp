@@ -1,6 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "Framework/FX/Particles/ParticleManager.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
@@ -8,7 +6,9 @@
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/NodeTemplate.hpp"
 #include "Engine/Scene/SceneManager.hpp"
-#include "Framework/FX/Particles/ParticleManager.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 using namespace Engine;
 using Norva::FX::Particles::ParticleManager;
@@ -27,12 +27,16 @@ protected:
         node->SetPosition({5, 0, 0});
         auto* manager = node->AddComponent<ParticleManager>();
         manager->m_particlesList.push_back(
-            {"vfx_item_merge", std::make_shared<NodeTemplate>("Merge", [](Node& root) {
-                 auto* emitter = root.AddComponent<Render::ParticleEmitter>();
-                 emitter->System.Settings.Burst = 8;
-                 emitter->System.Settings.Duration = 0.1f;
-                 emitter->System.Settings.LifetimeMin = emitter->System.Settings.LifetimeMax = 0.3f;
-             })});
+            {"vfx_item_merge",
+             std::make_shared<NodeTemplate>("Merge",
+                                            [](Node& root)
+                                            {
+                                                auto* emitter = root.AddComponent<Render::ParticleEmitter>();
+                                                emitter->System.Settings.Burst = 8;
+                                                emitter->System.Settings.Duration = 0.1f;
+                                                emitter->System.Settings.LifetimeMin =
+                                                    emitter->System.Settings.LifetimeMax = 0.3f;
+                                            })});
         SceneManager::ActiveScene()->Root()->AddChild(node);
         return manager;
     }

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "Framework/Pool/Pool.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/NodeTemplate.hpp"
 #include "Engine/Scene/SceneManager.hpp"
-#include "Framework/Pool/Pool.hpp"
 #include "Framework/Pool/Poolable.hpp"
+
+#include <gtest/gtest.h>
+#include <memory>
 
 using namespace Engine;
 using Norva::Tools::Pool::Pool;
@@ -27,7 +27,8 @@ public:
 
 std::shared_ptr<NodeTemplate> DartTemplate()
 {
-    return std::make_shared<NodeTemplate>("Dart", [](Node& root) { root.AddComponent<Dart>()->m_poolId = "dart_particle"; });
+    return std::make_shared<NodeTemplate>("Dart", [](Node& root)
+                                          { root.AddComponent<Dart>()->m_poolId = "dart_particle"; });
 }
 
 class PoolTest : public ::testing::Test

@@ -1,8 +1,8 @@
 #include "Framework/Save/SaveManager.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Platform/PreferenceStore.hpp"
+
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -23,7 +23,8 @@ TEST(SaveManager, OnlyAnOtherVersionWipesTheStore)
         scope.Store().SetInt("norva.wallet.currencies.balance.coins", 40);
         SaveManager save;
         save.Start();
-        EXPECT_EQ(scope.Store().HasKey("norva.wallet.currencies.balance.coins"), !c.wiped) << c.version.value_or("none");
+        EXPECT_EQ(scope.Store().HasKey("norva.wallet.currencies.balance.coins"), !c.wiped)
+            << c.version.value_or("none");
         EXPECT_EQ(scope.Store().GetString("v"), c.wiped ? std::optional<std::string>("1.0") : c.version);
     }
 }

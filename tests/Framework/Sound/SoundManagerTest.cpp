@@ -1,11 +1,12 @@
-#include <gtest/gtest.h>
+#include "Framework/Sound/SoundManager.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/SceneManager.hpp"
-#include "Framework/Sound/SoundManager.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 using Norva::Sound::SoundManager;
@@ -39,8 +40,9 @@ TEST_F(SoundManagerTest, GroupVolumesMapToDecibelsAndBack)
     EXPECT_FLOAT_EQ(sounds->GetGroupVolume("Effects"), 0.0f);
     // Back to the mixer's own (authored) level.
     sounds->ResetGroupVolume("Music");
-    EXPECT_FLOAT_EQ(sounds->GetGroupVolume("Music"),
-                    SoundManager::ConvertAttenuationToVolume(sounds->m_mixer->FindGroup("Music")->DefaultVolumeDb));
+    EXPECT_FLOAT_EQ(
+        sounds->GetGroupVolume("Music"),
+        SoundManager::ConvertAttenuationToVolume(sounds->m_mixer->FindGroup("Music")->DefaultVolumeDb));
     EXPECT_FLOAT_EQ(SoundManager::ConvertVolumeToAttenuation(1.0f), 0.0f);
     EXPECT_FLOAT_EQ(SoundManager::ConvertAttenuationToVolume(-80.0f), 0.0f);
 }

@@ -1,9 +1,9 @@
 #include "Framework/Tools/Toolkit.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Core/Random.hpp"
+
+#include <gtest/gtest.h>
 
 namespace SW::Tools
 {
@@ -30,7 +30,8 @@ TEST(ToolkitTest, SeededDrawsRepeatAndLeaveTheSharedSequence)
     EXPECT_LE(Toolkit::SeedRandomInsideUnitSphere(7, 2).SqrMagnitude(), 1.0f);
     EXPECT_NEAR(Toolkit::SeedRandomOnUnitSphere(7, 2).Magnitude(), 1.0f, 1e-5f);
     // The seed index wraps instead of overflowing.
-    EXPECT_EQ(Toolkit::SeedRandomRange(0, 1000, INT32_MAX, 1), Toolkit::SeedRandomRange(0, 1000, INT32_MIN, 0));
+    EXPECT_EQ(Toolkit::SeedRandomRange(0, 1000, INT32_MAX, 1),
+              Toolkit::SeedRandomRange(0, 1000, INT32_MIN, 0));
 
     EXPECT_EQ(Engine::Random::NextUInt(), next);
 }
@@ -59,7 +60,8 @@ TEST(ToolkitTest, EncryptsAsBase64AesEcbAndDecryptsBack)
               "acTg2Gp7BDDYzbeAcLTFWg=="); // 69c4e0d86a7b0430d8cdb78070b4c55a
 
     const std::string text = "{\"score\": 1200, \"name\": \"Zoë\"}";
-    const std::string sealed = Toolkit::Encrypt(text, key, Engine::CipherMode::ECB, Engine::PaddingMode::PKCS7);
+    const std::string sealed =
+        Toolkit::Encrypt(text, key, Engine::CipherMode::ECB, Engine::PaddingMode::PKCS7);
     Engine::Bytes bytes;
     ASSERT_TRUE(Engine::Crypto::TryBase64Decode(sealed, bytes));
     EXPECT_EQ(bytes.size(), 32u);
@@ -92,7 +94,8 @@ TEST(ToolkitTest, EmptyContentOrKeyIsAnArgumentError)
             EXPECT_STREQ(e.what(), c.message);
         }
     }
-    EXPECT_THROW(Toolkit::Decrypt({}, "00", Engine::CipherMode::ECB, Engine::PaddingMode::PKCS7), ArgumentException);
+    EXPECT_THROW(Toolkit::Decrypt({}, "00", Engine::CipherMode::ECB, Engine::PaddingMode::PKCS7),
+                 ArgumentException);
 }
 
 } // namespace

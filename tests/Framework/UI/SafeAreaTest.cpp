@@ -1,5 +1,3 @@
-#include <gtest/gtest.h>
-
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Scene/SceneManager.hpp"
@@ -7,6 +5,8 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Framework/UI/SafeAreaFitter.hpp"
 #include "Framework/UI/SafeAreaRectTransform.hpp"
+
+#include <gtest/gtest.h>
 
 using namespace Engine;
 

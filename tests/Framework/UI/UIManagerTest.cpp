@@ -1,8 +1,4 @@
-#include <gtest/gtest.h>
-
-#include <any>
-#include <string>
-#include <vector>
+#include "Framework/UI/UIManager.hpp"
 
 #include "Engine/App/App.hpp"
 #include "Engine/Core/Log.hpp"
@@ -12,8 +8,12 @@
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Framework/Core/StateManager.hpp"
-#include "Framework/UI/UIManager.hpp"
 #include "Framework/UI/UIView.hpp"
+
+#include <any>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace Engine;
 using Norva::UI::UIManager;
@@ -117,7 +117,7 @@ TEST_F(UIManagerTest, AReplacingViewWaitsForTheFullCloseOfTheCurrentOne)
     Run(0.5);
     ui->OpenView("game", std::string("g"));
     EXPECT_TRUE(main->IsOpened()); // fading out, still counted open
-    Run(0.25);                      // fade done, the after-delay still running
+    Run(0.25);                     // fade done, the after-delay still running
     EXPECT_FALSE(game->GetNode()->ActiveSelf());
     Run(0.1);
     EXPECT_FALSE(main->IsOpened());
@@ -186,7 +186,8 @@ TEST_F(UIManagerTest, AViewThatClosesByItselfLeavesNoCurrentView)
 
 TEST_F(UIManagerTest, AStateLinkOpensItsViewTheFirstLinkOnly)
 {
-    auto* states = SceneManager::ActiveScene()->CreateNode("States")->AddComponent<Norva::Core::StateManager>();
+    auto* states =
+        SceneManager::ActiveScene()->CreateNode("States")->AddComponent<Norva::Core::StateManager>();
     // The manager subscribes when it wakes: make a new one now that states exist.
     Node::DestroyImmediate(ui->GetNode());
     auto uiNode = Node::Create("UI2");

@@ -1,14 +1,15 @@
 #include "Models/Game/ItemManager.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Engine/Core/Log.hpp"
+
+#include <gtest/gtest.h>
 
 namespace SW::Models::Game
 {
 namespace
 {
-const std::filesystem::path kCatalogue = std::filesystem::path(TUMBLE_TEST_DATA_DIR) / "rules" / "catalogue.json";
+const std::filesystem::path kCatalogue =
+    std::filesystem::path(TUMBLE_TEST_DATA_DIR) / "rules" / "catalogue.json";
 
 std::vector<ItemType> TypesOf(const std::vector<ItemManager::ClassPtr>& classes)
 {
@@ -30,7 +31,8 @@ TEST_F(ItemManagerTest, LooksUpClassesAndIcons)
 {
     ItemManager::ClassPtr apple;
     ASSERT_TRUE(Items().TryGetClass(ItemType::Apple, apple));
-    EXPECT_EQ(apple->Properties, ItemProperty::Red | ItemProperty::Round | ItemProperty::Food | ItemProperty::Fruits);
+    EXPECT_EQ(apple->Properties,
+              ItemProperty::Red | ItemProperty::Round | ItemProperty::Food | ItemProperty::Fruits);
     EXPECT_EQ(apple->Prop, "items/meshes/Apple.glb");
     std::optional<std::string> icon;
     EXPECT_TRUE(Items().TryGetIcon(ItemType::Apple, icon));
@@ -45,20 +47,21 @@ TEST_F(ItemManagerTest, LooksUpClassesAndIcons)
 
 TEST_F(ItemManagerTest, StandardClassesByTypeKeepCatalogueOrder)
 {
-    EXPECT_EQ(TypesOf(Items().GetStandardClasses(std::vector<ItemType>{ItemType::Tomato, ItemType::Apple,
-                                                                        ItemType::Special_Coin, ItemType::Zebra})),
+    EXPECT_EQ(TypesOf(Items().GetStandardClasses(std::vector<ItemType>{
+                  ItemType::Tomato, ItemType::Apple, ItemType::Special_Coin, ItemType::Zebra})),
               (std::vector<ItemType>{ItemType::Apple, ItemType::Tomato}));
     EXPECT_EQ(TypesOf(Items().GetStandardClasses(std::vector<ItemType>{})),
-              (std::vector<ItemType>{ItemType::Apple, ItemType::Banana, ItemType::Car, ItemType::Cat, ItemType::Tomato,
-                                     ItemType::Strawberry, ItemType::Ball}));
+              (std::vector<ItemType>{ItemType::Apple, ItemType::Banana, ItemType::Car, ItemType::Cat,
+                                     ItemType::Tomato, ItemType::Strawberry, ItemType::Ball}));
 }
 
 TEST_F(ItemManagerTest, StandardClassesByPropertyListEachClassOnceInFirstMatchOrder)
 {
     // Every red class once, never the red coin or powerball.
-    EXPECT_EQ(TypesOf(Items().GetStandardClasses(
-                  std::vector<ItemProperty>{ItemProperty::Red, ItemProperty::Red | ItemProperty::Round})),
-              (std::vector<ItemType>{ItemType::Apple, ItemType::Car, ItemType::Tomato, ItemType::Strawberry}));
+    EXPECT_EQ(
+        TypesOf(Items().GetStandardClasses(
+            std::vector<ItemProperty>{ItemProperty::Red, ItemProperty::Red | ItemProperty::Round})),
+        (std::vector<ItemType>{ItemType::Apple, ItemType::Car, ItemType::Tomato, ItemType::Strawberry}));
     // A class already taken by an earlier property keeps its place.
     EXPECT_EQ(TypesOf(Items().GetStandardClasses(
                   std::vector<ItemProperty>{ItemProperty::Round, ItemProperty::Fruits})),
@@ -87,7 +90,8 @@ TEST_F(ItemManagerTest, InvalidEntriesAreSkippedWithAWarningAndTheFirstEntryWins
     EXPECT_TRUE(log.Contains("does not match Banana"));
     EXPECT_TRUE(log.Contains("unknown property \"Fluffy\""));
     // The authored array keeps both Apples; the map answers the first.
-    EXPECT_EQ(TypesOf(Items().GetClasses()), (std::vector<ItemType>{ItemType::Apple, ItemType::Apple, ItemType::Egg}));
+    EXPECT_EQ(TypesOf(Items().GetClasses()),
+              (std::vector<ItemType>{ItemType::Apple, ItemType::Apple, ItemType::Egg}));
     ItemManager::ClassPtr apple;
     ASSERT_TRUE(Items().TryGetClass(ItemType::Apple, apple));
     EXPECT_EQ(apple->Properties, ItemProperty::Red);

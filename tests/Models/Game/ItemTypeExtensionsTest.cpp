@@ -1,11 +1,10 @@
 #include "Models/Game/ItemTypeExtensions.hpp"
 
-#include <gtest/gtest.h>
-
-#include <set>
-
 #include "Models/Game/ItemManager.hpp"
 #include "Models/Game/ItemPropertyExtensions.hpp"
+
+#include <gtest/gtest.h>
+#include <set>
 
 namespace SW::Models::Game
 {
@@ -43,9 +42,14 @@ TEST(ItemTypeExtensionsTest, EveryDefinedTypeHasAUniqueNameThatParsesBack)
 TEST(ItemTypeExtensionsTest, NamedValuesMatchTheList)
 {
     const std::pair<ItemType, std::int32_t> cases[] = {
-        {ItemTypeExtensions::FirstStandardItem(), 0}, {ItemType::Apple, 3},        {ItemType::Banana, 7},
-        {ItemType::Grape, 51},                        {ItemType::Number7, 91},     {ItemType::Text_A, 132},
-        {ItemTypeExtensions::LastStandardItem(), 296}, {ItemType::Special_Weekly_20, 10020},
+        {ItemTypeExtensions::FirstStandardItem(), 0},
+        {ItemType::Apple, 3},
+        {ItemType::Banana, 7},
+        {ItemType::Grape, 51},
+        {ItemType::Number7, 91},
+        {ItemType::Text_A, 132},
+        {ItemTypeExtensions::LastStandardItem(), 296},
+        {ItemType::Special_Weekly_20, 10020},
         {ItemType::Powerball_C, 20002},
     };
     for (const auto& [type, value] : cases)

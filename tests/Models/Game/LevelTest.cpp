@@ -1,7 +1,5 @@
 #include "Models/Game/Level.hpp"
 
-#include <gtest/gtest.h>
-
 #include "Appendix/RemoteConfig.hpp"
 #include "Controllers/Game/LevelGenerator.hpp"
 #include "Engine/Core/Assets.hpp"
@@ -11,6 +9,8 @@
 #include "Models/Game/BoosterExtensions.hpp"
 #include "Models/Game/JokerExtensions.hpp"
 #include "Models/Game/LevelHistory.hpp"
+
+#include <gtest/gtest.h>
 
 namespace SW::Models::Game
 {
@@ -128,7 +128,8 @@ TEST_F(LevelTest, FallbackLevelsAreTheShippedLevelOfTheirRankMarkedUnknown)
         std::optional<Level> fallback;
         std::optional<Level> shipped;
         std::string why;
-        ASSERT_TRUE(Level::TryCreateFallback(GameParams(Gameplay::Main, {}, rank, false), fallback, &why)) << why;
+        ASSERT_TRUE(Level::TryCreateFallback(GameParams(Gameplay::Main, {}, rank, false), fallback, &why))
+            << why;
         ASSERT_TRUE(Level::TryCreate(ShippedLevel(rank), GameParams{}, shipped, &why)) << why;
         EXPECT_EQ(fallback->ID, "unknown");
         EXPECT_EQ(fallback->Rank, rank);
@@ -150,7 +151,8 @@ TEST_F(LevelTest, PastTheShippedLevelsAFallbackUsesTheDefaultConfiguration)
     {
         std::optional<Level> level;
         std::string why;
-        ASSERT_TRUE(Level::TryCreateFallback(GameParams(Gameplay::Main, {}, rank, false), level, &why)) << why;
+        ASSERT_TRUE(Level::TryCreateFallback(GameParams(Gameplay::Main, {}, rank, false), level, &why))
+            << why;
         EXPECT_EQ(level->ID, "unknown");
         EXPECT_EQ(level->Rank, rank);
         EXPECT_TRUE(level->IsFallback);
@@ -211,7 +213,8 @@ TEST(LevelResponseTest, ReadingIsTolerant)
         bool hasConfig;
     };
     const Case cases[] = {
-        {R"({"id":"a","rank":3,"config":{"type":1,"classes":[3,7,51],"count":40,"seed":4711,"difficulty":2}})", true, true},
+        {R"({"id":"a","rank":3,"config":{"type":1,"classes":[3,7,51],"count":40,"seed":4711,"difficulty":2}})",
+         true, true},
         {R"({"id":"a"})", true, false},
         {R"({"id":5,"rank":"x","config":[]})", true, false},
         {R"({"config":{"tuples":"nope","classes":[1.5,"a",3],"time":1e12}})", true, true},
@@ -263,8 +266,11 @@ TEST(PowerupExtensionsTest, EconomyIdentities)
         std::int32_t price;
     };
     const JokerCase jokers[] = {
-        {Joker::A, "joker_A", 2, 290}, {Joker::B, "joker_B", 3, 120},           {Joker::C, "joker_C", 4, 190},
-        {Joker::D, "joker_D", 5, 240}, {static_cast<Joker>(9), "unknown", {}, 0},
+        {Joker::A, "joker_A", 2, 290},
+        {Joker::B, "joker_B", 3, 120},
+        {Joker::C, "joker_C", 4, 190},
+        {Joker::D, "joker_D", 5, 240},
+        {static_cast<Joker>(9), "unknown", {}, 0},
     };
     for (const auto& c : jokers)
     {

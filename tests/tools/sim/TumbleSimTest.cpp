@@ -4,22 +4,21 @@
 // tests/data/rules/golden/events.jsonl, so any change of the rules or of generation shows. After an
 // intended change, regenerate the file and review its diff:
 //   TUMBLE_UPDATE_GOLDEN=1 ctest --test-dir build/<dir> -R TumbleSimGolden
-#include <gtest/gtest.h>
+#include "Engine/Core/Json.hpp"
+#include "Models/Game/ItemTypeExtensions.hpp"
+#include "Models/Game/Level.hpp"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-#include "Engine/Core/Json.hpp"
-#include "Models/Game/ItemTypeExtensions.hpp"
-#include "Models/Game/Level.hpp"
 
 namespace
 {
@@ -65,9 +64,8 @@ class TumbleSimTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("tumble-sim-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("tumble-sim-test-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
@@ -83,7 +81,8 @@ protected:
     {
         // A cross-built tumble-sim runs through the same emulator as this test.
         const std::string emulator = TUMBLE_TEST_EMULATOR;
-        std::string command = emulator.empty() ? Quote(kSim.string()) : Quote(emulator) + " " + Quote(kSim.string());
+        std::string command =
+            emulator.empty() ? Quote(kSim.string()) : Quote(emulator) + " " + Quote(kSim.string());
         for (const auto& a : args)
             command += " " + Quote(a);
         const fs::path out = m_dir / "stdout", err = m_dir / "stderr";
@@ -177,9 +176,10 @@ TEST_F(TumbleSimTest, SummaryReadsAsSentences)
 
 TEST_F(TumbleSimTest, BoostersAndSpecialItemsAreAppliedAfterTheStart)
 {
-    const auto level = Write("level.json", R"({"id":"x","rank":4,"config":{"type":0,"time":60,"seed":5,"tuples":[3,7]}})");
-    const auto r = Run({"--level", level.string(), "--boosters", "B,A", "--special-items", "Special_Coin,20001",
-                        "--events", "--now", "1700000000"});
+    const auto level =
+        Write("level.json", R"({"id":"x","rank":4,"config":{"type":0,"time":60,"seed":5,"tuples":[3,7]}})");
+    const auto r = Run({"--level", level.string(), "--boosters", "B,A", "--special-items",
+                        "Special_Coin,20001", "--events", "--now", "1700000000"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = r.Lines();
     ASSERT_GE(lines.size(), 4u);
@@ -205,9 +205,11 @@ TEST_F(TumbleSimTest, UnknownItemTypesAndAbsentClassesStillMakeALevel)
         const char* level;
     };
     const Case cases[] = {
-        {"unknown tuple types are replaced", R"({"id":"x","rank":1,"config":{"type":0,"tuples":[3,500,-4,99999]}})"},
+        {"unknown tuple types are replaced",
+         R"({"id":"x","rank":1,"config":{"type":0,"tuples":[3,500,-4,99999]}})"},
         {"absent classes mean every class", R"({"id":"x","rank":1,"config":{"type":1,"count":5}})"},
-        {"wrong-typed keys read as zero", R"({"id":"x","rank":"one","config":{"type":0,"time":"soon","tuples":[3,"x"]}})"},
+        {"wrong-typed keys read as zero",
+         R"({"id":"x","rank":"one","config":{"type":0,"time":"soon","tuples":[3,"x"]}})"},
     };
     for (const auto& c : cases)
     {
@@ -223,7 +225,7 @@ TEST_F(TumbleSimTest, BadInputExitsWithStatusTwoAndOneLineSayingWhy)
     struct Case
     {
         std::vector<std::string> args;
-        const char* level; // written to level.json and passed with --level when set
+        const char* level;  // written to level.json and passed with --level when set
         const char* script; // written to script.json and passed with --script when set
         const char* why;
     };
@@ -245,13 +247,19 @@ TEST_F(TumbleSimTest, BadInputExitsWithStatusTwoAndOneLineSayingWhy)
         {{}, R"({"id":"x","config":{"type":0,"time":700,"tuples":[3]}})", nullptr, "the time 700 s"},
         {{}, R"({"id":"x","config":{"type":7,"count":3}})", nullptr, "unknown generation type 7"},
         {{}, R"({"id":"x","config":{"type":1,"count":-3}})", nullptr, "the tuple count -3"},
-        {{}, R"({"id":"x","config":{"type":2,"count":3,"properties":[50331648]}})", nullptr, "no catalogue class"},
+        {{},
+         R"({"id":"x","config":{"type":2,"count":3,"properties":[50331648]}})",
+         nullptr,
+         "no catalogue class"},
         {{"--level", goodLevel.string()}, nullptr, "{\"collect\": 0}", "must be a JSON array"},
         {{"--level", goodLevel.string()}, nullptr, "[{\"jump\": 1}]", "unknown action \"jump\""},
         {{"--level", goodLevel.string()}, nullptr, "[{\"joker\": \"E\"}]", "unknown value \"E\""},
         {{"--level", goodLevel.string()}, nullptr, "[{\"tick\": -1}]", "whole number"},
         {{"--level", goodLevel.string()}, nullptr, "[{\"collect\": 0, \"tick\": 1}]", "exactly one key"},
-        {{"--level", goodLevel.string()}, nullptr, "[{\"collect\": 0}, {\"collect\": 3}]", "collect 3 is out of range"},
+        {{"--level", goodLevel.string()},
+         nullptr,
+         "[{\"collect\": 0}, {\"collect\": 3}]",
+         "collect 3 is out of range"},
         {{"--level", goodLevel.string()}, nullptr, "[{\"collect\": 0", "not valid JSON"},
     };
     for (const auto& c : cases)
@@ -271,8 +279,10 @@ TEST_F(TumbleSimTest, BadInputExitsWithStatusTwoAndOneLineSayingWhy)
 
 TEST_F(TumbleSimTest, TickStopsAtTimeUpAndActionsReportWhatTheyReturned)
 {
-    const auto level = Write("level.json", R"({"id":"x","rank":1,"config":{"type":0,"time":30,"tuples":[3]}})");
-    const auto script = Write("script.json", R"([{"collect": 0}, {"tick": 40}, {"collect": 1}, {"canUseJoker": "C"}])");
+    const auto level =
+        Write("level.json", R"({"id":"x","rank":1,"config":{"type":0,"time":30,"tuples":[3]}})");
+    const auto script =
+        Write("script.json", R"([{"collect": 0}, {"tick": 40}, {"collect": 1}, {"canUseJoker": "C"}])");
     const auto r = Run({"--level", level.string(), "--script", script.string(), "--now", "1700000000"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = r.Lines();

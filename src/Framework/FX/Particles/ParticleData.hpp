@@ -1,9 +1,9 @@
 #pragma once
 
+#include "Engine/Scene/NodeTemplate.hpp"
+
 #include <memory>
 #include <string>
-
-#include "Engine/Scene/NodeTemplate.hpp"
 
 namespace Norva::FX::Particles
 {

@@ -1,8 +1,8 @@
 #include "Framework/FX/Particles/ParticleManager.hpp"
 
 #include "Engine/Core/Log.hpp"
-#include "Engine/Scene/Node.hpp"
 #include "Engine/Render/ParticleEmitter.hpp"
+#include "Engine/Scene/Node.hpp"
 
 namespace Norva::FX::Particles
 {
@@ -40,7 +40,8 @@ static void ArmSelfDestruct(Engine::Node* node, bool selfDestruct)
         effects.front()->SelfDestruct = true;
 }
 
-Engine::Node* ParticleManager::CreateParticle(std::string_view id, Engine::Vector3 position, bool selfDestruct)
+Engine::Node* ParticleManager::CreateParticle(std::string_view id, Engine::Vector3 position,
+                                              bool selfDestruct)
 {
     const ParticleData* data = FindTemplate(id);
     if (data == nullptr)
@@ -53,8 +54,8 @@ Engine::Node* ParticleManager::CreateParticle(std::string_view id, Engine::Vecto
     return GetNode()->AddChild(std::move(built));
 }
 
-Engine::Node* ParticleManager::CreateParticle(std::string_view id, Engine::Node* parent, Engine::Vector3 localPosition,
-                                              bool selfDestruct)
+Engine::Node* ParticleManager::CreateParticle(std::string_view id, Engine::Node* parent,
+                                              Engine::Vector3 localPosition, bool selfDestruct)
 {
     const ParticleData* data = FindTemplate(id);
     if (data == nullptr)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <string_view>
-#include <vector>
-
 #include "Engine/Core/Math.hpp"
 #include "Framework/Core/IdList.hpp"
 #include "Framework/Core/SingletonMB.hpp"
 #include "Framework/FX/Particles/ParticleData.hpp"
+
+#include <memory>
+#include <string_view>
+#include <vector>
 
 namespace Norva::FX::Particles
 {

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Engine/Core/Json.hpp"
+#include "Models/Game/API/GenerationConfigResponse.hpp"
+
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "Engine/Core/Json.hpp"
-#include "Models/Game/API/GenerationConfigResponse.hpp"
 
 namespace SW::Models::Game::API
 {
@@ -21,7 +21,8 @@ struct LevelResponse
     // Tolerant reading of a parsed document (see GenerationConfigResponse).
     static LevelResponse FromJson(const Engine::Json& json);
     // False with `error` set when the text is not JSON, nests too deep or is not an object.
-    [[nodiscard]] static bool TryParse(std::string_view text, std::optional<LevelResponse>& out, std::string* error = nullptr);
+    [[nodiscard]] static bool TryParse(std::string_view text, std::optional<LevelResponse>& out,
+                                       std::string* error = nullptr);
     Engine::OrderedJson ToJson() const;
 };
 
