@@ -93,22 +93,6 @@ struct Options
 // Items outlined by a tap so far (reported by --stats).
 int g_picks = 0;
 
-template <typename T> bool ParseNumber(std::string_view text, T& out)
-{
-    if constexpr (std::is_floating_point_v<T>)
-    {
-        char* end = nullptr;
-        const std::string copy(text);
-        out = static_cast<T>(std::strtod(copy.c_str(), &end));
-        return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
-    }
-    else
-    {
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-        return result.ec == std::errc() && result.ptr == text.data() + text.size();
-    }
-}
-
 CommandLine Declare(Options& o)
 {
     CommandLine cli("usage: tumble --demo NAME [options]", 25);
@@ -117,7 +101,7 @@ CommandLine Declare(Options& o)
         return [name, store](const std::string& v) -> std::string
         {
             double value = 0;
-            if (!ParseNumber(std::string_view(v), value) || value < 0)
+            if (!Engine::CommandLine::TryParseNumber(std::string_view(v), value) || value < 0)
                 return name + " wants a number of seconds";
             store(value);
             return "";
@@ -143,7 +127,7 @@ CommandLine Declare(Options& o)
               [&o](const std::string& v) -> std::string
               {
                   long frames = 0;
-                  if (!ParseNumber(std::string_view(v), frames) || frames < 1)
+                  if (!Engine::CommandLine::TryParseNumber(std::string_view(v), frames) || frames < 1)
                       return "--frames wants a positive whole number";
                   o.Frames = frames;
                   return "";
@@ -180,9 +164,10 @@ CommandLine Declare(Options& o)
                   const std::string_view where = v.substr(0, at);
                   const auto comma = where.find(',');
                   if (comma == std::string_view::npos ||
-                      !ParseNumber(where.substr(0, comma), tap.Position.x) ||
-                      !ParseNumber(where.substr(comma + 1), tap.Position.y) ||
-                      (at != std::string_view::npos && !ParseNumber(v.substr(at + 1), tap.At)))
+                      !Engine::CommandLine::TryParseNumber(where.substr(0, comma), tap.Position.x) ||
+                      !Engine::CommandLine::TryParseNumber(where.substr(comma + 1), tap.Position.y) ||
+                      (at != std::string_view::npos &&
+                       !Engine::CommandLine::TryParseNumber(v.substr(at + 1), tap.At)))
                       return "--tap wants X,Y or X,Y@SECONDS";
                   o.Taps.push_back(tap);
                   return "";

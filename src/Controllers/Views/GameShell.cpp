@@ -70,22 +70,6 @@ constexpr std::string_view kTag = "[QT4]";
 // A run whose bot has done nothing for this long (virtual seconds) is stuck.
 constexpr double CT_STALL_SECONDS = 180.0;
 
-template <typename T> bool ParseNumber(std::string_view text, T& out)
-{
-    if constexpr (std::is_floating_point_v<T>)
-    {
-        const std::string copy(text);
-        char* end = nullptr;
-        out = static_cast<T>(std::strtod(copy.c_str(), &end));
-        return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
-    }
-    else
-    {
-        const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
-        return result.ec == std::errc() && result.ptr == text.data() + text.size();
-    }
-}
-
 bool ShotDue(GameShell::Shot& shot, double elapsed)
 {
     using Norva::UI::UIManager;
@@ -108,7 +92,7 @@ bool ShotDue(GameShell::Shot& shot, double elapsed)
     if (shot.When == "lose")
         return readyPopup(GameLosePopup::CT_VIEW_ID);
     double at = 0;
-    return ParseNumber(std::string_view(shot.When), at) && elapsed + 1e-6 >= at;
+    return Engine::CommandLine::TryParseNumber(std::string_view(shot.When), at) && elapsed + 1e-6 >= at;
 }
 } // namespace
 
@@ -187,7 +171,7 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
         return [&out, valid, message](const std::string& v) -> std::string
         {
             std::remove_reference_t<decltype(out)> value{};
-            if (!ParseNumber(std::string_view(v), value) || !valid(value))
+            if (!Engine::CommandLine::TryParseNumber(std::string_view(v), value) || !valid(value))
                 return message;
             out = value;
             return "";
@@ -240,7 +224,7 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
               [&o](const std::string& v) -> std::string
               {
                   double seconds = 0;
-                  if (!ParseNumber(std::string_view(v), seconds) || seconds <= 0)
+                  if (!Engine::CommandLine::TryParseNumber(std::string_view(v), seconds) || seconds <= 0)
                       return "--seconds wants a positive number";
                   o.Seconds = seconds;
                   return "";
@@ -249,7 +233,7 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
               [&o](const std::string& v) -> std::string
               {
                   long frames = 0;
-                  if (!ParseNumber(std::string_view(v), frames) || frames < 1)
+                  if (!Engine::CommandLine::TryParseNumber(std::string_view(v), frames) || frames < 1)
                       return "--frames wants a positive whole number";
                   o.Frames = frames;
                   return "";
@@ -264,7 +248,7 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
                       colon == std::string_view::npos ? std::string_view() : v.substr(0, colon);
                   if (colon == std::string_view::npos || colon + 1 >= v.size() ||
                       !(when == "start" || when == "bar" || when == "win" || when == "lose" ||
-                        ParseNumber(when, seconds)))
+                        Engine::CommandLine::TryParseNumber(when, seconds)))
                       return "--shot wants WHEN:PATH with WHEN start, bar, win, lose or seconds";
                   o.Shots.push_back({std::string(when), std::string(v.substr(colon + 1)), false});
                   return "";
@@ -282,7 +266,7 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
               [&o](const std::string& v) -> std::string
               {
                   int seed = 0;
-                  if (!ParseNumber(std::string_view(v), seed))
+                  if (!Engine::CommandLine::TryParseNumber(std::string_view(v), seed))
                       return "--seed wants a whole number";
                   o.Seed = seed;
                   return "";
@@ -291,7 +275,8 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
               [&o](const std::string& v) -> std::string
               {
                   int rank = 0;
-                  if (!ParseNumber(std::string_view(v), rank) || rank < 1 || rank > 100000)
+                  if (!Engine::CommandLine::TryParseNumber(std::string_view(v), rank) || rank < 1 ||
+                      rank > 100000)
                       return "--rank wants a level number";
                   o.Rank = rank;
                   return "";

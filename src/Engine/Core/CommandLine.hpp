@@ -1,7 +1,12 @@
 #pragma once
 
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Engine
@@ -38,6 +43,24 @@ public:
     bool Parse(const std::vector<std::string>& args, std::string& error);
     bool Parse(int argc, const char* const* argv, std::string& error);
     bool HelpRequested() const { return m_help; }
+
+    // The whole of `text` as a number: integers in full, floating point finite (what the programs'
+    // numeric options accept).
+    template <typename T> [[nodiscard]] static bool TryParseNumber(std::string_view text, T& out)
+    {
+        if constexpr (std::is_floating_point_v<T>)
+        {
+            const std::string copy(text);
+            char* end = nullptr;
+            out = static_cast<T>(std::strtod(copy.c_str(), &end));
+            return !copy.empty() && end == copy.c_str() + copy.size() && std::isfinite(out);
+        }
+        else
+        {
+            const auto result = std::from_chars(text.data(), text.data() + text.size(), out);
+            return result.ec == std::errc() && result.ptr == text.data() + text.size();
+        }
+    }
     std::string Usage() const;
 
 private:

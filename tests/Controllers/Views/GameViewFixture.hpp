@@ -10,6 +10,7 @@
 #include "Controllers/Game/ItemProp.hpp"
 #include "Controllers/Game/PickingDetector.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
+#include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameShell.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Engine/App/App.hpp"
@@ -31,8 +32,10 @@
 #include "Framework/UI/UIManager.hpp"
 #include "Framework/UI/UIView.hpp"
 #include "Models/Game/GameParams.hpp"
+#include "Models/Game/ItemManager.hpp"
 #include "UI/HudResources.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -203,6 +206,35 @@ protected:
             }
         }
         return false;
+    }
+
+    // Fills the bar with standard items of which it never holds three, until the full-bar lose
+    // popup is ready to offer its catch-up.
+    [[nodiscard]] bool FillBarWithoutTriples()
+    {
+        auto& game = *Game().Gameplay();
+        for (int guard = 0; guard < 40 && !IsOpen(SW::Controllers::Views::GameLosePopup::CT_VIEW_ID); ++guard)
+        {
+            ItemProp* prop = nullptr;
+            Engine::Vector2 point;
+            const auto bar = game.StorageBarItems();
+            auto few = [&](const SW::Models::Game::ItemPtr& item)
+            {
+                return std::count_if(bar.begin(), bar.end(),
+                                     [&](const SW::Models::Game::ItemPtr& b)
+                                     { return b->Type == item->Type; }) < 2 &&
+                       SW::Models::Game::ItemManager::GetCategory(item->Type) ==
+                           SW::Models::Game::ItemCategory::Standard;
+            };
+            if (!FindTappable(few, prop, point))
+            {
+                Run(0.5);
+                continue;
+            }
+            Tap(point);
+            Run(0.2);
+        }
+        return RunUntil([&] { return IsReady(SW::Controllers::Views::GameLosePopup::CT_VIEW_ID); }, 5.0);
     }
 
     // A type of which at least `count` items can be tapped right now (none when no type has that many).

@@ -275,28 +275,7 @@ TEST_F(GameViewTest, AFullBarsCatchUpsCost100Then150Then200)
     int coins = 1000;
     for (int price : {100, 150, 200})
     {
-        // Fill the bar with items that never make a triple: at most two of a type.
-        for (int guard = 0; guard < 40 && !IsOpen(GameLosePopup::CT_VIEW_ID); ++guard)
-        {
-            ItemProp* prop = nullptr;
-            Engine::Vector2 point;
-            const auto bar = game.StorageBarItems();
-            auto few = [&](const ItemPtr& item)
-            {
-                return std::count_if(bar.begin(), bar.end(),
-                                     [&](const ItemPtr& b) { return b->Type == item->Type; }) < 2 &&
-                       ItemManager::GetCategory(item->Type) == ItemCategory::Standard;
-            };
-            if (!FindTappable(few, prop, point))
-            {
-                Run(0.5);
-                continue;
-            }
-            Tap(point);
-            Run(0.2);
-        }
-        ASSERT_TRUE(RunUntil([&] { return IsReady(GameLosePopup::CT_VIEW_ID); }, 5.0))
-            << "the bar did not fill";
+        ASSERT_TRUE(FillBarWithoutTriples()) << "the bar did not fill";
         EXPECT_EQ(lose->Price(), price);
         TapButton(lose->m_actionButton);
         coins -= price;
@@ -648,33 +627,6 @@ protected:
             if (rect.Contains(s))
                 return "under the " + name;
         return {};
-    }
-
-    // Fills the bar with standard items of which it never holds three, until the full-bar lose
-    // popup is ready to offer its catch-up.
-    [[nodiscard]] bool FillBarWithoutTriples()
-    {
-        auto& game = *Game().Gameplay();
-        for (int guard = 0; guard < 40 && !IsOpen(GameLosePopup::CT_VIEW_ID); ++guard)
-        {
-            ItemProp* prop = nullptr;
-            Engine::Vector2 point;
-            const auto bar = game.StorageBarItems();
-            auto few = [&](const ItemPtr& item)
-            {
-                return std::count_if(bar.begin(), bar.end(),
-                                     [&](const ItemPtr& b) { return b->Type == item->Type; }) < 2 &&
-                       ItemManager::GetCategory(item->Type) == ItemCategory::Standard;
-            };
-            if (!FindTappable(few, prop, point))
-            {
-                Run(0.5);
-                continue;
-            }
-            Tap(point);
-            Run(0.2);
-        }
-        return RunUntil([&] { return IsReady(GameLosePopup::CT_VIEW_ID); }, 5.0);
     }
 
     // The prop of an item, or null.
