@@ -46,6 +46,35 @@ std::int64_t BalanceAfter(std::int64_t start, std::int64_t ops)
     }
 }
 
+// Forks `child`, which reports pairs of numbers through a pipe as it writes, SIGKILLs it at a
+// random moment, and hands out the last pair it reported (untouched when it reported none).
+void ForkWriteAndKill(void (*child)(const std::filesystem::path&, int), const std::filesystem::path& file,
+                      std::mt19937& random, std::int64_t& first, std::int64_t& second)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        ::close(fds[0]);
+        child(file, fds[1]);
+    }
+    ::close(fds[1]);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 180));
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
+    std::int64_t report[2];
+    while (::read(fds[0], report, sizeof report) == static_cast<ssize_t>(sizeof report))
+    {
+        first = report[0];
+        second = report[1];
+    }
+    ::close(fds[0]);
+}
+
 TEST(PrefStorageKill, KilledWritersLoseNothingThatWasReturned)
 {
     Engine::ScopedPreferenceStore scope;
@@ -56,29 +85,10 @@ TEST(PrefStorageKill, KilledWritersLoseNothingThatWasReturned)
     std::mt19937 random(std::random_device{}());
     for (int round = 0; round < 8; ++round)
     {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            ::close(fds[0]);
-            RunChild(file, fds[1]);
-        }
-        ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 180));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
-
-        std::int64_t start = -1, acknowledged = 0, report[2];
-        while (::read(fds[0], report, sizeof report) == static_cast<ssize_t>(sizeof report))
-        {
-            start = report[0];
-            acknowledged = report[1];
-        }
-        ::close(fds[0]);
+        std::int64_t start = -1, acknowledged = 0;
+        ForkWriteAndKill(RunChild, file, random, start, acknowledged);
+        if (::testing::Test::HasFatalFailure())
+            return;
 
         Engine::PreferenceStore store(file); // opens (and checks) cleanly after the kill
         const std::int64_t stored = store.GetInt("norva.wallet.currencies.balance.coins", -1);
@@ -137,29 +147,10 @@ TEST(PrefStorageKill, KilledFrameWritersKeepEveryWrittenFrameWholeAndNoFrameInPa
     std::int64_t everWritten = 0;
     for (int round = 0; round < 8; ++round)
     {
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            ::close(fds[0]);
-            RunFrameChild(file, fds[1]);
-        }
-        ::close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 180));
-        ASSERT_EQ(::kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended on its own: " << status;
-
-        std::int64_t flushed = 0, written = 0, report[2];
-        while (::read(fds[0], report, sizeof report) == static_cast<ssize_t>(sizeof report))
-        {
-            flushed = report[0];
-            written = report[1];
-        }
-        ::close(fds[0]);
+        std::int64_t flushed = 0, written = 0;
+        ForkWriteAndKill(RunFrameChild, file, random, flushed, written);
+        if (::testing::Test::HasFatalFailure())
+            return;
 
         Engine::PreferenceStore store(file); // opens (and checks) cleanly after the kill
         const std::int64_t last = store.GetInt(NowKey(0), 0);
