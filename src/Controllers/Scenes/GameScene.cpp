@@ -11,6 +11,7 @@
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameViewTemplate.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/LeaveGameAsk.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/Screen.hpp"
@@ -176,6 +177,8 @@ GameScene::Refs GameScene::Build(Engine::Resources::ResourceCache* resources)
     refs.UI = canvasNode->AddComponent<Norva::UI::UIManager>();
     refs.UI->m_targetCanvas = refs.Canvas;
     refs.UI->RefreshViews();
+    // Back (Escape) closes the topmost popup, or asks before leaving the game.
+    canvasNode->AddComponent<Controllers::Views::LeaveGameAsk>();
 
     // The sound sources exist before the settings start the music.
     sounds->Build();

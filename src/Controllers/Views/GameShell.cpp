@@ -13,7 +13,6 @@
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameViewTemplate.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
-#include "Controllers/Views/LeaveGameAsk.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/App.hpp"
@@ -154,10 +153,7 @@ void GameShell::Session::Attach(App& app)
 
 GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
 {
-    SceneRefs refs = Controllers::Scenes::GameScene::Build(resources);
-    // Back (Escape) closes the topmost popup, or asks before leaving the game.
-    refs.Canvas->GetNode()->AddComponent<LeaveGameAsk>();
-    return refs;
+    return Controllers::Scenes::GameScene::Build(resources);
 }
 
 namespace
