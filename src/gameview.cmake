@@ -12,7 +12,13 @@ set(TUMBLE_GAMEVIEW_SOURCES
   Controllers/Views/PausePopup.cpp
   Controllers/Views/PerkBuyPopup.cpp
   Controllers/Views/PopupKit.cpp
-  Controllers/Views/GameShellView.cpp
+  Controllers/Views/MainView.cpp
+  Controllers/Views/HomeView.cpp
+  Controllers/Views/FreeLifesView.cpp
+  Controllers/Views/FreeLifeListView.cpp
+  Controllers/Views/FreeLifeListViewCell.cpp
+  Controllers/Views/LockedPanelView.cpp
+  Controllers/Views/OutOfLifePopup.cpp
   Controllers/Scenes/GameScene.cpp
   Controllers/Views/GameShell.cpp
   Controllers/Views/GameAutoplay.cpp
@@ -32,6 +38,14 @@ set(TUMBLE_GAMEVIEW_UI_SOURCES
   UI/StorageBar.cpp
   UI/StorageSlot.cpp
   UI/TimeLabel.cpp
+  UI/LifeCounter.cpp
+  UI/CurrencyCounter.cpp
+  UI/MissionBadge.cpp
+  UI/CrownBadge.cpp
+  UI/WeeklyChallengeBadge.cpp
+  UI/WeeklyChallengeLockedBadge.cpp
+  UI/NavigationBar.cpp
+  UI/NavigationBarButton.cpp
 )
 
 if(TARGET tumble_game)

@@ -37,9 +37,25 @@ public:
     static constexpr std::string_view CT_CHECK = "check";
     static constexpr std::string_view CT_PLUS = "plus";
     static constexpr std::string_view CT_INFINITE = "infinite";
-    static constexpr std::array<std::string_view, 16> CT_ALL{
-        CT_JOKER_A, CT_JOKER_B, CT_JOKER_C, CT_JOKER_D, CT_BOOSTER_A, CT_BOOSTER_B, CT_COIN, CT_STAR,
-        CT_LIFE,    CT_LOCK,    CT_CROWN_1, CT_CROWN_2, CT_CROWN_3,   CT_CHECK,     CT_PLUS, CT_INFINITE};
+    static constexpr std::string_view CT_CLOSE = "close";
+    static constexpr std::string_view CT_HOME = "home";
+    static constexpr std::string_view CT_TROPHY = "trophy";
+    static constexpr std::string_view CT_TEAM = "team";
+    static constexpr std::string_view CT_GEAR = "gear";
+    static constexpr std::string_view CT_GIFT = "gift";
+    static constexpr std::string_view CT_CHEST = "chest";
+    static constexpr std::string_view CT_STAR_CHEST = "star_chest";
+    static constexpr std::string_view CT_COIN_BAG = "coin_bag";
+    static constexpr std::string_view CT_MEDAL_1 = "medal_1";
+    static constexpr std::string_view CT_MEDAL_2 = "medal_2";
+    static constexpr std::string_view CT_MEDAL_3 = "medal_3";
+    static constexpr std::string_view CT_WEEKLY = "weekly";
+    static constexpr std::string_view CT_FREE_LIFE = "free_life";
+    static constexpr std::array<std::string_view, 30> CT_ALL{
+        CT_JOKER_A,  CT_JOKER_B, CT_JOKER_C, CT_JOKER_D, CT_BOOSTER_A, CT_BOOSTER_B, CT_COIN,  CT_STAR,
+        CT_LIFE,     CT_LOCK,    CT_CROWN_1, CT_CROWN_2, CT_CROWN_3,   CT_CHECK,     CT_PLUS,  CT_INFINITE,
+        CT_CLOSE,    CT_HOME,    CT_TROPHY,  CT_TEAM,    CT_GEAR,      CT_GIFT,      CT_CHEST, CT_STAR_CHEST,
+        CT_COIN_BAG, CT_MEDAL_1, CT_MEDAL_2, CT_MEDAL_3, CT_WEEKLY,    CT_FREE_LIFE};
 
     static std::string_view Of(Models::Game::Joker joker);
     static std::string_view Of(Models::Game::Booster booster);

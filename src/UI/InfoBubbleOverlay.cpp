@@ -141,14 +141,14 @@ std::shared_ptr<Engine::NodeTemplate> InfoBubbleOverlay::CreateTemplate()
             for (const char* side : {"Top", "Bottom", "Left", "Right"})
             {
                 auto* shade = UIBuilder::Rect(overlay->m_overlay->GetNode(), side, {0, 0});
-                UIBuilder::Shape(shade->GetNode(), UISkin::Backdrop, {}, true);
+                UIBuilder::Paint(shade->GetNode(), UISkin::Backdrop, {}, true);
                 auto* button = shade->GetNode()->AddComponent<Engine::UI::Button>();
                 button->PressedScale = 1.0f;
                 (void)button->OnClick.Subscribe([overlay] { overlay->OnOverlayClicked(); }).Release();
             }
             overlay->m_unmaskedArea = UIBuilder::Rect(&root, "CutOut", {0, 0});
             overlay->m_unmaskedImage =
-                UIBuilder::Shape(overlay->m_unmaskedArea->GetNode(), Engine::Color{1, 1, 1, 0.35f}, {}, true);
+                UIBuilder::Paint(overlay->m_unmaskedArea->GetNode(), Engine::Color{1, 1, 1, 0.35f}, {}, true);
             // A tap on the cut-out closes too.
             auto* hole = overlay->m_unmaskedArea->GetNode()->AddComponent<Engine::UI::Button>();
             hole->PressedScale = 1.0f;
@@ -158,10 +158,10 @@ std::shared_ptr<Engine::NodeTemplate> InfoBubbleOverlay::CreateTemplate()
             bubbleRect->SetPivot({0.5f, 0.0f});
             auto* bubble = bubbleRect->GetNode()->AddComponent<Bubble>();
             auto* frame = UIBuilder::Stretch(bubbleRect->GetNode(), "Frame");
-            UIBuilder::Shape(frame->GetNode(), UISkin::Panel, UISkin::RoundedMedium());
+            UIBuilder::Paint(frame->GetNode(), UISkin::Panel, UISkin::RoundedMedium());
             auto* tail = UIBuilder::Rect(frame->GetNode(), "Tail", {44, 44}, {0.25f, 0}, {0, 0});
             tail->GetNode()->SetLocalEulerAngles({0, 0, 45});
-            UIBuilder::Shape(tail->GetNode(), UISkin::Panel, {});
+            UIBuilder::Paint(tail->GetNode(), UISkin::Panel, {});
             auto* content = UIBuilder::Stretch(bubbleRect->GetNode(), "Content", 30, 16, 30, 16);
             bubble->m_container = frame->GetNode();
             bubble->m_content = content->GetNode();

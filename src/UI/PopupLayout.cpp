@@ -24,7 +24,7 @@ PopupLayout::Parts PopupLayout::Build(Engine::Node& root, Norva::UI::BasePopupVi
     rootRect->Stretch();
 
     parts.Overlay = UIBuilder::Stretch(&root, "Overlay");
-    UIBuilder::Shape(parts.Overlay->GetNode(), UISkin::Backdrop, {}, true);
+    UIBuilder::Paint(parts.Overlay->GetNode(), UISkin::Backdrop, {}, true);
     auto* overlayButton = parts.Overlay->GetNode()->AddComponent<Engine::UI::Button>();
     overlayButton->PressedScale = 1.0f;
     (void)overlayButton->OnClick.Subscribe([&popup] { popup.OnOverlayClicked(); }).Release();
@@ -35,13 +35,13 @@ PopupLayout::Parts PopupLayout::Build(Engine::Node& root, Norva::UI::BasePopupVi
     parts.Panel = UIBuilder::Rect(safe->GetNode(), "Panel", panelSize);
     // The panel takes taps so that they do not reach the backdrop behind it.
     auto* shadow = UIBuilder::Stretch(parts.Panel->GetNode(), "Shadow", 0, -14, 0, 14);
-    UIBuilder::Shape(shadow->GetNode(), Engine::Color{0.1f, 0.08f, 0.3f, 0.25f}, UISkin::RoundedLarge());
+    UIBuilder::Paint(shadow->GetNode(), Engine::Color{0.1f, 0.08f, 0.3f, 0.25f}, UISkin::RoundedLarge());
     auto* body = UIBuilder::Stretch(parts.Panel->GetNode(), "Body");
-    UIBuilder::Shape(body->GetNode(), UISkin::Panel, UISkin::RoundedLarge(), true);
+    UIBuilder::Paint(body->GetNode(), UISkin::Panel, UISkin::RoundedLarge(), true);
 
     auto* header = UIBuilder::Rect(parts.Panel->GetNode(), "Ribbon", {panelSize.x + 40.0f, 150.0f},
                                    {0.5f, 1.0f}, {0, -10});
-    UIBuilder::Shape(header->GetNode(), ribbon, UISkin::RoundedMedium());
+    UIBuilder::Paint(header->GetNode(), ribbon, UISkin::RoundedMedium());
     auto* title = UIBuilder::Stretch(header->GetNode(), "Title", 40, 10, 40, 10);
     parts.Title = UIBuilder::Label(title->GetNode(), "", 64, UISkin::OnColor);
     parts.Title->BestFit = true;

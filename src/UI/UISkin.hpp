@@ -27,6 +27,18 @@ public:
     static constexpr Engine::Color Ink{0.16f, 0.17f, 0.33f, 1.0f};
     static constexpr Engine::Color InkSoft{0.42f, 0.43f, 0.56f, 1.0f};
     static constexpr Engine::Color OnColor{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr Engine::Color PanelDark{0.25f, 0.20f, 0.42f, 0.92f};
+    static constexpr Engine::Color Frost{0.70f, 0.90f, 1.0f, 1.0f};
+    static constexpr Engine::Color Shade{0.0f, 0.0f, 0.0f, 0.25f};
+    static constexpr Engine::Color NavBar{0.20f, 0.24f, 0.55f, 1.0f};
+    static constexpr Engine::Color NavSelector{0.40f, 0.62f, 1.0f, 1.0f};
+
+    // Type sizes, largest first.
+    static constexpr float FontTitle = 72.0f;
+    static constexpr float FontHeading = 56.0f;
+    static constexpr float FontButton = 60.0f;
+    static constexpr float FontBody = 44.0f;
+    static constexpr float FontCaption = 34.0f;
 
     // 9-sliced rounded rectangles of three corner sizes, and a disc.
     static const Engine::UI::Sprite& RoundedSmall();

@@ -47,6 +47,20 @@ crown_3: crown ~Gold + badge:3
 check: check-mark ~White
 plus: plus ~White
 infinite: infinity ~White
+close: multiply ~White
+home: house |rim
+trophy: trophy |rim
+team: busts-in-silhouette |rim
+gear: gear |rim
+gift: wrapped-gift |rim
+chest: package |rim
+star_chest: glowing-star |rim
+coin_bag: money-bag |rim
+medal_1: 1st-place-medal
+medal_2: 2nd-place-medal
+medal_3: 3rd-place-medal
+weekly: spiral-calendar |rim
+free_life: heart-with-ribbon |rim
 """
 
 # Metal tones of the crown tiers (hue, lightness, saturation), on top of the recolouring targets.

@@ -7,11 +7,12 @@
 #include "Controllers/Scenes/OverlayAnimator.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
-#include "Controllers/Views/GameShellView.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameViewTemplate.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
 #include "Controllers/Views/LeaveGameAsk.hpp"
+#include "Controllers/Views/MainView.hpp"
+#include "Controllers/Views/OutOfLifePopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/Screen.hpp"
@@ -138,13 +139,14 @@ GameScene::Refs GameScene::Build(Engine::Resources::ResourceCache* resources)
     Node* views = canvasNode->CreateChild("Views");
     views->AddComponent<Engine::UI::RectTransform>()->Stretch();
     // Later views draw on top: the screens first, then the popups.
-    Views::GameShellView::Build(views);
+    Views::MainView::Build(views);
     refs.Game = Views::GameViewTemplate::Build(views);
     Views::BoosterPopup::Build(views);
     Views::PausePopup::Build(views);
     Views::GameLosePopup::Build(views);
     Views::GameWinPopup::Build(views);
     Views::PerkBuyPopup::Build(views);
+    Views::OutOfLifePopup::Build(views);
     if (auto popup = SW::UI::ActionPopup::CreateTemplate("p_generic"))
         popup->Instantiate(views);
     refs.Field->SetPickingArea(refs.Game->m_pickingArea);

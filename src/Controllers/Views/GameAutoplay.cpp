@@ -7,6 +7,9 @@
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/HomeView.hpp"
+#include "Controllers/Views/MainView.hpp"
+#include "Controllers/Views/OutOfLifePopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/Screen.hpp"
@@ -18,11 +21,15 @@
 #include "Engine/UI/EventSystem.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Features/Economy/Wallet.hpp"
+#include "Features/Lives/LivesManager.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "Models/Game/JokerExtensions.hpp"
 #include "Models/Game/WalletCurrency.hpp"
 #include "UI/ActionPopup.hpp"
 #include "UI/JokerButton.hpp"
+#include "UI/MissionBadge.hpp"
+#include "UI/NavigationBar.hpp"
+#include "UI/NavigationBarButton.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -150,6 +157,8 @@ void GameAutoplay::Update()
         return;
     if (GameView* view = OpenedView<GameView>(GameView::CT_VIEW_ID))
         ActInGame(*view);
+    else if (MainView* main = OpenedView<MainView>(MainView::CT_VIEW_ID))
+        (void)ActAtHome(*main);
 }
 
 bool GameAutoplay::IsReady(const char* viewId)
@@ -208,10 +217,48 @@ bool GameAutoplay::ActOnPopups()
     }
     if (auto* message = OpenedView<SW::UI::ActionPopup>("p_generic"))
     {
-        (void)message;
+        if (IsReady("p_generic"))
+            if (Engine::Node* action = message->GetNode()->FindDeep("ActionButton"))
+                TapButton(action->GetComponent<Engine::UI::Button>());
+        return true;
+    }
+    if (auto* outOfLives = OpenedView<OutOfLifePopup>(OutOfLifePopup::CT_VIEW_ID))
+    {
+        // Coins buy the lives back; without them a player closes the popup and waits at home.
+        if (IsReady(OutOfLifePopup::CT_VIEW_ID))
+            TapButton(Wallet::HasEnough(outOfLives->m_refillPrice, WalletCurrency::Coins)
+                          ? outOfLives->m_refillButton
+                          : outOfLives->m_closeButton);
         return true;
     }
     return false;
+}
+
+bool GameAutoplay::ActAtHome(MainView& main)
+{
+    if (!IsReady(MainView::CT_VIEW_ID) || !main.IsInteractable())
+        return false;
+    auto* home = dynamic_cast<HomeView*>(main.Panel(NavPanel::Home));
+    if (main.OpenedPanel() != NavPanel::Home || home == nullptr)
+    {
+        if (main.m_navbar != nullptr && !main.m_navbar->m_buttons.empty())
+            TapButton(main.m_navbar->m_buttons[static_cast<std::size_t>(NavPanel::Home)]->m_button);
+        return true;
+    }
+    if (home->IsApplyingResults() || home->Group() == nullptr || !home->Group()->Interactable)
+        return false;
+    // What the home screen offers is claimed before the next level.
+    for (SW::UI::MissionBadge* badge : {home->m_dailyGiftBadge, home->m_starChestBadge,
+                                        home->m_levelChestBadge, home->m_coinChallengeBadge})
+        if (badge != nullptr && badge->GetNode()->ActiveInHierarchy() && badge->IsClaim())
+        {
+            TapButton(badge->m_button);
+            return true;
+        }
+    if (!Norva::Features::Lives::LivesManager::HasLives())
+        return false;
+    TapButton(home->m_playButtonTap);
+    return true;
 }
 
 bool GameAutoplay::ActInGame(GameView& view)

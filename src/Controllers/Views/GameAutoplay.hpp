@@ -32,6 +32,7 @@ namespace SW::Controllers::Views
 {
 
 class GameView;
+class MainView;
 
 class GameAutoplay : public Engine::Component
 {
@@ -77,6 +78,7 @@ protected:
 private:
     bool ActOnPopups();
     bool ActInGame(GameView& view);
+    bool ActAtHome(MainView& main);
     [[nodiscard]] bool TryUseJoker(GameView& view);
     [[nodiscard]] bool TryTapItem(GameView& view);
     [[nodiscard]] bool TryPickablePoint(GameView& view, const Models::Game::ItemPtr& item,

@@ -9,10 +9,11 @@
 #include "Controllers/Views/BoosterPopup.hpp"
 #include "Controllers/Views/GameAutoplay.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
-#include "Controllers/Views/GameShellView.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameViewTemplate.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/HomeView.hpp"
+#include "Controllers/Views/MainView.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/App.hpp"
@@ -51,6 +52,7 @@
 #include "Framework/Save/SaveManager.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "UI/HudResources.hpp"
+#include "UI/NavigationBar.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -90,6 +92,20 @@ bool ShotDue(GameShell::Shot& shot, double elapsed)
         return readyPopup(GameWinPopup::CT_VIEW_ID);
     if (shot.When == "lose")
         return readyPopup(GameLosePopup::CT_VIEW_ID);
+    if (shot.When == "home")
+    {
+        auto* main = ui != nullptr ? dynamic_cast<MainView*>(ui->GetView(MainView::CT_VIEW_ID)) : nullptr;
+        auto* home = main != nullptr ? dynamic_cast<HomeView*>(main->Panel(NavPanel::Home)) : nullptr;
+        return readyPopup(MainView::CT_VIEW_ID) && main->IsInteractable() &&
+               main->OpenedPanel() == NavPanel::Home && home != nullptr && !home->IsApplyingResults() &&
+               home->Group() != nullptr && home->Group()->Interactable && !main->Navbar()->IsSliding();
+    }
+    if (shot.When.rfind("open", 0) == 0)
+    {
+        // The view asked for with --open, once it has faded in.
+        const std::string id = shot.When.substr(5);
+        return !id.empty() && readyPopup(id.c_str());
+    }
     double at = 0;
     return Engine::CommandLine::TryParseNumber(std::string_view(shot.When), at) && elapsed + 1e-6 >= at;
 }
@@ -244,8 +260,9 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
                       colon == std::string_view::npos ? std::string_view() : v.substr(0, colon);
                   if (colon == std::string_view::npos || colon + 1 >= v.size() ||
                       !(when == "start" || when == "bar" || when == "win" || when == "lose" ||
+                        when == "home" || when == "open" ||
                         Engine::CommandLine::TryParseNumber(when, seconds)))
-                      return "--shot wants WHEN:PATH with WHEN start, bar, win, lose or seconds";
+                      return "--shot wants WHEN:PATH with WHEN start, bar, win, lose, home, open or seconds";
                   o.Shots.push_back({std::string(when), std::string(v.substr(colon + 1)), false});
                   return "";
               });
@@ -275,6 +292,21 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
                       rank > 100000)
                       return "--rank wants a level number";
                   o.Rank = rank;
+                  return "";
+              });
+    cli.Value("--open", "VIEWID",
+              "open this view first (a popup opens over the main view) on the current save",
+              [&o](const std::string& v)
+              {
+                  o.Open = v;
+                  return std::string();
+              });
+    cli.Value("--panel", "Lifes|Home|Leaderboards|Teams", "the main view's panel, with --open main",
+              [&o](const std::string& v) -> std::string
+              {
+                  if (v != "Lifes" && v != "Home" && v != "Leaderboards" && v != "Teams")
+                      return "--panel wants Lifes, Home, Leaderboards or Teams";
+                  o.Panel = v;
                   return "";
               });
     cli.Flag("--bench", "print the median CPU cost of a frame, and of a level's phases, at the end",
@@ -353,7 +385,10 @@ public:
                 .Release();
         }
 
-        GameShellView::OpenFirstScreen();
+        if (m_options.Open.empty())
+            MainView::OpenFirstScreen();
+        else if (!OpenAsked())
+            return false;
         Log::Info(kTag, Format("game started {0}x{1} on {2}, {3}", Screen::Width(), Screen::Height(),
                                m_renderer.Name(),
                                Appendix::API::IsOffline() ? "offline levels" : "levels from the backend"));
@@ -423,6 +458,35 @@ public:
     }
 
 private:
+    // --open: the main view on a panel, the game, or a popup over the main view.
+    bool OpenAsked()
+    {
+        Norva::UI::UIManager* ui = m_refs.UI;
+        const std::string& id = m_options.Open;
+        if (ui->GetView(id) == nullptr)
+        {
+            std::fprintf(stderr, "tumble: --open: no view \"%s\" in this build\n", id.c_str());
+            return false;
+        }
+        for (GameShell::Shot& shot : m_options.Shots)
+            if (shot.When == "open")
+                shot.When = "open:" + id;
+        if (id == GameView::CT_VIEW_ID)
+        {
+            ui->OpenView(id, Appendix::Player::GetNextGameParams());
+            return true;
+        }
+        NavPanel panel = NavPanel::Home;
+        const std::string names[] = {"Lifes", "Home", "Leaderboards", "Teams"};
+        for (int i = 0; i < 4; ++i)
+            if (m_options.Panel == names[i])
+                panel = static_cast<NavPanel>(i);
+        ui->OpenView(MainView::CT_VIEW_ID, panel);
+        if (id != MainView::CT_VIEW_ID)
+            ui->OpenViewAdditive(id);
+        return true;
+    }
+
     void Sample(const FrameTimings& t, double now)
     {
         m_cpu.push_back(t.Total - t.Render);

@@ -17,6 +17,8 @@
 //   --shot WHEN:PATH         a PNG of the screen at: start, bar, win, lose, or a time in seconds
 //   --seed N                 the shared random sequence's seed
 //   --rank N                 raise the save's reached level to N first (to look at a later level)
+//   --open VIEWID            open this view first (popups over the main view), on the current save
+//   --panel Lifes|Home|Leaderboards|Teams   the main view's panel with --open main
 //   --bench                  print the median CPU cost of a frame at the end, with the line
 //                            "frame <ms> physics <ms> update <ms> draw <ms>" (medians over the frames
 //                            while a level is played)
@@ -68,7 +70,7 @@ public:
 
     struct Shot
     {
-        std::string When; // "start", "bar", "win", "lose" or seconds
+        std::string When; // "start", "bar", "win", "lose", "home" or seconds
         std::string Path;
         bool Taken = false;
     };
@@ -90,6 +92,8 @@ public:
         bool Bench = false;
         bool Stats = false;
         std::optional<int> Rank;
+        std::string Open;  // a view id to open first (--open)
+        std::string Panel; // the main view's panel (--panel)
     };
 
     // False with `error` for an option it does not know or a bad value.

@@ -119,9 +119,9 @@ Node* Card(Node* parent, const std::string& name, float top, float height, const
     RectTransform* card =
         UIBuilder::Rect(parent, name, {960, height}, {0.5f, 1.0f}, {0, -top - height * 0.5f});
     auto* shadow = UIBuilder::Stretch(card->GetNode(), "Shadow", 0, -10, 0, 10);
-    UIBuilder::Shape(shadow->GetNode(), Color{0.1f, 0.15f, 0.45f, 0.18f}, UISkin::RoundedLarge());
+    UIBuilder::Paint(shadow->GetNode(), Color{0.1f, 0.15f, 0.45f, 0.18f}, UISkin::RoundedLarge());
     auto* body = UIBuilder::Stretch(card->GetNode(), "Body");
-    UIBuilder::Shape(body->GetNode(), UISkin::Panel, UISkin::RoundedLarge());
+    UIBuilder::Paint(body->GetNode(), UISkin::Panel, UISkin::RoundedLarge());
     auto* title = UIBuilder::Rect(card->GetNode(), "Heading", {880, 60}, {0.5f, 1.0f}, {0, -50});
     UIBuilder::Label(title->GetNode(), heading, 40, UISkin::InkSoft, Engine::UI::TextAnchor::MiddleLeft);
     return card->GetNode();
@@ -132,7 +132,7 @@ DemoCoinCounter* CoinPill(Node* parent, const Engine::UI::Sprite& icon, Vector2 
                           int value, const char* tag)
 {
     RectTransform* pill = UIBuilder::Rect(parent, std::string(tag) + "Pill", {330, 110}, anchor, position);
-    UIBuilder::Shape(pill->GetNode(), Color{0.12f, 0.2f, 0.5f, 0.35f}, UISkin::RoundedMedium());
+    UIBuilder::Paint(pill->GetNode(), Color{0.12f, 0.2f, 0.5f, 0.35f}, UISkin::RoundedMedium());
     auto* counter = pill->GetNode()->AddComponent<DemoCoinCounter>();
     counter->Count = value;
     auto* container = UIBuilder::Stretch(pill->GetNode(), "Bounce");
@@ -149,19 +149,19 @@ DemoCoinCounter* CoinPill(Node* parent, const Engine::UI::Sprite& icon, Vector2 
 SW::UI::LinearProgressBar* MakeLinearBar(Node* parent, Vector2 position, float width)
 {
     RectTransform* outer = UIBuilder::Rect(parent, "Bar", {width, 64}, {0.5f, 1.0f}, position);
-    UIBuilder::Shape(outer->GetNode(), UISkin::TrackDark, UISkin::RoundedSmall());
+    UIBuilder::Paint(outer->GetNode(), UISkin::TrackDark, UISkin::RoundedSmall());
     auto* bar = outer->GetNode()->AddComponent<SW::UI::LinearProgressBar>();
     RectTransform* content = UIBuilder::Rect(outer->GetNode(), "Fill", {40, 48}, {0, 0.5f});
     content->SetPivot({0, 0.5f});
     content->SetAnchoredPosition({8, 0});
-    UIBuilder::Shape(content->GetNode(), UISkin::Gold, UISkin::RoundedSmall());
+    UIBuilder::Paint(content->GetNode(), UISkin::Gold, UISkin::RoundedSmall());
     RectTransform* complete = UIBuilder::Rect(outer->GetNode(), "Complete", {40, 48}, {0, 0.5f});
     complete->SetPivot({0, 0.5f});
     complete->SetAnchoredPosition({8, 0});
-    UIBuilder::Shape(complete->GetNode(), UISkin::Primary, UISkin::RoundedSmall());
+    UIBuilder::Paint(complete->GetNode(), UISkin::Primary, UISkin::RoundedSmall());
     auto* group = complete->GetNode()->AddComponent<Engine::UI::CanvasGroup>();
     RectTransform* check = UIBuilder::Rect(complete->GetNode(), "Check", {84, 84}, {1, 0.5f});
-    UIBuilder::Shape(check->GetNode(), UISkin::OnColor, UISkin::Disc());
+    UIBuilder::Paint(check->GetNode(), UISkin::OnColor, UISkin::Disc());
     auto* tick = UIBuilder::Stretch(check->GetNode(), "Tick");
     UIBuilder::Label(tick->GetNode(), "OK", 34, UISkin::Primary);
     bar->m_outerBar = outer;
@@ -177,19 +177,19 @@ SW::UI::LinearProgressBar* MakeLinearBar(Node* parent, Vector2 position, float w
 SW::UI::CircularProgressBar* MakeRing(Node* parent, Vector2 anchor, Vector2 position)
 {
     RectTransform* ring = UIBuilder::Rect(parent, "Ring", {190, 190}, anchor, position);
-    UIBuilder::Shape(ring->GetNode(), UISkin::TrackDark, UISkin::Disc());
+    UIBuilder::Paint(ring->GetNode(), UISkin::TrackDark, UISkin::Disc());
     auto* bar = ring->GetNode()->AddComponent<SW::UI::CircularProgressBar>();
     RectTransform* fill = UIBuilder::Stretch(ring->GetNode(), "Fill");
-    auto* image = UIBuilder::Shape(fill->GetNode(), UISkin::Secondary, UISkin::Disc());
+    auto* image = UIBuilder::Paint(fill->GetNode(), UISkin::Secondary, UISkin::Disc());
     image->Type = Engine::UI::Image::ImageType::Filled;
     image->Method = Engine::UI::Image::FillMethod::Radial360;
     image->FillOrigin = 2;
     image->FillClockwise = true;
     RectTransform* hole = UIBuilder::Stretch(ring->GetNode(), "Hole", 30, 30, 30, 30);
-    UIBuilder::Shape(hole->GetNode(), UISkin::Panel, UISkin::Disc());
+    UIBuilder::Paint(hole->GetNode(), UISkin::Panel, UISkin::Disc());
     RectTransform* anchorRect = UIBuilder::Rect(ring->GetNode(), "EndAnchor", {0, 0});
     RectTransform* cap = UIBuilder::Rect(anchorRect->GetNode(), "Cap", {30, 30}, {0.5f, 0.5f}, {0, 80});
-    auto* capImage = UIBuilder::Shape(cap->GetNode(), UISkin::Secondary, UISkin::Disc());
+    auto* capImage = UIBuilder::Paint(cap->GetNode(), UISkin::Secondary, UISkin::Disc());
     auto* label = UIBuilder::Stretch(ring->GetNode(), "Percent");
     UIBuilder::Label(label->GetNode(), "", 44, UISkin::Ink);
     bar->m_contentBar = image;
@@ -213,7 +213,7 @@ Norva::Features::Shared::Spinner* MakeSpinner(Node* parent, const std::string& n
         const float dot = size.x * (0.12f + 0.012f * static_cast<float>(i));
         RectTransform* d = UIBuilder::Rect(wheel->GetNode(), "Dot" + std::to_string(i), {dot, dot},
                                            {0.5f, 0.5f}, {std::sin(angle) * r, std::cos(angle) * r});
-        UIBuilder::Shape(d->GetNode(), color.WithAlpha(0.25f + 0.09f * static_cast<float>(i)),
+        UIBuilder::Paint(d->GetNode(), color.WithAlpha(0.25f + 0.09f * static_cast<float>(i)),
                          UISkin::Disc());
     }
     spinner->m_rotatingPart = wheel->GetNode();
@@ -250,13 +250,13 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
     canvasNode->AddComponent<RectTransform>();
 
     RectTransform* background = UIBuilder::Stretch(canvasNode, "Background");
-    UIBuilder::Shape(background->GetNode(), UISkin::Sky, {});
+    UIBuilder::Paint(background->GetNode(), UISkin::Sky, {});
     RectTransform* glow =
         UIBuilder::Rect(background->GetNode(), "Glow", {1500, 1500}, {0.5f, 1.0f}, {0, -150});
-    UIBuilder::Shape(glow->GetNode(), Color{1, 1, 1, 0.16f}, UISkin::Disc());
+    UIBuilder::Paint(glow->GetNode(), Color{1, 1, 1, 0.16f}, UISkin::Disc());
     RectTransform* hill =
         UIBuilder::Rect(background->GetNode(), "Hill", {1900, 900}, {0.5f, 0.0f}, {0, -260});
-    UIBuilder::Shape(hill->GetNode(), UISkin::SkyDeep.WithAlpha(0.55f), UISkin::Disc());
+    UIBuilder::Paint(hill->GetNode(), UISkin::SkyDeep.WithAlpha(0.55f), UISkin::Disc());
 
     // The gallery view.
     Node* galleryNode = canvasNode->CreateChild("main");
@@ -299,7 +299,7 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
                                     UISkin::OnColor);
     loader->Setup("Join", true);
     RectTransform* chip = UIBuilder::Rect(loading, "Countdown", {330, 96}, {1, 0.5f}, {-200, -25});
-    UIBuilder::Shape(chip->GetNode(), UISkin::TrackDark.WithAlpha(0.12f), UISkin::RoundedMedium());
+    UIBuilder::Paint(chip->GetNode(), UISkin::TrackDark.WithAlpha(0.12f), UISkin::RoundedMedium());
     Picture(chip->GetNode(), "Clock", clockIcon, {84, 84}, {0, 0.5f}, {50, 0});
     auto* timeText = UIBuilder::Stretch(chip->GetNode(), "Time", 96, 0, 16, 0);
     UIBuilder::Label(timeText->GetNode(),
@@ -333,14 +333,14 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
     }
     RectTransform* toggleRect = UIBuilder::Rect(buttons, "Toggle", {150, 84}, {0.5f, 0.5f}, {220, -30});
     auto* toggleBackground =
-        UIBuilder::Shape(toggleRect->GetNode(), UISkin::Unusable, UISkin::RoundedMedium(), true);
+        UIBuilder::Paint(toggleRect->GetNode(), UISkin::Unusable, UISkin::RoundedMedium(), true);
     auto* toggle = toggleRect->GetNode()->AddComponent<SW::UI::ToggleButton>();
     toggle->m_background = toggleBackground;
     toggle->m_normalBackgroundSP = toggle->m_selectedBackgroundSP = UISkin::RoundedMedium();
     toggle->m_normalColor = UISkin::Unusable;
     toggle->m_selectedColor = UISkin::Primary;
     RectTransform* knob = UIBuilder::Rect(toggleRect->GetNode(), "Check", {66, 66}, {1, 0.5f}, {-42, 0});
-    UIBuilder::Shape(knob->GetNode(), UISkin::OnColor, UISkin::Disc());
+    UIBuilder::Paint(knob->GetNode(), UISkin::OnColor, UISkin::Disc());
     toggle->m_checkIcon = knob->GetNode();
     toggle->Toggle(true, false);
     RectTransform* qualifierRect =
@@ -348,7 +348,7 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
     auto* qualifier = qualifierRect->GetNode()->AddComponent<SW::UI::QualifierButton>();
     RectTransform* badge = UIBuilder::Rect(qualifierRect->GetNode(), "Badge", {140, 64});
     qualifier->m_qualifierBackground =
-        UIBuilder::Shape(badge->GetNode(), UISkin::Negative, UISkin::RoundedSmall());
+        UIBuilder::Paint(badge->GetNode(), UISkin::Negative, UISkin::RoundedSmall());
     qualifier->m_hardQualifierBackgroundSP = qualifier->m_veryHardQualifierBackgroundSP =
         UISkin::RoundedSmall();
     qualifier->m_qualifierLabel = UIBuilder::Label(
@@ -390,10 +390,10 @@ bool WidgetsDemo::Build(Engine::Resources::ResourceCache& resources)
     RectTransform* bubbleRect = UIBuilder::Rect(noticeCard, "Bubble", {470, 150}, {1, 0}, {-300, -130});
     auto* bubble = bubbleRect->GetNode()->AddComponent<SW::UI::Bubble>();
     RectTransform* frame = UIBuilder::Stretch(bubbleRect->GetNode(), "Frame");
-    UIBuilder::Shape(frame->GetNode(), UISkin::PanelHeader, UISkin::RoundedMedium());
+    UIBuilder::Paint(frame->GetNode(), UISkin::PanelHeader, UISkin::RoundedMedium());
     RectTransform* tail = UIBuilder::Rect(frame->GetNode(), "Tail", {44, 44}, {0.7f, 1}, {0, 0});
     tail->GetNode()->SetLocalEulerAngles({0, 0, 45});
-    UIBuilder::Shape(tail->GetNode(), UISkin::PanelHeader, {});
+    UIBuilder::Paint(tail->GetNode(), UISkin::PanelHeader, {});
     RectTransform* bubbleContent = UIBuilder::Stretch(bubbleRect->GetNode(), "Content", 24, 12, 24, 12);
     bubble->m_container = frame->GetNode();
     bubble->m_content = bubbleContent->GetNode();

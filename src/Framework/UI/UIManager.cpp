@@ -50,7 +50,8 @@ void UIManager::HandleBack()
     for (auto it = m_views.rbegin(); it != m_views.rend(); ++it)
     {
         UIView* view = *it;
-        if (view == m_currentView || view->IsDestroyed() || !view->IsOpened() || view->IsClosing())
+        if (view == m_currentView || view->IsDestroyed() || view->Id().empty() || !view->IsOpened() ||
+            view->IsClosing())
             continue;
         if (auto* popup = dynamic_cast<BasePopupView*>(view))
             popup->OnCloseButtonClicked();
