@@ -61,13 +61,15 @@ MissionBadge* MissionBadge::Create(Engine::Node* parent, const std::string& name
     fillImage->Type = Engine::UI::Image::ImageType::Filled;
     fillImage->Method = Engine::UI::Image::FillMethod::Radial360;
     fillImage->FillOrigin = 2;
-    disc.Child("Inner", ring * 0.09f, ring * 0.09f, ring * 0.09f, ring * 0.09f).Fill(UISkin::Panel, UIBuilder::Shape::Disc);
+    disc.Child("Inner", ring * 0.09f, ring * 0.09f, ring * 0.09f, ring * 0.09f)
+        .Fill(UISkin::Panel, UIBuilder::Shape::Disc);
     UIBuilder icon = disc.Child("Icon", ring * 0.17f, ring * 0.17f, ring * 0.17f, ring * 0.17f);
     Engine::UI::Image* iconImage = icon.Icon(iconId);
 
     const float titleHeight = size.y - ring + 20;
     UIBuilder title = root.Place("Title", {0.5f, 0.0f}, {size.x * 1.15f, titleHeight});
-    Engine::UI::Image* background = title.Child("Background").FillImage(UISkin::Primary, UIBuilder::Shape::Medium);
+    Engine::UI::Image* background =
+        title.Child("Background").FillImage(UISkin::Primary, UIBuilder::Shape::Medium);
     auto* badge = root.Node()->AddComponent<MissionBadge>();
     badge->m_titleLabel = title.Child("Label", 12, 4, 12, 4).Value(titleHeight * 0.5f, UISkin::Ink);
     badge->m_titleLabel->Wrap = false;

@@ -23,8 +23,8 @@ void NavigationBar::SelectItem(int _index)
         return;
     m_slideTween.Kill(false);
     const float target = (static_cast<float>(_index) + 0.5f) / static_cast<float>(n);
-    m_slideTween = Engine::Tweens::To([this] { return m_slideCursor; }, [this](float v) { m_slideCursor = v; },
-                                      target, 0.2f)
+    m_slideTween = Engine::Tweens::To([this] { return m_slideCursor; },
+                                      [this](float v) { m_slideCursor = v; }, target, 0.2f)
                        .SetLink(GetNode());
 }
 
@@ -48,13 +48,14 @@ void NavigationBar::UpdateCursor(float _cursor)
         m_selector->SetAnchoredPosition(position);
     }
     const float t = std::clamp((cursor - w * static_cast<float>(e)) / w, 0.0f, 1.0f);
-    const float minWidth = n > 1 ? (containerWidth - CT_SELECTED_WIDTH -
-                                    2.0f * static_cast<float>(m_separators.size())) /
-                                       static_cast<float>(n - 1)
-                                 : containerWidth;
+    const float minWidth =
+        n > 1 ? (containerWidth - CT_SELECTED_WIDTH - 2.0f * static_cast<float>(m_separators.size())) /
+                    static_cast<float>(n - 1)
+              : containerWidth;
     for (int i = 0; i < n; ++i)
         if (m_buttons[static_cast<std::size_t>(i)] != nullptr)
-            m_buttons[static_cast<std::size_t>(i)]->UpdateCursor(i == e ? t : 0.0f, minWidth, CT_SELECTED_WIDTH);
+            m_buttons[static_cast<std::size_t>(i)]->UpdateCursor(i == e ? t : 0.0f, minWidth,
+                                                                 CT_SELECTED_WIDTH);
     for (std::size_t i = 0; i < m_separators.size(); ++i)
         if (m_separators[i] != nullptr)
             m_separators[i]->Alpha = (e == static_cast<int>(i) || e == static_cast<int>(i) + 1) ? 0.0f : 1.0f;
@@ -66,8 +67,8 @@ void NavigationBar::OnEnable()
     m_tokens.clear();
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
         if (m_buttons[i] != nullptr && m_buttons[i]->m_button != nullptr)
-            m_tokens.push_back(m_buttons[i]->m_button->OnClick.Subscribe(
-                [this, i] { OnItemClicked(static_cast<int>(i)); }));
+            m_tokens.push_back(
+                m_buttons[i]->m_button->OnClick.Subscribe([this, i] { OnItemClicked(static_cast<int>(i)); }));
     m_internalSlideCursor = -1.0f;
 }
 

@@ -27,7 +27,8 @@ namespace
 std::string DaysHoursMinutes(std::chrono::seconds span)
 {
     const long long total = span.count() < 0 ? 0 : span.count();
-    return Engine::Format(UIText::Localize("time.DHM.format"), total / 86400, total / 3600 % 24, total / 60 % 60);
+    return Engine::Format(UIText::Localize("time.DHM.format"), total / 86400, total / 3600 % 24,
+                          total / 60 % 60);
 }
 } // namespace
 
@@ -46,8 +47,8 @@ void WeeklyChallengeBadge::Refresh(bool animated)
         if (m_progressBar != nullptr)
             m_progressBar->Setup(step->Progress(), animated);
         if (m_progressLabel != nullptr)
-            m_progressLabel->SetText(
-                Engine::Format(UIText::Localize("counter.ratio.format"), step->CollectedItems, step->TotalItems));
+            m_progressLabel->SetText(Engine::Format(UIText::Localize("counter.ratio.format"),
+                                                    step->CollectedItems, step->TotalItems));
         if (m_rewardLabel != nullptr)
         {
             const bool grand = step->Rank >= step->TotalRank;
@@ -76,11 +77,13 @@ void WeeklyChallengeBadge::RefreshTimers()
     if (combo && m_comboLabel != nullptr)
         m_comboLabel->SetText(Engine::Format(
             UIText::Localize("time.MIN.format"),
-            std::chrono::duration_cast<std::chrono::minutes>(WeeklyChallengeLedger::GetComboRemainingTime()).count()));
+            std::chrono::duration_cast<std::chrono::minutes>(WeeklyChallengeLedger::GetComboRemainingTime())
+                .count()));
     if (m_timeLabel != nullptr)
     {
         const auto remaining = WeeklyChallengeLedger::GetRemainingTime();
-        m_timeLabel->SetText(remaining.count() > 0 ? DaysHoursMinutes(remaining) : UIText::Localize("timer.finished"));
+        m_timeLabel->SetText(remaining.count() > 0 ? DaysHoursMinutes(remaining)
+                                                   : UIText::Localize("timer.finished"));
     }
 }
 
@@ -155,7 +158,8 @@ WeeklyChallengeBadge* WeeklyChallengeBadge::Create(Engine::Node* parent, Engine:
                              .Value(size.y * 0.17f, UISkin::OnColor, Engine::UI::TextAnchor::MiddleLeft);
     UIBuilder reward = row.Item("Reward", size.y * 0.7f, size.y * 0.7f);
     reward.Child("Icon", 6, 16, 6, 0).Icon(HudIcons::CT_GIFT);
-    badge->m_rewardLabel = reward.Place("Amount", {0.5f, 0.0f}, {size.y * 0.7f, size.y * 0.26f}).Value(size.y * 0.2f, UISkin::OnColor);
+    badge->m_rewardLabel = reward.Place("Amount", {0.5f, 0.0f}, {size.y * 0.7f, size.y * 0.26f})
+                               .Value(size.y * 0.2f, UISkin::OnColor);
     badge->m_rewardObject = reward.Node();
     UIBuilder combo = card.Place("Combo", {1, 1}, {size.y * 0.9f, size.y * 0.26f}, {-20, 10});
     combo.Fill(UISkin::Negative, UIBuilder::Shape::Small);

@@ -16,7 +16,7 @@ using SW::UI::UISkin;
 const Engine::NodeTemplate* FreeLifeListView::GetTemplateForData(const FreeLifeListViewCellData& _data)
 {
     return _data.Type == FreeLifeListViewCellData::CellType::Header ? m_headerCellTemplate.get()
-                                                                     : m_singleCellTemplate.get();
+                                                                    : m_singleCellTemplate.get();
 }
 
 namespace
@@ -44,14 +44,15 @@ std::shared_ptr<Engine::NodeTemplate> FreeLifeListView::CreateHeaderCellTemplate
             row.Item("Icon", 170, 170).Icon(SW::UI::HudIcons::CT_TEAM);
             UIBuilder texts = row.Item("Texts", -1, 220, 1, -1).AsColumn(6);
             texts.Item("Title", -1, 80, 1, -1)
-                .Text("freelifes.header.title", UISkin::FontHeading, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
-            Engine::UI::Text* description =
-                texts.Item("Description", -1, 130, 1, -1)
-                    .Text("freelifes.header.description", UISkin::FontCaption, UISkin::InkSoft,
-                          Engine::UI::TextAnchor::MiddleLeft);
+                .Text("freelifes.header.title", UISkin::FontHeading, UISkin::Ink,
+                      Engine::UI::TextAnchor::MiddleLeft);
+            Engine::UI::Text* description = texts.Item("Description", -1, 130, 1, -1)
+                                                .Text("freelifes.header.description", UISkin::FontCaption,
+                                                      UISkin::InkSoft, Engine::UI::TextAnchor::MiddleLeft);
             description->Wrap = true;
             auto* cell = root.AddComponent<FreeLifeListViewCell>();
-            cell->m_button = row.Item("JoinButton", 250, 130).PillButton("btn.join", UIBuilder::ButtonStyle::Secondary);
+            cell->m_button =
+                row.Item("JoinButton", 250, 130).PillButton("btn.join", UIBuilder::ButtonStyle::Secondary);
             cell->m_interactionID = FreeLifeListViewCell::CT_JOIN;
         });
 }
@@ -67,7 +68,8 @@ std::shared_ptr<Engine::NodeTemplate> FreeLifeListView::CreateSingleCellTemplate
             auto* cell = root.AddComponent<FreeLifeListViewCell>();
             cell->m_nameLabel = row.Item("Name", -1, 120, 1, -1)
                                     .Value(UISkin::FontBody, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
-            cell->m_button = row.Item("UseButton", 250, 130).PillButton("btn.use", UIBuilder::ButtonStyle::Primary);
+            cell->m_button =
+                row.Item("UseButton", 250, 130).PillButton("btn.use", UIBuilder::ButtonStyle::Primary);
         });
 }
 

@@ -116,7 +116,8 @@ void HomeView::Open(std::any _parameters)
 void HomeView::RefreshUI()
 {
     if (m_levelCounter != nullptr)
-        m_levelCounter->SetText(Engine::Format(UIText::Localize("level.format"), Appendix::Player::CurrentReachedLevel()));
+        m_levelCounter->SetText(
+            Engine::Format(UIText::Localize("level.format"), Appendix::Player::CurrentReachedLevel()));
     RefreshPlayButton();
     RefreshStarChestBadge(false);
     RefreshDailyGiftBadge(false);
@@ -131,7 +132,8 @@ void HomeView::RefreshPlayButton()
 {
     std::optional<Models::Game::Level> level;
     m_shownDifficulty = Models::Game::Difficulty::Unspecified;
-    if (Appendix::LevelProvider::Instance().TryGetCachedLevel(Appendix::Player::GetNextGameParams(), level) && level)
+    if (Appendix::LevelProvider::Instance().TryGetCachedLevel(Appendix::Player::GetNextGameParams(), level) &&
+        level)
         m_shownDifficulty = level->Configuration.Difficulty;
     if (m_playButton != nullptr)
         m_playButton->Setup(m_shownDifficulty);
@@ -178,13 +180,15 @@ void HomeView::RefreshLevelChestBadge(bool _animated)
 
 void HomeView::RefreshCoinChallengeBadge(bool _animated)
 {
-    const bool shown = Timeline::CanUseFeature(Feature::CoinChallenge) && CoinChallengeLedger::ActiveChallenge();
+    const bool shown =
+        Timeline::CanUseFeature(Feature::CoinChallenge) && CoinChallengeLedger::ActiveChallenge();
     SetShown(m_coinChallengeBadge, shown);
     if (!shown || m_coinChallengeBadge == nullptr)
         return;
     const bool claimable = CoinChallengeLedger::Claimable();
-    m_coinChallengeBadge->Setup(claimable ? UIText::Localize("btn.claim") : Shortest(CoinChallengeLedger::GetRemainingTime()),
-                                claimable ? 1.0f : CoinChallengeLedger::CurrentProgress(), claimable, _animated, 0.2f);
+    m_coinChallengeBadge->Setup(
+        claimable ? UIText::Localize("btn.claim") : Shortest(CoinChallengeLedger::GetRemainingTime()),
+        claimable ? 1.0f : CoinChallengeLedger::CurrentProgress(), claimable, _animated, 0.2f);
 }
 
 void HomeView::RefreshWeeklyChallengeBadge(bool _animated)
@@ -205,7 +209,8 @@ Engine::Sequence HomeView::ApplyGameResults(const Models::Game::GameResult& resu
     float pos = 0.0f;
     Engine::Node* layer = m_flyingLayer != nullptr ? m_flyingLayer : GetNode();
 
-    if (Timeline::CanUseFeature(Feature::StarChest) && result.Outcome.Stars > 0 && m_starChestBadge != nullptr)
+    if (Timeline::CanUseFeature(Feature::StarChest) && result.Outcome.Stars > 0 &&
+        m_starChestBadge != nullptr)
     {
         const std::int32_t stars = result.Outcome.Stars;
         UIBuilder node = UIBuilder(layer).Place("FlyingStars", {0.5f, 0.5f}, {150, 150});
@@ -240,7 +245,8 @@ Engine::Sequence HomeView::ApplyGameResults(const Models::Game::GameResult& resu
     }
     if (Timeline::CanUseFeature(Feature::CoinChallenge) && CoinChallengeLedger::ActiveChallenge())
     {
-        if (const std::int32_t coins = CountOf(result, ItemType::Special_Coin); coins > 0 && m_coinChallengeBadge != nullptr)
+        if (const std::int32_t coins = CountOf(result, ItemType::Special_Coin);
+            coins > 0 && m_coinChallengeBadge != nullptr)
         {
             pos += 0.2f;
             auto* counter = SW::UI::ItemCounter::Create(layer, 150, false, false);
@@ -254,7 +260,8 @@ Engine::Sequence HomeView::ApplyGameResults(const Models::Game::GameResult& resu
                                         CoinChallengeLedger::CreditUnits(coins, false);
                                         RefreshCoinChallengeBadge(true);
                                     });
-            timeline.InsertCallback(pos + 0.55f, [node = counter->GetNode()] { Engine::Node::Destroy(node); });
+            timeline.InsertCallback(pos + 0.55f,
+                                    [node = counter->GetNode()] { Engine::Node::Destroy(node); });
         }
     }
     if (Timeline::CanUseFeature(Feature::WeeklyChallenge) && !WeeklyChallengeLedger::HasCompleteAllSteps())
@@ -272,25 +279,28 @@ Engine::Sequence HomeView::ApplyGameResults(const Models::Game::GameResult& resu
             Engine::Node* receiver = m_weeklyChallengeBadge->m_particleReceiver != nullptr
                                          ? m_weeklyChallengeBadge->m_particleReceiver
                                          : m_weeklyChallengeBadge->GetNode();
-            timeline.Insert(pos, counter->Tween_MoveTo(receiver->Position(), Offset(receiver, {0, -1, 0}), 0.5f));
+            timeline.Insert(pos,
+                            counter->Tween_MoveTo(receiver->Position(), Offset(receiver, {0, -1, 0}), 0.5f));
             timeline.InsertCallback(pos + 0.4f,
                                     [this]
                                     {
                                         Feedbacks::GainProgress();
                                         RefreshWeeklyChallengeBadge(true);
                                     });
-            timeline.InsertCallback(pos + 0.55f, [node = counter->GetNode()] { Engine::Node::Destroy(node); });
+            timeline.InsertCallback(pos + 0.55f,
+                                    [node = counter->GetNode()] { Engine::Node::Destroy(node); });
             if (WeeklyChallengeLedger::CanLevelUp())
             {
-                timeline.InsertCallback(pos + 1.0f,
-                                        [this]
-                                        {
-                                            m_weeklyChallengeBadge->ToggleRewardDisplay(false);
-                                            Engine::Node* source = m_weeklyChallengeBadge->RewardObject();
-                                            if (const auto claim = Appendix::LedgerClaims::ClaimWeeklyChallenge())
-                                                for (const auto& payout : claim->Reward->Payouts)
-                                                    Appendix::AnimationBroadcaster::AnimatePayout(payout, source, 1.0f);
-                                        });
+                timeline.InsertCallback(
+                    pos + 1.0f,
+                    [this]
+                    {
+                        m_weeklyChallengeBadge->ToggleRewardDisplay(false);
+                        Engine::Node* source = m_weeklyChallengeBadge->RewardObject();
+                        if (const auto claim = Appendix::LedgerClaims::ClaimWeeklyChallenge())
+                            for (const auto& payout : claim->Reward->Payouts)
+                                Appendix::AnimationBroadcaster::AnimatePayout(payout, source, 1.0f);
+                    });
                 timeline.InsertCallback(pos + 2.0f,
                                         [this]
                                         {
@@ -318,7 +328,8 @@ void HomeView::TriggerEventsIfNeeded(bool _afterResults)
     if (_afterResults && Timeline::MustTriggerEvent(Timeline::Event::AppRating_PrePopup) &&
         UIManager::Instance() != nullptr && UIManager::Instance()->GetView("p_apprating") != nullptr)
         m_navView->OpenAdditiveView("p_apprating", {});
-    else if (Timeline::CanUseFeature(Feature::WeeklyChallenge) && !WeeklyChallengeLedger::HasDisplayedIntroduction())
+    else if (Timeline::CanUseFeature(Feature::WeeklyChallenge) &&
+             !WeeklyChallengeLedger::HasDisplayedIntroduction())
     {
         WeeklyChallengeLedger::MarkIntroductionAsDisplayed();
         OpenMessage("weekly.intro.title", UIText::Localize("weekly.intro.description"));
@@ -376,10 +387,11 @@ void HomeView::OnCoinChallengeBadgeClicked()
     if (CoinChallengeLedger::Claimable())
         ClaimWithMessage("coinchallenge.title", Appendix::LedgerClaims::ClaimCoinChallenge().has_value());
     else
-        OpenMessage("coinchallenge.title",
-                    Engine::Format(UIText::Localize("coinchallenge.description.format"),
-                                   CoinChallengeLedger::CurrentThreshold() - CoinChallengeLedger::CurrentUnits(),
-                                   Shortest(CoinChallengeLedger::GetRemainingTime())));
+        OpenMessage(
+            "coinchallenge.title",
+            Engine::Format(UIText::Localize("coinchallenge.description.format"),
+                           CoinChallengeLedger::CurrentThreshold() - CoinChallengeLedger::CurrentUnits(),
+                           Shortest(CoinChallengeLedger::GetRemainingTime())));
 }
 
 void HomeView::OnDailyGiftBadgeClicked()
@@ -390,8 +402,9 @@ void HomeView::OnDailyGiftBadgeClicked()
     else
     {
         const auto remaining = DailyGiftLedger::GetRemainingTimeUntilNextGift();
-        OpenMessage("daily.gift.title", Engine::Format(UIText::Localize("daily.gift.next.format"),
-                                                       Shortest(remaining.value_or(std::chrono::seconds(0)))));
+        OpenMessage("daily.gift.title",
+                    Engine::Format(UIText::Localize("daily.gift.next.format"),
+                                   Shortest(remaining.value_or(std::chrono::seconds(0)))));
     }
 }
 
@@ -415,15 +428,17 @@ void HomeView::OnEnable()
 {
     BaseView::OnEnable();
     m_tokens.clear();
-    m_tokens.push_back(BoosterPopup::OnPlayRequested.Subscribe(
-        [this](const Models::Game::GameParams& params) { OnBoosterPopupPlayRequested(params); }));
+    m_tokens.push_back(BoosterPopup::OnPlayRequested.Subscribe([this](const Models::Game::GameParams& params)
+                                                               { OnBoosterPopupPlayRequested(params); }));
     m_tokens.push_back(Norva::Features::Localization::LocaleManager::OnSelectedLocaleChanged.Subscribe(
         [this](const auto&...) { RefreshUI(); }));
     m_tokens.push_back(DailyGiftLedger::OnStateChanged.Subscribe([this] { RefreshDailyGiftBadge(true); }));
     m_tokens.push_back(StarChestLedger::OnStateChanged.Subscribe([this] { RefreshStarChestBadge(true); }));
     m_tokens.push_back(LevelChestLedger::OnStateChanged.Subscribe([this] { RefreshLevelChestBadge(true); }));
-    m_tokens.push_back(CoinChallengeLedger::OnStateChanged.Subscribe([this] { RefreshCoinChallengeBadge(true); }));
-    m_tokens.push_back(WeeklyChallengeLedger::OnStateChanged.Subscribe([this] { RefreshWeeklyChallengeBadge(true); }));
+    m_tokens.push_back(
+        CoinChallengeLedger::OnStateChanged.Subscribe([this] { RefreshCoinChallengeBadge(true); }));
+    m_tokens.push_back(
+        WeeklyChallengeLedger::OnStateChanged.Subscribe([this] { RefreshWeeklyChallengeBadge(true); }));
     m_tokens.push_back(Appendix::LevelProvider::OnCacheUpdated.Subscribe([this] { RefreshPlayButton(); }));
     if (auto* timers = Norva::Features::Timers::TimerManager::Instance())
     {
@@ -437,7 +452,8 @@ void HomeView::OnEnable()
         m_tokens.push_back(timers->OnTimerScheduled.Subscribe(onTimer));
         m_tokens.push_back(timers->OnTimerEnded.Subscribe(onTimer));
         m_tokens.push_back(timers->OnTimerTicked.Subscribe(
-            [onTimer](const Norva::Features::Timers::Timer& timer, std::chrono::seconds) { onTimer(timer); }));
+            [onTimer](const Norva::Features::Timers::Timer& timer, std::chrono::seconds)
+            { onTimer(timer); }));
     }
     auto bind = [this](Engine::UI::Button* button, void (HomeView::*handler)())
     {
@@ -496,14 +512,16 @@ HomeView* HomeView::Build(Engine::Node* parent, MainView* navView)
 
     UIBuilder weekly = root.Place("WeeklyChallenge", {0.5f, 0.0f}, {900, 220}, {0, 330});
     view->m_weeklyChallengeBadge = SW::UI::WeeklyChallengeBadge::Create(weekly.Node(), {900, 220});
-    view->m_weeklyChallengeLockedBadge = SW::UI::WeeklyChallengeLockedBadge::Create(weekly.Node(), {700, 170});
+    view->m_weeklyChallengeLockedBadge =
+        SW::UI::WeeklyChallengeLockedBadge::Create(weekly.Node(), {700, 170});
 
     UIBuilder play = root.Place("PlayButton", {0.5f, 0.0f}, {620, 210}, {0, 70});
     view->m_playButtonTap = play.PillButton("btn.play", UIBuilder::ButtonStyle::Primary);
     auto* qualifier = play.Node()->AddComponent<SW::UI::QualifierButton>();
     UIBuilder tag = play.Place("Qualifier", {0.5f, 1.0f}, {300, 70}, {0, 20});
     qualifier->m_qualifierBackground = tag.FillImage(UISkin::Negative, UIBuilder::Shape::Small);
-    qualifier->m_qualifierLabel = tag.Child("Label", 10, 4, 10, 4).Value(UISkin::FontCaption, UISkin::OnColor);
+    qualifier->m_qualifierLabel =
+        tag.Child("Label", 10, 4, 10, 4).Value(UISkin::FontCaption, UISkin::OnColor);
     qualifier->m_mainBackgroundSP = UISkin::RoundedMedium();
     qualifier->m_hardBackgroundSP = UISkin::RoundedMedium();
     qualifier->m_veryHardBackgroundSP = UISkin::RoundedMedium();

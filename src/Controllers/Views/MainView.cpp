@@ -2,8 +2,8 @@
 
 #include "Appendix/Feedbacks.hpp"
 #include "Appendix/Player.hpp"
-#include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/FreeLifesView.hpp"
+#include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/HomeView.hpp"
 #include "Controllers/Views/LockedPanelView.hpp"
 #include "Controllers/Views/NavigationBroadcaster.hpp"
@@ -142,7 +142,8 @@ void MainView::OnEnable()
     m_tokens.push_back(NavigationBroadcaster::OnNavigationPanelOpeningRequested.Subscribe(
         [this](NavPanel panel, const std::any& parameters) { OpenPanel(panel, parameters); }));
     if (m_navbar != nullptr)
-        m_tokens.push_back(m_navbar->OnItemClicked.Subscribe([this](int index) { OnNavbarItemClicked(index); }));
+        m_tokens.push_back(
+            m_navbar->OnItemClicked.Subscribe([this](int index) { OnNavbarItemClicked(index); }));
     if (m_settingsButton != nullptr)
         m_tokens.push_back(m_settingsButton->OnClick.Subscribe([this] { OnSettingsButtonClicked(); }));
     if (m_lifeCounterButton != nullptr)
@@ -174,13 +175,14 @@ MainView* MainView::Build(Engine::Node* parent)
     UIBuilder top = root.Place("TopBar", {0.5f, 1.0f}, {1080, 190});
     top.Rect()->SetAnchors({0, 1}, {1, 1});
     top.Rect()->SetSizeDelta({0, 190});
-    view->m_settingsButton =
-        top.Place("SettingsButton", {0, 0.5f}, {130, 130}, {30, 0}).IconButton(SW::UI::HudIcons::CT_GEAR, UIBuilder::ButtonStyle::Secondary);
+    view->m_settingsButton = top.Place("SettingsButton", {0, 0.5f}, {130, 130}, {30, 0})
+                                 .IconButton(SW::UI::HudIcons::CT_GEAR, UIBuilder::ButtonStyle::Secondary);
     UIBuilder lives = top.Place("LifeCounter", {0.5f, 0.5f}, {330, 110}, {-120, 0});
     view->m_lifeCounter = SW::UI::LifeCounter::Create(lives.Node());
     view->m_lifeCounterButton = lives.Node()->AddComponent<Engine::UI::Button>();
     UIBuilder coins = top.Place("CoinCounter", {1, 0.5f}, {300, 110}, {-40, 0});
-    view->m_coinCounter = SW::UI::CurrencyCounter::Create(coins.Node(), Norva::Features::Economy::Currency::Coins);
+    view->m_coinCounter =
+        SW::UI::CurrencyCounter::Create(coins.Node(), Norva::Features::Economy::Currency::Coins);
 
     UIBuilder nav = root.Place("NavigationBar", {0.5f, 0.0f}, {1040, 220}, {0, 20});
     view->m_navbar = SW::UI::NavigationBar::Create(

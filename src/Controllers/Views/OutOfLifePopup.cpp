@@ -80,9 +80,8 @@ OutOfLifePopup* OutOfLifePopup::Build(Engine::Node* parent)
     heart.Child("Icon").Icon(SW::UI::HudIcons::CT_LIFE);
     UIBuilder lives = column.Item("Lives", 420, 110);
     popup->m_lifeCounter = SW::UI::LifeCounter::Create(lives.Node());
-    column.Item("Description", 760, 150)
-        .Text("outoflife.description", UISkin::FontBody, UISkin::Ink)
-        ->Wrap = true;
+    column.Item("Description", 760, 150).Text("outoflife.description", UISkin::FontBody, UISkin::Ink)->Wrap =
+        true;
 
     UIBuilder refill = column.Item("RefillButton", 600, 170);
     popup->m_refillButton = refill.PillButton("", UIBuilder::ButtonStyle::Primary);
