@@ -7,11 +7,13 @@
 #include "Appendix/API.hpp"
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Appendix/Feedbacks.hpp"
+#include "Appendix/Player.hpp"
 #include "Controllers/Game/GameAnimator.hpp"
 #include "Controllers/Game/ItemProp.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Controllers/Views/GameShell.hpp"
 #include "Controllers/Views/GameView.hpp"
+#include "Controllers/Views/MainView.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
 #include "Engine/Core/Clock.hpp"
@@ -196,6 +198,20 @@ void BM_SceneFrameWhileSettlingWithEveryShow510(benchmark::State& state)
         state.SetIterationTime(seconds / 4);
     }
 }
+
+// The home screen at rest (a level-30 save): badges, counters and the navigation bar, no level.
+void BM_HomeScreenFrame(benchmark::State& state)
+{
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
+    Game game(false);
+    while (SW::Appendix::Player::GetReachedLevel() < 30)
+        SW::Appendix::Player::ReachNextLevel();
+    game.refs.UI->OpenView(SW::Controllers::Views::MainView::CT_VIEW_ID);
+    game.app->RunFrames(90);
+    for (auto _ : state)
+        state.SetIterationTime(TimeFrames(*game.app, 30));
+}
+BENCHMARK(BM_HomeScreenFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
 
 // The tornado over 510 settled items: every item thrown up at a quarter of the show.
 void BM_SceneFrameDuringTornado510(benchmark::State& state)

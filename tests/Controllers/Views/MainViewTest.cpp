@@ -1,16 +1,16 @@
 // The main view, its home panel and the out-of-lives popup, on the program's own scene, through
 // scripted taps.
-#include "Controllers/Views/GameViewFixture.hpp"
+#include "Controllers/Views/MainView.hpp"
 
 #include "Appendix/Timeline.hpp"
-#include "Engine/Core/Time.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
 #include "Controllers/Views/FreeLifeListView.hpp"
 #include "Controllers/Views/FreeLifeListViewCell.hpp"
 #include "Controllers/Views/FreeLifesView.hpp"
+#include "Controllers/Views/GameViewFixture.hpp"
 #include "Controllers/Views/HomeView.hpp"
-#include "Controllers/Views/MainView.hpp"
 #include "Controllers/Views/OutOfLifePopup.hpp"
+#include "Engine/Core/Time.hpp"
 #include "Features/Chests/StarChestLedger.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
@@ -30,8 +30,8 @@ using Norva::Features::Economy::Currency;
 using Norva::Features::Economy::Wallet;
 using Norva::Features::Lives::LivesManager;
 using Norva::Features::Metagameplay::WeeklyChallengeLedger;
-using SW::Models::Game::GameResult;
 using SW::Models::Game::GameplayStopReason;
+using SW::Models::Game::GameResult;
 
 class MainViewTest : public TumbleTest::GameViewFixture
 {
@@ -42,7 +42,8 @@ protected:
     void OpenMain(std::any parameters = {})
     {
         m_refs.UI->OpenView(MainView::CT_VIEW_ID, std::move(parameters));
-        ASSERT_TRUE(RunUntil([&] { return IsReady(MainView::CT_VIEW_ID) && !Main().Navbar()->IsSliding(); }, 5.0));
+        ASSERT_TRUE(
+            RunUntil([&] { return IsReady(MainView::CT_VIEW_ID) && !Main().Navbar()->IsSliding(); }, 5.0));
     }
 
     static GameResult Won(int stars, std::map<SW::Models::Game::ItemType, std::int32_t> specials = {})
