@@ -21,8 +21,9 @@ public:
 
     // "mailto:{to}?subject={subject}&body={body}". False, with `why`, for a recipient that is not one
     // plain address ("name@domain", no spaces, no control characters, exactly one "@").
-    [[nodiscard]] static bool TryBuildUri(std::string_view to, std::string_view subject, std::string_view body,
-                                          std::string& out, std::string* why = nullptr);
+    [[nodiscard]] static bool TryBuildUri(std::string_view to, std::string_view subject,
+                                          std::string_view body, std::string& out,
+                                          std::string* why = nullptr);
 };
 
 } // namespace Engine::Platform

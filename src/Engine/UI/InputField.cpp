@@ -152,15 +152,17 @@ void InputField::OnDisable()
     Selectable::OnDisable();
     if (m_focused)
         EndEdit();
-    if (EventSystem* events = EventSystem::Current(); events != nullptr && events->SelectedNode() == GetNode())
+    if (EventSystem* events = EventSystem::Current();
+        events != nullptr && events->SelectedNode() == GetNode())
         events->SetSelectedNode(nullptr);
     m_dragging = false;
 }
 
 std::string InputField::SelectedText() const
 {
-    return EncodeUtf8(std::u32string_view(m_chars).substr(static_cast<std::size_t>(SelectionStart()),
-                                                          static_cast<std::size_t>(SelectionEnd() - SelectionStart())));
+    return EncodeUtf8(
+        std::u32string_view(m_chars).substr(static_cast<std::size_t>(SelectionStart()),
+                                            static_cast<std::size_t>(SelectionEnd() - SelectionStart())));
 }
 
 std::string InputField::CompositionText() const
@@ -275,7 +277,8 @@ bool InputField::CaretVisible() const
         return false;
     if (CaretBlinkPeriod <= 0.0f)
         return true;
-    const double phase = std::fmod(Time::UnscaledTime() - m_blinkStart, static_cast<double>(CaretBlinkPeriod));
+    const double phase =
+        std::fmod(Time::UnscaledTime() - m_blinkStart, static_cast<double>(CaretBlinkPeriod));
     return phase < CaretBlinkPeriod * 0.5;
 }
 

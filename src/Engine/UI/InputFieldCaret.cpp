@@ -22,8 +22,8 @@ void InputFieldCaret::Populate(UiBuildContext& context)
     // The line box and baseline as the text widget puts them.
     const float lineHeight = font->LineHeight(px) * toUnits * text->LineSpacing;
     const float top = rect.yMax() - (rect.height - lineHeight) * AnchorFraction(text->Alignment, 1);
-    const float baseline = top - font->Ascender(px) * toUnits -
-                           (lineHeight - font->LineHeight(px) * toUnits) * 0.5f;
+    const float baseline =
+        top - font->Ascender(px) * toUnits - (lineHeight - font->LineHeight(px) * toUnits) * 0.5f;
     // The text widget moves by the scroll; this one stays put (it also takes the field's presses).
     auto x = [&](int index) { return rect.x - Field->Scroll() + Field->DisplayX(index, scale); };
     auto tinted = [&](Color c)
@@ -44,7 +44,8 @@ void InputFieldCaret::Populate(UiBuildContext& context)
     {
         const int start = Field->CaretPosition();
         const int end = start + static_cast<int>(Text::DecodeUtf8(Field->CompositionText()).size());
-        const float thin = std::max(1.5f, text->FontSize() * 0.05f), under = baseline - text->FontSize() * 0.12f;
+        const float thin = std::max(1.5f, text->FontSize() * 0.05f),
+                    under = baseline - text->FontSize() * 0.12f;
         const float from = x(start), to = x(end);
         EmitRect(context, {from, under - thin, to - from, thin}, {0, 0, 1, 1},
                  tinted(Field->CompositionUnderlineColor));

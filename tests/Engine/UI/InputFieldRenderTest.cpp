@@ -43,8 +43,8 @@ protected:
         options.Hidden = true;
         ASSERT_TRUE(Platform::SdlWindow::TryCreate(options, m_window)) << "no GL context";
         ASSERT_TRUE(Render::GlRenderer::TryCreate(m_renderer));
-        ASSERT_TRUE(Resources::FontAtlas::TryLoad(Assets::Path("fonts/NotoSansCJK-Subset.otf"), m_renderer.get(),
-                                                  m_font));
+        ASSERT_TRUE(Resources::FontAtlas::TryLoad(Assets::Path("fonts/NotoSansCJK-Subset.otf"),
+                                                  m_renderer.get(), m_font));
         m_previousFont = Text::DefaultFont();
         Text::SetDefaultFont(m_font.get());
         m_app = std::make_unique<App>(AppSettings{kWidth, kHeight});
@@ -87,7 +87,8 @@ protected:
     // (x, y) from the lower left, as the canvas counts.
     static Pixel At(const std::vector<std::uint8_t>& rgba, int x, int y)
     {
-        const std::size_t i = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + static_cast<std::size_t>(x)) * 4;
+        const std::size_t i =
+            (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + static_cast<std::size_t>(x)) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
     }
     // Screen x of a display position (the field's text area starts 16 units into the field).
@@ -138,7 +139,8 @@ TEST_F(InputFieldRenderTest, TheCaretTheSelectionAndACompositionAreDrawn)
     EXPECT_EQ(field->DisplayText(), "Tumble 名入ゆうき");
     EXPECT_EQ(field->GetText(), "Tumble 名入");
     // The underline spans the composition below the glyphs; none under the committed text.
-    const int from = static_cast<int>(X(field->CaretPosition())), to = static_cast<int>(X(field->Length() + 3));
+    const int from = static_cast<int>(X(field->CaretPosition())),
+              to = static_cast<int>(X(field->Length() + 3));
     int underlined = 0, plain = 0;
     for (int y = 22; y < 40; ++y)
     {

@@ -45,7 +45,8 @@ protected:
         Node* node = Place(canvas, "name", 100, 100, 600, 100);
         node->AddComponent<Image>();
         field = InputField::Build(node, 40);
-        field->OnValueChanged.Subscribe([this](const std::string& text) { changes.push_back(text); }).Release();
+        field->OnValueChanged.Subscribe([this](const std::string& text) { changes.push_back(text); })
+            .Release();
         field->OnEndEdit.Subscribe([this](const std::string& text) { endEdits.push_back(text); }).Release();
         field->OnSubmit.Subscribe([this](const std::string& text) { submits.push_back(text); }).Release();
         app.Step();
@@ -153,11 +154,34 @@ TEST_F(InputFieldTest, EditingKeysWorkOnWholeCodePoints)
         {"delete takes the code point after", "é名x", 0, 0, {{Key::Delete}}, "名x", 0, 0, 1},
         {"left steps over whole characters", "aü名", 3, 3, {{L}, {L}, {Key::Backspace}}, "ü名", 0, 0, 1},
         {"right then delete in the middle", "a名ü", 0, 0, {{R}, {Key::Delete}}, "aü", 1, 1, 1},
-        {"home and end", "éa名", 1, 1, {{Key::Home}, {Key::Delete}, {Key::End}, {Key::Backspace}}, "a", 1, 1, 2},
+        {"home and end",
+         "éa名",
+         1,
+         1,
+         {{Key::Home}, {Key::Delete}, {Key::End}, {Key::Backspace}},
+         "a",
+         1,
+         1,
+         2},
         {"up is home, down is end", "ab名", 1, 1, {{Key::Up}, {Key::Down}, {Key::Up}}, "ab名", 0, 0, 0},
-        {"shift+left selects, backspace deletes it", "aüb名", 4, 4, {{L, true}, {L, true}, {Key::Backspace}},
-         "aü", 2, 2, 1},
-        {"shift+right then shift+left shrinks", "名前é", 0, 0, {{R, true}, {R, true}, {L, true}}, "名前é", 0, 1, 0},
+        {"shift+left selects, backspace deletes it",
+         "aüb名",
+         4,
+         4,
+         {{L, true}, {L, true}, {Key::Backspace}},
+         "aü",
+         2,
+         2,
+         1},
+        {"shift+right then shift+left shrinks",
+         "名前é",
+         0,
+         0,
+         {{R, true}, {R, true}, {L, true}},
+         "名前é",
+         0,
+         1,
+         0},
         {"left on a selection goes to its start", "aéc", 1, 3, {{L}}, "aéc", 1, 1, 0},
         {"right on a selection goes to its end", "aéc", 3, 1, {{R}}, "aéc", 3, 3, 0},
         {"shift+home selects to the start", "ab名", 2, 2, {{Key::Home, true}}, "ab名", 2, 0, 0},
@@ -166,7 +190,15 @@ TEST_F(InputFieldTest, EditingKeysWorkOnWholeCodePoints)
         {"delete on a selection", "xé名y", 1, 3, {{Key::Delete}}, "xy", 1, 1, 1},
         {"nothing to take at the start", "é", 0, 0, {{L}, {Key::Backspace}}, "é", 0, 0, 0},
         {"nothing to take at the end", "é", 1, 1, {{R}, {Key::Delete}}, "é", 1, 1, 0},
-        {"letters without ctrl do nothing (text arrives as text)", "ab", 2, 2, {{Key::A}, {Key::V}}, "ab", 2, 2, 0},
+        {"letters without ctrl do nothing (text arrives as text)",
+         "ab",
+         2,
+         2,
+         {{Key::A}, {Key::V}},
+         "ab",
+         2,
+         2,
+         0},
         {"tab does nothing", "ab", 1, 1, {{Key::Tab}}, "ab", 1, 1, 0},
     };
     Focus();
@@ -334,7 +366,8 @@ TEST_F(InputFieldTest, CopyCutAndPasteGoThroughTheClipboard)
 TEST_F(InputFieldTest, ControlCharactersDoNotGetIn)
 {
     Focus();
-    Type("a\tb\r\nc\x01" "d\x7F");
+    Type("a\tb\r\nc\x01"
+         "d\x7F");
     EXPECT_EQ(field->GetText(), "a b cd");
     field->SetText("x\ny", false);
     EXPECT_EQ(field->GetText(), "x y");
