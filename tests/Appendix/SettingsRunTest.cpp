@@ -48,8 +48,8 @@ protected:
     }
     nlohmann::json Settings(const std::string& changes = "")
     {
-        const ProgramRun run = Command("'" + std::string(TUMBLE_PROFILE_BINARY) + "' --data-dir '" + m_dir.string() +
-                                "' settings " + changes);
+        const ProgramRun run = Command("'" + std::string(TUMBLE_PROFILE_BINARY) + "' --data-dir '" +
+                                       m_dir.string() + "' settings " + changes);
         EXPECT_EQ(run.Status, 0) << run.Output;
         return nlohmann::json::parse(run.Output, nullptr, false);
     }
@@ -67,7 +67,8 @@ TEST_F(SettingsRunTest, TheSwitchesSurviveRestartsAndApplyAtEachStart)
     EXPECT_NE(run.Output.find("[SW] settings: music on, effects on, haptics on, notifications on"),
               std::string::npos)
         << run.Output;
-    EXPECT_EQ(Settings(), nlohmann::json::parse(R"({"Music":true,"SFX":true,"Haptics":true,"Notifications":true})"));
+    EXPECT_EQ(Settings(),
+              nlohmann::json::parse(R"({"Music":true,"SFX":true,"Haptics":true,"Notifications":true})"));
 
     Settings("music=off notifications=off");
     // Two starts in a row: the start-up applies the stored switches and leaves them as they were.
