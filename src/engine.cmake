@@ -18,6 +18,7 @@ add_library(tumble_engine STATIC
   Engine/Scene/Scene.cpp
   Engine/Scene/SceneManager.cpp
   Engine/Input/Input.cpp
+  Engine/Platform/Clipboard.cpp
   Engine/Tween/Ease.cpp
   Engine/Tween/Path.cpp
   Engine/Tween/Sequence.cpp
@@ -33,6 +34,8 @@ add_library(tumble_engine STATIC
   Engine/UI/GridLayoutGroup.cpp
   Engine/UI/HorizontalOrVerticalLayoutGroup.cpp
   Engine/UI/Image.cpp
+  Engine/UI/InputField.cpp
+  Engine/UI/InputFieldCaret.cpp
   Engine/UI/LayoutGroup.cpp
   Engine/UI/RectTransform.cpp
   Engine/UI/SafeArea.cpp

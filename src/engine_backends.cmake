@@ -18,7 +18,7 @@ add_library(tumble_engine_backends STATIC
   Engine/Physics/PileScene.cpp
   Engine/Physics/RigidBody.cpp
   Engine/Platform/Browser.cpp
-  Engine/Platform/Clipboard.cpp
+  Engine/Platform/Mail.cpp
   Engine/Platform/Haptics.cpp
   Engine/Platform/ScreenSaver.cpp
   Engine/Platform/Display.cpp

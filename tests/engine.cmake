@@ -21,6 +21,7 @@ tumble_add_gtest(tumble_engine_ui_tests
   SOURCES
     Engine/UI/EventSystemTest.cpp
     Engine/UI/ImageTextTest.cpp
+    Engine/UI/InputFieldTest.cpp
     Engine/UI/LayoutGroupTest.cpp
     Engine/UI/RectTransformTest.cpp
     Engine/UI/ScrollRectTest.cpp

@@ -11,6 +11,7 @@ tumble_add_gtest(tumble_backend_render_tests
   SOURCES
     Engine/Render/GlRendererTest.cpp
     Engine/Render/GlShadersTest.cpp
+    Engine/UI/InputFieldRenderTest.cpp
   LIBS tumble_engine_backends
   LABELS ui
 )

@@ -28,3 +28,16 @@ if(TARGET tumble AND TARGET tumble-server AND TARGET tumble-profile)
     TUMBLE_SERVER_LEVELS_FILE="${TUMBLE_ASSETS_DIR}/levels/levels-v1.json")
   add_dependencies(tumble_gameview_run_tests tumble tumble-server tumble-profile)
 endif()
+
+# The player's switches across restarts of the program.
+if(TARGET tumble AND TARGET tumble-profile)
+  tumble_add_gtest(tumble_settings_run_tests
+    SOURCES Appendix/SettingsRunTest.cpp
+    LIBS tumble_core
+    LABELS integration
+  )
+  target_compile_definitions(tumble_settings_run_tests PRIVATE
+    TUMBLE_GAME_BINARY="$<TARGET_FILE:tumble>"
+    TUMBLE_PROFILE_BINARY="$<TARGET_FILE:tumble-profile>")
+  add_dependencies(tumble_settings_run_tests tumble tumble-profile)
+endif()

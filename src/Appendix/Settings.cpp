@@ -15,6 +15,13 @@ using Keel::Storage::PrefStorageKeys;
 
 namespace
 {
+std::function<void(bool)> s_notificationsService;
+
+const char* OnOff(bool on)
+{
+    return on ? "on" : "off";
+}
+
 Norva::Sound::SoundManager* Sounds()
 {
     auto* sounds = Norva::Sound::SoundManager::Instance();
@@ -38,6 +45,9 @@ void Settings::Initialize()
     SetSFX(SFX());
     SetHaptics(Haptics());
     SetNotifications(Notifications());
+    Engine::Log::Info(Engine::LogTag::SW,
+                      Engine::Format("settings: music {0}, effects {1}, haptics {2}, notifications {3}",
+                                     OnOff(Music()), OnOff(SFX()), OnOff(Haptics()), OnOff(Notifications())));
 }
 
 bool Settings::Music()
@@ -107,6 +117,13 @@ bool Settings::Notifications()
 void Settings::SetNotifications(bool on)
 {
     PrefStorage::SetBool(PrefStorageKeys::PF_SETTINGS_NOTIFICATIONS, on);
+    if (s_notificationsService)
+        s_notificationsService(on);
+}
+
+void Settings::SetNotificationsService(std::function<void(bool)> apply)
+{
+    s_notificationsService = std::move(apply);
 }
 
 } // namespace SW::Appendix

@@ -6,6 +6,8 @@
 //   Settings::Initialize();          // when the scene's services exist: music starts if allowed
 //   Settings::SetMusic(false);       // the Music group goes silent and the music stops
 
+#include <functional>
+
 namespace SW::Appendix
 {
 
@@ -18,7 +20,7 @@ public:
     static constexpr const char* CT_EFFECTS_GROUP = "Effects";
 
     // Writes the legacy sound and haptics flags as on, switches the sound service on, then
-    // re-applies every stored switch.
+    // re-applies every stored switch; logs the switches it applied.
     static void Initialize();
 
     static bool Music();
@@ -27,9 +29,12 @@ public:
     static void SetSFX(bool on);
     static bool Haptics();
     static void SetHaptics(bool on);
-    // Stored only: this build has no push service to start or stop.
+    // Stored, and handed to the push-notification service when one is installed (this build has none
+    // yet: the switch is kept for it).
     static bool Notifications();
     static void SetNotifications(bool on);
+    // The push-notification service's switch: true initialises it, false shuts it down. Empty: none.
+    static void SetNotificationsService(std::function<void(bool)> apply);
 };
 
 } // namespace SW::Appendix

@@ -9,6 +9,8 @@
 #include "Features/Lives/LivesManager.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
 #include "ProfileReport.hpp"
+#include "Storage/PrefStorage.hpp"
+#include "Storage/PrefStorageKeys.hpp"
 
 namespace Tumble::Profile
 {
@@ -180,6 +182,24 @@ void Claim(const ProfileOptions& options, std::ostream& out)
     report["wallet"] = ProfileReport::Wallet();
     out << report.dump(2) << "\n";
 }
+void Settings(const ProfileOptions& options, std::ostream& out)
+{
+    using Keel::Storage::PrefStorage;
+    using Keel::Storage::PrefStorageKeys;
+    for (const auto& [name, on] : options.SettingChanges)
+    {
+        // The tool has no sound or haptics to switch: the game applies what is stored when it starts.
+        if (name == "music")
+            PrefStorage::SetBool(PrefStorageKeys::PF_SETTINGS_MUSIC, on);
+        else if (name == "sfx")
+            PrefStorage::SetBool(PrefStorageKeys::PF_SETTINGS_SFX, on);
+        else if (name == "haptics")
+            PrefStorage::SetBool(PrefStorageKeys::PF_SETTINGS_HAPTICS, on);
+        else if (name == "notifications")
+            PrefStorage::SetBool(PrefStorageKeys::PF_SETTINGS_NOTIFICATIONS, on);
+    }
+    out << ProfileReport::Settings().dump(2) << "\n";
+}
 } // namespace
 
 void ProfileCommands::Run(const ProfileOptions& options, std::ostream& out)
@@ -188,6 +208,9 @@ void ProfileCommands::Run(const ProfileOptions& options, std::ostream& out)
     {
     case CommandKind::Show:
         out << ProfileReport::Show().dump(2) << "\n";
+        return;
+    case CommandKind::Settings:
+        Settings(options, out);
         return;
     case CommandKind::Credit:
         Credit(options, out);

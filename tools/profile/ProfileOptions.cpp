@@ -32,6 +32,8 @@ template <typename T> T ParseInteger(const std::string& text, const std::string&
     return value;
 }
 
+const std::vector<std::string> kSettings{"music", "sfx", "haptics", "notifications"};
+
 const std::vector<std::string> kLedgers{"daily-gift", "level-chest", "star-chest", "coin-challenge",
                                         "weekly-challenge"};
 
@@ -166,6 +168,24 @@ ProfileOptions ProfileOptions::Parse(const std::vector<std::string>& args)
                 "' can be claimed (daily-gift, level-chest, star-chest, coin-challenge, weekly-challenge)");
         }
     }
+    else if (command == "settings")
+    {
+        options.Command = CommandKind::Settings;
+        for (std::size_t i = 1; i < positional.size(); ++i)
+        {
+            const std::string& change = positional[i];
+            const auto eq = change.find('=');
+            const std::string name = change.substr(0, eq),
+                              value = eq == std::string::npos ? "" : change.substr(eq + 1);
+            if (std::find(kSettings.begin(), kSettings.end(), name) == kSettings.end() ||
+                (value != "on" && value != "off"))
+            {
+                throw UsageError("settings takes NAME=on|off (music, sfx, haptics, notifications), not '" +
+                                 change + "'");
+            }
+            options.SettingChanges.emplace_back(name, value == "on");
+        }
+    }
     else
     {
         throw UsageError("unknown command '" + command + "'");
@@ -205,6 +225,9 @@ std::string ProfileOptions::Usage()
            "  lose RANK                    book a lost level as the game does\n"
            "  claim LEDGER                 claim what is due: daily-gift, level-chest, star-chest,\n"
            "                               coin-challenge or weekly-challenge (nothing due: exit 1)\n"
+           "  settings [NAME=on|off ...]   the player's switches (music, sfx, haptics, notifications),\n"
+           "                               stored as the settings popup stores them; the game applies\n"
+           "                               them when it starts\n"
            "\n"
            "Exit status: 0 done, 1 refused (nothing changed), 2 bad arguments, 3 the save could not be "
            "used.\n";

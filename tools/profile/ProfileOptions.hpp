@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tumble::Profile
@@ -28,6 +29,7 @@ enum class CommandKind
     Win,
     Lose,
     Claim,
+    Settings,
 };
 
 struct ProfileOptions
@@ -46,6 +48,8 @@ struct ProfileOptions
     std::map<SW::Models::Game::ItemType, std::int32_t> Specials;
     // claim: daily-gift, level-chest, star-chest, coin-challenge, weekly-challenge
     std::string Ledger;
+    // settings: the switches to store, in order ("music", "sfx", "haptics", "notifications")
+    std::vector<std::pair<std::string, bool>> SettingChanges;
 
     // The latest moment the game's dates can hold: 9999-12-31 23:59:59 UTC.
     static constexpr std::int64_t CT_LATEST_MOMENT = 253'402'300'799;

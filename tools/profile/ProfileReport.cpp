@@ -13,6 +13,8 @@
 #include "Features/Timers/TimerManager.hpp"
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
+#include "Storage/PrefStorage.hpp"
+#include "Storage/PrefStorageKeys.hpp"
 
 namespace Tumble::Profile
 {
@@ -62,6 +64,18 @@ OrderedJson ProfileReport::Player()
     out["CurrentReachedLevel"] = Player::GetReachedLevel();
     out["EarnedStars"] = Player::GetEarnedStars();
     out["TeamID"] = OrNull(Player::GetTeamID());
+    return out;
+}
+
+OrderedJson ProfileReport::Settings()
+{
+    using Keel::Storage::PrefStorage;
+    using Keel::Storage::PrefStorageKeys;
+    OrderedJson out;
+    out["Music"] = PrefStorage::GetBool(PrefStorageKeys::PF_SETTINGS_MUSIC);
+    out["SFX"] = PrefStorage::GetBool(PrefStorageKeys::PF_SETTINGS_SFX);
+    out["Haptics"] = PrefStorage::GetBool(PrefStorageKeys::PF_SETTINGS_HAPTICS);
+    out["Notifications"] = PrefStorage::GetBool(PrefStorageKeys::PF_SETTINGS_NOTIFICATIONS);
     return out;
 }
 
@@ -208,6 +222,7 @@ OrderedJson ProfileReport::Show()
 {
     OrderedJson out;
     out["player"] = Player();
+    out["settings"] = Settings();
     out["wallet"] = Wallet();
     out["lives"] = Lives();
     out["timers"] = Timers();

@@ -12,9 +12,11 @@ namespace Tumble::Profile
 class ProfileReport
 {
 public:
-    // player, wallet, lives, timers, features, ledgers.
+    // player, settings, wallet, lives, timers, features, ledgers.
     static Engine::OrderedJson Show();
     static Engine::OrderedJson Player();
+    // {"Music": true, "SFX": true, "Haptics": true, "Notifications": true}
+    static Engine::OrderedJson Settings();
     static Engine::OrderedJson Wallet();
     static Engine::OrderedJson Lives();
     static Engine::OrderedJson Timers();

@@ -21,7 +21,10 @@ void Input::BeginFrame()
             s_script.pop_front();
             continue;
         }
-        s_queue.push_back(step.Event);
+        if (step.IsKeyboard)
+            s_keyboardQueue.push_back(std::move(step.Keyboard));
+        else
+            s_queue.push_back(step.Event);
         s_script.pop_front();
     }
 
@@ -69,6 +72,8 @@ void Input::BeginFrame()
     s_delta = s_position - previous;
 
     s_back = std::exchange(s_backPending, false);
+    s_keyboard.clear();
+    s_keyboard.swap(s_keyboardQueue);
 
     const std::vector<Vector2> before = std::exchange(s_touches, s_pendingTouches);
     s_pinchScale = 1.0f;
@@ -92,37 +97,92 @@ void Input::Reset()
     s_pendingTouches.clear();
     s_pinchScale = 1.0f;
     s_back = s_backPending = false;
+    s_keyboardQueue.clear();
+    s_keyboard.clear();
+    s_textInput = false;
+    s_textInputRect = {};
+}
+
+void Input::EnqueueText(std::string text)
+{
+    KeyboardEvent event;
+    event.Kind = KeyboardEvent::Type::Text;
+    event.Text = std::move(text);
+    s_keyboardQueue.push_back(std::move(event));
+}
+
+void Input::EnqueueComposition(std::string text, int cursor, int selectionLength)
+{
+    KeyboardEvent event;
+    event.Kind = KeyboardEvent::Type::Composition;
+    event.Text = std::move(text);
+    event.Cursor = cursor;
+    event.SelectionLength = selectionLength;
+    s_keyboardQueue.push_back(std::move(event));
+}
+
+void Input::EnqueueKey(Key key, bool shift, bool control)
+{
+    KeyboardEvent event;
+    event.Kind = KeyboardEvent::Type::Key;
+    event.KeyCode = key;
+    event.Shift = shift;
+    event.Control = control;
+    s_keyboardQueue.push_back(event);
+}
+
+void Input::StartTextInput(Rect screenRect)
+{
+    s_textInput = true;
+    s_textInputRect = screenRect;
+}
+
+void Input::StopTextInput()
+{
+    s_textInput = false;
+}
+
+Input::Step Input::PointerStep(PointerEvent event)
+{
+    Step step;
+    step.Event = event;
+    return step;
 }
 
 Input::Script& Input::Script::Press(Vector2 position)
 {
-    s_script.push_back({false, 0, {PointerEvent::Type::Down, position}});
+    s_script.push_back(PointerStep({PointerEvent::Type::Down, position}));
     return *this;
 }
 
 Input::Script& Input::Script::Move(Vector2 position)
 {
-    s_script.push_back({false, 0, {PointerEvent::Type::Move, position}});
+    s_script.push_back(PointerStep({PointerEvent::Type::Move, position}));
     return *this;
 }
 
 Input::Script& Input::Script::Release(Vector2 position)
 {
-    s_script.push_back({false, 0, {PointerEvent::Type::Up, position}});
+    s_script.push_back(PointerStep({PointerEvent::Type::Up, position}));
     return *this;
 }
 
 Input::Script& Input::Script::Release()
 {
     // Released wherever the pointer is when the step runs.
-    s_script.push_back({false, 0, {PointerEvent::Type::Up, {-1e30f, -1e30f}}});
+    s_script.push_back(PointerStep({PointerEvent::Type::Up, {-1e30f, -1e30f}}));
     return *this;
 }
 
 Input::Script& Input::Script::Wait(int frames)
 {
     if (frames > 0)
-        s_script.push_back({true, frames, {}});
+    {
+        Step step;
+        step.IsWait = true;
+        step.Frames = frames;
+        s_script.push_back(std::move(step));
+    }
     return *this;
 }
 
@@ -141,6 +201,51 @@ Input::Script& Input::Script::Drag(Vector2 from, Vector2 to, int steps)
         Move(from + (to - from) * t).Wait(1);
     }
     return Release(to);
+}
+
+namespace
+{
+std::size_t CountCodepoints(const std::string& text)
+{
+    std::size_t count = 0;
+    for (unsigned char c : text)
+        count += (c & 0xC0) != 0x80;
+    return count;
+}
+} // namespace
+
+Input::Script& Input::Script::Type(std::string text)
+{
+    Step step;
+    step.IsKeyboard = true;
+    step.Keyboard.Kind = KeyboardEvent::Type::Text;
+    step.Keyboard.Text = std::move(text);
+    s_script.push_back(std::move(step));
+    return *this;
+}
+
+Input::Script& Input::Script::Compose(std::string text, int cursor, int selectionLength)
+{
+    Step step;
+    step.IsKeyboard = true;
+    step.Keyboard.Kind = KeyboardEvent::Type::Composition;
+    step.Keyboard.Cursor = cursor < 0 ? static_cast<int>(CountCodepoints(text)) : cursor;
+    step.Keyboard.SelectionLength = selectionLength;
+    step.Keyboard.Text = std::move(text);
+    s_script.push_back(std::move(step));
+    return *this;
+}
+
+Input::Script& Input::Script::PressKey(Key key, bool shift, bool control)
+{
+    Step step;
+    step.IsKeyboard = true;
+    step.Keyboard.Kind = KeyboardEvent::Type::Key;
+    step.Keyboard.KeyCode = key;
+    step.Keyboard.Shift = shift;
+    step.Keyboard.Control = control;
+    s_script.push_back(std::move(step));
+    return *this;
 }
 
 } // namespace Engine

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Engine/Core/Math.hpp"
 #include "Engine/Core/Vector.hpp"
+#include "Engine/Input/KeyboardEvent.hpp"
 
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace Engine
@@ -22,7 +25,8 @@ struct PointerEvent
 
 // Mouse and touch as one primary pointer, plus the fingers themselves for gestures. The platform
 // (or a script) queues events; BeginFrame turns them into this frame's state. A press and a release
-// that arrive in the same frame are spread over two frames so that neither is lost.
+// that arrive in the same frame are spread over two frames so that neither is lost. The keyboard's
+// text, IME compositions and editing keys arrive in order, all of them in the frame after they came.
 class Input
 {
 public:
@@ -53,6 +57,21 @@ public:
     static void BeginFrame();
     static void Reset();
 
+    // The keyboard (the platform, or a script).
+    static void EnqueueText(std::string text);
+    static void EnqueueComposition(std::string text, int cursor, int selectionLength = 0);
+    static void EnqueueKey(Key key, bool shift = false, bool control = false);
+    // This frame's keyboard events, in the order they came.
+    static const std::vector<KeyboardEvent>& KeyboardEvents() { return s_keyboard; }
+
+    // Text entry, asked for by the focused text field: the platform turns the system's text input on
+    // (its IME, and the on-screen keyboard where the device has one) with `screenRect` (screen
+    // pixels, where the typed text goes) as the place to keep clear, and off again.
+    static void StartTextInput(Rect screenRect);
+    static void StopTextInput();
+    static bool TextInputRequested() { return s_textInput; }
+    static Rect TextInputRect() { return s_textInputRect; }
+
     // Scripted input for tests and bots: steps run in order; Wait(n) lets n frames pass.
     class Script
     {
@@ -66,6 +85,11 @@ public:
         Script& Tap(Vector2 position, int frames = 1);
         // Press at `from`, move to `to` in `steps` frames, release there.
         Script& Drag(Vector2 from, Vector2 to, int steps = 5);
+        // Committed text, as typed or as an IME accepts it.
+        Script& Type(std::string text);
+        // An IME's composition (the cursor in code points; -1: at its end); "" ends composing.
+        Script& Compose(std::string text, int cursor = -1, int selectionLength = 0);
+        Script& PressKey(Key key, bool shift = false, bool control = false);
     };
     static Script Scripted() { return {}; }
     static bool ScriptFinished() { return s_script.empty(); }
@@ -76,7 +100,10 @@ private:
         bool IsWait = false;
         int Frames = 0;
         PointerEvent Event;
+        bool IsKeyboard = false;
+        KeyboardEvent Keyboard;
     };
+    static Step PointerStep(PointerEvent event);
 
     static inline std::deque<PointerEvent> s_queue;
     static inline std::deque<Step> s_script;
@@ -90,6 +117,10 @@ private:
     static inline float s_pinchScale = 1.0f;
     static inline bool s_back = false;
     static inline bool s_backPending = false;
+    static inline std::vector<KeyboardEvent> s_keyboardQueue;
+    static inline std::vector<KeyboardEvent> s_keyboard;
+    static inline bool s_textInput = false;
+    static inline Rect s_textInputRect;
 };
 
 } // namespace Engine

@@ -38,6 +38,15 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 
 } // namespace
 
+std::string Browser::Printable(std::string_view text)
+{
+    std::string out(text.substr(0, 200));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return out;
+}
+
 void Browser::SetOpener(std::string program)
 {
     std::lock_guard lock(s_mutex);
@@ -55,19 +64,28 @@ bool Browser::IsAllowedUrl(std::string_view url)
     for (char c : url)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             return false;
-    return StartsWithNoCase(url, "https://") || StartsWithNoCase(url, "http://") ||
-           StartsWithNoCase(url, "mailto:");
+    // Past the scheme there must be a host: "https://" alone, or "https:///etc", is no page.
+    for (std::string_view scheme : {std::string_view("https://"), std::string_view("http://")})
+        if (StartsWithNoCase(url, scheme))
+            return url.size() > scheme.size() && url[scheme.size()] != '/';
+    return false;
 }
 
 bool Browser::OpenUrl(std::string_view url)
 {
     if (!IsAllowedUrl(url))
     {
-        Log::Warning(kTag, Format("refusing to open \"{0}\": only http, https and mailto addresses", url));
+        Log::Warning(kTag, Format("refusing to open \"{0}\": only http and https pages open in the browser",
+                                  Printable(url)));
         return false;
     }
+    return Launch(url);
+}
+
+bool Browser::Launch(std::string_view uri)
+{
     const std::string program = Opener();
-    std::string argument(url);
+    std::string argument(uri);
     if (program.empty())
     {
         if (SDL_OpenURL(argument.c_str()) != 0)
@@ -114,12 +132,6 @@ std::string Browser::EscapeUri(std::string_view text)
         }
     }
     return out;
-}
-
-bool Browser::OpenMail(std::string_view to, std::string_view subject, std::string_view body)
-{
-    return OpenUrl(
-        Format("mailto:{0}?subject={1}&body={2}", EscapeUri(to), EscapeUri(subject), EscapeUri(body)));
 }
 
 } // namespace Engine::Platform

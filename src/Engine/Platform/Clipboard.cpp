@@ -1,6 +1,5 @@
 #include "Engine/Platform/Clipboard.hpp"
 
-#include <SDL.h>
 #include <mutex>
 
 namespace Engine::Platform
@@ -11,29 +10,30 @@ namespace
 
 std::mutex s_mutex;
 std::string s_localText;
+Clipboard::SystemClipboard s_system;
 
 } // namespace
 
+void Clipboard::SetSystem(SystemClipboard system)
+{
+    std::lock_guard lock(s_mutex);
+    s_system = std::move(system);
+}
+
 void Clipboard::SetText(const std::string& text)
 {
-    {
-        std::lock_guard lock(s_mutex);
-        s_localText = text;
-    }
-    if (SDL_WasInit(SDL_INIT_VIDEO))
-        SDL_SetClipboardText(text.c_str());
+    std::lock_guard lock(s_mutex);
+    s_localText = text;
+    if (s_system.Set)
+        (void)s_system.Set(text);
 }
 
 std::string Clipboard::GetText()
 {
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_HasClipboardText())
-    {
-        char* text = SDL_GetClipboardText();
-        std::string result = text ? text : "";
-        SDL_free(text);
-        return result;
-    }
     std::lock_guard lock(s_mutex);
+    if (s_system.Get)
+        if (std::optional<std::string> text = s_system.Get())
+            return *text;
     return s_localText;
 }
 

@@ -3,6 +3,7 @@
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Input/Input.hpp"
+#include "Engine/Platform/Clipboard.hpp"
 
 #include <SDL.h>
 
@@ -14,10 +15,70 @@ namespace
 
 constexpr std::string_view kTag = "[Platform]";
 
+Clipboard::SystemClipboard SdlClipboard()
+{
+    Clipboard::SystemClipboard system;
+    system.Set = [](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; };
+    system.Get = []() -> std::optional<std::string>
+    {
+        if (!SDL_HasClipboardText())
+            return std::nullopt;
+        char* text = SDL_GetClipboardText();
+        std::string result = text != nullptr ? text : "";
+        SDL_free(text);
+        return result;
+    };
+    return system;
+}
+
+// The editing keys a text field acts on; None for the rest.
+Key ToKey(SDL_Keycode code)
+{
+    switch (code)
+    {
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_DELETE:
+        return Key::Delete;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_HOME:
+        return Key::Home;
+    case SDLK_END:
+        return Key::End;
+    case SDLK_RETURN:
+    case SDLK_RETURN2:
+    case SDLK_KP_ENTER:
+        return Key::Enter;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_a:
+        return Key::A;
+    case SDLK_c:
+        return Key::C;
+    case SDLK_v:
+        return Key::V;
+    case SDLK_x:
+        return Key::X;
+    default:
+        return Key::None;
+    }
+}
+
 } // namespace
 
 bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindow>& out)
 {
+    // Long compositions (a CJK sentence) arrive whole instead of cut at 32 bytes; the IME shows its
+    // own candidate list while the field draws the composition itself.
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         Log::Warning(kTag, Format("no video: {0}", SDL_GetError()));
@@ -79,6 +140,11 @@ bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindo
     if (!options.VSync)
         SDL_GL_SetSwapInterval(0);
     window->UpdateSize();
+    // A desktop SDL starts with text input on; it belongs on only while a field is edited (on a
+    // phone it is what brings the on-screen keyboard up).
+    SDL_StopTextInput();
+    window->SyncTextInput();
+    Clipboard::SetSystem(SdlClipboard());
     SDL_AddEventWatch(&SdlWindow::WatchNotices, window.get());
     out = std::move(window);
     return true;
@@ -87,6 +153,9 @@ bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindo
 SdlWindow::~SdlWindow()
 {
     SDL_DelEventWatch(&SdlWindow::WatchNotices, this);
+    Clipboard::SetSystem({});
+    if (m_textInput)
+        SDL_StopTextInput();
     if (m_context)
         SDL_GL_DeleteContext(m_context);
     if (m_window)
@@ -169,11 +238,46 @@ void SdlWindow::PublishTouches() const
     Input::SetTouches(std::move(touches));
 }
 
+Rect SdlWindow::ToWindow(const Rect& screen) const
+{
+    const float sx = m_width > 0 ? static_cast<float>(m_windowWidth) / m_width : 1.0f;
+    const float sy = m_height > 0 ? static_cast<float>(m_windowHeight) / m_height : 1.0f;
+    return {screen.x * sx, (static_cast<float>(m_height) - screen.yMax()) * sy, screen.width * sx,
+            screen.height * sy};
+}
+
+void SdlWindow::SyncTextInput()
+{
+    const bool wanted = Input::TextInputRequested();
+    if (wanted && (!m_textInput || Input::TextInputRect() != m_textInputRect))
+    {
+        m_textInputRect = Input::TextInputRect();
+        const Rect r = ToWindow(m_textInputRect);
+        SDL_Rect rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width + 0.5f),
+                      static_cast<int>(r.height + 0.5f)};
+        // Before starting: the IME places its window from it.
+        SDL_SetTextInputRect(&rect);
+    }
+    if (wanted == m_textInput)
+        return;
+    m_textInput = wanted;
+    if (wanted)
+        SDL_StartTextInput();
+    else
+        SDL_StopTextInput();
+}
+
 void SdlWindow::PollEvents()
 {
+    SyncTextInput();
     SDL_Event event;
     while (SDL_PollEvent(&event))
+    {
         HandleEvent(event);
+        // The one event whose text SDL hands over to the application.
+        if (event.type == SDL_TEXTEDITING_EXT)
+            SDL_free(event.editExt.text);
+    }
 }
 
 double SdlWindow::NowSeconds() const
@@ -250,9 +354,25 @@ void SdlWindow::HandleEvent(const SDL_Event& event)
         }
         break;
     case SDL_KEYDOWN:
+    {
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_AC_BACK || event.key.keysym.sym == SDLK_ESCAPE))
             Input::EnqueueBack();
+        // Held editing keys repeat (a held Backspace keeps deleting).
+        if (const Key key = ToKey(event.key.keysym.sym); key != Key::None)
+            Input::EnqueueKey(key, (event.key.keysym.mod & KMOD_SHIFT) != 0,
+                              (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0);
+        break;
+    }
+    case SDL_TEXTINPUT:
+        Input::EnqueueText(event.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        Input::EnqueueComposition(event.edit.text, event.edit.start, event.edit.length);
+        break;
+    case SDL_TEXTEDITING_EXT:
+        if (event.editExt.text != nullptr)
+            Input::EnqueueComposition(event.editExt.text, event.editExt.start, event.editExt.length);
         break;
     case SDL_FINGERDOWN:
     {

@@ -48,7 +48,10 @@ struct SafeAreaInsets
 // Without a display SDL's "offscreen" video driver gives a real context through EGL. Feeds mouse and touch to
 // Engine::Input as one pointer (the newest finger holds it) and every finger for gestures, keeps
 // Engine::Screen's size and safe area current, and tells the App when the app goes to the background
-// (minimised, focus lost, the system's notices) and comes back.
+// (minimised, focus lost, the system's notices) and comes back. The keyboard's text, IME compositions
+// and editing keys go to Input too; the system's text input (IME, on-screen keyboard) is on exactly
+// while Input asks for it (a text field has the focus). While it exists the window also lends the
+// system's clipboard to Platform::Clipboard.
 class SdlWindow final : public IPlatform
 {
 public:
@@ -75,12 +78,17 @@ public:
 
     // Translates one SDL event into pointer events and screen changes (public for tests).
     void HandleEvent(const SDL_Event& event);
+    // Turns the system's text input on or off, and moves its rectangle, as Input asks (PollEvents
+    // does this first; public for tests).
+    void SyncTextInput();
 
 private:
     SdlWindow() = default;
     void UpdateSize();
     Vector2 ToScreen(float windowX, float windowY) const;
     Vector2 FingerPosition(long long id) const;
+    // Screen pixels (from the lower left) to window units (from the upper left).
+    Rect ToWindow(const Rect& screen) const;
     void PublishTouches() const;
 
     // SDL delivers the system's notices through an event watch, at once: on a phone they do not
@@ -102,6 +110,8 @@ private:
     int m_width = 0, m_height = 0;                        // drawable pixels
     int m_windowWidth = 0, m_windowHeight = 0;            // window units (differ on high-density screens)
     SafeAreaInsets m_insets;
+    bool m_textInput = false;
+    Rect m_textInputRect;
 };
 
 } // namespace Engine::Platform

@@ -2,6 +2,7 @@
 
 #include "Engine/Input/Input.hpp"
 #include "Engine/Scene/Node.hpp"
+#include "Engine/UI/KeyboardHandlers.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Widget.hpp"
 
@@ -127,7 +128,46 @@ void EventSystem::ResetPress()
     m_data.EligibleForClick = false;
 }
 
+Node* EventSystem::SelectedNode() const
+{
+    Node* node = Alive(m_selected);
+    return node != nullptr && node->ActiveInHierarchy() ? node : nullptr;
+}
+
+void EventSystem::SetSelectedNode(Node* node)
+{
+    Node* previous = Alive(m_selected);
+    if (previous == node)
+        return;
+    // Stored first: a handler that moves the focus itself sees the new state.
+    m_selected = Weak(node);
+    if (previous != nullptr)
+        Execute<IDeselectHandler>(previous, [](IDeselectHandler& h) { h.OnDeselect(); });
+    if (node != nullptr && Alive(m_selected) == node)
+        Execute<ISelectHandler>(node, [](ISelectHandler& h) { h.OnSelect(); });
+}
+
 void EventSystem::Process()
+{
+    ProcessPointer();
+    ProcessKeyboard();
+}
+
+void EventSystem::ProcessKeyboard()
+{
+    if (Node* stale = Alive(m_selected); stale != nullptr && !stale->ActiveInHierarchy())
+        SetSelectedNode(nullptr);
+    for (const KeyboardEvent& event : Input::KeyboardEvents())
+    {
+        // Looked up again for each event: one of them may end the editing (Enter).
+        Node* selected = SelectedNode();
+        if (selected == nullptr)
+            break;
+        Execute<IKeyboardHandler>(selected, [&](IKeyboardHandler& h) { h.OnKeyboardEvent(event); });
+    }
+}
+
+void EventSystem::ProcessPointer()
 {
     const bool down = Input::GetPointerDown(), held = Input::GetPointer(), up = Input::GetPointerUp();
     const Vector2 position = Input::PointerPosition();
@@ -146,6 +186,7 @@ void EventSystem::Process()
         m_data.PressPosition = position;
         m_data.Delta = {};
         m_data.EligibleForClick = true;
+        SetSelectedNode(FindHandler<ISelectHandler>(hitNode));
         Node* press = FindHandler<IPointerDownHandler>(hitNode);
         if (press != nullptr)
             Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(m_data); });

@@ -18,6 +18,9 @@ class Widget;
 //            (a drag taken by another element cancels the press: it gets up, and no click follows)
 //   up       -> IPointerUpHandler on the pressed element; IPointerClickHandler when released over
 //               the element that took the press; IEndDragHandler.
+// It also keeps the keyboard focus: a press selects the nearest ISelectHandler up from the widget hit
+// (nothing when there is none, so a press elsewhere ends editing), and the frame's keyboard events go
+// to the IKeyboardHandler of the selected node.
 class EventSystem
 {
 public:
@@ -39,10 +42,17 @@ public:
     void RaycastAll(Vector2 screen, std::vector<Widget*>& out);
     const PointerEventData& Pointer() const { return m_data; }
 
+    // The node with the keyboard focus, null when none (or when it went inactive).
+    Node* SelectedNode() const;
+    // Moves the focus: the old node's IDeselectHandler, then the new one's ISelectHandler.
+    void SetSelectedNode(Node* node);
+
 private:
     void RefreshTargets();
     Widget* RaycastTargets(Vector2 screen) const;
     void ResetPress();
+    void ProcessPointer();
+    void ProcessKeyboard();
 
     static inline EventSystem* s_current = nullptr;
 
@@ -51,6 +61,7 @@ private:
     PointerEventData m_data;
     std::weak_ptr<Node> m_press;
     std::weak_ptr<Node> m_drag;
+    std::weak_ptr<Node> m_selected;
     bool m_pointerOverUI = false;
     EventSystem* m_previous = nullptr;
 };

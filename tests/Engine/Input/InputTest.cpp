@@ -42,3 +42,59 @@ TEST(InputTest, PressAndReleaseInOneFrameAreSpreadOverTwo)
     EXPECT_FALSE(Input::GetPointerUp());
     EXPECT_FALSE(Input::GetPointer());
 }
+
+TEST(InputTest, KeyboardEventsArriveInOrderInTheNextFrameOnly)
+{
+    Input::Reset();
+    Input::EnqueueText("é");
+    Input::EnqueueComposition("名", 1, 0);
+    Input::EnqueueKey(Key::Left, true, false);
+    EXPECT_TRUE(Input::KeyboardEvents().empty()) << "not before the frame begins";
+    Input::BeginFrame();
+    const std::vector<KeyboardEvent>& events = Input::KeyboardEvents();
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].Kind, KeyboardEvent::Type::Text);
+    EXPECT_EQ(events[0].Text, "é");
+    EXPECT_EQ(events[1].Kind, KeyboardEvent::Type::Composition);
+    EXPECT_EQ(events[1].Cursor, 1);
+    EXPECT_EQ(events[2].KeyCode, Key::Left);
+    EXPECT_TRUE(events[2].Shift);
+    EXPECT_FALSE(events[2].Control);
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::KeyboardEvents().empty());
+}
+
+TEST(InputTest, ScriptedTypingWaitsLikeScriptedTaps)
+{
+    Input::Reset();
+    // A composition's cursor defaults to its end, in code points.
+    Input::Scripted().Type("ab").Wait(2).Compose("なまえ").PressKey(Key::V, false, true);
+    Input::BeginFrame();
+    ASSERT_EQ(Input::KeyboardEvents().size(), 1u);
+    EXPECT_EQ(Input::KeyboardEvents()[0].Text, "ab");
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::KeyboardEvents().empty());
+    Input::BeginFrame();
+    ASSERT_EQ(Input::KeyboardEvents().size(), 2u);
+    EXPECT_EQ(Input::KeyboardEvents()[0].Cursor, 3);
+    EXPECT_TRUE(Input::KeyboardEvents()[1].Control);
+    EXPECT_TRUE(Input::ScriptFinished());
+}
+
+TEST(InputTest, TheTextInputRequestStandsUntilStoppedOrReset)
+{
+    Input::Reset();
+    EXPECT_FALSE(Input::TextInputRequested());
+    Input::StartTextInput({10, 20, 300, 60});
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::TextInputRequested());
+    EXPECT_EQ(Input::TextInputRect(), (Rect{10, 20, 300, 60}));
+    Input::StopTextInput();
+    EXPECT_FALSE(Input::TextInputRequested());
+    Input::StartTextInput({});
+    Input::EnqueueText("x");
+    Input::Reset();
+    EXPECT_FALSE(Input::TextInputRequested());
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::KeyboardEvents().empty());
+}

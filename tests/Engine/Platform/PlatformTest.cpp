@@ -4,6 +4,7 @@
 #include "Engine/Platform/Clipboard.hpp"
 #include "Engine/Platform/DataFolder.hpp"
 #include "Engine/Platform/Haptics.hpp"
+#include "Engine/Platform/Mail.hpp"
 #include "Engine/Platform/NativeLocale.hpp"
 #include "Engine/Platform/ScreenSaver.hpp"
 #include "Engine/Platform/SdlSystem.hpp"
@@ -111,17 +112,28 @@ TEST(BrowserTest, HandsTheAddressToTheOpenerAsOneArgumentWithoutAShell)
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "pwned"));
 
     std::filesystem::remove(out);
-    ASSERT_TRUE(Browser::OpenMail("help@example.org", "Hi & bye", "line 1\nline 2"));
+    ASSERT_TRUE(Mail::Compose("help@example.org", "Hi & bye", "line 1\nline 2"));
     EXPECT_EQ(ReadWhenThere(out),
-              "[mailto:help%40example.org?subject=Hi%20%26%20bye&body=line%201%0Aline%202]\nEND\n");
+              "[mailto:help@example.org?subject=Hi%20%26%20bye&body=line%201%0D%0Aline%202]\nEND\n");
 
     Log::Capture capture;
     std::filesystem::remove(out);
-    EXPECT_FALSE(Browser::OpenUrl("file:///etc/passwd"));
-    EXPECT_FALSE(Browser::OpenUrl("javascript:alert(1)"));
-    EXPECT_FALSE(Browser::OpenUrl("https://example.org/\nsecond"));
-    EXPECT_FALSE(Browser::OpenUrl("--help"));
-    EXPECT_EQ(capture.Count(LogLevel::Warning, "refusing"), 4u);
+    const char* refused[] = {"file:///etc/passwd",
+                             "javascript:alert(1)",
+                             "https://example.org/\nsecond",
+                             "--help",
+                             "mailto:help@example.org",
+                             "https://",
+                             "https:///etc/passwd",
+                             "ftp://example.org",
+                             "tumble://level/3",
+                             ""};
+    for (const char* url : refused)
+        EXPECT_FALSE(Browser::OpenUrl(url)) << url;
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "refusing"), std::size(refused));
+    EXPECT_FALSE(capture.Contains("\nsecond")) << "a log line stays one line";
+    EXPECT_FALSE(Mail::Compose("help@example.org,evil@example.org", "s", "b"));
+    EXPECT_TRUE(capture.Contains("refusing to write to \"help@example.org,evil@example.org\""));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(std::filesystem::exists(out)) << "nothing was started";
 
@@ -135,7 +147,71 @@ TEST(BrowserTest, EscapesForUris)
 {
     EXPECT_EQ(Browser::EscapeUri("a-Z_0.~"), "a-Z_0.~");
     EXPECT_EQ(Browser::EscapeUri("é /?&="), "%C3%A9%20%2F%3F%26%3D");
+    EXPECT_EQ(Browser::EscapeUri("#%+名\n"), "%23%25%2B%E5%90%8D%0A");
     EXPECT_EQ(Browser::EscapeUri(""), "");
+}
+
+TEST(BrowserTest, AllowsOnlyWebPagesWithAHost)
+{
+    struct Case
+    {
+        const char* Url;
+        bool Allowed;
+    };
+    const Case cases[] = {
+        {"https://tumble.example/terms", true}, {"HTTP://tumble.example", true},
+        {"http://127.0.0.1:8080/x", true},      {"https://", false},
+        {"https:///etc/passwd", false},         {"mailto:a@b.c", false},
+        {"file:///etc/passwd", false},          {"data:text/html,x", false},
+        {" https://tumble.example", false},     {"https://a.example/\tb", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Browser::IsAllowedUrl(c.Url), c.Allowed) << c.Url;
+}
+
+// Each part of a draft is escaped on its own, so nothing typed or configured can add a recipient, a
+// header or a second query part.
+TEST(MailTest, EachPartOfTheDraftIsEscapedForTheUri)
+{
+    struct Case
+    {
+        const char* Name;
+        const char* To;
+        const char* Subject;
+        const char* Body;
+        const char* Uri;
+    };
+    const Case cases[] = {
+        {"plain", "help@tumble.example", "Help", "Hi", "mailto:help@tumble.example?subject=Help&body=Hi"},
+        {"spaces, & ? # and = in the subject", "help@tumble.example", "Q&A? #1 = a b", "x",
+         "mailto:help@tumble.example?subject=Q%26A%3F%20%231%20%3D%20a%20b&body=x"},
+        {"a body that tries to add a header", "help@tumble.example", "s", "hi&cc=evil@example.org",
+         "mailto:help@tumble.example?subject=s&body=hi%26cc%3Devil%40example.org"},
+        {"non-ASCII", "help@tumble.example", "Zoé 名前", "ü",
+         "mailto:help@tumble.example?subject=Zo%C3%A9%20%E5%90%8D%E5%89%8D&body=%C3%BC"},
+        {"line breaks: CRLF in the body, none in the subject", "help@tumble.example", "a\r\nb\nc",
+         "[1.0][id]\n[build]\r\n[x]\r",
+         "mailto:help@tumble.example?subject=a%20b%20c"
+         "&body=%5B1.0%5D%5Bid%5D%0D%0A%5Bbuild%5D%0D%0A%5Bx%5D%0D%0A"},
+        {"a recipient with reserved characters keeps its @ only", "a+b?c#d@tumble.example", "", "",
+         "mailto:a%2Bb%3Fc%23d@tumble.example?subject=&body="},
+    };
+    for (const Case& c : cases)
+    {
+        std::string uri;
+        ASSERT_TRUE(Mail::TryBuildUri(c.To, c.Subject, c.Body, uri)) << c.Name;
+        EXPECT_EQ(uri, c.Uri) << c.Name;
+    }
+
+    const char* badRecipients[] = {"",      "help",    "@tumble.example", "help@",
+                                   "a@b@c", "a b@c.d", "a@b.c,d@e.f",     "a@b.c\nBcc: d@e.f"};
+    for (const char* to : badRecipients)
+    {
+        std::string uri = "unchanged", why;
+        EXPECT_FALSE(Mail::TryBuildUri(to, "s", "b", uri, &why)) << to;
+        EXPECT_EQ(uri, "unchanged");
+        EXPECT_FALSE(why.empty());
+    }
 }
 
 TEST(ClipboardTest, CopyThenPasteWorksWithoutAWindow)

@@ -3,6 +3,7 @@
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Input/Input.hpp"
+#include "Engine/Platform/Clipboard.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -60,6 +61,16 @@ protected:
         e.tfinger.fingerId = id;
         e.tfinger.x = x;
         e.tfinger.y = y;
+        return e;
+    }
+
+    static SDL_Event KeyDown(SDL_Keycode code, Uint16 mod = KMOD_NONE, Uint8 repeat = 0)
+    {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = code;
+        e.key.keysym.mod = mod;
+        e.key.repeat = repeat;
         return e;
     }
 
@@ -256,4 +267,92 @@ TEST_F(SdlWindowTest, TheSystemsNoticesReachTheAppWithoutWaitingForAPoll)
         EXPECT_EQ(seen.size(), 1u) << "a detached platform still delivered";
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
+}
+
+TEST_F(SdlWindowTest, TypedTextCompositionsAndEditingKeysReachInputInOrder)
+{
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "é名", sizeof(text.text.text));
+    SDL_Event edit{};
+    edit.type = SDL_TEXTEDITING;
+    SDL_strlcpy(edit.edit.text, "なま", sizeof(edit.edit.text));
+    edit.edit.start = 1;
+    edit.edit.length = 1;
+    m_window->HandleEvent(text);
+    m_window->HandleEvent(edit);
+    m_window->HandleEvent(KeyDown(SDLK_BACKSPACE, KMOD_NONE, 1)); // held: repeats
+    m_window->HandleEvent(KeyDown(SDLK_LEFT, KMOD_LSHIFT));
+    m_window->HandleEvent(KeyDown(SDLK_v, KMOD_LCTRL));
+    m_window->HandleEvent(KeyDown(SDLK_a, KMOD_RGUI)); // Cmd on a Mac
+    m_window->HandleEvent(KeyDown(SDLK_KP_ENTER));
+    m_window->HandleEvent(KeyDown(SDLK_F5)); // nothing a field acts on
+    m_window->HandleEvent(KeyDown(SDLK_ESCAPE));
+    Input::BeginFrame();
+    const std::vector<KeyboardEvent>& events = Input::KeyboardEvents();
+    ASSERT_EQ(events.size(), 7u);
+    EXPECT_EQ(events[0].Kind, KeyboardEvent::Type::Text);
+    EXPECT_EQ(events[0].Text, "é名");
+    EXPECT_EQ(events[1].Kind, KeyboardEvent::Type::Composition);
+    EXPECT_EQ(events[1].Text, "なま");
+    EXPECT_EQ(events[1].Cursor, 1);
+    EXPECT_EQ(events[1].SelectionLength, 1);
+    EXPECT_EQ(events[2].KeyCode, Key::Backspace);
+    EXPECT_EQ(events[3].KeyCode, Key::Left);
+    EXPECT_TRUE(events[3].Shift);
+    EXPECT_EQ(events[4].KeyCode, Key::V);
+    EXPECT_TRUE(events[4].Control);
+    EXPECT_EQ(events[5].KeyCode, Key::A);
+    EXPECT_TRUE(events[5].Control);
+    EXPECT_EQ(events[6].KeyCode, Key::Enter);
+    EXPECT_TRUE(Input::GetBackDown()) << "Escape stays the Back key";
+}
+
+// The system's text input is on exactly while a field asks for it (while it is off, SDL sends no
+// text: its senders check that state).
+TEST_F(SdlWindowTest, TheSystemsTextInputFollowsTheFieldsRequest)
+{
+    EXPECT_FALSE(SDL_IsTextInputActive()) << "off until a field is edited";
+    Input::StartTextInput({20, 300, 160, 40});
+    m_window->PollEvents();
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    // A long composition comes whole, in text the application frees.
+    SDL_Event edit{};
+    edit.type = SDL_TEXTEDITING_EXT;
+    edit.editExt.text = SDL_strdup("とてもながいなまえをにゅうりょくしています");
+    edit.editExt.start = 3;
+    ASSERT_EQ(SDL_PushEvent(&edit), 1);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "ü", sizeof(text.text.text));
+    ASSERT_EQ(SDL_PushEvent(&text), 1);
+    m_window->PollEvents();
+    Input::BeginFrame();
+    ASSERT_EQ(Input::KeyboardEvents().size(), 2u);
+    EXPECT_EQ(Input::KeyboardEvents()[0].Text, "とてもながいなまえをにゅうりょくしています");
+    EXPECT_EQ(Input::KeyboardEvents()[0].Cursor, 3);
+    EXPECT_EQ(Input::KeyboardEvents()[1].Text, "ü");
+
+    Input::StopTextInput();
+    m_window->PollEvents();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    // Closing the window mid-edit leaves the system's text input off.
+    Input::StartTextInput({20, 300, 160, 40});
+    m_window->PollEvents();
+    m_window.reset();
+    EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+TEST_F(SdlWindowTest, TheClipboardIsTheSystemsWhileTheWindowLives)
+{
+    Clipboard::SetText("user-42 é");
+    char* system = SDL_GetClipboardText();
+    EXPECT_STREQ(system, "user-42 é");
+    SDL_free(system);
+    SDL_SetClipboardText("from another program");
+    EXPECT_EQ(Clipboard::GetText(), "from another program");
+    m_window.reset();
+    Clipboard::SetText("kept here");
+    EXPECT_EQ(Clipboard::GetText(), "kept here");
 }

@@ -117,7 +117,7 @@ TEST_F(TumbleProfileTest, ShowPrintsTheWholeProfile)
     const RunResult run = Profile({"show"});
     ASSERT_EQ(run.status, 0) << run.err;
     const Engine::Json show = run.Json();
-    for (const char* member : {"player", "wallet", "lives", "timers", "features", "ledgers"})
+    for (const char* member : {"player", "settings", "wallet", "lives", "timers", "features", "ledgers"})
     {
         EXPECT_TRUE(show.contains(member)) << member;
     }
@@ -126,6 +126,8 @@ TEST_F(TumbleProfileTest, ShowPrintsTheWholeProfile)
         EXPECT_TRUE(show["player"].contains(member)) << member;
     }
     EXPECT_EQ(show["player"]["CurrentReachedLevel"], 1);
+    EXPECT_EQ(show["settings"],
+              Engine::Json::parse(R"({"Music": true, "SFX": true, "Haptics": true, "Notifications": true})"));
     EXPECT_EQ(show["wallet"],
               Engine::Json::parse(R"({"Coins": 100, "Jokers_A": 4, "Jokers_B": 4, "Jokers_C": 4,
         "Jokers_D": 4, "Boosters_A": 1, "Boosters_B": 1, "Lives": 5, "FreeLives": 1})"));
@@ -178,6 +180,8 @@ TEST_F(TumbleProfileTest, ALostLevelSpendsALifeThatComesBackWithTime)
     EXPECT_EQ(show["lives"]["SecondsToNextLife"], 1800);
     EXPECT_EQ(show["timers"]["timers.lives.regeneration"], 1800);
     EXPECT_EQ(show["player"]["CurrentReachedLevel"], 1);
+    EXPECT_EQ(show["settings"],
+              Engine::Json::parse(R"({"Music": true, "SFX": true, "Haptics": true, "Notifications": true})"));
 
     // Two hours later the timer has ended while the game was closed: back to five, capped.
     show = Profile({"show"}, kTuesday + 7200).Json();
@@ -312,6 +316,10 @@ TEST_F(TumbleProfileTest, BadArgumentsExitWithTwo)
         {"lose", "1", "--special", "Special_Coin=1"},
         {"claim", "chest"},
         {"claim"},
+        {"settings", "music"},
+        {"settings", "music=maybe"},
+        {"settings", "volume=off"},
+        {"settings", "music=off", "sfx=loud"},
         {"--bogus", "show"},
     };
     for (const auto& args : cases)
