@@ -51,6 +51,14 @@ class Store
 {
 public:
     static constexpr std::int64_t CT_MAX_PLAYERS_PER_TEAM = 50;
+    // Scores per row of the coarse tier of a ranking's score counts (as the schema's triggers count).
+    static constexpr std::int64_t CT_SCORE_BLOCK = 1024;
+
+    struct DemoWorld
+    {
+        std::int64_t Players = 0;
+        std::int64_t Teams = 0;
+    };
 
     Store() = default;
     virtual ~Store() = default;
@@ -99,6 +107,10 @@ public:
     virtual void AddLevelStatistics(const LevelStatistics& statistics, std::int64_t now) = 0;
     virtual void AddLevelFeedback(const std::string& levelId, const std::string& userId, bool rating,
                                   std::int64_t now) = 0;
+
+    // Fills an empty database with `players` generated players, their teams and this month's
+    // scores, every row marked as demo data; refused (409) when the database holds any player.
+    virtual DemoWorld FillDemoWorld(std::int64_t players, std::int64_t now) = 0;
 
     // Sums are kept in 64 bits; the game reads 32-bit ints and refuses a whole answer holding a
     // larger number, so answers carry the nearest one it can read.
