@@ -67,8 +67,8 @@ std::optional<SqlStore::TeamRow> SqlStore::LockTeam(SqlConnection& db, const std
 {
     TeamRow team;
     {
-        auto row = db.Query("SELECT leader_id, minimum_level FROM teams WHERE id = $1" + m_dialect.LockRows,
-                            teamId);
+        auto row =
+            db.Query("SELECT leader_id, minimum_level FROM teams WHERE id = $1" + m_dialect.LockRows, teamId);
         if (!row.Step())
         {
             return std::nullopt;
@@ -135,7 +135,8 @@ void SqlStore::RemoveMember(SqlConnection& db, const std::string& userId, const 
     {
         return;
     }
-    auto next = db.Query("SELECT user_id FROM players WHERE team_id = $1 ORDER BY joined_seq LIMIT 1", teamId);
+    auto next =
+        db.Query("SELECT user_id FROM players WHERE team_id = $1 ORDER BY joined_seq LIMIT 1", teamId);
     if (next.Step())
     {
         db.Query("UPDATE teams SET leader_id = $1 WHERE id = $2", next.Text(0), teamId);
@@ -151,7 +152,8 @@ Engine::OrderedJson SqlStore::TeamJson(SqlConnection& db, const std::string& tea
     Engine::OrderedJson team;
     {
         auto row = db.Query(
-            "SELECT id, name, description, leader_id, minimum_level, avatar FROM teams WHERE id = $1", teamId);
+            "SELECT id, name, description, leader_id, minimum_level, avatar FROM teams WHERE id = $1",
+            teamId);
         if (!row.Step())
         {
             return nullptr;
@@ -166,18 +168,19 @@ Engine::OrderedJson SqlStore::TeamJson(SqlConnection& db, const std::string& tea
     auto requests = Engine::OrderedJson::array();
     {
         // Requests in the order they were opened, each with its donations in the order they came.
-        auto row = db.Query("SELECT r.id, r.user_id, d.sender_id FROM life_requests r LEFT JOIN life_donations d "
-                            "ON d.request_id = r.id WHERE r.team_id = $1 ORDER BY r.id, d.created_at, d." +
-                                m_dialect.Insertion,
-                            teamId);
+        auto row =
+            db.Query("SELECT r.id, r.user_id, d.sender_id FROM life_requests r LEFT JOIN life_donations d "
+                     "ON d.request_id = r.id WHERE r.team_id = $1 ORDER BY r.id, d.created_at, d." +
+                         m_dialect.Insertion,
+                     teamId);
         std::int64_t current = 0;
         while (row.Step())
         {
             if (requests.empty() || row.Int(0) != current)
             {
                 current = row.Int(0);
-                requests.push_back(
-                    Engine::OrderedJson{{"userId", row.Text(1)}, {"lifeDonations", Engine::OrderedJson::array()}});
+                requests.push_back(Engine::OrderedJson{{"userId", row.Text(1)},
+                                                       {"lifeDonations", Engine::OrderedJson::array()}});
             }
             if (!row.IsNull(2))
             {
@@ -188,7 +191,8 @@ Engine::OrderedJson SqlStore::TeamJson(SqlConnection& db, const std::string& tea
     team["lifeRequests"] = std::move(requests);
     auto players = Engine::OrderedJson::array();
     {
-        auto row = db.Query("SELECT user_id, name FROM players WHERE team_id = $1 ORDER BY joined_seq", teamId);
+        auto row =
+            db.Query("SELECT user_id, name FROM players WHERE team_id = $1 ORDER BY joined_seq", teamId);
         while (row.Step())
         {
             Engine::OrderedJson player;
@@ -253,11 +257,12 @@ Engine::OrderedJson SqlStore::PlayerLeaderboard(const std::string& month, const 
         [&](SqlConnection& db)
         {
             const bool world = country.empty();
-            auto own = world ? db.Query("SELECT score, seq FROM monthly_scores WHERE month = $1 AND user_id = $2",
-                                        month, userId)
-                             : db.Query("SELECT score, seq FROM monthly_scores WHERE month = $1 AND user_id = $2 "
-                                        "AND country = $3",
-                                        month, userId, country);
+            auto own =
+                world ? db.Query("SELECT score, seq FROM monthly_scores WHERE month = $1 AND user_id = $2",
+                                 month, userId)
+                      : db.Query("SELECT score, seq FROM monthly_scores WHERE month = $1 AND user_id = $2 "
+                                 "AND country = $3",
+                                 month, userId, country);
             if (own.Step())
             {
                 const std::int64_t score = own.Int(0);
@@ -271,16 +276,17 @@ Engine::OrderedJson SqlStore::PlayerLeaderboard(const std::string& month, const 
                 out["playerRank"] = RankJson(ahead.Int(0) + 1, score);
             }
             auto table = Engine::OrderedJson::array();
-            auto row = world ? db.Query(CT_ROW_COLUMNS + "WHERE m.month = $1 ORDER BY m.score DESC, m.seq LIMIT $2",
-                                        month, rows)
-                             : db.Query(CT_ROW_COLUMNS + "WHERE m.month = $1 AND m.country = $2 "
-                                                         "ORDER BY m.score DESC, m.seq LIMIT $3",
-                                        month, country, rows);
+            auto row =
+                world ? db.Query(CT_ROW_COLUMNS + "WHERE m.month = $1 ORDER BY m.score DESC, m.seq LIMIT $2",
+                                 month, rows)
+                      : db.Query(CT_ROW_COLUMNS + "WHERE m.month = $1 AND m.country = $2 "
+                                                  "ORDER BY m.score DESC, m.seq LIMIT $3",
+                                 month, country, rows);
             std::int64_t rank = 0;
             while (row.Step())
             {
-                table.push_back(
-                    RowJson(row.Text(0), row.Text(1), row.Text(2), row.Text(3), ++rank, row.Int(4), row.Int(5)));
+                table.push_back(RowJson(row.Text(0), row.Text(1), row.Text(2), row.Text(3), ++rank,
+                                        row.Int(4), row.Int(5)));
             }
             out["leaderboard"] = std::move(table);
         });
@@ -294,8 +300,9 @@ Engine::OrderedJson SqlStore::TeamLeaderboard(const std::string& month, const st
     Read(
         [&](SqlConnection& db)
         {
-            auto own = db.Query("SELECT score, seq FROM monthly_team_scores WHERE month = $1 AND team_id = $2",
-                                month, teamId);
+            auto own =
+                db.Query("SELECT score, seq FROM monthly_team_scores WHERE month = $1 AND team_id = $2",
+                         month, teamId);
             if (own.Step())
             {
                 const std::int64_t score = own.Int(0);
@@ -307,9 +314,10 @@ Engine::OrderedJson SqlStore::TeamLeaderboard(const std::string& month, const st
                 out["teamRank"] = RankJson(ahead.Int(0) + 1, score);
             }
             auto table = Engine::OrderedJson::array();
-            auto row = db.Query("SELECT s.team_id, t.name, s.score FROM monthly_team_scores s JOIN teams t ON "
-                                "t.id = s.team_id WHERE s.month = $1 ORDER BY s.score DESC, s.seq LIMIT $2",
-                                month, rows);
+            auto row =
+                db.Query("SELECT s.team_id, t.name, s.score FROM monthly_team_scores s JOIN teams t ON "
+                         "t.id = s.team_id WHERE s.month = $1 ORDER BY s.score DESC, s.seq LIMIT $2",
+                         month, rows);
             std::int64_t rank = 0;
             while (row.Step())
             {
@@ -336,9 +344,10 @@ Engine::OrderedJson SqlStore::CreateTeam(const TeamFields& f, std::int64_t now)
             }
             try
             {
-                db.Query("INSERT INTO teams(id, name, name_key, description, leader_id, minimum_level, avatar, "
-                         "created_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8)",
-                         id, name, key, f.Description, f.LeaderId, f.MinimumLevel, f.Avatar, now);
+                db.Query(
+                    "INSERT INTO teams(id, name, name_key, description, leader_id, minimum_level, avatar, "
+                    "created_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8)",
+                    id, name, key, f.Description, f.LeaderId, f.MinimumLevel, f.Avatar, now);
             }
             catch (const DatabaseError& e)
             {
@@ -368,10 +377,11 @@ std::optional<Engine::OrderedJson> SqlStore::GetTeam(const std::string& teamId)
 Engine::OrderedJson SqlStore::TeamRows(SqlConnection& db, const std::string& filter, const std::string& order,
                                        const SqlConnection::Value& value, std::int64_t maxCount) const
 {
-    const std::string counted = "FROM (SELECT id, name_key, " + m_dialect.Insertion +
-                                " AS made, (SELECT COUNT(*) FROM players WHERE team_id = teams.id) AS members "
-                                "FROM teams) t WHERE " +
-                                filter;
+    const std::string counted =
+        "FROM (SELECT id, name_key, " + m_dialect.Insertion +
+        " AS made, (SELECT COUNT(*) FROM players WHERE team_id = teams.id) AS members "
+        "FROM teams) t WHERE " +
+        filter;
     Engine::OrderedJson out;
     auto count = db.Query("SELECT COUNT(*) " + counted, value);
     count.Step();
@@ -507,8 +517,8 @@ bool SqlStore::RequestLife(const std::string& userId, const std::string& teamId,
     return created;
 }
 
-void SqlStore::SendLife(const std::string& senderId, const std::string& recipientId, const std::string& teamId,
-                        std::int64_t now)
+void SqlStore::SendLife(const std::string& senderId, const std::string& recipientId,
+                        const std::string& teamId, std::int64_t now)
 {
     if (senderId == recipientId)
     {
@@ -520,8 +530,8 @@ void SqlStore::SendLife(const std::string& senderId, const std::string& recipien
             RequireTeamExists(db, teamId);
             RequireMember(RequirePlayer(db, senderId, false), teamId);
             RequireMember(RequirePlayer(db, recipientId, false), teamId);
-            auto request =
-                db.Query("SELECT id FROM life_requests WHERE team_id = $1 AND user_id = $2", teamId, recipientId);
+            auto request = db.Query("SELECT id FROM life_requests WHERE team_id = $1 AND user_id = $2",
+                                    teamId, recipientId);
             if (!request.Step())
             {
                 throw ApiError::NotFound("no open life request");
@@ -553,9 +563,9 @@ Engine::OrderedJson SqlStore::RetrieveLifes(const std::string& userId, const std
             RequireMember(RequirePlayer(db, userId, true), teamId);
             // The lock keeps a donation from landing between the read and the delete, and a second
             // retrieval from answering the same lives again.
-            auto request = db.Query(
-                "SELECT id FROM life_requests WHERE team_id = $1 AND user_id = $2" + m_dialect.LockRows, teamId,
-                userId);
+            auto request = db.Query("SELECT id FROM life_requests WHERE team_id = $1 AND user_id = $2" +
+                                        m_dialect.LockRows,
+                                    teamId, userId);
             if (!request.Step())
             {
                 throw ApiError::NotFound("no open life request");
@@ -584,10 +594,11 @@ void SqlStore::AddLevelStatistics(const LevelStatistics& s, std::int64_t now)
     Write(
         [&](SqlConnection& db)
         {
-            db.Query("INSERT INTO level_statistics(level_id, rank, user_id, version, status, points, play_time, "
-                     "fallback, body, received_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
-                     s.LevelId, s.Rank, s.UserId, s.Version, s.Status, s.Points, s.PlayTime, s.Fallback, s.Body,
-                     now);
+            db.Query(
+                "INSERT INTO level_statistics(level_id, rank, user_id, version, status, points, play_time, "
+                "fallback, body, received_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
+                s.LevelId, s.Rank, s.UserId, s.Version, s.Status, s.Points, s.PlayTime, s.Fallback, s.Body,
+                now);
         });
 }
 
@@ -597,8 +608,9 @@ void SqlStore::AddLevelFeedback(const std::string& levelId, const std::string& u
     Write(
         [&](SqlConnection& db)
         {
-            db.Query("INSERT INTO level_feedbacks(level_id, user_id, rating, received_at) VALUES($1, $2, $3, $4)",
-                     levelId, userId, rating, now);
+            db.Query(
+                "INSERT INTO level_feedbacks(level_id, user_id, rating, received_at) VALUES($1, $2, $3, $4)",
+                levelId, userId, rating, now);
         });
 }
 
@@ -614,7 +626,7 @@ Store::DemoWorld SqlStore::FillDemoWorld(std::int64_t players, std::int64_t now)
     const std::int64_t teams = std::max<std::int64_t>(1, players / 30);
     const std::string hash = "((i * 2654435761) % 1000003)";
     // Month scores skewed towards the bottom, as real ones are: 0 to about 30,000.
-    const std::string score = "((" + hash + " / 1000) * (" + hash + " / 1000) * (" + hash + " / 1000) / 33000)";
+    const std::string score = "((" + hash + " * " + hash + " / 1000) * " + hash + " / 33000000000)";
     const std::string country = "substr('FRDEUSJPBRGBESITCAINMX', CAST(1 + (i % 11) * 2 AS INTEGER), 2)";
     auto word = [](const std::string& list, const std::string& index)
     { return "rtrim(substr('" + list + "', CAST(1 + (" + index + ") * 8 AS INTEGER), 8))"; };
@@ -647,19 +659,21 @@ Store::DemoWorld SqlStore::FillDemoWorld(std::int64_t players, std::int64_t now)
                          word(adjectives, "i % 8") + " || ' ' || " + word(herds, "(i / 8) % 8") +
                          " || ' ' || i AS n FROM " + m_dialect.Numbers + ") named",
                      teams, now);
-            db.Query("INSERT INTO players(user_id, id, lang, country, name, idfa, idfv, gaid, registration_token, "
-                     "team_id, joined_seq, level, score, created_at, updated_at, demo) SELECT 'demo-' || i, "
-                     "'demo-id-' || i, 'en', " +
-                         country + ", " + word(adjectives, hash + " % 8") + " || ' ' || " +
-                         word(animals, "(" + hash + " / 8) % 8") + ", '', '', '', '', CASE WHEN " + member +
-                         " THEN 'demo-team-' || ((i - 1) % $2 + 1) END, CASE WHEN " + member + " THEN " + round +
-                         " + 1 END, 1 + " + score + " / 60, " + score + " + (" + hash +
-                         " % 977) * 3, $3, $3, 1 FROM " + m_dialect.Numbers,
-                     players, teams, now);
+            db.Query(
+                "INSERT INTO players(user_id, id, lang, country, name, idfa, idfv, gaid, registration_token, "
+                "team_id, joined_seq, level, score, created_at, updated_at, demo) SELECT 'demo-' || i, "
+                "'demo-id-' || i, 'en', " +
+                    country + ", " + word(adjectives, hash + " % 8") + " || ' ' || " +
+                    word(animals, "(" + hash + " / 8) % 8") + ", '', '', '', '', CASE WHEN " + member +
+                    " THEN 'demo-team-' || ((i - 1) % $2 + 1) END, CASE WHEN " + member + " THEN " + round +
+                    " + 1 END, 1 + " + score + " / 60, " + score + " + (" + hash +
+                    " % 977) * 3, $3, $3, 1 FROM " + m_dialect.Numbers,
+                players, teams, now);
             // Demo players reached their scores before anybody real: they come first among equals.
-            db.Query("INSERT INTO monthly_scores(month, user_id, country, score, seq) SELECT $2, 'demo-' || i, " +
-                         country + ", " + score + ", i - $1 - 1 FROM " + m_dialect.Numbers,
-                     players, month);
+            db.Query(
+                "INSERT INTO monthly_scores(month, user_id, country, score, seq) SELECT $2, 'demo-' || i, " +
+                    country + ", " + score + ", i - $1 - 1 FROM " + m_dialect.Numbers,
+                players, month);
             db.Query("INSERT INTO monthly_team_scores(month, team_id, score, seq) SELECT m.month, p.team_id, "
                      "SUM(m.score), MIN(m.seq) FROM monthly_scores m JOIN players p ON p.user_id = m.user_id "
                      "WHERE m.month = $1 AND p.team_id IS NOT NULL GROUP BY m.month, p.team_id",
