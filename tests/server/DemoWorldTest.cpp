@@ -22,8 +22,10 @@ protected:
     // The rank counted the slow way: everyone of this month with more points, or as many reached first.
     std::int64_t CountedRank(const std::string& userId)
     {
-        return 1 + Count("SELECT COUNT(*) FROM monthly_scores m, monthly_scores o WHERE o.user_id = '" + userId +
-                         "' AND m.month = o.month AND (m.score > o.score OR (m.score = o.score AND m.seq < o.seq))");
+        return 1 +
+               Count("SELECT COUNT(*) FROM monthly_scores m, monthly_scores o WHERE o.user_id = '" + userId +
+                     "' AND m.month = o.month AND (m.score > o.score OR (m.score = o.score AND m.seq < "
+                     "o.seq))");
     }
 };
 
@@ -55,7 +57,8 @@ TEST_F(DemoWorldTest, FillsAnEmptyDatabaseWithAWorldMarkedAsDemoWhoseRanksAddUp)
     {
         const auto& row = world["leaderboard"][r];
         EXPECT_EQ(row["rank"], static_cast<int>(r + 1));
-        EXPECT_EQ(Body(Get("/v0/scores/World/monthly/player/" + row["userId"].get<std::string>()))["playerRank"]["rank"],
+        EXPECT_EQ(Body(Get("/v0/scores/World/monthly/player/" +
+                           row["userId"].get<std::string>()))["playerRank"]["rank"],
                   row["rank"]);
         names.insert(row["name"].get<std::string>());
     }
