@@ -278,13 +278,19 @@ void PostgresDatabase::Run(const char* begin, const std::function<void(PostgresC
     auto connection = Acquire();
     try
     {
-        connection->ExecuteScript(begin);
+        if (begin)
+        {
+            connection->ExecuteScript(begin);
+        }
         work(*connection);
-        connection->ExecuteScript("COMMIT");
+        if (begin)
+        {
+            connection->ExecuteScript("COMMIT");
+        }
     }
     catch (...)
     {
-        if (!connection->IsBroken())
+        if (begin && !connection->IsBroken())
         {
             try
             {
@@ -305,13 +311,28 @@ void PostgresDatabase::Read(const std::function<void(PostgresConnection&)>& work
     Run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", work);
 }
 
+void PostgresDatabase::ReadStatement(const std::function<void(PostgresConnection&)>& work)
+{
+    Run(nullptr, work);
+}
+
 void PostgresDatabase::Write(const std::function<void(PostgresConnection&)>& work)
+{
+    RunWrite("BEGIN", work);
+}
+
+void PostgresDatabase::WriteStatement(const std::function<void(PostgresConnection&)>& work)
+{
+    RunWrite(nullptr, work);
+}
+
+void PostgresDatabase::RunWrite(const char* begin, const std::function<void(PostgresConnection&)>& work)
 {
     for (int attempt = 1;; ++attempt)
     {
         try
         {
-            Run("BEGIN", work);
+            Run(begin, work);
             return;
         }
         catch (const DatabaseError& e)

@@ -38,10 +38,15 @@ void PostgresStore::Write(const Work& work)
     m_database.Write([&](Db& db) { work(db); });
 }
 
+void PostgresStore::ReadStatement(const Work& work)
+{
+    m_database.ReadStatement([&](Db& db) { work(db); });
+}
+
 bool PostgresStore::UpsertPlayer(const PlayerFields& f, std::int64_t now)
 {
     bool created = false;
-    m_database.Write(
+    m_database.WriteStatement(
         [&](Db& db)
         {
             // xmax is 0 only in a row this statement inserted.
@@ -63,7 +68,7 @@ void PostgresStore::AddScore(const std::string& userId, const std::string& count
                              std::int64_t level, std::int64_t checksumTimestamp, std::int64_t now)
 {
     const std::string month = MonthOf(now);
-    m_database.Write(
+    m_database.WriteStatement(
         [&](Db& db)
         {
             // One statement, one round trip. The replay check is the unique (user, checksum moment)

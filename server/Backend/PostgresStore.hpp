@@ -21,6 +21,7 @@ public:
 protected:
     void Read(const Work& work) override;
     void Write(const Work& work) override;
+    void ReadStatement(const Work& work) override;
 
 private:
     PostgresDatabase& m_database;

@@ -208,7 +208,7 @@ Engine::OrderedJson SqlStore::TeamJson(SqlConnection& db, const std::string& tea
 std::optional<Engine::OrderedJson> SqlStore::GetPlayer(const std::string& userId)
 {
     std::optional<Engine::OrderedJson> out;
-    Read(
+    ReadStatement(
         [&](SqlConnection& db)
         {
             auto row = db.Query("SELECT id, user_id, lang, country, name, COALESCE(team_id, ''), score "
@@ -240,51 +240,44 @@ std::optional<Engine::OrderedJson> SqlStore::GetPlayer(const std::string& userId
 Engine::OrderedJson SqlStore::PlayerLeaderboard(const std::string& month, const std::string& country,
                                                 const std::string& userId, std::int64_t rows)
 {
-    static const std::string CT_ROW_COLUMNS =
+    // One statement, so one snapshot without a transaction around it: the table's rows, each
+    // carrying the asking player's rank and score (NULL when the player has not scored in it).
+    // Players ahead = those in the blocks above the player's block, those above the player's score
+    // in the player's own block (both counted per score by the database's triggers, so the work
+    // stays bounded however many players there are), and those of the same score who reached it
+    // first. $3 is the country, empty for the world.
+    const bool world = country.empty();
+    const std::string block = std::to_string(CT_SCORE_BLOCK);
+    const std::string inScope = world ? "" : " AND country = $3";
+    const std::string sql =
+        "WITH own AS (SELECT score, seq FROM monthly_scores WHERE month = $1 AND user_id = $2" + inScope +
+        "), ahead AS (SELECT CAST((SELECT COALESCE(SUM(c.players), 0) FROM score_counts c WHERE c.month = $1 "
+        "AND c.scope = $3 AND c.tier = 1 AND c.key > own.score / " +
+        block +
+        ") + (SELECT COALESCE(SUM(c.players), 0) FROM score_counts c WHERE c.month = $1 AND c.scope = $3 AND "
+        "c.tier = 0 AND c.key > own.score AND c.key < (own.score / " +
+        block + " + 1) * " + block +
+        ") AS BIGINT) + (SELECT COUNT(*) FROM monthly_scores t WHERE t.month = $1" +
+        (world ? "" : " AND t.country = $3") +
+        " AND t.score = own.score AND t.seq < own.seq) AS players FROM own) "
         "SELECT m.user_id, COALESCE(p.name, ''), COALESCE(p.team_id, ''), COALESCE(t.name, ''), m.score, "
-        "COALESCE(p.level, 1) FROM monthly_scores m LEFT JOIN players p ON p.user_id = m.user_id "
-        "LEFT JOIN teams t ON t.id = p.team_id ";
-    // Players ahead = those in the blocks above the player's block, those above the player's score in
-    // the player's own block (both counted per score by the database's triggers, so the work stays
-    // bounded however many players there are), and those of the same score who reached it first.
-    static const std::string CT_AHEAD =
-        "SELECT CAST((SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE month = $1 AND scope = $2 "
-        "AND tier = 1 AND key > $3) + (SELECT COALESCE(SUM(players), 0) FROM score_counts WHERE month = $1 "
-        "AND scope = $2 AND tier = 0 AND key > $4 AND key < $5) AS BIGINT) + (SELECT COUNT(*) FROM "
-        "monthly_scores WHERE month = $1 AND score = $4 AND seq < $6";
+        "COALESCE(p.level, 1), (SELECT players FROM ahead), (SELECT score FROM own) FROM monthly_scores m "
+        "LEFT JOIN players p ON p.user_id = m.user_id LEFT JOIN teams t ON t.id = p.team_id WHERE m.month = "
+        "$1" +
+        (world ? "" : " AND m.country = $3") + " ORDER BY m.score DESC, m.seq LIMIT $4";
     Engine::OrderedJson out;
-    Read(
+    ReadStatement(
         [&](SqlConnection& db)
         {
-            const bool world = country.empty();
-            auto own =
-                world ? db.Query("SELECT score, seq FROM monthly_scores WHERE month = $1 AND user_id = $2",
-                                 month, userId)
-                      : db.Query("SELECT score, seq FROM monthly_scores WHERE month = $1 AND user_id = $2 "
-                                 "AND country = $3",
-                                 month, userId, country);
-            if (own.Step())
-            {
-                const std::int64_t score = own.Int(0);
-                const std::int64_t seq = own.Int(1);
-                const std::int64_t block = score / CT_SCORE_BLOCK;
-                auto ahead = world ? db.Query(CT_AHEAD + ")", month, "", block, score,
-                                              (block + 1) * CT_SCORE_BLOCK, seq)
-                                   : db.Query(CT_AHEAD + " AND country = $2)", month, country, block, score,
-                                              (block + 1) * CT_SCORE_BLOCK, seq);
-                ahead.Step();
-                out["playerRank"] = RankJson(ahead.Int(0) + 1, score);
-            }
+            auto row = db.Query(sql, month, userId, country, rows);
             auto table = Engine::OrderedJson::array();
-            auto row =
-                world ? db.Query(CT_ROW_COLUMNS + "WHERE m.month = $1 ORDER BY m.score DESC, m.seq LIMIT $2",
-                                 month, rows)
-                      : db.Query(CT_ROW_COLUMNS + "WHERE m.month = $1 AND m.country = $2 "
-                                                  "ORDER BY m.score DESC, m.seq LIMIT $3",
-                                 month, country, rows);
             std::int64_t rank = 0;
             while (row.Step())
             {
+                if (rank == 0 && !row.IsNull(6))
+                {
+                    out["playerRank"] = RankJson(row.Int(6) + 1, row.Int(7));
+                }
                 table.push_back(RowJson(row.Text(0), row.Text(1), row.Text(2), row.Text(3), ++rank,
                                         row.Int(4), row.Int(5)));
             }
@@ -296,31 +289,27 @@ Engine::OrderedJson SqlStore::PlayerLeaderboard(const std::string& month, const 
 Engine::OrderedJson SqlStore::TeamLeaderboard(const std::string& month, const std::string& teamId,
                                               std::int64_t rows)
 {
+    // As the players' table: one statement whose rows carry the asking team's rank and score.
+    static const std::string CT_SQL =
+        "WITH own AS (SELECT score, seq FROM monthly_team_scores WHERE month = $1 AND team_id = $2) "
+        "SELECT s.team_id, t.name, s.score, (SELECT COUNT(*) FROM monthly_team_scores o, own WHERE o.month = "
+        "$1 "
+        "AND (o.score > own.score OR (o.score = own.score AND o.seq < own.seq))), (SELECT score FROM own) "
+        "FROM monthly_team_scores s JOIN teams t ON t.id = s.team_id WHERE s.month = $1 "
+        "ORDER BY s.score DESC, s.seq LIMIT $3";
     Engine::OrderedJson out;
-    Read(
+    ReadStatement(
         [&](SqlConnection& db)
         {
-            auto own =
-                db.Query("SELECT score, seq FROM monthly_team_scores WHERE month = $1 AND team_id = $2",
-                         month, teamId);
-            if (own.Step())
-            {
-                const std::int64_t score = own.Int(0);
-                const std::int64_t seq = own.Int(1);
-                auto ahead = db.Query("SELECT COUNT(*) FROM monthly_team_scores WHERE month = $1 AND "
-                                      "(score > $2 OR (score = $2 AND seq < $3))",
-                                      month, score, seq);
-                ahead.Step();
-                out["teamRank"] = RankJson(ahead.Int(0) + 1, score);
-            }
+            auto row = db.Query(CT_SQL, month, teamId, rows);
             auto table = Engine::OrderedJson::array();
-            auto row =
-                db.Query("SELECT s.team_id, t.name, s.score FROM monthly_team_scores s JOIN teams t ON "
-                         "t.id = s.team_id WHERE s.month = $1 ORDER BY s.score DESC, s.seq LIMIT $2",
-                         month, rows);
             std::int64_t rank = 0;
             while (row.Step())
             {
+                if (rank == 0 && !row.IsNull(4))
+                {
+                    out["teamRank"] = RankJson(row.Int(3) + 1, row.Int(4));
+                }
                 table.push_back(RowJson("", row.Text(1), row.Text(0), "", ++rank, row.Int(2), 0));
             }
             out["leaderboard"] = std::move(table);

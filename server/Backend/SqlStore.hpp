@@ -72,6 +72,9 @@ protected:
     virtual void Read(const Work& work) = 0;
     // One write transaction, committed when this returns; nothing of it is kept when `work` throws.
     virtual void Write(const Work& work) = 0;
+    // `work` sends exactly one statement, which is consistent on its own: a store may spare the
+    // transaction around it.
+    virtual void ReadStatement(const Work& work) { Read(work); }
 
 private:
     struct Membership

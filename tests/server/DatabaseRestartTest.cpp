@@ -46,7 +46,8 @@ protected:
     }
     int Cluster(const char* command)
     {
-        return Backend::ServerProcess::RunToExit(TUMBLE_PG_CLUSTER_SCRIPT, {command, m_cluster}, m_clusterErrors);
+        return Backend::ServerProcess::RunToExit(TUMBLE_PG_CLUSTER_SCRIPT, {command, m_cluster},
+                                                 m_clusterErrors);
     }
 
     std::string m_cluster;
