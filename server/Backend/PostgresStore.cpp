@@ -43,25 +43,22 @@ void PostgresStore::ReadStatement(const Work& work)
     m_database.ReadStatement([&](Db& db) { work(db); });
 }
 
-bool PostgresStore::UpsertPlayer(const PlayerFields& f, std::int64_t now)
+Store::UpsertedPlayer PostgresStore::UpsertPlayer(const PlayerFields& f, std::int64_t now)
 {
-    bool created = false;
+    UpsertedPlayer out;
     m_database.WriteStatement(
         [&](Db& db)
         {
-            // xmax is 0 only in a row this statement inserted.
-            auto row = db.Prepare(
-                "INSERT INTO players(user_id, id, lang, country, name, idfa, idfv, gaid, registration_token, "
-                "created_at, updated_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $10) "
-                "ON CONFLICT(user_id) DO UPDATE SET lang = excluded.lang, country = excluded.country, "
-                "name = excluded.name, idfa = excluded.idfa, idfv = excluded.idfv, gaid = excluded.gaid, "
-                "registration_token = excluded.registration_token, updated_at = excluded.updated_at "
-                "RETURNING xmax = 0",
-                f.UserId, Engine::Guid::NewGuid(), f.Lang, f.Country, f.Name, f.Idfa, f.Idfv, f.Gaid,
-                f.RegistrationToken, now);
-            created = row.Step() && row.Text(0) == "t";
+            // xmax is 0 only in a row this statement inserted; the player's columns come first.
+            auto row = db.Query(CT_UPSERT_PLAYER + ", xmax = 0", f.UserId, Engine::Guid::NewGuid(), f.Lang,
+                                f.Country, f.Name, f.Idfa, f.Idfv, f.Gaid, f.RegistrationToken, now);
+            if (row.Step())
+            {
+                out.Player = PlayerJson(row);
+                out.Created = row.Text(7) == "t";
+            }
         });
-    return created;
+    return out;
 }
 
 void PostgresStore::AddScore(const std::string& userId, const std::string& country, std::int64_t score,

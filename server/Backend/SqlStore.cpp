@@ -205,34 +205,47 @@ Engine::OrderedJson SqlStore::TeamJson(SqlConnection& db, const std::string& tea
     return team;
 }
 
+const std::string SqlStore::CT_PLAYER_COLUMNS =
+    "id, user_id, lang, country, name, COALESCE(team_id, ''), score";
+
+const std::string SqlStore::CT_UPSERT_PLAYER =
+    "INSERT INTO players(user_id, id, lang, country, name, idfa, idfv, gaid, registration_token, created_at, "
+    "updated_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $10) ON CONFLICT(user_id) DO UPDATE SET "
+    "lang = excluded.lang, country = excluded.country, name = excluded.name, idfa = excluded.idfa, idfv = "
+    "excluded.idfv, gaid = excluded.gaid, registration_token = excluded.registration_token, updated_at = "
+    "excluded.updated_at RETURNING " +
+    CT_PLAYER_COLUMNS;
+
+Engine::OrderedJson SqlStore::PlayerJson(const SqlRows& row)
+{
+    Engine::OrderedJson player;
+    player["id"] = row.Text(0);
+    player["userId"] = row.Text(1);
+    player["lang"] = row.Text(2);
+    player["country"] = row.Text(3);
+    player["name"] = row.Text(4);
+    player["teamId"] = row.Text(5);
+    // Device identifiers and the push token are stored for the backend's own use and never handed
+    // out: any client with the shared token could read them for any player.
+    player["idfa"] = "";
+    player["idfv"] = "";
+    player["gaid"] = "";
+    player["score"] = Saturated(row.Int(6));
+    player["registrationToken"] = "";
+    return player;
+}
+
 std::optional<Engine::OrderedJson> SqlStore::GetPlayer(const std::string& userId)
 {
     std::optional<Engine::OrderedJson> out;
     ReadStatement(
         [&](SqlConnection& db)
         {
-            auto row = db.Query("SELECT id, user_id, lang, country, name, COALESCE(team_id, ''), score "
-                                "FROM players WHERE user_id = $1",
-                                userId);
-            if (!row.Step())
+            auto row = db.Query("SELECT " + CT_PLAYER_COLUMNS + " FROM players WHERE user_id = $1", userId);
+            if (row.Step())
             {
-                return;
+                out = PlayerJson(row);
             }
-            Engine::OrderedJson player;
-            player["id"] = row.Text(0);
-            player["userId"] = row.Text(1);
-            player["lang"] = row.Text(2);
-            player["country"] = row.Text(3);
-            player["name"] = row.Text(4);
-            player["teamId"] = row.Text(5);
-            // Device identifiers and the push token are stored for the backend's own use and never
-            // handed out: any client with the shared token could read them for any player.
-            player["idfa"] = "";
-            player["idfv"] = "";
-            player["gaid"] = "";
-            player["score"] = Saturated(row.Int(6));
-            player["registrationToken"] = "";
-            out = std::move(player);
         });
     return out;
 }

@@ -66,6 +66,13 @@ public:
 protected:
     using Work = std::function<void(SqlConnection&)>;
 
+    // The columns a player's answer is made of, in the order PlayerJson reads them.
+    static const std::string CT_PLAYER_COLUMNS;
+    static Engine::OrderedJson PlayerJson(const SqlRows& row);
+    // Creates or updates a player from $1 user id, $2 a new public id, $3 to $9 the fields in
+    // PlayerFields' order and $10 the time, returning the player's columns.
+    static const std::string CT_UPSERT_PLAYER;
+
     explicit SqlStore(Dialect dialect);
 
     // One read transaction with one snapshot.

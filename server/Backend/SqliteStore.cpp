@@ -31,25 +31,22 @@ void SqliteStore::Write(const Work& work)
     m_database.Write([&](Connection& db) { work(db); });
 }
 
-bool SqliteStore::UpsertPlayer(const PlayerFields& f, std::int64_t now)
+Store::UpsertedPlayer SqliteStore::UpsertPlayer(const PlayerFields& f, std::int64_t now)
 {
-    bool created = false;
+    UpsertedPlayer out;
     m_database.Write(
         [&](Connection& db)
         {
-            created = !db.Prepare("SELECT 1 FROM players WHERE user_id = ?", f.UserId).Step();
-            db.Prepare(
-                  "INSERT INTO players(user_id, id, lang, country, name, idfa, idfv, gaid, "
-                  "registration_token, "
-                  "created_at, updated_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?10) "
-                  "ON CONFLICT(user_id) DO UPDATE SET lang = excluded.lang, country = excluded.country, "
-                  "name = excluded.name, idfa = excluded.idfa, idfv = excluded.idfv, gaid = excluded.gaid, "
-                  "registration_token = excluded.registration_token, updated_at = excluded.updated_at",
-                  f.UserId, Engine::Guid::NewGuid(), f.Lang, f.Country, f.Name, f.Idfa, f.Idfv, f.Gaid,
-                  f.RegistrationToken, now)
-                .Run();
+            // One writer at a time: nobody can add the player between the look and the upsert.
+            out.Created = !db.Prepare("SELECT 1 FROM players WHERE user_id = ?", f.UserId).Step();
+            auto row = db.Query(CT_UPSERT_PLAYER, f.UserId, Engine::Guid::NewGuid(), f.Lang, f.Country,
+                                f.Name, f.Idfa, f.Idfv, f.Gaid, f.RegistrationToken, now);
+            if (row.Step())
+            {
+                out.Player = PlayerJson(row);
+            }
         });
-    return created;
+    return out;
 }
 
 void SqliteStore::AddScore(const std::string& userId, const std::string& country, std::int64_t score,

@@ -13,7 +13,7 @@ class SqliteStore final : public SqlStore
 public:
     explicit SqliteStore(Database& database);
 
-    bool UpsertPlayer(const PlayerFields& fields, std::int64_t now) override;
+    UpsertedPlayer UpsertPlayer(const PlayerFields& fields, std::int64_t now) override;
     void AddScore(const std::string& userId, const std::string& country, std::int64_t score,
                   std::int64_t level, std::int64_t checksumTimestamp, std::int64_t now) override;
 

@@ -71,8 +71,13 @@ public:
     // The key team names are compared and searched by: trimmed, ASCII letters lower-cased.
     static std::string NameKey(std::string_view name);
 
-    // True when the player was new.
-    virtual bool UpsertPlayer(const PlayerFields& fields, std::int64_t now) = 0;
+    struct UpsertedPlayer
+    {
+        bool Created = false;
+        // As GetPlayer answers it.
+        Engine::OrderedJson Player;
+    };
+    virtual UpsertedPlayer UpsertPlayer(const PlayerFields& fields, std::int64_t now) = 0;
     virtual std::optional<Engine::OrderedJson> GetPlayer(const std::string& userId) = 0;
 
     // A player unknown so far is created from the score. The same checksum moment twice for one
