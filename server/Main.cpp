@@ -8,6 +8,7 @@
 #include "Backend/ServerOptions.hpp"
 #include "Backend/Service.hpp"
 #include "Backend/SqliteStore.hpp"
+#include "Engine/Core/Clock.hpp"
 #include "Engine/Core/Log.hpp"
 
 #include <algorithm>
@@ -96,6 +97,25 @@ int main(int argc, char** argv)
         // The PostgreSQL URL itself is never printed: it may hold the password.
         std::cerr << "tumble-server: cannot open the database: " << e.what() << "\n";
         return 2;
+    }
+    if (options->DemoWorldPlayers > 0)
+    {
+        try
+        {
+            const auto start = std::chrono::steady_clock::now();
+            const auto world = store->FillDemoWorld(options->DemoWorldPlayers, Engine::Clock::NowUnix());
+            Engine::Log::Info(CT_LOG_TAG,
+                              Engine::Format("demo world: {0} players in {1} teams, made in {2} ms",
+                                             world.Players, world.Teams,
+                                             std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::steady_clock::now() - start)
+                                                 .count()));
+        }
+        catch (const std::exception& e)
+        {
+            std::cerr << "tumble-server: --demo-world: " << e.what() << "\n";
+            return 2;
+        }
     }
     const Backend::ScoreChecksum checksum(options->ChecksumKey);
 

@@ -23,6 +23,8 @@ if(TARGET tumble-server)
       server/StatisticsTest.cpp
       server/HttpsTest.cpp
       server/StoreTest.cpp
+      server/DemoWorldTest.cpp
+      server/DatabaseRestartTest.cpp
       server/SharedDatabaseTest.cpp
     LIBS tumble_server_support tumble_core PkgConfig::TUMBLE_SERVER_HTTPLIB SQLite::SQLite3 PostgreSQL::PostgreSQL
          OpenSSL::SSL OpenSSL::Crypto

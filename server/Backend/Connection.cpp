@@ -3,9 +3,68 @@
 #include "Backend/DatabaseError.hpp"
 
 #include <sqlite3.h>
+#include <type_traits>
 
 namespace Backend
 {
+namespace
+{
+// A statement run up to its first row at once, as PostgreSQL runs it, so that a write is done
+// when Query returns.
+class StatementCursor final : public SqlRows::Cursor
+{
+public:
+    StatementCursor(Statement statement, sqlite3* db) : m_statement(std::move(statement))
+    {
+        m_hasRow = m_statement.Step();
+        m_changes = sqlite3_changes64(db);
+    }
+
+    bool Step() override
+    {
+        if (m_first)
+        {
+            m_first = false;
+            return m_hasRow;
+        }
+        // Stepping a finished statement again would run it again.
+        if (m_hasRow)
+        {
+            m_hasRow = m_statement.Step();
+        }
+        return m_hasRow;
+    }
+    std::int64_t Changes() const override { return m_changes; }
+    std::int64_t Int(int column) const override { return m_statement.Int(column); }
+    std::string Text(int column) const override { return m_statement.Text(column); }
+    bool IsNull(int column) const override { return m_statement.IsNull(column); }
+
+private:
+    Statement m_statement;
+    bool m_first = true;
+    bool m_hasRow = false;
+    std::int64_t m_changes = 0;
+};
+
+// "$3" as "?3": the shared statements number their values the PostgreSQL way.
+std::string NumberedAsSqlite(const std::string& sql)
+{
+    std::string out = sql;
+    bool quoted = false;
+    for (std::size_t i = 0; i + 1 < out.size(); ++i)
+    {
+        if (out[i] == '\'')
+        {
+            quoted = !quoted;
+        }
+        else if (!quoted && out[i] == '$' && out[i + 1] >= '0' && out[i + 1] <= '9')
+        {
+            out[i] = '?';
+        }
+    }
+    return out;
+}
+} // namespace
 
 Connection::Connection(const std::string& path)
 {
@@ -62,8 +121,9 @@ sqlite3_stmt* Connection::Cached(const std::string& sql)
     {
         return it->second;
     }
+    const std::string text = NumberedAsSqlite(sql);
     sqlite3_stmt* statement = nullptr;
-    const int rc = sqlite3_prepare_v3(m_db, sql.c_str(), static_cast<int>(sql.size() + 1),
+    const int rc = sqlite3_prepare_v3(m_db, text.c_str(), static_cast<int>(text.size() + 1),
                                       SQLITE_PREPARE_PERSISTENT, &statement, nullptr);
     if (rc != SQLITE_OK)
     {
@@ -71,6 +131,26 @@ sqlite3_stmt* Connection::Cached(const std::string& sql)
     }
     m_statements.emplace(sql, statement);
     return statement;
+}
+
+SqlRows Connection::Execute(const std::string& sql, std::span<const Value> values)
+{
+    Statement statement(Cached(sql));
+    int index = 0;
+    for (const auto& value : values)
+    {
+        ++index;
+        std::visit(
+            [&](const auto& v)
+            {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::nullptr_t>)
+                    statement.BindNull(index);
+                else
+                    statement.Bind(index, v);
+            },
+            value);
+    }
+    return SqlRows(std::make_unique<StatementCursor>(std::move(statement), m_db));
 }
 
 } // namespace Backend

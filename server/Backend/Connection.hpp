@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backend/SqlConnection.hpp"
 #include "Backend/Statement.hpp"
 
 #include <cstdint>
@@ -13,13 +14,12 @@ namespace Backend
 {
 
 // One SQLite connection with its own cache of prepared statements. Used by one thread at a time.
-class Connection
+// Statements may number their values as ?1 or $1.
+class Connection final : public SqlConnection
 {
 public:
     explicit Connection(const std::string& path);
-    ~Connection();
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
+    ~Connection() override;
 
     // Binds `args` to parameters 1, 2, ... in order.
     template <typename... Args> Statement Prepare(const std::string& sql, const Args&... args)
@@ -34,6 +34,9 @@ public:
     void ExecuteScript(const char* sql);
     std::int64_t Changes() const;
     std::int64_t LastInsertId() const;
+
+protected:
+    SqlRows Execute(const std::string& sql, std::span<const Value> values) override;
 
 private:
     sqlite3_stmt* Cached(const std::string& sql);

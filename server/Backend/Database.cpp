@@ -11,7 +11,8 @@ namespace
 // The schema's migrations, oldest first: migration i takes the file to version i + 1. A released
 // migration is never edited; a change of schema is a new one at the end. The first one's
 // statements stay idempotent because files from before the version count already hold its tables.
-constexpr const char* CT_MIGRATIONS[] = {R"sql(
+constexpr const char* CT_MIGRATIONS[] = {
+    R"sql(
 CREATE TABLE IF NOT EXISTS teams(
   id TEXT PRIMARY KEY,
   name TEXT NOT NULL,
@@ -104,6 +105,58 @@ CREATE TABLE IF NOT EXISTS level_feedbacks(
   received_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS level_feedbacks_by_level ON level_feedbacks(level_id);
+)sql",
+    // Demo rows are marked; a month's ranking keeps its players counted per score
+    // (tier 0) and per block of 1024 scores (tier 1), world (scope '') and per
+    // country, so that a rank is found without counting everyone ahead; a player
+    // has one open life request at most.
+    R"sql(
+ALTER TABLE players ADD COLUMN demo INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE teams ADD COLUMN demo INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE score_counts(
+  month TEXT NOT NULL,
+  scope TEXT NOT NULL,
+  tier INTEGER NOT NULL,
+  key INTEGER NOT NULL,
+  players INTEGER NOT NULL,
+  PRIMARY KEY(month, scope, tier, key)
+) WITHOUT ROWID;
+CREATE TRIGGER monthly_scores_counted AFTER INSERT ON monthly_scores BEGIN
+  INSERT INTO score_counts(month, scope, tier, key, players)
+    SELECT NEW.month, s.scope, t.tier, NEW.score / t.width, 1
+    FROM (SELECT '' AS scope UNION ALL SELECT NEW.country WHERE NEW.country <> '') s,
+         (SELECT 0 AS tier, 1 AS width UNION ALL SELECT 1, 1024) t
+    WHERE NEW.score / t.width > 0
+    ON CONFLICT(month, scope, tier, key) DO UPDATE SET players = players + 1;
+END;
+CREATE TRIGGER monthly_scores_uncounted AFTER DELETE ON monthly_scores BEGIN
+  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = '' AND tier = 0 AND key = OLD.score;
+  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = '' AND tier = 1 AND key = OLD.score / 1024;
+  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = OLD.country AND OLD.country <> '' AND tier = 0 AND key = OLD.score;
+  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = OLD.country AND OLD.country <> '' AND tier = 1 AND key = OLD.score / 1024;
+END;
+CREATE TRIGGER monthly_scores_recounted AFTER UPDATE OF score, country ON monthly_scores
+WHEN OLD.score <> NEW.score OR OLD.country <> NEW.country BEGIN
+  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = '' AND tier = 0 AND key = OLD.score;
+  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = '' AND tier = 1 AND key = OLD.score / 1024;
+  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = OLD.country AND OLD.country <> '' AND tier = 0 AND key = OLD.score;
+  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = OLD.country AND OLD.country <> '' AND tier = 1 AND key = OLD.score / 1024;
+  INSERT INTO score_counts(month, scope, tier, key, players)
+    SELECT NEW.month, s.scope, t.tier, NEW.score / t.width, 1
+    FROM (SELECT '' AS scope UNION ALL SELECT NEW.country WHERE NEW.country <> '') s,
+         (SELECT 0 AS tier, 1 AS width UNION ALL SELECT 1, 1024) t
+    WHERE NEW.score / t.width > 0
+    ON CONFLICT(month, scope, tier, key) DO UPDATE SET players = players + 1;
+END;
+INSERT INTO score_counts(month, scope, tier, key, players)
+  SELECT month, scope, tier, key, COUNT(*) FROM (
+    SELECT month, '' AS scope, 0 AS tier, score AS key FROM monthly_scores
+    UNION ALL SELECT month, '', 1, score / 1024 FROM monthly_scores
+    UNION ALL SELECT month, country, 0, score FROM monthly_scores WHERE country <> ''
+    UNION ALL SELECT month, country, 1, score / 1024 FROM monthly_scores WHERE country <> '')
+  WHERE key > 0 GROUP BY month, scope, tier, key;
+DELETE FROM life_requests WHERE team_id IS NOT (SELECT team_id FROM players WHERE players.user_id = life_requests.user_id);
+CREATE UNIQUE INDEX life_requests_one_per_player ON life_requests(user_id);
 )sql"};
 } // namespace
 

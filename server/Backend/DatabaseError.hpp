@@ -23,9 +23,11 @@ public:
         Retry,
     };
 
-    // From SQLite's extended result code.
+    // From SQLite's extended result code (19: a constraint, 787: the foreign key one).
     DatabaseError(int code, const std::string& message)
-        : std::runtime_error(message), m_kind((code & 0xff) == 19 ? Kind::Constraint : Kind::Failure)
+        : std::runtime_error(message), m_kind(code == 787           ? Kind::ForeignKey
+                                              : (code & 0xff) == 19 ? Kind::Constraint
+                                                                    : Kind::Failure)
     {
     }
     DatabaseError(Kind kind, const std::string& message) : std::runtime_error(message), m_kind(kind) {}

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <libpq-fe.h>
+#include <memory>
 
 namespace Backend
 {
@@ -132,6 +133,17 @@ PostgresResult PostgresConnection::Run(const std::string& sql,
         Fail(result, "PostgreSQL");
     }
     return PostgresResult(result);
+}
+
+SqlRows PostgresConnection::Execute(const std::string& sql, std::span<const Value> values)
+{
+    std::vector<std::optional<std::string>> texts;
+    texts.reserve(values.size());
+    for (const auto& value : values)
+    {
+        texts.push_back(std::visit([](const auto& v) { return Text(v); }, value));
+    }
+    return SqlRows(std::make_unique<PostgresResult>(Run(sql, texts)));
 }
 
 } // namespace Backend

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Backend/PostgresResult.hpp"
+#include "Backend/SqlConnection.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -17,15 +18,13 @@ namespace Backend
 // One libpq connection with its own named prepared statements. Values are always sent as bound
 // parameters, never spliced into the SQL. Used by one thread at a time; a connection that broke
 // reports it through IsBroken() and is thrown away by its pool.
-class PostgresConnection
+class PostgresConnection final : public SqlConnection
 {
 public:
     // `target` is a postgresql:// URL or a libpq keyword string. Throws DatabaseError (Unavailable)
     // when the server cannot be reached; the message never holds the password.
     explicit PostgresConnection(const std::string& target);
-    ~PostgresConnection();
-    PostgresConnection(const PostgresConnection&) = delete;
-    PostgresConnection& operator=(const PostgresConnection&) = delete;
+    ~PostgresConnection() override;
 
     // Binds `args` to $1, $2, ... in order and runs the statement, prepared once per connection.
     template <typename... Args> PostgresResult Prepare(const std::string& sql, const Args&... args)
@@ -40,6 +39,9 @@ public:
     void ExecuteScript(const char* sql);
     bool IsBroken() const;
 
+protected:
+    SqlRows Execute(const std::string& sql, std::span<const Value> values) override;
+
 private:
     static std::optional<std::string> Text(std::string_view value) { return std::string(value); }
     static std::optional<std::string> Text(const std::string& value) { return value; }
@@ -49,6 +51,7 @@ private:
     static std::optional<std::string> Text(bool value) { return std::string(value ? "1" : "0"); }
     static std::optional<std::string> Text(double value);
     static std::optional<std::string> Text(std::nullopt_t) { return std::nullopt; }
+    static std::optional<std::string> Text(std::nullptr_t) { return std::nullopt; }
 
     PostgresResult Run(const std::string& sql, const std::vector<std::optional<std::string>>& values);
     // Throws the DatabaseError that fits a failed result (or a missing one).

@@ -15,7 +15,8 @@ constexpr int CT_WRITE_ATTEMPTS = 5;
 
 // The schema's migrations, oldest first: migration i takes the database to version i + 1. A
 // released migration is never edited; a change of schema is a new one at the end.
-constexpr const char* CT_MIGRATIONS[] = {R"sql(
+constexpr const char* CT_MIGRATIONS[] = {
+    R"sql(
 CREATE TABLE teams(
   id TEXT PRIMARY KEY,
   seq BIGSERIAL UNIQUE,
@@ -110,6 +111,65 @@ CREATE TABLE level_feedbacks(
   received_at BIGINT NOT NULL
 );
 CREATE INDEX level_feedbacks_by_level ON level_feedbacks(level_id);
+)sql",
+    // Demo rows are marked; a month's ranking keeps its players counted per score
+    // (tier 0) and per block of 1024 scores (tier 1), world (scope '') and per
+    // country, so that a rank is found without counting everyone ahead. The
+    // counts move once per statement, in key order, so that a million rows are
+    // counted at once and two score posts never wait on each other in a circle.
+    // A player has one open life request at most.
+    R"sql(
+ALTER TABLE players ADD COLUMN demo INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE teams ADD COLUMN demo INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE score_counts(
+  month TEXT NOT NULL,
+  scope TEXT NOT NULL,
+  tier INTEGER NOT NULL,
+  key BIGINT NOT NULL,
+  players BIGINT NOT NULL,
+  PRIMARY KEY(month, scope, tier, key)
+);
+CREATE TYPE score_change AS (month TEXT, country TEXT, score BIGINT, delta BIGINT);
+CREATE FUNCTION count_score_changes(changes score_change[]) RETURNS void LANGUAGE plpgsql AS $body$
+BEGIN
+  INSERT INTO score_counts(month, scope, tier, key, players)
+  SELECT c.month, k.scope, k.tier, k.key, SUM(c.delta)
+  FROM unnest(changes) c
+  CROSS JOIN LATERAL (VALUES ('', 0, c.score), ('', 1, c.score / 1024),
+                             (NULLIF(c.country, ''), 0, c.score), (NULLIF(c.country, ''), 1, c.score / 1024))
+    AS k(scope, tier, key)
+  WHERE k.scope IS NOT NULL AND k.key > 0
+  GROUP BY c.month, k.scope, k.tier, k.key
+  HAVING SUM(c.delta) <> 0
+  ORDER BY c.month, k.scope, k.tier, k.key
+  ON CONFLICT (month, scope, tier, key) DO UPDATE SET players = score_counts.players + excluded.players;
+END
+$body$;
+CREATE FUNCTION count_monthly_scores() RETURNS trigger LANGUAGE plpgsql AS $body$
+DECLARE
+  changes score_change[] := '{}';
+BEGIN
+  IF TG_OP IN ('UPDATE', 'DELETE') THEN
+    changes := changes || ARRAY(SELECT ROW(month, country, score, -1)::score_change FROM removed);
+  END IF;
+  IF TG_OP IN ('INSERT', 'UPDATE') THEN
+    changes := changes || ARRAY(SELECT ROW(month, country, score, 1)::score_change FROM added);
+  END IF;
+  IF cardinality(changes) > 0 THEN
+    PERFORM count_score_changes(changes);
+  END IF;
+  RETURN NULL;
+END
+$body$;
+CREATE TRIGGER monthly_scores_counted AFTER INSERT ON monthly_scores REFERENCING NEW TABLE AS added
+  FOR EACH STATEMENT EXECUTE FUNCTION count_monthly_scores();
+CREATE TRIGGER monthly_scores_recounted AFTER UPDATE ON monthly_scores REFERENCING OLD TABLE AS removed
+  NEW TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION count_monthly_scores();
+CREATE TRIGGER monthly_scores_uncounted AFTER DELETE ON monthly_scores REFERENCING OLD TABLE AS removed
+  FOR EACH STATEMENT EXECUTE FUNCTION count_monthly_scores();
+SELECT count_score_changes(ARRAY(SELECT ROW(month, country, score, 1)::score_change FROM monthly_scores));
+DELETE FROM life_requests r WHERE r.team_id IS DISTINCT FROM (SELECT p.team_id FROM players p WHERE p.user_id = r.user_id);
+CREATE UNIQUE INDEX life_requests_one_per_player ON life_requests(user_id);
 )sql"};
 } // namespace
 
@@ -218,13 +278,19 @@ void PostgresDatabase::Run(const char* begin, const std::function<void(PostgresC
     auto connection = Acquire();
     try
     {
-        connection->ExecuteScript(begin);
+        if (begin)
+        {
+            connection->ExecuteScript(begin);
+        }
         work(*connection);
-        connection->ExecuteScript("COMMIT");
+        if (begin)
+        {
+            connection->ExecuteScript("COMMIT");
+        }
     }
     catch (...)
     {
-        if (!connection->IsBroken())
+        if (begin && !connection->IsBroken())
         {
             try
             {
@@ -245,13 +311,28 @@ void PostgresDatabase::Read(const std::function<void(PostgresConnection&)>& work
     Run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", work);
 }
 
+void PostgresDatabase::ReadStatement(const std::function<void(PostgresConnection&)>& work)
+{
+    Run(nullptr, work);
+}
+
 void PostgresDatabase::Write(const std::function<void(PostgresConnection&)>& work)
+{
+    RunWrite("BEGIN", work);
+}
+
+void PostgresDatabase::WriteStatement(const std::function<void(PostgresConnection&)>& work)
+{
+    RunWrite(nullptr, work);
+}
+
+void PostgresDatabase::RunWrite(const char* begin, const std::function<void(PostgresConnection&)>& work)
 {
     for (int attempt = 1;; ++attempt)
     {
         try
         {
-            Run("BEGIN", work);
+            Run(begin, work);
             return;
         }
         catch (const DatabaseError& e)

@@ -33,10 +33,17 @@ public:
     // throws, nothing of it is kept and the exception is rethrown here.
     void Write(const std::function<void(PostgresConnection&)>& work);
 
+    // Runs `work`, which sends exactly one statement, in that statement's own transaction: one round
+    // trip where BEGIN and COMMIT would make three. A write that lost a race is run again, as above.
+    void ReadStatement(const std::function<void(PostgresConnection&)>& work);
+    void WriteStatement(const std::function<void(PostgresConnection&)>& work);
+
     static int SchemaVersion();
 
 private:
+    // `begin` null: no transaction of its own around `work`.
     void Run(const char* begin, const std::function<void(PostgresConnection&)>& work);
+    void RunWrite(const char* begin, const std::function<void(PostgresConnection&)>& work);
     std::unique_ptr<PostgresConnection> Acquire();
     void Release(std::unique_ptr<PostgresConnection> connection);
     void Migrate(PostgresConnection& connection);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Backend/PostgresDatabase.hpp"
-#include "Backend/Store.hpp"
+#include "Backend/SqlStore.hpp"
 
 namespace Backend
 {
@@ -9,40 +9,19 @@ namespace Backend
 // The store on PostgreSQL, for several server processes behind a load balancer sharing one
 // database. Membership changes lock the player row, then the team rows in id order, so that team
 // size and one team at a time hold across processes.
-class PostgresStore final : public Store
+class PostgresStore final : public SqlStore
 {
 public:
     explicit PostgresStore(PostgresDatabase& database);
 
-    bool UpsertPlayer(const PlayerFields& fields, std::int64_t now) override;
-    std::optional<Engine::OrderedJson> GetPlayer(const std::string& userId) override;
-
+    UpsertedPlayer UpsertPlayer(const PlayerFields& fields, std::int64_t now) override;
     void AddScore(const std::string& userId, const std::string& country, std::int64_t score,
                   std::int64_t level, std::int64_t checksumTimestamp, std::int64_t now) override;
 
-    Engine::OrderedJson PlayerLeaderboard(const std::string& month, const std::string& country,
-                                          const std::string& userId, std::int64_t rows) override;
-    Engine::OrderedJson TeamLeaderboard(const std::string& month, const std::string& teamId,
-                                        std::int64_t rows) override;
-
-    Engine::OrderedJson CreateTeam(const TeamFields& fields, std::int64_t now) override;
-    std::optional<Engine::OrderedJson> GetTeam(const std::string& teamId) override;
-    Engine::OrderedJson ListTeams(std::int64_t maxCount) override;
-    Engine::OrderedJson SearchTeams(const std::string& term, std::int64_t maxCount) override;
-
-    void JoinTeam(const std::string& userId, const std::string& teamId) override;
-    void LeaveTeam(const std::string& userId, const std::string& teamId) override;
-    void TransferTeam(const std::string& userId, const std::string& oldTeamId,
-                      const std::string& newTeamId) override;
-
-    bool RequestLife(const std::string& userId, const std::string& teamId, std::int64_t now) override;
-    void SendLife(const std::string& senderId, const std::string& recipientId, const std::string& teamId,
-                  std::int64_t now) override;
-    Engine::OrderedJson RetrieveLifes(const std::string& userId, const std::string& teamId) override;
-
-    void AddLevelStatistics(const LevelStatistics& statistics, std::int64_t now) override;
-    void AddLevelFeedback(const std::string& levelId, const std::string& userId, bool rating,
-                          std::int64_t now) override;
+protected:
+    void Read(const Work& work) override;
+    void Write(const Work& work) override;
+    void ReadStatement(const Work& work) override;
 
 private:
     PostgresDatabase& m_database;

@@ -32,7 +32,8 @@ Engine::CommandLine Declare(ServerOptions& o)
     Engine::CommandLine cli(
         "usage: tumble-server --port P --db FILE|URL --token T --checksum-key HEX [--tls-cert C --tls-key "
         "K]\n"
-        "                     [--levels FILE]... [--bind ADDR] [--threads N] [--sync full|normal] [--quiet]",
+        "                     [--levels FILE]... [--bind ADDR] [--threads N] [--sync full|normal] [--quiet]\n"
+        "                     [--demo-world N]",
         24);
     auto text = [](std::string& out)
     {
@@ -71,6 +72,17 @@ Engine::CommandLine Declare(ServerOptions& o)
                   return "";
               });
     cli.Flag("--quiet", "log warnings and errors only", [&o] { o.Quiet = true; });
+    cli.Value("--demo-world", "N",
+              "first fill an empty database with N generated players (1 to 10000000), their teams and "
+              "this month's scores, marked as demo data",
+              [&o](const std::string& v)
+              {
+                  int players = 0;
+                  if (!TryInt(v, 1, 10000000, players))
+                      return std::string("--demo-world must be 1 to 10000000");
+                  o.DemoWorldPlayers = players;
+                  return std::string();
+              });
     cli.Epilog(
         "  --port 0 picks a free port; the first line on stdout is \"listening on ADDR:PORT\".\n"
         "  TUMBLE_SERVER_TOKEN and TUMBLE_SERVER_CHECKSUM_KEY stand in for --token and --checksum-key.\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct ServerOptions
     std::string TlsKey;
     std::vector<std::string> LevelFiles;
     int Threads = 64;
+    // Players of a generated world put into an empty database before serving; 0 for none.
+    std::int64_t DemoWorldPlayers = 0;
     bool Quiet = false;
     bool FullSync = true;
     // --help was asked for: nothing else was read or checked.

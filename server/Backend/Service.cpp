@@ -361,9 +361,8 @@ void Service::PostPlayer(const std::string& text, httplib::Response& response)
     fields.Gaid = body.Text("gaid", Optional, CT_ID_BYTES);
     fields.RegistrationToken = body.Text("registrationToken", Optional, 4096);
     Check(body);
-    const bool created = m_store.UpsertPlayer(fields, Engine::Clock::NowUnix());
-    SendJson(response, created ? 201 : 200,
-             m_store.GetPlayer(fields.UserId).value_or(Engine::OrderedJson::object()));
+    const auto upserted = m_store.UpsertPlayer(fields, Engine::Clock::NowUnix());
+    SendJson(response, upserted.Created ? 201 : 200, upserted.Player);
 }
 
 void Service::GetPlayer(const httplib::Request& request, httplib::Response& response)

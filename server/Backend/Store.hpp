@@ -51,6 +51,14 @@ class Store
 {
 public:
     static constexpr std::int64_t CT_MAX_PLAYERS_PER_TEAM = 50;
+    // Scores per row of the coarse tier of a ranking's score counts (as the schema's triggers count).
+    static constexpr std::int64_t CT_SCORE_BLOCK = 1024;
+
+    struct DemoWorld
+    {
+        std::int64_t Players = 0;
+        std::int64_t Teams = 0;
+    };
 
     Store() = default;
     virtual ~Store() = default;
@@ -63,8 +71,13 @@ public:
     // The key team names are compared and searched by: trimmed, ASCII letters lower-cased.
     static std::string NameKey(std::string_view name);
 
-    // True when the player was new.
-    virtual bool UpsertPlayer(const PlayerFields& fields, std::int64_t now) = 0;
+    struct UpsertedPlayer
+    {
+        bool Created = false;
+        // As GetPlayer answers it.
+        Engine::OrderedJson Player;
+    };
+    virtual UpsertedPlayer UpsertPlayer(const PlayerFields& fields, std::int64_t now) = 0;
     virtual std::optional<Engine::OrderedJson> GetPlayer(const std::string& userId) = 0;
 
     // A player unknown so far is created from the score. The same checksum moment twice for one
@@ -99,6 +112,10 @@ public:
     virtual void AddLevelStatistics(const LevelStatistics& statistics, std::int64_t now) = 0;
     virtual void AddLevelFeedback(const std::string& levelId, const std::string& userId, bool rating,
                                   std::int64_t now) = 0;
+
+    // Fills an empty database with `players` generated players, their teams and this month's
+    // scores, every row marked as demo data; refused (409) when the database holds any player.
+    virtual DemoWorld FillDemoWorld(std::int64_t players, std::int64_t now) = 0;
 
     // Sums are kept in 64 bits; the game reads 32-bit ints and refuses a whole answer holding a
     // larger number, so answers carry the nearest one it can read.

@@ -2,6 +2,7 @@
 #include "ServerFixture.hpp"
 
 #include <fstream>
+#include <map>
 
 class ScoresTest : public ServerFixture
 {
@@ -344,4 +345,69 @@ TEST_F(ScoresTest, SumsBeyond32BitsRankInFullAndAnswerTheLargestIntTheGameReads)
     auto teams = Body(Get("/v0/scores/monthly/teams/"));
     ASSERT_EQ(teams["leaderboard"].size(), 1u);
     EXPECT_EQ(teams["leaderboard"][0]["score"], CT_INT_MAX);
+}
+
+TEST_F(ScoresTest, RanksStayExactAsScoresCrossBlocksAndPlayersChangeCountry)
+{
+    // Players' own ranks come from counts per score and per block of 1024 scores, kept by the
+    // database: after scores that cross blocks, repeat totals, add nothing or move a player to
+    // another country, every own rank must equal the player's place in the full table.
+    constexpr int CT_PLAYERS = 24;
+    const char* countries[] = {"FR", "DE", "FR", ""}; // an empty country keeps the last one
+    std::map<std::string, std::string> countryOf;
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t bound)
+    {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % bound;
+    };
+    for (int n = 0; n < 160; ++n)
+    {
+        const std::string id = "p-" + std::to_string(next(CT_PLAYERS));
+        // Whole blocks, their edges, small steps and nothing.
+        const std::int64_t steps[] = {1024, 1023, 1, 0, 1700, 512, 2048 - 1700};
+        const std::int64_t score = steps[next(7)];
+        std::string country = countries[next(4)];
+        if (!country.empty())
+        {
+            countryOf[id] = country;
+        }
+        else if (!countryOf.count(id))
+        {
+            countryOf[id] = "";
+        }
+        ASSERT_EQ(PostScore(id, score, CT_LEVEL_PAST_THE_CATALOGUE, country), 201) << n;
+    }
+    auto expectRanksMatchTheTable = [&](const std::string& scope)
+    {
+        const auto any = countryOf.begin()->first;
+        const auto table = Body(Get("/v0/scores/" + scope + "/monthly/player/" + any))["leaderboard"];
+        ASSERT_FALSE(table.empty()) << scope;
+        for (std::size_t r = 0; r < table.size(); ++r)
+        {
+            const std::string id = table[r]["userId"];
+            if (r > 0)
+            {
+                EXPECT_LE(table[r]["score"], table[r - 1]["score"]) << scope;
+            }
+            const auto own = Body(Get("/v0/scores/" + scope + "/monthly/player/" + id))["playerRank"];
+            EXPECT_EQ(own["rank"], table[r]["rank"]) << scope << " " << id;
+            EXPECT_EQ(own["score"], table[r]["score"]) << scope << " " << id;
+        }
+    };
+    expectRanksMatchTheTable("World");
+    expectRanksMatchTheTable("FR");
+    expectRanksMatchTheTable("DE");
+    // Every counted player is in exactly one country's table.
+    const std::size_t fr = Body(Get("/v0/scores/FR/monthly/player/x"))["leaderboard"].size();
+    const std::size_t de = Body(Get("/v0/scores/DE/monthly/player/x"))["leaderboard"].size();
+    std::size_t expectedFr = 0;
+    std::size_t expectedDe = 0;
+    for (const auto& [id, country] : countryOf)
+    {
+        expectedFr += country == "FR" ? 1 : 0;
+        expectedDe += country == "DE" ? 1 : 0;
+    }
+    EXPECT_EQ(fr, expectedFr);
+    EXPECT_EQ(de, expectedDe);
 }

@@ -162,6 +162,61 @@ TEST_F(SharedDatabaseTest, TeamSizeAndOneTeamAtATimeHoldAcrossProcesses)
     EXPECT_NE(std::find(teams.begin(), teams.end(), chosen), teams.end());
 }
 
+TEST_F(SharedDatabaseTest, TheLifeExchangeRulesHoldAcrossProcesses)
+{
+    CreatePlayer("lead");
+    CreatePlayer("asker");
+    const std::string teamId =
+        Body(Post("/v0/teams", Engine::OrderedJson{{"name", "Givers"}, {"leaderId", "lead"}}))["id"];
+    ASSERT_EQ(Post("/v0/teams/join", Engine::OrderedJson{{"userId", "asker"}, {"teamId", teamId}})->status,
+              200);
+    // The same asks and gifts sent to all three processes at once, several rounds: one request is
+    // opened and one gift of a member kept per round, whichever process takes them.
+    for (int round = 0; round < 5; ++round)
+    {
+        std::vector<int> asked(CT_PROCESSES * 2);
+        std::vector<int> sent(CT_PROCESSES * 2);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < CT_PROCESSES * 2; ++i)
+        {
+            threads.emplace_back(
+                [&, i]
+                {
+                    auto result = PostTo(i % CT_PROCESSES, "/v0/teams/lifes/request",
+                                         {{"userId", "asker"}, {"teamId", teamId}});
+                    asked[i] = result ? result->status : 0;
+                });
+        }
+        for (auto& thread : threads)
+            thread.join();
+        threads.clear();
+        for (int i = 0; i < CT_PROCESSES * 2; ++i)
+        {
+            threads.emplace_back(
+                [&, i]
+                {
+                    auto result =
+                        PostTo(i % CT_PROCESSES, "/v0/teams/lifes/send",
+                               {{"senderId", "lead"}, {"recipientId", "asker"}, {"teamId", teamId}});
+                    sent[i] = result ? result->status : 0;
+                });
+        }
+        for (auto& thread : threads)
+            thread.join();
+        const std::multiset<int> askedSeen(asked.begin(), asked.end());
+        const std::multiset<int> sentSeen(sent.begin(), sent.end());
+        EXPECT_EQ(askedSeen.count(201), 1u) << "round " << round;
+        EXPECT_EQ(askedSeen.count(200), asked.size() - 1) << "round " << round;
+        EXPECT_EQ(sentSeen.count(201), 1u) << "round " << round;
+        EXPECT_EQ(sentSeen.count(409), sent.size() - 1) << "round " << round;
+        auto retrieved = PostTo(round % CT_PROCESSES, "/v0/teams/lifes/retrieve",
+                                {{"userId", "asker"}, {"teamId", teamId}});
+        ASSERT_TRUE(retrieved);
+        ASSERT_EQ(retrieved->status, 200);
+        EXPECT_EQ(Body(retrieved)["lifeDonations"].size(), 1u) << "round " << round;
+    }
+}
+
 TEST_F(SharedDatabaseTest, LoadSurvivesAKilledProcessWithoutLosingAnAcknowledgedScore)
 {
     constexpr int CT_CLIENTS = 12;

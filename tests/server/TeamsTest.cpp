@@ -317,3 +317,50 @@ TEST_F(TeamsTest, ActionBodiesNeedBothIds)
     }
     EXPECT_EQ(Post("/v0/teams/lifes/send", R"({"senderId": "u", "teamId": "t"})")->status, 400);
 }
+
+TEST_F(TeamsTest, AMemberHasOneOpenLifeRequestAndNeverGivesToThemselves)
+{
+    for (const char* id : {"lead-a", "lead-b", "asker", "friend"})
+    {
+        CreatePlayer(id);
+    }
+    const std::string a = CreateTeam("Alpha", "lead-a");
+    const std::string b = CreateTeam("Beta", "lead-b");
+    ASSERT_EQ(Action("join", "asker", a), 200);
+    ASSERT_EQ(Action("join", "friend", a), 200);
+    auto status = [&](const std::string& path, const Engine::OrderedJson& body)
+    { return Post(path, body)->status; };
+    auto send = [&](const std::string& sender, const std::string& recipient, const std::string& team)
+    {
+        return status("/v0/teams/lifes/send",
+                      {{"senderId", sender}, {"recipientId", recipient}, {"teamId", team}});
+    };
+    EXPECT_EQ(status("/v0/teams/lifes/request", {{"userId", "asker"}, {"teamId", a}}), 201);
+    // Asking for another team is refused: the member belongs to one.
+    EXPECT_EQ(status("/v0/teams/lifes/request", {{"userId", "asker"}, {"teamId", b}}), 403);
+    EXPECT_EQ(send("friend", "asker", a), 201);
+    // Giving to oneself is refused whether or not one has asked, and changes nothing.
+    EXPECT_EQ(status("/v0/teams/lifes/request", {{"userId", "friend"}, {"teamId", a}}), 201);
+    EXPECT_EQ(send("friend", "friend", a), 400);
+    EXPECT_EQ(send("asker", "asker", a), 400);
+    auto requests = Team(a)["lifeRequests"];
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0]["lifeDonations"].size(), 1u);
+    EXPECT_TRUE(requests[1]["lifeDonations"].empty());
+
+    // Moving to another team closes the open request (its lives were not collected) and the
+    // member may ask there, once.
+    ASSERT_EQ(Post("/v0/teams/transfer",
+                   Engine::OrderedJson{{"userId", "asker"}, {"oldTeamId", a}, {"newTeamId", b}})
+                  ->status,
+              200);
+    requests = Team(a)["lifeRequests"];
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["userId"], "friend");
+    EXPECT_EQ(send("friend", "asker", a), 403);
+    EXPECT_EQ(status("/v0/teams/lifes/request", {{"userId", "asker"}, {"teamId", b}}), 201);
+    EXPECT_EQ(status("/v0/teams/lifes/request", {{"userId", "asker"}, {"teamId", b}}), 200);
+    EXPECT_EQ(Team(b)["lifeRequests"].size(), 1u);
+    EXPECT_EQ(QueryColumn("SELECT COUNT(*) FROM life_requests WHERE user_id = 'asker'"),
+              (std::vector<std::string>{"1"}));
+}
