@@ -47,7 +47,7 @@ struct SafeAreaInsets
 // The SDL window with its OpenGL context (3.3 core, or ES 3.0 when asked for or when that is all there is).
 // Without a display SDL's "offscreen" video driver gives a real context through EGL. Feeds mouse and touch to
 // Engine::Input as one pointer (the newest finger holds it) and every finger for gestures, keeps
-// Engine::Screen's size and safe area current, and tells the App when the app goes to the background
+// Engine::Screen's size, safe area and density current, and tells the App when the app goes to the background
 // (minimised, focus lost, the system's notices) and comes back. The keyboard's text, IME compositions
 // and editing keys go to Input too; the system's text input (IME, on-screen keyboard) is on exactly
 // while Input asks for it (a text field has the focus). While it exists the window also lends the
