@@ -33,6 +33,7 @@ add_library(tumble_engine STATIC
   Engine/UI/GridLayoutGroup.cpp
   Engine/UI/HorizontalOrVerticalLayoutGroup.cpp
   Engine/UI/Image.cpp
+  Engine/UI/ModelImage.cpp
   Engine/UI/LayoutGroup.cpp
   Engine/UI/RectTransform.cpp
   Engine/UI/SafeArea.cpp
