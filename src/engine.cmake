@@ -36,6 +36,7 @@ add_library(tumble_engine STATIC
   Engine/UI/Image.cpp
   Engine/UI/InputField.cpp
   Engine/UI/InputFieldCaret.cpp
+  Engine/UI/ModelImage.cpp
   Engine/UI/LayoutGroup.cpp
   Engine/UI/RectTransform.cpp
   Engine/UI/SafeArea.cpp

@@ -23,6 +23,7 @@ tumble_add_gtest(tumble_backend_render_plan_tests
   SOURCES
     Engine/Render/MeshBuilderTest.cpp
     Engine/Render/RenderPlanTest.cpp
+    Engine/Render/UiParticleEmitterTest.cpp
   LIBS tumble_engine_backends
   LABELS unit
 )

@@ -89,8 +89,18 @@ def main():
         listing["icons"] = [e for e in listing["icons"] if e["id"] != "check"]
         with open(os.path.join(ui, "icons.json"), "w", encoding="utf-8") as f:
             json.dump(listing, f)
+        rewards = os.path.join(assets, "rewards")
+        with open(os.path.join(rewards, "meshes", "TreasureChest_StarChest_Lid.glb"), "r+b") as f:
+            f.truncate(60)
+        os.remove(os.path.join(rewards, "icons", "coins_3.png"))
+        with open(os.path.join(rewards, "rewards.json"), encoding="utf-8") as f:
+            art = json.load(f)
+        del art["containers"]["GiftBox"]["Tier5"]
+        with open(os.path.join(rewards, "rewards.json"), "w", encoding="utf-8") as f:
+            json.dump(art, f)
         code, out = run(assets)
-        expected = ["has 320 entries", "(Airplane): expected Ant", "unknown property Sparkly", "(Apple): mesh",
+        expected = ["rewards TreasureChest StarChest: Lid", "rewards: picture rewards/icons/coins_3",
+                    "rewards GiftBox Tier5: missing", "has 320 entries", "(Airplane): expected Ant", "unknown property Sparkly", "(Apple): mesh",
                     "same model as Banana", "(Dog): icon", "(Cat): mesh has", "4 to 16 points", "sfx_tornado is listed but has no clip",
                     "ui icon coin:", "ui icon star: 128x128", "ui icon lock: 0% of it is opaque",
                     "ui icon life: its corners", "ui icon check is used by the game but not listed"]

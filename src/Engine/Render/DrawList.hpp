@@ -79,6 +79,10 @@ struct UiDrawCommand
     bool Clip = false;
     Rect ClipRect;             // screen pixels
     bool AlphaTexture = false; // single-channel texture (glyph atlas): the colour's alpha is multiplied by it
+    // > 0: instead of quads, this many of the list's Meshes from MeshFirst, lit and depth-tested
+    // among themselves (3D models shown in the interface, such as the reward chests).
+    std::uint32_t MeshFirst = 0;
+    std::uint32_t MeshCount = 0;
 };
 
 // Batched interface geometry: consecutive quads with the same texture and clip share one command.
@@ -87,12 +91,34 @@ struct UiDrawList
     std::vector<UiVertex> Vertices;
     std::vector<std::uint32_t> Indices;
     std::vector<UiDrawCommand> Commands;
+    // Models in screen pixels (x right, y up, z towards the viewer), drawn by mesh commands.
+    std::vector<MeshInstance> Meshes;
 
     void Clear()
     {
         Vertices.clear();
         Indices.clear();
         Commands.clear();
+        Meshes.clear();
+    }
+
+    // Consecutive models share one mesh command, so the parts of one model hide each other properly.
+    void AddMesh(const MeshInstance& instance, const Rect* clip = nullptr)
+    {
+        const bool clipped = clip != nullptr;
+        const Rect clipRect = clipped ? *clip : Rect{};
+        if (Commands.empty() || Commands.back().MeshCount == 0 || Commands.back().Clip != clipped ||
+            (clipped && !(Commands.back().ClipRect == clipRect)))
+        {
+            UiDrawCommand command;
+            command.FirstIndex = static_cast<std::uint32_t>(Indices.size());
+            command.Clip = clipped;
+            command.ClipRect = clipRect;
+            command.MeshFirst = static_cast<std::uint32_t>(Meshes.size());
+            Commands.push_back(command);
+        }
+        Meshes.push_back(instance);
+        Commands.back().MeshCount++;
     }
 
     // Corners: lower-left, lower-right, upper-right, upper-left (pixels), with their uvs.
@@ -101,8 +127,8 @@ struct UiDrawList
     {
         const bool clipped = clip != nullptr;
         const Rect clipRect = clipped ? *clip : Rect{};
-        if (Commands.empty() || Commands.back().Texture != texture || Commands.back().Clip != clipped ||
-            (clipped && !(Commands.back().ClipRect == clipRect)) ||
+        if (Commands.empty() || Commands.back().MeshCount > 0 || Commands.back().Texture != texture ||
+            Commands.back().Clip != clipped || (clipped && !(Commands.back().ClipRect == clipRect)) ||
             Commands.back().AlphaTexture != alphaTexture)
         {
             Commands.push_back(UiDrawCommand{texture, static_cast<std::uint32_t>(Indices.size()), 0, clipped,

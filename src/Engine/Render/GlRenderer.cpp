@@ -521,7 +521,9 @@ void GlRenderer::EnsureTarget(int width, int height)
 
 void GlRenderer::UploadInstances(const FrameDrawList& frame)
 {
-    const std::size_t count = m_plan.Order.size() + m_plan.Outlined.size() + m_plan.ShadowOrder.size();
+    std::size_t count = m_plan.Order.size() + m_plan.Outlined.size() + m_plan.ShadowOrder.size();
+    for (const UiDrawList& canvas : frame.Canvases)
+        count += canvas.Meshes.size();
     m_instanceData.resize(count * kInstanceFloats);
     float* out = m_instanceData.data();
     auto write = [&](const MeshInstance& m, Color color, float extra)
@@ -547,6 +549,15 @@ void GlRenderer::UploadInstances(const FrameDrawList& frame)
         write(m, m.Tint, 0.0f);
         out[21 - kInstanceFloats] =
             static_cast<float>(m_meshes.at(m.Mesh)->ShadowSlot); // extra.y of that one
+    }
+    m_canvasMeshBases.clear();
+    std::uint32_t next = m_shadowBase + static_cast<std::uint32_t>(m_plan.ShadowOrder.size());
+    for (const UiDrawList& canvas : frame.Canvases)
+    {
+        m_canvasMeshBases.push_back(next);
+        for (const MeshInstance& m : canvas.Meshes)
+            write(m, m.Tint, 0.0f);
+        next += static_cast<std::uint32_t>(canvas.Meshes.size());
     }
     Stream(GL_ARRAY_BUFFER, m_instanceBuffer, m_instanceCapacity, m_instanceData.data(),
            m_instanceData.size() * sizeof(float));
@@ -799,18 +810,34 @@ void GlRenderer::DrawCanvases(const FrameDrawList& frame, int width, int height)
     glUniformMatrix4fv(p.Projection, 1, GL_FALSE, projection.m);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(m_uiVao);
-    for (const UiDrawList& canvas : frame.Canvases)
+    for (std::size_t ci = 0; ci < frame.Canvases.size(); ++ci)
     {
-        if (canvas.Commands.empty() || canvas.Indices.empty())
+        const UiDrawList& canvas = frame.Canvases[ci];
+        if (canvas.Commands.empty() || (canvas.Indices.empty() && canvas.Meshes.empty()))
             continue;
-        Stream(GL_ARRAY_BUFFER, m_uiVertices, m_uiVertexCapacity, canvas.Vertices.data(),
-               canvas.Vertices.size() * sizeof(UiVertex));
-        Stream(GL_ELEMENT_ARRAY_BUFFER, m_uiIndices, m_uiIndexCapacity, canvas.Indices.data(),
-               canvas.Indices.size() * sizeof(std::uint32_t));
+        bool streamed = false;
         for (const UiDrawCommand& c : canvas.Commands)
         {
+            if (c.MeshCount > 0)
+            {
+                DrawCanvasMeshes(canvas, c, m_canvasMeshBases[ci], width, height);
+                glUseProgram(p.Handle);
+                glBindVertexArray(m_uiVao);
+                glActiveTexture(GL_TEXTURE0);
+                streamed = false;
+                continue;
+            }
             if (c.IndexCount == 0 || c.FirstIndex + c.IndexCount > canvas.Indices.size())
                 continue;
+            if (!streamed)
+            {
+                // The buffers are bound to the interface's vertex array: stream again after models.
+                Stream(GL_ARRAY_BUFFER, m_uiVertices, m_uiVertexCapacity, canvas.Vertices.data(),
+                       canvas.Vertices.size() * sizeof(UiVertex));
+                Stream(GL_ELEMENT_ARRAY_BUFFER, m_uiIndices, m_uiIndexCapacity, canvas.Indices.data(),
+                       canvas.Indices.size() * sizeof(std::uint32_t));
+                streamed = true;
+            }
             if (c.Clip)
             {
                 glEnable(GL_SCISSOR_TEST);
@@ -832,6 +859,57 @@ void GlRenderer::DrawCanvases(const FrameDrawList& frame, int width, int height)
             m_stats.Triangles += static_cast<int>(c.IndexCount / 3);
         }
     }
+}
+
+void GlRenderer::DrawCanvasMeshes(const UiDrawList& canvas, const UiDrawCommand& command, std::uint32_t base,
+                                  int width, int height)
+{
+    if (command.MeshFirst + command.MeshCount > canvas.Meshes.size())
+        return;
+    if (command.Clip)
+    {
+        glEnable(GL_SCISSOR_TEST);
+        const int x = static_cast<int>(std::floor(command.ClipRect.x)),
+                  y = static_cast<int>(std::floor(command.ClipRect.y));
+        glScissor(x, y, std::max(0, static_cast<int>(std::ceil(command.ClipRect.xMax())) - x),
+                  std::max(0, static_cast<int>(std::ceil(command.ClipRect.yMax())) - y));
+    }
+    else
+    {
+        glDisable(GL_SCISSOR_TEST);
+    }
+    // A model of its own over what is drawn so far: only its parts hide each other.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    const Program& p = m_meshProgram;
+    glUseProgram(p.Handle);
+    // Screen pixels, z towards the viewer; deep enough for a model as large as the screen.
+    const float depth = static_cast<float>(std::max(width, height)) * 4.0f;
+    const Matrix4 projection =
+        Matrix4::Orthographic(0, static_cast<float>(width), 0, static_cast<float>(height), -depth, depth);
+    glUniformMatrix4fv(p.ViewProjection, 1, GL_FALSE, projection.m);
+    glUniformMatrix4fv(p.LightViewProjection, 1, GL_FALSE, Matrix4::Identity().m);
+    // Light from above, to the left and in front, as the interface's pictures are lit.
+    const Vector3 d = Vector3{0.35f, -0.6f, -0.72f}.Normalized();
+    glUniform3f(p.LightDirection, d.x, d.y, d.z);
+    glUniform3f(p.LightColor, 1.0f, 1.0f, 1.0f);
+    glUniform1f(p.Ambient, 0.5f);
+    glUniform1f(p.Shadows, 0.0f);
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+    for (std::uint32_t i = command.MeshFirst; i < command.MeshFirst + command.MeshCount; ++i)
+    {
+        auto it = m_meshes.find(canvas.Meshes[i].Mesh);
+        if (it == m_meshes.end())
+            continue;
+        glBindTexture(GL_TEXTURE_2D, TextureHandle(it->second->Texture));
+        DrawMeshBatch(*it->second, base + i, 1);
+    }
+    glDisable(GL_DEPTH_TEST);
 }
 
 void GlRenderer::Finish()

@@ -81,6 +81,8 @@ private:
     int TakeShadowSlot(const std::vector<Vector3>& caster);
     void DrawBillboards(const FrameDrawList& frame);
     void DrawCanvases(const FrameDrawList& frame, int width, int height);
+    void DrawCanvasMeshes(const UiDrawList& canvas, const UiDrawCommand& command, std::uint32_t base,
+                          int width, int height);
     Matrix4 LightViewProjection(const FrameDrawList& frame) const;
     unsigned TextureHandle(TextureId id) const;
     const GpuTexture* FindTexture(TextureId id) const;
@@ -119,6 +121,8 @@ private:
     std::vector<float> m_billboardData;
     // Where each instance of the plan landed in the instance buffer.
     std::uint32_t m_outlineBase = 0, m_shadowBase = 0;
+    // Where each canvas' models start in the instance buffer.
+    std::vector<std::uint32_t> m_canvasMeshBases;
     RenderStats m_stats;
     bool m_hasFrame = false;
 };

@@ -189,7 +189,7 @@ int RenderPlan::DrawCalls(const FrameDrawList& frame) const
     calls += static_cast<int>(BillboardBatches.size());
     for (const UiDrawList& canvas : frame.Canvases)
         for (const UiDrawCommand& c : canvas.Commands)
-            calls += c.IndexCount > 0 ? 1 : 0;
+            calls += c.MeshCount > 0 ? static_cast<int>(c.MeshCount) : (c.IndexCount > 0 ? 1 : 0);
     return calls;
 }
 
@@ -207,8 +207,13 @@ long long RenderPlan::Triangles(const FrameDrawList& frame, const MeshInfoMap& m
         triangles += 2 * of(b.Mesh) * b.Count;
     triangles += 2 * static_cast<long long>(BillboardOrder.size());
     for (const UiDrawList& canvas : frame.Canvases)
+    {
         for (const UiDrawCommand& c : canvas.Commands)
             triangles += c.IndexCount / 3;
+        for (const MeshInstance& m : canvas.Meshes)
+            if (auto it = meshes.find(m.Mesh); it != meshes.end())
+                triangles += it->second.Triangles;
+    }
     return triangles;
 }
 

@@ -23,8 +23,9 @@ void UiParticleEmitter::Populate(UI::UiBuildContext& context)
 {
     if (System.ParticleCount() == 0)
         return;
-    // Build in local units, then move the quads to the screen with the widget's matrix.
-    UiDrawList local;
+    // Built in local units; EmitQuad moves the quads to the screen with the widget's matrix.
+    UiDrawList& local = m_local;
+    local.Clear();
     System.AppendTo(local);
     const float alpha = context.Alpha * GetColor().a;
     for (std::size_t q = 0; q + 3 < local.Vertices.size(); q += 4)
@@ -33,8 +34,7 @@ void UiParticleEmitter::Populate(UI::UiBuildContext& context)
         for (int i = 0; i < 4; ++i)
         {
             const UiVertex& v = local.Vertices[q + i];
-            const Vector3 p = context.Matrix.TransformPoint({v.x, v.y, 0});
-            corners[i] = {p.x, p.y};
+            corners[i] = {v.x, v.y};
             uvs[i] = {v.u, v.v};
         }
         const std::uint32_t c = local.Vertices[q].rgba;

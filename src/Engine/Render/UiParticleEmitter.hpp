@@ -21,6 +21,9 @@ public:
 protected:
     void OnEnable() override;
     void Update() override;
+
+private:
+    UiDrawList m_local; // reused from frame to frame
 };
 
 } // namespace Engine::Render

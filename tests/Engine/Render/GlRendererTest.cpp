@@ -241,6 +241,48 @@ TEST_F(GlRendererTest, InterfaceQuadsBlendAndClip)
     EXPECT_EQ(s_renderer->LastFrameStats().DrawCalls, 3);
 }
 
+TEST_F(GlRendererTest, ModelsInTheInterfaceDrawInTheCanvasOrderAndHideEachOther)
+{
+    FrameDrawList frame;
+    frame.Camera.ClearColor = {0, 0, 0, 1};
+    UiDrawList canvas;
+    canvas.AddRect({0, 0, 160, 240}, {1, 0, 0, 1}); // under the models
+    // Two cubes in screen pixels, the green one nearer the viewer (z up): it hides the blue one.
+    MeshInstance far;
+    far.Mesh = s_cube;
+    far.Model = Matrix4::TRS({80, 100, 0}, {}, {60, 60, 60});
+    far.Tint = {0, 0, 1, 1};
+    MeshInstance near = far;
+    near.Model = Matrix4::TRS({100, 100, 60}, {}, {30, 30, 30});
+    near.Tint = {0, 1, 0, 1};
+    canvas.AddMesh(far);
+    canvas.AddMesh(near);
+    canvas.AddRect({60, 60, 20, 20}, {1, 1, 1, 1}); // over the models
+    frame.Canvases.push_back(canvas);
+    ASSERT_EQ(canvas.Commands.size(), 3u);
+    EXPECT_EQ(canvas.Commands[1].MeshCount, 2u);
+
+    const auto rgba = RenderAndRead(frame);
+    auto atCanvas = [&](int x, int y) { return At(rgba, x, kHeight - 1 - y); };
+    EXPECT_GT(atCanvas(5, 5).r, 200) << "the interface under the models";
+    EXPECT_GT(atCanvas(60, 110).b, 100) << "the far cube";
+    EXPECT_EQ(atCanvas(60, 110).r, 0);
+    EXPECT_GT(atCanvas(100, 110).g, 100) << "the near cube in front of the far one";
+    EXPECT_LT(atCanvas(100, 110).b, 50);
+    EXPECT_EQ(atCanvas(70, 70).g, 255) << "the interface over the models";
+    EXPECT_EQ(atCanvas(70, 70).r, 255);
+    // Each model is one call; the headless count agrees.
+    EXPECT_EQ(s_renderer->LastFrameStats().DrawCalls, 4);
+    NullRenderer null;
+    FrameDrawList same = frame;
+    const MeshId cube = null.CreateMesh(MeshBuilder::Cube());
+    for (MeshInstance& m : same.Canvases[0].Meshes)
+        m.Mesh = cube;
+    null.Render(same, kWidth, kHeight);
+    EXPECT_EQ(null.LastFrameStats().DrawCalls, 4);
+    EXPECT_EQ(null.LastFrameStats().Triangles, s_renderer->LastFrameStats().Triangles);
+}
+
 TEST_F(GlRendererTest, AlphaTexturesTintWhiteAndUpdateInPlace)
 {
     std::vector<std::uint8_t> alpha(8 * 8, 0);
