@@ -10,6 +10,8 @@ tumble_add_gtest(tumble_meta_tests
     Features/Lives/LivesManagerTest.cpp
     Features/Localization/LocaleManagerTest.cpp
     Engine/Platform/CultureNamesTest.cpp
+    Engine/Platform/PluralTest.cpp
+    Localize/LocalizationFilesTest.cpp
     Appendix/PlayerTest.cpp
     Appendix/AppStatsTest.cpp
     Framework/Save/SaveManagerTest.cpp

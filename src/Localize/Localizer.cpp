@@ -3,8 +3,10 @@
 #include "Engine/Core/Assets.hpp"
 #include "Engine/Core/Json.hpp"
 #include "Engine/Core/Log.hpp"
+#include "Engine/Core/TextLanguage.hpp"
 #include "Engine/Platform/CultureNames.hpp"
 #include "Engine/Platform/NativeLocale.hpp"
+#include "Engine/Platform/Plural.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 
 #include <filesystem>
@@ -50,21 +52,46 @@ void Localizer::EnsureLoaded()
     Load(CurrentLocale());
 }
 
-std::string Localizer::Localize(std::string_view key)
+const std::string* Localizer::Find(std::string_view key) const
 {
-    EnsureLoaded();
-    if (auto it = m_strings.find(key); it != m_strings.end())
-        return it->second;
+    auto it = m_strings.find(key);
+    return it != m_strings.end() ? &it->second : nullptr;
+}
+
+std::string Localizer::Missing(std::string_view key)
+{
     if (m_reported.insert(std::string(key)).second)
         Engine::Log::Error(
             kTag, Format("String for key '{0}' cannot be localized for '{1}' locale.", key, m_currentLocale));
     return std::string(key);
 }
 
+std::string Localizer::Localize(std::string_view key)
+{
+    EnsureLoaded();
+    if (const std::string* text = Find(key))
+        return *text;
+    const std::string other =
+        std::string(key) + CT_PLURAL_SEPARATOR + std::string(Engine::Platform::Plural::CT_OTHER);
+    if (const std::string* text = Find(other))
+        return *text;
+    return Missing(key);
+}
+
+std::string Localizer::Localize(std::string_view key, std::int64_t count)
+{
+    EnsureLoaded();
+    const std::string base = std::string(key) + CT_PLURAL_SEPARATOR;
+    if (const std::string* text = Find(base + Engine::Platform::Plural::Category(m_languageCode, count)))
+        return *text;
+    return Localize(key);
+}
+
 bool Localizer::Exists(std::string_view key)
 {
     EnsureLoaded();
-    return m_strings.contains(key);
+    return Find(key) != nullptr || Find(std::string(key) + CT_PLURAL_SEPARATOR +
+                                        std::string(Engine::Platform::Plural::CT_OTHER)) != nullptr;
 }
 
 void Localizer::SelectLocale(std::string_view localeName)
@@ -174,6 +201,8 @@ bool Localizer::TryLoad(std::string_view localeName, std::string& why)
     }
     m_strings = std::move(strings);
     m_currentLocale = std::string(localeName);
+    m_languageCode = Engine::Platform::CultureNames::LanguageCodeOfEnglishName(m_currentLocale).value_or("");
+    Engine::TextLanguage::Set(m_currentLocale);
     m_loaded = true;
     m_reported.clear();
     ++m_generation;
@@ -197,6 +226,8 @@ void Localizer::Reset()
     m_settings = LocalizerSettings{};
     m_strings.clear();
     m_currentLocale.clear();
+    m_languageCode.clear();
+    Engine::TextLanguage::Set("");
     m_loaded = false;
     m_reported.clear();
     ++m_generation;

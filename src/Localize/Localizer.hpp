@@ -8,10 +8,17 @@
 // A string file is {"strings": [{"key": "level.format", "value": "Level {0}"}, ...]} with each key
 // once. A language without a usable file falls back to English; a key the loaded strings lack logs
 // one error and shows as itself, so a missing translation is seen.
+//
+// A text that counts something is written once per plural category of its language, the key
+// followed by "#" and the category (assets/Localizations/README.md):
+//   {"key": "booster.B.description.format#one",   "value": "Adds {0} second to the clock"},
+//   {"key": "booster.B.description.format#other", "value": "Adds {0} seconds to the clock"}
+//   Localizer::Instance().Localize("booster.B.description.format", 30);   // "...30 seconds..."
 
 #include "Engine/Core/Event.hpp"
 #include "Localize/LocalizerSettings.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -27,11 +34,18 @@ public:
     using Strings = std::map<std::string, std::string, std::less<>>;
 
     static constexpr std::string_view LocaleSettingKey = "localizer.locale.selected";
+    // Between a key and the plural category of its variant: "booster.B.description.format#one".
+    static constexpr char CT_PLURAL_SEPARATOR = '#';
 
     // The shared instance; made on first use, when it loads CurrentLocale().
     static Localizer& Instance();
 
+    // The key's text; for a key written by plural category, its "other" variant.
     std::string Localize(std::string_view key);
+    // The variant of the key for `count` by the language's plural rules ("#few" for 3 in Russian),
+    // else its "#other" variant, else the plain key's text.
+    std::string Localize(std::string_view key, std::int64_t count);
+    // Whether the key is loaded, plain or by plural category.
     bool Exists(std::string_view key);
     // Loads the language `localeName` (an English language name) unless it is the current one.
     void SelectLocale(std::string_view localeName);
@@ -55,6 +69,8 @@ public:
 
     // The device's language as a string file name ("German" on a de_AT system), English when unknown.
     static std::string SystemLanguageName();
+    // The ISO code of the loaded language ("ru"), for its plural rules; empty before a load.
+    const std::string& LanguageCode() const { return m_languageCode; }
 
     // Grows with every load, for callers that cache resolved texts.
     int Generation() const { return m_generation; }
@@ -70,10 +86,13 @@ private:
     // With the fallback language when `localeName` cannot be loaded.
     bool Load(std::string_view localeName);
     [[nodiscard]] bool TryLoad(std::string_view localeName, std::string& why);
+    const std::string* Find(std::string_view key) const;
+    std::string Missing(std::string_view key);
 
     LocalizerSettings m_settings;
     Strings m_strings;
     std::string m_currentLocale;
+    std::string m_languageCode;
     bool m_loaded = false;
     int m_generation = 0;
     // A screen may ask for a missing key every frame: each is reported once per language.

@@ -30,6 +30,13 @@ std::string UIText::Localize(const std::string& key)
     return Loaded().Localize(key);
 }
 
+std::string UIText::Localize(const std::string& key, std::int64_t count)
+{
+    if (CurrentResolver())
+        return CurrentResolver()(key);
+    return Loaded().Localize(key, count);
+}
+
 void UIText::SetResolver(Resolver resolver)
 {
     CurrentResolver() = std::move(resolver);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -24,6 +25,9 @@ public:
     static constexpr std::string_view CT_FALLBACK_LOCALE = "English";
 
     static std::string Localize(const std::string& key);
+    // The plural variant of `key` for `count` (Localizer::Localize(key, count)); an installed
+    // resolver is asked for the key itself.
+    static std::string Localize(const std::string& key, std::int64_t count);
     static void SetResolver(Resolver resolver);
     // Raised-less: callers that cache resolved texts compare this number to notice a new resolver.
     static int Generation();

@@ -132,7 +132,9 @@ TEST(UITextTest, TheEnglishStringsAreCompleteAndTheirFormatsTakeArguments)
     for (const auto& [key, value] : strings)
     {
         EXPECT_FALSE(value.empty()) << key;
-        const bool isFormat = key.ends_with(".format");
+        // A counted text's variants ("x.format#one") are formats like their key.
+        const std::string base = key.substr(0, key.rfind('#'));
+        const bool isFormat = base.ends_with(".format");
         EXPECT_EQ(value.find("{0}") != std::string::npos, isFormat) << key << ": " << value;
     }
 }
@@ -193,4 +195,17 @@ TEST(UITextTest, AMissingStringFileLogsAnErrorAndKeepsTheLoadedStrings)
     EXPECT_FALSE(UIText::LoadStrings("Klingon"));
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "No string file for locale 'Klingon'"), 1u);
     EXPECT_EQ(UIText::Localize("game.pause.title"), "Paused");
+}
+
+TEST(UITextTest, AWholeNumberFirstArgumentPicksTheCountedForm)
+{
+    ASSERT_TRUE(UIText::LoadStrings(UIText::CT_FALLBACK_LOCALE));
+    Engine::Log::Capture capture;
+    EXPECT_EQ(GameTexts::Format("booster.B.description.format", 1), "Adds 1 second to the clock");
+    EXPECT_EQ(GameTexts::Format("booster.B.description.format", 30), "Adds 30 seconds to the clock");
+    EXPECT_EQ(GameTexts::Format("booster.B.description.format", std::string("30")),
+              "Adds 30 seconds to the clock")
+        << "no count: the general form";
+    EXPECT_EQ(GameTexts::Format("level.format", 1), "Level 1") << "a plain text ignores the count";
+    EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "[Localizer]"), 0u);
 }

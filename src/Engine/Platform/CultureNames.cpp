@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unicode/locdspnm.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
 
@@ -65,6 +69,44 @@ std::optional<std::string> CultureNames::NativeLanguageName(std::string_view ide
     const icu::Locale language(locale->getLanguage());
     language.getDisplayLanguage(language, name);
     return Known(name, locale->getLanguage());
+}
+
+std::optional<std::string> CultureNames::NativeLanguageMenuName(std::string_view identifier)
+{
+    const auto locale = Parse(identifier);
+    if (!locale)
+        return std::nullopt;
+    const icu::Locale language(locale->getLanguage());
+    UDisplayContext contexts[] = {UDISPCTX_CAPITALIZATION_FOR_UI_LIST_OR_MENU, UDISPCTX_DIALECT_NAMES};
+    std::unique_ptr<icu::LocaleDisplayNames> names(
+        icu::LocaleDisplayNames::createInstance(language, contexts, 2));
+    if (!names)
+        return std::nullopt;
+    icu::UnicodeString name;
+    names->languageDisplayName(locale->getLanguage(), name);
+    return Known(name, locale->getLanguage());
+}
+
+std::optional<std::string> CultureNames::LanguageCodeOfEnglishName(std::string_view englishName)
+{
+    // ICU names some 600 languages; the table is made once.
+    static std::once_flag once;
+    static std::map<std::string, std::string, std::less<>> codes;
+    std::call_once(once,
+                   []
+                   {
+                       for (const char* const* code = icu::Locale::getISOLanguages(); *code != nullptr;
+                            ++code)
+                       {
+                           icu::UnicodeString name;
+                           icu::Locale(*code).getDisplayLanguage(icu::Locale::getEnglish(), name);
+                           if (auto english = Known(name, *code))
+                               codes.emplace(*english, *code); // the first (two-letter) code wins
+                       }
+                   });
+    if (auto it = codes.find(englishName); it != codes.end())
+        return it->second;
+    return std::nullopt;
 }
 
 std::optional<std::string> CultureNames::NativeRegionName(std::string_view identifier)

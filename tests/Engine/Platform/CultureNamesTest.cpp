@@ -34,3 +34,34 @@ TEST(CultureNamesTest, LanguagesAndRegionsByName)
         EXPECT_EQ(CultureNames::NativeRegionName(c.Identifier), c.Region) << c.Identifier;
     }
 }
+
+TEST(CultureNamesTest, LanguageMenusNameEachLanguageAsItsSpeakersWriteAnItemOfAList)
+{
+    const struct
+    {
+        const char* Identifier;
+        std::optional<std::string> Name;
+    } cases[] = {
+        {"en-US", "English"},  {"fr-FR", "Français"},  {"de-DE", "Deutsch"},    {"es-ES", "Español"},
+        {"it-IT", "Italiano"}, {"pt-BR", "Português"}, {"ru-RU", "Русский"},    {"ja-JP", "日本語"},
+        {"ko-KR", "한국어"},   {"zh-CN", "中文"},      {"xq-XQ", std::nullopt}, {"english", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CultureNames::NativeLanguageMenuName(c.Identifier), c.Name) << c.Identifier;
+}
+
+TEST(CultureNamesTest, AnEnglishLanguageNameGivesItsCode)
+{
+    const struct
+    {
+        const char* Name;
+        std::optional<std::string> Code;
+    } cases[] = {
+        {"English", "en"},        {"French", "fr"},     {"German", "de"},   {"Spanish", "es"},
+        {"Italian", "it"},        {"Portuguese", "pt"}, {"Russian", "ru"},  {"Japanese", "ja"},
+        {"Korean", "ko"},         {"Chinese", "zh"},    {"Klingon", "tlh"}, {"Elvish", std::nullopt},
+        {"french", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CultureNames::LanguageCodeOfEnglishName(c.Name), c.Code) << c.Name;
+}

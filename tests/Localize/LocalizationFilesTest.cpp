@@ -1,0 +1,142 @@
+// The shipped string files against the languages the game ships: every embedded locale has a string
+// file that loads, a name for the language list, and every counted text in the plural categories its
+// language needs (ICU's rules). Which keys the code uses is checked by tools/content/strings-missing.
+
+#include "Engine/Core/Assets.hpp"
+#include "Engine/Core/Log.hpp"
+#include "Engine/Platform/CultureNames.hpp"
+#include "Engine/Platform/Plural.hpp"
+#include "Engine/Platform/PreferenceStore.hpp"
+#include "Features/Localization/LocaleManager.hpp"
+#include "Localize/Localizer.hpp"
+#include "Storage/PrefStorage.hpp"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using Engine::Platform::Plural;
+using Keel::Localize::Localizer;
+using Norva::Features::Localization::LocaleManager;
+
+namespace
+{
+class LocalizationFilesTest : public ::testing::Test
+{
+protected:
+    Engine::ScopedPreferenceStore m_store;
+
+    LocalizationFilesTest()
+    {
+        Localizer::Instance().Reset();
+        LocaleManager::Reset();
+        LocaleManager::Warmup();
+    }
+    ~LocalizationFilesTest() override
+    {
+        Localizer::Instance().Reset();
+        LocaleManager::Reset();
+    }
+    static Localizer::Strings Load(const std::string& language)
+    {
+        Localizer::Strings strings;
+        const auto text = Engine::Assets::ReadText(Localizer::Instance().StringFilePath(language));
+        std::string why;
+        EXPECT_TRUE(text.has_value()) << language << " has no string file";
+        if (text)
+        {
+            EXPECT_TRUE(Localizer::TryParseStrings(*text, strings, &why)) << language << ": " << why;
+        }
+        return strings;
+    }
+    // base key -> the plural categories it is written in (empty: written plainly).
+    static std::map<std::string, std::set<std::string>> Keys(const Localizer::Strings& strings)
+    {
+        std::map<std::string, std::set<std::string>> keys;
+        for (const auto& [key, value] : strings)
+        {
+            const auto separator = key.rfind(Localizer::CT_PLURAL_SEPARATOR);
+            if (separator == std::string::npos)
+                keys[key];
+            else
+                keys[key.substr(0, separator)].insert(key.substr(separator + 1));
+        }
+        return keys;
+    }
+};
+} // namespace
+
+TEST_F(LocalizationFilesTest, EveryShippedLanguageHasAStringFileAndAName)
+{
+    std::vector<std::string> ids;
+    for (const auto& locale : LocaleManager::EmbeddedLocales())
+        ids.push_back(locale->Identifier());
+    EXPECT_EQ(ids, (std::vector<std::string>{"en-US", "fr-FR", "de-DE", "es-ES", "it-IT", "pt-BR", "ru-RU",
+                                             "ja-JP", "ko-KR", "zh-CN"}));
+    std::set<std::string> languages;
+    for (const auto& locale : LocaleManager::EmbeddedLocales())
+    {
+        const std::string language = LocaleManager::LanguageName(*locale);
+        EXPECT_TRUE(languages.insert(language).second) << language << " twice";
+        EXPECT_FALSE(Load(language).empty()) << locale->Identifier();
+        EXPECT_TRUE(Engine::Platform::CultureNames::NativeLanguageMenuName(locale->Identifier()).has_value())
+            << locale->Identifier();
+        EXPECT_TRUE(Engine::Platform::CultureNames::LanguageCodeOfEnglishName(language).has_value())
+            << language;
+    }
+}
+
+TEST_F(LocalizationFilesTest, CountedTextsHaveEveryPluralFormTheirLanguageUses)
+{
+    const auto english = Keys(Load("English"));
+    int counted = 0;
+    for (const auto& locale : LocaleManager::EmbeddedLocales())
+    {
+        const std::string language = LocaleManager::LanguageName(*locale);
+        const auto keys = Keys(Load(language));
+        std::vector<std::string> needed = Plural::CategoriesOfWholeNumbers(locale->LanguageCode());
+        needed.emplace_back(Plural::CT_OTHER);
+        for (const auto& [key, categories] : english)
+        {
+            if (categories.empty())
+                continue;
+            ++counted;
+            const auto it = keys.find(key);
+            ASSERT_NE(it, keys.end()) << language << " lacks " << key;
+            for (const std::string& category : needed)
+                EXPECT_TRUE(it->second.contains(category))
+                    << "assets/Localizations/" << language << ".json: '" << key << "#" << category
+                    << "' is missing (" << locale->LanguageCode() << " counts in this form)";
+        }
+    }
+    EXPECT_GT(counted, 0) << "English has no counted text: nothing was checked";
+}
+
+TEST_F(LocalizationFilesTest, ACountPicksItsFormInTheShippedStrings)
+{
+    Localizer& localizer = Localizer::Instance();
+    const struct
+    {
+        const char* Language;
+        long long Count;
+        const char* Text;
+    } cases[] = {
+        {"English", 1, "Adds 1 second to the clock"},     {"English", 30, "Adds 30 seconds to the clock"},
+        {"Russian", 1, "Добавляет 1 секунду ко времени"}, {"Russian", 3, "Добавляет 3 секунды ко времени"},
+        {"Russian", 5, "Добавляет 5 секунд ко времени"},  {"Russian", 21, "Добавляет 21 секунду ко времени"},
+        {"French", 0, "Ajoute 0\u00a0seconde au chrono"}, {"Japanese", 1, "時計に1秒を追加します"},
+    };
+    for (const auto& c : cases)
+    {
+        localizer.SelectLocale(c.Language);
+        EXPECT_EQ(Engine::Format(localizer.Localize("booster.B.description.format", c.Count), c.Count),
+                  c.Text)
+            << c.Language << " " << c.Count;
+    }
+    // Asked without a count (an older call), a counted text answers its general form.
+    localizer.SelectLocale("English");
+    EXPECT_EQ(localizer.Localize("booster.B.description.format"), "Adds {0} seconds to the clock");
+    EXPECT_TRUE(localizer.Exists("booster.B.description.format"));
+}
