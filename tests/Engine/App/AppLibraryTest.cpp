@@ -78,21 +78,24 @@ std::string ReadFile(const std::filesystem::path& path)
 TEST(AppLibraryTest, SdlMainOnAThreadOfItsOwnPlaysALevelWithTheReportedSafeArea)
 {
     std::random_device device;
-    const auto dir = std::filesystem::temp_directory_path() / ("tumble-app-library-" + std::to_string(device()));
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tumble-app-library-" + std::to_string(device()));
     std::filesystem::create_directories(dir / "game");
     const auto output = dir / "output.txt";
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0)
-        LoadAndRun({"tumble", "--headless", "--autoplay", "--levels", "1", "--data-dir", (dir / "game").string()},
-                   output);
+        LoadAndRun(
+            {"tumble", "--headless", "--autoplay", "--levels", "1", "--data-dir", (dir / "game").string()},
+            output);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     const std::string text = ReadFile(output);
     ASSERT_TRUE(WIFEXITED(status)) << text;
     EXPECT_EQ(WEXITSTATUS(status), 0) << text;
     EXPECT_NE(text.find("Autoplay: 1 level, 1 won"), std::string::npos) << text;
-    EXPECT_NE(text.find("safe area insets top 88, bottom 34, left 0, right 0 (the system's)"), std::string::npos)
+    EXPECT_NE(text.find("safe area insets top 88, bottom 34, left 0, right 0 (the system's)"),
+              std::string::npos)
         << text;
     std::filesystem::remove_all(dir);
 }
@@ -101,7 +104,8 @@ TEST(AppLibraryTest, SdlMainOnAThreadOfItsOwnPlaysALevelWithTheReportedSafeArea)
 // own can be taken over by a symbol of the loader's.
 TEST(AppLibraryTest, ExportsOnlyItsEntryPoints)
 {
-    const std::string command = std::string("nm -D --defined-only --format=just-symbols ") + TUMBLE_APP_LIBRARY;
+    const std::string command =
+        std::string("nm -D --defined-only --format=just-symbols ") + TUMBLE_APP_LIBRARY;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::vector<std::string> symbols;

@@ -43,7 +43,7 @@ protected:
         options.Hidden = true;
         ASSERT_TRUE(Platform::SdlWindow::TryCreate(options, m_window)) << "no GL context";
         ASSERT_TRUE(Render::GlRenderer::TryCreate(m_renderer));
-        ASSERT_TRUE(Resources::FontAtlas::TryLoad(Assets::Path("fonts/NotoSansCJK-Subset.otf"),
+        ASSERT_TRUE(Resources::FontAtlas::TryLoad(Assets::Path("fonts/NotoSansCJKjp-Regular-Subset.otf"),
                                                   m_renderer.get(), m_font));
         m_previousFont = Text::DefaultFont();
         Text::SetDefaultFont(m_font.get());
