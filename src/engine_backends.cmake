@@ -19,6 +19,7 @@ add_library(tumble_engine_backends STATIC
   Engine/Physics/RigidBody.cpp
   Engine/Platform/Browser.cpp
   Engine/Platform/Mail.cpp
+  Engine/Platform/ReviewPage.cpp
   Engine/Platform/Haptics.cpp
   Engine/Platform/ScreenSaver.cpp
   Engine/Platform/Display.cpp

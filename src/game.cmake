@@ -55,3 +55,13 @@ add_library(tumble_game STATIC
 )
 target_link_libraries(tumble_game PUBLIC tumble_engine_backends tumble_engine tumble_meta tumble_online tumble_rules)
 tumble_target_defaults(tumble_game)
+
+# What the settings popup and the rating prompt stand on: links, support mail, the review flow.
+target_sources(tumble_game PRIVATE
+  Appendix/SettingsActions.cpp
+  Features/Reviews/AppReviewManager.cpp
+)
+# What the support mail tells about this build.
+set(TUMBLE_APPLICATION_ID "org.tumble.Tumble" CACHE STRING "the application identifier support mails name")
+set_source_files_properties(Appendix/SettingsActions.cpp PROPERTIES COMPILE_DEFINITIONS
+  "TUMBLE_VERSION=\"${PROJECT_VERSION}\";TUMBLE_APPLICATION_ID=\"${TUMBLE_APPLICATION_ID}\";TUMBLE_BUILD_ID=\"${CMAKE_BUILD_TYPE}-${CMAKE_SYSTEM_PROCESSOR}\"")

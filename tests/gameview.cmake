@@ -29,6 +29,17 @@ if(TARGET tumble AND TARGET tumble-server AND TARGET tumble-profile)
   add_dependencies(tumble_gameview_run_tests tumble tumble-server tumble-profile)
 endif()
 
+# What the settings popup and the rating prompt stand on: links, support mail, the review flow.
+if(TARGET tumble_game)
+  tumble_add_gtest(tumble_settings_tests
+    SOURCES
+      Appendix/SettingsActionsTest.cpp
+      Features/Reviews/AppReviewManagerTest.cpp
+    LIBS tumble_game
+    LABELS unit
+  )
+endif()
+
 # The player's switches across restarts of the program.
 if(TARGET tumble AND TARGET tumble-profile)
   tumble_add_gtest(tumble_settings_run_tests

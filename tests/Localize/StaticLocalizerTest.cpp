@@ -7,6 +7,7 @@
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/Image.hpp"
+#include "Engine/UI/InputField.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Localize/ImageStaticLocalizer.hpp"
@@ -118,6 +119,30 @@ TEST_F(StaticLocalizerTest, LabelsFollowTheLanguageUnlessTheyAreNotSynced)
     fixed->GetNode()->SetActive(false);
     fixed->GetNode()->SetActive(true);
     EXPECT_EQ(fixed->GetText(), "Hallo");
+}
+
+// A text field's placeholder gets its words from a key, and has them in the language of the moment
+// when it shows again after the player emptied the field.
+TEST_F(StaticLocalizerTest, ATextFieldsPlaceholderSpeaksTheLanguageOfTheMomentItShows)
+{
+    Node* node = m_canvas->CreateChild("name");
+    node->SetActive(false);
+    node->AddComponent<UI::RectTransform>()->SetSizeDelta({600, 100});
+    UI::InputField* field = UI::InputField::Build(node, 40);
+    field->Placeholder->GetNode()->AddComponent<TextStaticLocalizer>()->stringKey = "hello";
+    node->SetActive(true);
+    m_app.Step(1.0f / 60.0f);
+    auto* placeholder = dynamic_cast<UI::Text*>(field->Placeholder);
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->GetText(), "Hello");
+    EXPECT_TRUE(placeholder->GetNode()->ActiveInHierarchy());
+
+    field->SetText("Zoé");
+    EXPECT_FALSE(placeholder->GetNode()->ActiveInHierarchy());
+    Localizer::Instance().SelectLocale("German");
+    field->SetText("");
+    EXPECT_TRUE(placeholder->GetNode()->ActiveInHierarchy());
+    EXPECT_EQ(placeholder->GetText(), "Hallo");
 }
 
 TEST_F(StaticLocalizerTest, PicturesTakeTheLanguagesVersionOrTheirPlainOne)

@@ -96,7 +96,9 @@ bool Settings::TryLoadText(std::string_view text, Settings& out, std::string* er
         !ReadPieces(json, "api_token", read.ApiTokenPieces, error) ||
         !ReadPieces(json, "checksum_key", read.ChecksumKeyPieces, error) ||
         !ReadText(json, "socket_url", read.SocketUrl, error) ||
-        !ReadText(json, "ca_file", read.CaFile, error) || !ReadText(json, "ca_bundle", read.CaBundle, error))
+        !ReadText(json, "ca_file", read.CaFile, error) ||
+        !ReadText(json, "ca_bundle", read.CaBundle, error) ||
+        !ReadText(json, "review_url", read.ReviewUrl, error))
     {
         return false;
     }
@@ -153,6 +155,8 @@ void Settings::ApplyEnvironment(Settings& settings)
         settings.CaFile = *v;
     if (auto v = Env("TUMBLE_CA_BUNDLE"))
         settings.CaBundle = *v;
+    if (auto v = Env("TUMBLE_REVIEW_URL"))
+        settings.ReviewUrl = *v;
     if (auto v = Env("TUMBLE_HTTP_TIMEOUT"))
     {
         char* end = nullptr;

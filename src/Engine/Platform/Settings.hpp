@@ -26,6 +26,9 @@ namespace Engine
 //   "http_timeout"       | TUMBLE_HTTP_TIMEOUT  | seconds per request (default 30)
 //   "http_max_answer_bytes" | TUMBLE_HTTP_MAX_ANSWER_BYTES | largest answer kept per request, in bytes
 //                        |                      | (default 4194304, 4 MiB); a larger one fails the request
+//   "review_url"         | TUMBLE_REVIEW_URL    | the game's review page (http or https), opened to rate
+//                        |                      | the game where the system has no review sheet; empty:
+//                        |                      | rating is unavailable
 //
 // Unknown keys are ignored. A missing file means no settings (the game plays offline); a file that
 // cannot be read or parsed is reported as a warning and ignored as a whole. Never log these values.
@@ -44,6 +47,7 @@ public:
     std::string SocketUrl;
     std::string CaFile;
     std::string CaBundle;
+    std::string ReviewUrl;
     std::optional<double> HttpTimeoutSeconds;
     std::optional<std::size_t> HttpMaxAnswerBytes;
 

@@ -19,8 +19,9 @@ protected:
     }
     void TearDown() override { SetUp(); }
     static constexpr const char* CT_VARIABLES[] = {
-        "TUMBLE_API_URL", "TUMBLE_API_TOKEN",    "TUMBLE_CHECKSUM_KEY",          "TUMBLE_SOCKET_URL",
-        "TUMBLE_CA_FILE", "TUMBLE_HTTP_TIMEOUT", "TUMBLE_HTTP_MAX_ANSWER_BYTES", "TUMBLE_CA_BUNDLE"};
+        "TUMBLE_API_URL",   "TUMBLE_API_TOKEN",    "TUMBLE_CHECKSUM_KEY",          "TUMBLE_SOCKET_URL",
+        "TUMBLE_CA_FILE",   "TUMBLE_HTTP_TIMEOUT", "TUMBLE_HTTP_MAX_ANSWER_BYTES", "TUMBLE_CA_BUNDLE",
+        "TUMBLE_REVIEW_URL"};
     TumbleTest::TempDir m_dir;
 };
 
@@ -37,6 +38,7 @@ TEST_F(SettingsTest, ReadsEveryKeyOfTheFile)
         "ca_bundle": "certs/cacert.pem",
         "http_timeout": 2.5,
         "http_max_answer_bytes": 1048576,
+        "review_url": "https://tumble.example/review",
         "something_else": 1
     })",
                                               s, &error))
@@ -49,6 +51,7 @@ TEST_F(SettingsTest, ReadsEveryKeyOfTheFile)
     EXPECT_EQ(s.CaBundle, "certs/cacert.pem");
     EXPECT_EQ(s.HttpTimeoutSeconds, 2.5);
     EXPECT_EQ(s.HttpMaxAnswerBytes, 1048576u);
+    EXPECT_EQ(s.ReviewUrl, "https://tumble.example/review");
     EXPECT_TRUE(s.IsOnline());
 }
 
@@ -68,6 +71,7 @@ TEST_F(SettingsTest, RefusesBadFilesAsAWholeWithAReason)
         {R"({"api_url": "http://deep", "x": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
          "nested deeper than 64 levels"},
         {R"({"ca_bundle": ["a.pem"]})", "ca_bundle"},
+        {R"({"review_url": true})", "review_url"},
     };
     for (const auto& [text, reason] : cases)
     {
@@ -83,9 +87,11 @@ TEST_F(SettingsTest, RefusesBadFilesAsAWholeWithAReason)
 TEST_F(SettingsTest, TheEnvironmentWinsOverTheFileGivenOnTheCommandLine)
 {
     const auto file = m_dir / "custom.json";
-    TumbleTest::WriteFile(
-        file, R"({"api_url": "http://file", "api_token": "from-file", "socket_url": "ws://file"})");
+    TumbleTest::WriteFile(file,
+                          R"({"api_url": "http://file", "api_token": "from-file", "socket_url": "ws://file",
+                  "review_url": "https://file/review"})");
     ::setenv("TUMBLE_API_TOKEN", "from-env", 1);
+    ::setenv("TUMBLE_REVIEW_URL", "https://env/review", 1);
     ::setenv("TUMBLE_HTTP_TIMEOUT", "0.5", 1);
     const std::string path = file.string();
     const char* argv[] = {"tumble", "--headless", "--settings", path.c_str()};
@@ -94,6 +100,7 @@ TEST_F(SettingsTest, TheEnvironmentWinsOverTheFileGivenOnTheCommandLine)
     EXPECT_EQ(s.ApiTokenPieces, std::vector<std::string>{"from-env"});
     EXPECT_EQ(s.SocketUrl, "ws://file");
     EXPECT_EQ(s.HttpTimeoutSeconds, 0.5);
+    EXPECT_EQ(s.ReviewUrl, "https://env/review");
 
     const std::string inline_ = "--settings=" + path;
     const char* argv2[] = {"tumble", inline_.c_str()};
