@@ -196,13 +196,16 @@ TEST_F(MainViewTest, AFreeLifeRowTurnsIntoALifeAndTheHeaderLeadsToTheTeams)
 TEST_F(MainViewTest, AClaimableBadgeClaimsThroughItsLedger)
 {
     RaiseReachedLevel(40);
-    WeeklyChallengeLedger::MarkIntroductionAsDisplayed();
     OpenMain();
     // The daily gift is due on a first visit once it is unlocked.
     ASSERT_TRUE(Home().m_dailyGiftBadge->GetNode()->ActiveInHierarchy());
     ASSERT_TRUE(Home().m_dailyGiftBadge->IsClaim());
     const int coins = Wallet::GetBalance(Currency::Coins);
-    Home().OnDailyGiftBadgeClicked();
+    // The weekly challenge's introduction comes first on this save; a player reads it and goes on.
+    ASSERT_TRUE(RunUntil([&] { return IsReady("p_generic"); }, 3.0));
+    TapButton(View("p_generic")->GetNode()->FindDeep("ActionButton")->GetComponent<Engine::UI::Button>());
+    ASSERT_TRUE(RunUntil([&] { return !View("p_generic")->IsOpened(); }, 3.0));
+    TapButton(Home().m_dailyGiftBadge->m_button);
     ASSERT_TRUE(RunUntil([&] { return IsReady("p_generic"); }, 3.0));
     EXPECT_FALSE(Home().m_dailyGiftBadge->IsClaim());
     EXPECT_GE(Wallet::GetBalance(Currency::Coins), coins);
