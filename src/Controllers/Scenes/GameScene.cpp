@@ -141,14 +141,6 @@ GameScene::Refs GameScene::Build(Engine::Resources::ResourceCache* resources)
     // Later views draw on top: the screens first, then the popups.
     Views::MainView::Build(views);
     refs.Game = Views::GameViewTemplate::Build(views);
-    Views::BoosterPopup::Build(views);
-    Views::PausePopup::Build(views);
-    Views::GameLosePopup::Build(views);
-    Views::GameWinPopup::Build(views);
-    Views::PerkBuyPopup::Build(views);
-    Views::OutOfLifePopup::Build(views);
-    if (auto popup = SW::UI::ActionPopup::CreateTemplate("p_generic"))
-        popup->Instantiate(views);
     refs.Field->SetPickingArea(refs.Game->m_pickingArea);
 
     // Info bubbles over the views.
@@ -179,6 +171,26 @@ GameScene::Refs GameScene::Build(Engine::Resources::ResourceCache* resources)
     refs.UI = canvasNode->AddComponent<Norva::UI::UIManager>();
     refs.UI->m_targetCanvas = refs.Canvas;
     refs.UI->RefreshViews();
+    // The popups are built the first time they are asked for, above the screens.
+    auto lazy = [&refs, views](const std::string& id, auto build)
+    {
+        refs.UI->RegisterView(id, views,
+                              [build](Node* parent) -> Norva::UI::UIView* { return build(parent); });
+    };
+    lazy(Views::BoosterPopup::CT_VIEW_ID, [](Node* parent) { return Views::BoosterPopup::Build(parent); });
+    lazy(Views::PausePopup::CT_VIEW_ID, [](Node* parent) { return Views::PausePopup::Build(parent); });
+    lazy(Views::GameLosePopup::CT_VIEW_ID, [](Node* parent) { return Views::GameLosePopup::Build(parent); });
+    lazy(Views::GameWinPopup::CT_VIEW_ID, [](Node* parent) { return Views::GameWinPopup::Build(parent); });
+    lazy(Views::PerkBuyPopup::CT_VIEW_ID, [](Node* parent) { return Views::PerkBuyPopup::Build(parent); });
+    lazy(Views::OutOfLifePopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::OutOfLifePopup::Build(parent); });
+    lazy("p_generic",
+         [](Node* parent) -> Norva::UI::UIView*
+         {
+             static const auto popup = SW::UI::ActionPopup::CreateTemplate("p_generic");
+             Node* node = popup != nullptr ? popup->Instantiate(parent) : nullptr;
+             return node != nullptr ? node->GetComponent<Norva::UI::UIView>() : nullptr;
+         });
     // Back (Escape) closes the topmost popup, or asks before leaving the game.
     canvasNode->AddComponent<Controllers::Views::LeaveGameAsk>();
 

@@ -78,7 +78,36 @@ UIView* UIManager::GetView(std::string_view id) const
     for (UIView* view : m_views)
         if (!view->IsDestroyed() && view->Id() == id)
             return view;
-    return nullptr;
+    const auto lazy = m_lazyViews.find(id);
+    if (lazy == m_lazyViews.end())
+        return nullptr;
+    // Built now, once: the list of views is gathered again so that Back and the order see it.
+    const LazyView entry = lazy->second;
+    m_lazyViews.erase(lazy);
+    UIView* view = entry.Factory(entry.Parent);
+    auto* self = const_cast<UIManager*>(this);
+    self->RefreshViews();
+    if (view == nullptr || view->Id() != id)
+    {
+        Engine::Log::Error("[UI]", Engine::Format("the view \"{0}\" could not be built", id));
+        return nullptr;
+    }
+    return view;
+}
+
+void UIManager::RegisterView(const std::string& viewId, Engine::Node* parent, ViewFactory factory)
+{
+    if (m_ids != nullptr && !m_ids->Exists(viewId))
+        Engine::Log::Error("[UI]", Engine::Format("the view \"{0}\" is not in the view ids", viewId));
+    m_lazyViews[viewId] = LazyView{parent, std::move(factory)};
+}
+
+bool UIManager::IsBuilt(std::string_view id) const
+{
+    for (UIView* view : m_views)
+        if (!view->IsDestroyed() && view->Id() == id)
+            return true;
+    return false;
 }
 
 void UIManager::OpenView(const std::string& viewId, std::any parameters)
@@ -95,7 +124,7 @@ void UIManager::OpenView(const std::string& viewId, std::any parameters)
     m_currentView = GetView(viewId);
     if (m_currentView == nullptr)
     {
-        Engine::Log::Warning("Unknown view : " + viewId);
+        Engine::Log::Error("[UI]", "Unknown view : " + viewId);
         // Nothing will report closing for it: the request is spent.
         m_nextViewId.reset();
         m_nextViewParameters.reset();
@@ -124,7 +153,7 @@ void UIManager::OpenViewAdditive(const std::string& viewId, std::any parameters)
     UIView* view = GetView(viewId);
     if (view == nullptr)
     {
-        Engine::Log::Warning("Unknown view : " + viewId);
+        Engine::Log::Error("[UI]", "Unknown view : " + viewId);
         return;
     }
     if (view->IsOpened())
@@ -137,7 +166,7 @@ void UIManager::CloseView(const std::string& viewId)
     UIView* view = GetView(viewId);
     if (view == nullptr)
     {
-        Engine::Log::Warning("Unknown view : " + viewId);
+        Engine::Log::Error("[UI]", "Unknown view : " + viewId);
         return;
     }
     if (view->IsOpened())

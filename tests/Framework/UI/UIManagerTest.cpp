@@ -164,10 +164,10 @@ TEST_F(UIManagerTest, UnknownIdsAreReportedAndChangeNothing)
     ui->OpenView("nowhere");
     ui->OpenViewAdditive("nowhere");
     ui->CloseView("nowhere");
-    EXPECT_EQ(capture.Count(LogLevel::Warning, "Unknown view : nowhere"), 3u);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "Unknown view : nowhere"), 3u);
     // In the list but without a view object under the canvas.
     ui->OpenView("p_settings");
-    EXPECT_EQ(capture.Count(LogLevel::Warning, "Unknown view : p_settings"), 1u);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "Unknown view : p_settings"), 1u);
     EXPECT_EQ(ui->CurrentView(), nullptr);
     EXPECT_EQ(ui->GetView("nowhere"), nullptr);
     EXPECT_EQ(ui->GetView("main"), main);
