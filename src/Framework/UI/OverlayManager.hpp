@@ -2,7 +2,10 @@
 
 #include "Engine/Scene/NodeTemplate.hpp"
 #include "Engine/UI/Sprite.hpp"
+#include "Features/Economy/Reward.hpp"
 #include "Framework/Core/SingletonMB.hpp"
+#include "UI/Rewards/GiftBox.hpp"
+#include "UI/Rewards/TreasureChest.hpp"
 
 #include <functional>
 #include <memory>
@@ -15,6 +18,10 @@ class RectTransform;
 namespace SW::UI
 {
 class InfoBubbleOverlay;
+}
+namespace SW::UI::Rewards
+{
+class RewardOverlay;
 }
 
 namespace Norva::UI
@@ -38,6 +45,27 @@ public:
                       Engine::UI::RectTransform* _sourceRect, Engine::UI::RectTransform* _bubbleOriginRect,
                       bool _reverseLayout, const Engine::UI::Sprite& _unmaskSprite, Callback _onOpenComplete,
                       Callback _onCloseComplete);
+
+    // A reward overlay opening the reward in a treasure chest, a gift box or the safe vault; the
+    // reward is delivered under `_itemType` / `_itemID` on the second tap (without the wallet's
+    // balance event: the payouts fly to their counters). Null, logged, without manager or template.
+    static SW::UI::Rewards::RewardOverlay*
+    DisplayTreasure(SW::UI::Rewards::TreasureChest::Type _type,
+                    std::shared_ptr<const Norva::Features::Economy::Reward> _reward,
+                    const std::string& _itemType, const std::string& _itemID, Callback _onOpenComplete = {},
+                    Callback _onClaimComplete = {}, Callback _onCloseComplete = {});
+    static SW::UI::Rewards::RewardOverlay*
+    DisplayGift(SW::UI::Rewards::GiftBox::Type _type,
+                std::shared_ptr<const Norva::Features::Economy::Reward> _reward, const std::string& _itemType,
+                const std::string& _itemID, Callback _onOpenComplete = {}, Callback _onClaimComplete = {},
+                Callback _onCloseComplete = {});
+    static SW::UI::Rewards::RewardOverlay*
+    DisplaySafeVault(std::shared_ptr<const Norva::Features::Economy::Reward> _reward,
+                     const std::string& _itemType, const std::string& _itemID, Callback _onOpenComplete = {},
+                     Callback _onClaimComplete = {}, Callback _onCloseComplete = {});
+
+private:
+    static SW::UI::Rewards::RewardOverlay* MakeRewardOverlay();
 };
 
 } // namespace Norva::UI
