@@ -60,6 +60,7 @@ add_library(tumble_game STATIC
   UI/Rewards/PayoutCounter.cpp
   UI/Rewards/RewardOverlay.cpp
   UI/Rewards/RewardsDemo.cpp
+  UI/Rewards/WeeklyRewardOverlay.cpp
 )
 target_link_libraries(tumble_game PUBLIC tumble_engine_backends tumble_engine tumble_meta tumble_online tumble_rules)
 tumble_target_defaults(tumble_game)

@@ -27,6 +27,7 @@ tumble_add_gtest(tumble_framework_ui_tests
     UI/Rewards/PayoutCounterTest.cpp
     UI/Rewards/RewardContainerTest.cpp
     UI/Rewards/RewardOverlayTest.cpp
+    UI/Rewards/WeeklyRewardOverlayTest.cpp
     UI/MotionWidgetsTest.cpp
     Controllers/Scenes/OverlayAnimatorTest.cpp
     Features/ListView/ListViewTest.cpp

@@ -4,6 +4,7 @@
 #include "Engine/Scene/Node.hpp"
 #include "UI/InfoBubbleOverlay.hpp"
 #include "UI/Rewards/RewardOverlay.hpp"
+#include "UI/Rewards/WeeklyRewardOverlay.hpp"
 
 namespace Norva::UI
 {
@@ -78,6 +79,26 @@ OverlayManager::DisplaySafeVault(std::shared_ptr<const Norva::Features::Economy:
         overlay->DisplaySafeVault(std::move(_reward), _itemType, _itemID, std::move(_onOpenComplete),
                                   std::move(_onClaimComplete), std::move(_onCloseComplete));
     return overlay;
+}
+
+Engine::Sequence
+OverlayManager::TweenDisplayWeeklyReward(Engine::Node* _sourceObject, float _duration,
+                                         std::function<void(Engine::Node*)> _onPayoutCallback,
+                                         Callback _onCompleteCallback)
+{
+    OverlayManager* manager = Instance();
+    if (manager == nullptr || manager->m_weeklyRewardOverlayTemplate == nullptr)
+    {
+        Engine::Log::Error("[SW]", "No overlay manager with a weekly reward overlay template in the scene");
+        return {};
+    }
+    Engine::Node* container = manager->m_container != nullptr ? manager->m_container : manager->GetNode();
+    auto* overlay =
+        manager->m_weeklyRewardOverlayTemplate->Instantiate<SW::UI::Rewards::WeeklyRewardOverlay>(container);
+    if (overlay == nullptr)
+        return {};
+    return overlay->TweenDisplay(_sourceObject, _duration, std::move(_onPayoutCallback),
+                                 std::move(_onCompleteCallback));
 }
 
 } // namespace Norva::UI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/Scene/NodeTemplate.hpp"
+#include "Engine/Tween/Sequence.hpp"
 #include "Engine/UI/Sprite.hpp"
 #include "Features/Economy/Reward.hpp"
 #include "Framework/Core/SingletonMB.hpp"
@@ -63,6 +64,12 @@ public:
     DisplaySafeVault(std::shared_ptr<const Norva::Features::Economy::Reward> _reward,
                      const std::string& _itemType, const std::string& _itemID, Callback _onOpenComplete = {},
                      Callback _onClaimComplete = {}, Callback _onCloseComplete = {});
+    // The weekly challenge's step reward flying from its badge (`_sourceObject`, a payout counter or
+    // picture) to the middle; `_onPayoutCallback` gets the copy when it arrives. Returns the running
+    // tween for the caller to chain (not valid, logged, without manager or template).
+    static Engine::Sequence TweenDisplayWeeklyReward(Engine::Node* _sourceObject, float _duration,
+                                                     std::function<void(Engine::Node*)> _onPayoutCallback,
+                                                     Callback _onCompleteCallback);
 
 private:
     static SW::UI::Rewards::RewardOverlay* MakeRewardOverlay();
