@@ -46,9 +46,11 @@ static void BM_RewardOverlayOpeningFrame(benchmark::State& state)
         if (frame++ % 60 == 0)
             chest->AnimateOpening({}, {});
         app.Step(1.0f / 60.0f);
-        particles += chest->m_dustParticles->System.ParticleCount() + chest->m_glowParticles->System.ParticleCount();
+        particles +=
+            chest->m_dustParticles->System.ParticleCount() + chest->m_glowParticles->System.ParticleCount();
     }
-    state.counters["particles"] = benchmark::Counter(static_cast<double>(particles) / static_cast<double>(frame));
+    state.counters["particles"] =
+        benchmark::Counter(static_cast<double>(particles) / static_cast<double>(frame));
     SW::UI::HudResources::SetCache(nullptr);
 }
 BENCHMARK(BM_RewardOverlayOpeningFrame)->Unit(benchmark::kMicrosecond);

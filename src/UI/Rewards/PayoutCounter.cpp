@@ -23,7 +23,8 @@ namespace
 {
 constexpr const char* kTag = "[SW]";
 
-Engine::UI::RectTransform* Child(Engine::Node* parent, const char* name, Engine::Vector2 size, Engine::Vector2 position)
+Engine::UI::RectTransform* Child(Engine::Node* parent, const char* name, Engine::Vector2 size,
+                                 Engine::Vector2 position)
 {
     Engine::Node* node = parent->CreateChild(name);
     auto* rect = node->AddComponent<Engine::UI::RectTransform>();
@@ -33,8 +34,8 @@ Engine::UI::RectTransform* Child(Engine::Node* parent, const char* name, Engine:
     return rect;
 }
 
-Engine::UI::Text* Label(Engine::Node* parent, const char* name, Engine::Vector2 size, Engine::Vector2 position,
-                        float fontSize)
+Engine::UI::Text* Label(Engine::Node* parent, const char* name, Engine::Vector2 size,
+                        Engine::Vector2 position, float fontSize)
 {
     auto* text = Child(parent, name, size, position)->GetNode()->AddComponent<Engine::UI::Text>();
     text->Alignment = Engine::UI::TextAnchor::MiddleCenter;
@@ -120,7 +121,8 @@ std::string PayoutCounter::PictureOf(const Payout& payout, const std::vector<std
     case PayoutType::LimitedTimeInfiniteLives:
         return HudIcons::ResourceName(HudIcons::CT_LIFE);
     case PayoutType::LimitedTimeSpecialItemCombo:
-        if (const auto item = Norva::Features::Metagameplay::WeeklyChallengeLedger::GetCurrentChallengeItemType())
+        if (const auto item =
+                Norva::Features::Metagameplay::WeeklyChallengeLedger::GetCurrentChallengeItemType())
             return "items/icons/" + std::string(SW::Models::Game::ItemTypeExtensions::GetName(*item));
         return {};
     }
@@ -136,8 +138,9 @@ void PayoutCounter::Setup(const Payout& payout)
     Engine::UI::Sprite sprite;
     if (m_pictureName.empty() || !HudResources::TryGetSprite(m_pictureName, sprite))
     {
-        Engine::Log::Error(kTag, Engine::Format("No picture for the payout {0} ({1})",
-                                                Norva::Features::Economy::ToString(payout.Type), m_pictureName));
+        Engine::Log::Error(kTag,
+                           Engine::Format("No picture for the payout {0} ({1})",
+                                          Norva::Features::Economy::ToString(payout.Type), m_pictureName));
         m_pictureName.clear();
     }
     if (m_icon != nullptr)
@@ -181,13 +184,16 @@ Engine::Sequence PayoutCounter::Fly(Engine::Vector3 source, Engine::Vector3 dest
     GetNode()->SetLocalScale(startScale);
     if (m_group != nullptr)
         m_group->Alpha = 0.0f;
-    const Engine::Vector2 to = parent != nullptr ? AnchoredFor(parent, destination) : rect->AnchoredPosition();
-    m_tween = Engine::Sequence::Create()
-                  .Insert(0.0f, Engine::Tweens::Scale(GetNode(), 1.0f, duration).SetEase(Engine::Ease::OutBack))
-                  .Insert(duration * 0.05f,
-                          Engine::UI::UiTweens::AnchorPos(rect, to, duration * 0.95f).SetEase(Engine::Ease::OutQuad))
-                  .SetUnscaled()
-                  .SetLink(GetNode());
+    const Engine::Vector2 to =
+        parent != nullptr ? AnchoredFor(parent, destination) : rect->AnchoredPosition();
+    m_tween =
+        Engine::Sequence::Create()
+            .Insert(0.0f, Engine::Tweens::Scale(GetNode(), 1.0f, duration).SetEase(Engine::Ease::OutBack))
+            .Insert(
+                duration * 0.05f,
+                Engine::UI::UiTweens::AnchorPos(rect, to, duration * 0.95f).SetEase(Engine::Ease::OutQuad))
+            .SetUnscaled()
+            .SetLink(GetNode());
     if (m_group != nullptr)
         m_tween.Insert(0.0f, Engine::UI::UiTweens::Fade(m_group, 1.0f, duration * 0.1f));
     if (onComplete)

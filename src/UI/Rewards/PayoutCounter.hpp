@@ -56,8 +56,8 @@ public:
 
     // From `source` to `destination` (world positions) in `duration`: fades in over the first tenth,
     // grows from `startScale` to 1, moves from 5 percent of the duration on.
-    Engine::Sequence Fly(Engine::Vector3 source, Engine::Vector3 destination, float duration, float startScale,
-                         Callback onComplete = {});
+    Engine::Sequence Fly(Engine::Vector3 source, Engine::Vector3 destination, float duration,
+                         float startScale, Callback onComplete = {});
     // Fades and shrinks to nothing.
     Engine::Sequence Disappear(float duration, Callback onComplete = {});
     // Puts the counter at a world position at once.

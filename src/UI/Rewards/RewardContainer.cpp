@@ -123,7 +123,8 @@ void RewardContainer::Build()
     m_animation = root->AddComponent<Engine::Animation>();
     m_animation->UnscaledTime = true;
     m_animation->AddEventHandler(CT_OPENING_EVENT, [this] { OnOpeningEvent(); });
-    m_finishedToken = m_animation->OnClipFinished.Subscribe([this](const std::string& clip) { OnClipFinished(clip); });
+    m_finishedToken =
+        m_animation->OnClipFinished.Subscribe([this](const std::string& clip) { OnClipFinished(clip); });
     MakeClips();
 }
 
@@ -148,7 +149,8 @@ bool RewardContainer::Load(std::string_view type)
         auto* model = rect->GetNode()->AddComponent<Engine::UI::ModelImage>();
         if (cache == nullptr || !cache->TryGetMesh(part.Mesh, model->Mesh))
         {
-            Engine::Log::Error(kTag, Engine::Format("The reward container model {0} could not be loaded", part.Mesh));
+            Engine::Log::Error(
+                kTag, Engine::Format("The reward container model {0} could not be loaded", part.Mesh));
             complete = false;
         }
     }
@@ -156,7 +158,8 @@ bool RewardContainer::Load(std::string_view type)
     m_rays->SetColor(rays.WithAlpha(0.0f));
     m_glowParticles->System.Settings.StartColor = rays.WithAlpha(1.0f);
     m_glowParticles->System.Settings.EndColor = rays.WithAlpha(0.0f);
-    m_dustParticles->System.Settings.StartColor = Engine::Color::Lerp(m_look->DustColor, Engine::Color::White(), 0.25f);
+    m_dustParticles->System.Settings.StartColor =
+        Engine::Color::Lerp(m_look->DustColor, Engine::Color::White(), 0.25f);
     m_dustParticles->System.Settings.EndColor = m_look->DustColor.WithAlpha(0.0f);
     MakeClips();
     return complete;
@@ -167,9 +170,7 @@ Engine::Node* RewardContainer::Part(std::string_view name) const
     return m_model != nullptr ? m_model->Find(name) : nullptr;
 }
 
-void RewardContainer::AddIdleMotion(Engine::AnimationClip&) const
-{
-}
+void RewardContainer::AddIdleMotion(Engine::AnimationClip&) const {}
 
 void RewardContainer::MakeClips()
 {
@@ -185,19 +186,32 @@ void RewardContainer::MakeClips()
     auto opening = std::make_shared<Engine::AnimationClip>(m_openingClip, OpeningLength());
     // Anticipation: the container shakes and squats, then jumps as the lid goes.
     opening->AddCurve("Bounce", "localEulerAngles.z",
-                      Keys({{0.0f, 0.0f}, {0.08f, 5.0f}, {0.16f, -5.0f}, {0.24f, 6.0f}, {0.32f, -6.0f},
-                            {0.40f, 4.0f}, {begin, 0.0f}}));
+                      Keys({{0.0f, 0.0f},
+                            {0.08f, 5.0f},
+                            {0.16f, -5.0f},
+                            {0.24f, 6.0f},
+                            {0.32f, -6.0f},
+                            {0.40f, 4.0f},
+                            {begin, 0.0f}}));
     opening->AddCurve("Bounce", "localScale.y",
-                      Keys({{0.0f, 1.0f}, {begin - 0.03f, 0.84f}, {begin + 0.1f, 1.14f}, {begin + 0.25f, 0.96f},
+                      Keys({{0.0f, 1.0f},
+                            {begin - 0.03f, 0.84f},
+                            {begin + 0.1f, 1.14f},
+                            {begin + 0.25f, 0.96f},
                             {begin + 0.4f, 1.0f}}));
     opening->AddCurve("Bounce", "localScale.x",
-                      Keys({{0.0f, 1.0f}, {begin - 0.03f, 1.1f}, {begin + 0.1f, 0.92f}, {begin + 0.25f, 1.03f},
+                      Keys({{0.0f, 1.0f},
+                            {begin - 0.03f, 1.1f},
+                            {begin + 0.1f, 0.92f},
+                            {begin + 0.25f, 1.03f},
                             {begin + 0.4f, 1.0f}}));
-    opening->AddCurve("Bounce", "anchoredPosition.y",
-                      Keys({{0.0f, 0.0f}, {begin - 0.03f, -12.0f}, {begin + 0.1f, 20.0f}, {begin + 0.3f, 0.0f}}));
+    opening->AddCurve(
+        "Bounce", "anchoredPosition.y",
+        Keys({{0.0f, 0.0f}, {begin - 0.03f, -12.0f}, {begin + 0.1f, 20.0f}, {begin + 0.3f, 0.0f}}));
     // The burst of light behind it.
     opening->AddCurve("Rays", "localScale", Keys({{begin, 0.3f}, {begin + 0.2f, 1.0f}}));
-    opening->AddCurve("Rays", "color.a", Keys({{begin, 0.0f}, {begin + 0.12f, 0.95f}, {OpeningLength(), 0.8f}}));
+    opening->AddCurve("Rays", "color.a",
+                      Keys({{begin, 0.0f}, {begin + 0.12f, 0.95f}, {OpeningLength(), 0.8f}}));
     opening->AddEvent(OpeningEventTime(), CT_OPENING_EVENT);
     if (m_look)
         AddOpeningMotion(*opening, begin);
@@ -244,8 +258,10 @@ void RewardContainer::StartParticles()
     m_raysTween.Kill();
     Engine::Node* rays = m_rays->GetNode();
     m_raysTween = Engine::Sequence::Create()
-                      .Append(Engine::Tweens::FromTo(0.0f, -360.0f, 14.0f, [rays](float angle)
-                                                     { rays->SetLocalEulerAngles({0, 0, angle}); }))
+                      .Append(Engine::Tweens::FromTo(0.0f, -360.0f, 14.0f,
+                                                     [rays](float angle) {
+                                                         rays->SetLocalEulerAngles({0, 0, angle});
+                                                     }))
                       .SetLoops(-1)
                       .SetUnscaled()
                       .SetLink(rays);

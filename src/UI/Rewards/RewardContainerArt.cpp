@@ -70,8 +70,9 @@ bool RewardContainerArt::TryParseColor(std::string_view text, Engine::Color& out
     return true;
 }
 
-bool RewardContainerArt::TryParseLook(const Engine::Json& doc, std::string_view container, std::string_view type,
-                                      std::optional<RewardContainerLook>& out, std::string* error)
+bool RewardContainerArt::TryParseLook(const Engine::Json& doc, std::string_view container,
+                                      std::string_view type, std::optional<RewardContainerLook>& out,
+                                      std::string* error)
 {
     out.reset();
     const std::string name = std::string(container) + " " + std::string(type);
@@ -101,7 +102,8 @@ bool RewardContainerArt::TryParseLook(const Engine::Json& doc, std::string_view 
     if (!t->contains("rewardSource") || !TryVector((*t)["rewardSource"], look.RewardSource))
         return Fail(error, name + " has no rewardSource");
     for (auto [key, color] : {std::pair{"rayColor", &look.RayColor}, std::pair{"dustColor", &look.DustColor}})
-        if (!t->contains(key) || !(*t)[key].is_string() || !TryParseColor((*t)[key].get<std::string>(), *color))
+        if (!t->contains(key) || !(*t)[key].is_string() ||
+            !TryParseColor((*t)[key].get<std::string>(), *color))
             return Fail(error, name + " has no colour " + key);
     out = std::move(look);
     return true;
@@ -146,7 +148,8 @@ bool RewardContainerArt::TryGetEffectSprite(std::string_view name, Engine::UI::S
     const auto it = doc->find(std::string(name));
     if (it == doc->end() || !it->is_string())
     {
-        Engine::Log::Error(kTag, Engine::Format("The reward containers' art list has no picture \"{0}\"", name));
+        Engine::Log::Error(kTag,
+                           Engine::Format("The reward containers' art list has no picture \"{0}\"", name));
         return false;
     }
     return HudResources::TryGetSprite(it->get<std::string>(), out);

@@ -26,7 +26,8 @@ namespace
 {
 constexpr const char* kTag = "[SW]";
 
-Engine::UI::RectTransform* Child(Engine::Node* parent, const char* name, Engine::Vector2 size, Engine::Vector2 position)
+Engine::UI::RectTransform* Child(Engine::Node* parent, const char* name, Engine::Vector2 size,
+                                 Engine::Vector2 position)
 {
     Engine::Node* node = parent->CreateChild(name);
     auto* rect = node->AddComponent<Engine::UI::RectTransform>();
@@ -44,9 +45,9 @@ Engine::UI::RectTransform* Stretch(Engine::Node* parent, const char* name)
 }
 } // namespace
 
-void RewardOverlay::DisplayGift(GiftBox::Type _type, std::shared_ptr<const Reward> _reward, std::string _itemType,
-                                std::string _itemID, Callback _onOpenComplete, Callback _onClaimComplete,
-                                Callback _onCloseComplete)
+void RewardOverlay::DisplayGift(GiftBox::Type _type, std::shared_ptr<const Reward> _reward,
+                                std::string _itemType, std::string _itemID, Callback _onOpenComplete,
+                                Callback _onClaimComplete, Callback _onCloseComplete)
 {
     if (m_giftBox != nullptr)
         m_giftBox->Setup(_type);
@@ -60,17 +61,18 @@ void RewardOverlay::DisplayTreasure(TreasureChest::Type _type, std::shared_ptr<c
 {
     if (m_treasureChest != nullptr)
         m_treasureChest->Setup(_type);
-    Open(m_treasureChest, std::move(_reward), std::move(_itemType), std::move(_itemID), std::move(_onOpenComplete),
-         std::move(_onClaimComplete), std::move(_onCloseComplete));
+    Open(m_treasureChest, std::move(_reward), std::move(_itemType), std::move(_itemID),
+         std::move(_onOpenComplete), std::move(_onClaimComplete), std::move(_onCloseComplete));
 }
 
-void RewardOverlay::DisplaySafeVault(std::shared_ptr<const Reward> _reward, std::string _itemType, std::string _itemID,
-                                     Callback _onOpenComplete, Callback _onClaimComplete, Callback _onCloseComplete)
+void RewardOverlay::DisplaySafeVault(std::shared_ptr<const Reward> _reward, std::string _itemType,
+                                     std::string _itemID, Callback _onOpenComplete, Callback _onClaimComplete,
+                                     Callback _onCloseComplete)
 {
     if (m_safeVault != nullptr)
         m_safeVault->Setup();
-    Open(m_safeVault, std::move(_reward), std::move(_itemType), std::move(_itemID), std::move(_onOpenComplete),
-         std::move(_onClaimComplete), std::move(_onCloseComplete));
+    Open(m_safeVault, std::move(_reward), std::move(_itemType), std::move(_itemID),
+         std::move(_onOpenComplete), std::move(_onClaimComplete), std::move(_onCloseComplete));
 }
 
 void RewardOverlay::SetInstruction(const char* key)
@@ -80,8 +82,8 @@ void RewardOverlay::SetInstruction(const char* key)
 }
 
 void RewardOverlay::Open(IAnimatableRewardContainer* container, std::shared_ptr<const Reward> reward,
-                         std::string itemType, std::string itemID, Callback onOpenComplete, Callback onClaimComplete,
-                         Callback onCloseComplete)
+                         std::string itemType, std::string itemID, Callback onOpenComplete,
+                         Callback onClaimComplete, Callback onCloseComplete)
 {
     if (reward == nullptr)
     {
@@ -99,8 +101,9 @@ void RewardOverlay::Open(IAnimatableRewardContainer* container, std::shared_ptr<
     m_state = 0;
     m_clickable = false;
     SetInstruction(CT_TAP_CLAIM);
-    for (RewardContainer* c : {static_cast<RewardContainer*>(m_giftBox), static_cast<RewardContainer*>(m_treasureChest),
-                               static_cast<RewardContainer*>(m_safeVault)})
+    for (RewardContainer* c :
+         {static_cast<RewardContainer*>(m_giftBox), static_cast<RewardContainer*>(m_treasureChest),
+          static_cast<RewardContainer*>(m_safeVault)})
         if (c != nullptr)
             c->GetNode()->SetActive(c == dynamic_cast<RewardContainer*>(container));
 
@@ -175,8 +178,9 @@ void RewardOverlay::Reveal()
                          [this]
                          {
                              SW::Appendix::Feedbacks::OpenReward();
-                             const Engine::Vector3 source =
-                                 m_container != nullptr ? m_container->GetRewardSourcePosition() : GetNode()->Position();
+                             const Engine::Vector3 source = m_container != nullptr
+                                                                ? m_container->GetRewardSourcePosition()
+                                                                : GetNode()->Position();
                              for (std::size_t i = 0; i < m_counters.size(); ++i)
                              {
                                  PayoutCounter* counter = m_counters[i];
@@ -248,7 +252,9 @@ std::shared_ptr<Engine::NodeTemplate> RewardOverlay::CreateTemplate()
             (void)overlay->m_tapArea->OnClick.Subscribe([overlay] { overlay->OnOverlayClicked(); }).Release();
 
             auto* containers = Child(&root, "Containers", {460, 460}, {0, 170});
-            auto place = [&](const char* name) { return Child(containers->GetNode(), name, {460, 460}, {0, 0})->GetNode(); };
+            auto place = [&](const char* name) {
+                return Child(containers->GetNode(), name, {460, 460}, {0, 0})->GetNode();
+            };
             overlay->m_giftBox = place("GiftBox")->AddComponent<GiftBox>();
             overlay->m_treasureChest = place("TreasureChest")->AddComponent<TreasureChest>();
             overlay->m_safeVault = place("SafeVault")->AddComponent<SafeVault>();

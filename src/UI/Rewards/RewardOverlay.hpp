@@ -66,9 +66,9 @@ public:
     void DisplayGift(GiftBox::Type _type, std::shared_ptr<const Reward> _reward, std::string _itemType,
                      std::string _itemID, Callback _onOpenComplete = {}, Callback _onClaimComplete = {},
                      Callback _onCloseComplete = {});
-    void DisplayTreasure(TreasureChest::Type _type, std::shared_ptr<const Reward> _reward, std::string _itemType,
-                         std::string _itemID, Callback _onOpenComplete = {}, Callback _onClaimComplete = {},
-                         Callback _onCloseComplete = {});
+    void DisplayTreasure(TreasureChest::Type _type, std::shared_ptr<const Reward> _reward,
+                         std::string _itemType, std::string _itemID, Callback _onOpenComplete = {},
+                         Callback _onClaimComplete = {}, Callback _onCloseComplete = {});
     void DisplaySafeVault(std::shared_ptr<const Reward> _reward, std::string _itemType, std::string _itemID,
                           Callback _onOpenComplete = {}, Callback _onClaimComplete = {},
                           Callback _onCloseComplete = {});
@@ -90,8 +90,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    void Open(IAnimatableRewardContainer* container, std::shared_ptr<const Reward> reward, std::string itemType,
-              std::string itemID, Callback onOpenComplete, Callback onClaimComplete, Callback onCloseComplete);
+    void Open(IAnimatableRewardContainer* container, std::shared_ptr<const Reward> reward,
+              std::string itemType, std::string itemID, Callback onOpenComplete, Callback onClaimComplete,
+              Callback onCloseComplete);
     void OnOpenAnimationEnd();
     void Reveal();
     void Claim();

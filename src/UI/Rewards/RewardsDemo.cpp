@@ -111,7 +111,8 @@ bool RewardsDemo::BuildOverlay(Engine::Resources::ResourceCache& resources)
     Engine::Node* canvas = MakeCanvas(resources);
     Engine::Node* overlays = canvas->CreateChild("Overlays");
     overlays->AddComponent<Engine::UI::RectTransform>()->Stretch();
-    auto* manager = Engine::SceneManager::ActiveScene()->CreateNode("OverlayManager")
+    auto* manager = Engine::SceneManager::ActiveScene()
+                        ->CreateNode("OverlayManager")
                         ->AddComponent<Norva::UI::OverlayManager>();
     manager->m_container = overlays;
     manager->m_rewardOverlayTemplate = RewardOverlay::CreateTemplate();
@@ -127,7 +128,8 @@ void RewardsDemo::Start()
 Engine::Routine RewardsDemo::Script()
 {
     auto reward = Norva::Features::Economy::Reward::Create(
-        {Payout{PayoutType::Coins, 2500}, Payout{PayoutType::Jokers_B, 2}, Payout{PayoutType::LimitedTimeInfiniteLives, 60}});
+        {Payout{PayoutType::Coins, 2500}, Payout{PayoutType::Jokers_B, 2},
+         Payout{PayoutType::LimitedTimeInfiniteLives, 60}});
     RewardOverlay* overlay =
         Norva::UI::OverlayManager::DisplayTreasure(TreasureChest::Type::StarChest, reward, "reward", "demo");
     if (overlay == nullptr)

@@ -21,8 +21,8 @@ TEST(PayoutCounterLogic, CoinPicturesGoUpWithTheAmount)
     {
         std::int64_t Amount;
         int Tier;
-    } cases[] = {{0, 0},    {100, 0},  {101, 1},  {500, 1},  {501, 2},  {1000, 2},         {1001, 3},
-                 {2500, 3}, {2501, 4}, {5000, 4}, {5001, 5}, {-5, 0},   {2'000'000'000, 5}};
+    } cases[] = {{0, 0},    {100, 0},  {101, 1},  {500, 1},  {501, 2}, {1000, 2},         {1001, 3},
+                 {2500, 3}, {2501, 4}, {5000, 4}, {5001, 5}, {-5, 0},  {2'000'000'000, 5}};
     for (const auto& c : cases)
         EXPECT_EQ(PayoutCounter::CoinTier(c.Amount), c.Tier) << c.Amount;
     // Fewer pictures than tiers: the tier wraps round them; none gives no picture.
@@ -33,9 +33,14 @@ TEST(PayoutCounterLogic, CoinPicturesGoUpWithTheAmount)
 
 TEST(PayoutCounterLogic, CountsAndDurationsAreWrittenByKind)
 {
-    SW::UI::UIText::SetResolver([](const std::string& key) {
-        return key == "timer.suffix.day" ? "d" : key == "timer.suffix.hour" ? "h" : key == "timer.suffix.minute" ? "m" : "s";
-    });
+    SW::UI::UIText::SetResolver(
+        [](const std::string& key)
+        {
+            return key == "timer.suffix.day"      ? "d"
+                   : key == "timer.suffix.hour"   ? "h"
+                   : key == "timer.suffix.minute" ? "m"
+                                                  : "s";
+        });
     const struct
     {
         Payout P;
@@ -66,7 +71,8 @@ TEST(PayoutCounterLogic, EachKindHasItsPicture)
     EXPECT_EQ(PayoutCounter::PictureOf({PayoutType::Coins, 2500}, coins), "c3");
     EXPECT_EQ(PayoutCounter::PictureOf({PayoutType::Coins, 2501}, coins), "c4");
     EXPECT_EQ(PayoutCounter::PictureOf({PayoutType::Jokers_A, 1}, coins), "ui/icons/joker_A");
-    EXPECT_EQ(PayoutCounter::PictureOf({PayoutType::LimitedTimeInfiniteBoosters_B, 5}, coins), "ui/icons/booster_B");
+    EXPECT_EQ(PayoutCounter::PictureOf({PayoutType::LimitedTimeInfiniteBoosters_B, 5}, coins),
+              "ui/icons/booster_B");
     EXPECT_EQ(PayoutCounter::PictureOf({PayoutType::LimitedTimeInfiniteLives, 5}, coins), "ui/icons/life");
     EXPECT_EQ(PayoutCounter::PictureOf({PayoutType::Coins, 5}, {}), "");
 }

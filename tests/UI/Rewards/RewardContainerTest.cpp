@@ -50,18 +50,12 @@ protected:
 };
 
 const Kind kKinds[] = {
-    {"Tier1", 0, "GiftBox", "Lid"},
-    {"Tier2", 1, "GiftBox", "Lid"},
-    {"Tier3", 2, "GiftBox", "Lid"},
-    {"Tier4", 3, "GiftBox", "Lid"},
-    {"Tier5", 4, "GiftBox", "Lid"},
-    {"Tier6", 5, "GiftBox", "Lid"},
-    {"TierDaily", 6, "GiftBox", "Lid"},
-    {"Generic", 0, "TreasureChest", "Lid"},
-    {"StarChest", 1, "TreasureChest", "Lid"},
-    {"LevelChest", 2, "TreasureChest", "Lid"},
-    {"DailyGift", 3, "TreasureChest", "Lid"},
-    {"WeeklyChallenge", 4, "TreasureChest", "Lid"},
+    {"Tier1", 0, "GiftBox", "Lid"},           {"Tier2", 1, "GiftBox", "Lid"},
+    {"Tier3", 2, "GiftBox", "Lid"},           {"Tier4", 3, "GiftBox", "Lid"},
+    {"Tier5", 4, "GiftBox", "Lid"},           {"Tier6", 5, "GiftBox", "Lid"},
+    {"TierDaily", 6, "GiftBox", "Lid"},       {"Generic", 0, "TreasureChest", "Lid"},
+    {"StarChest", 1, "TreasureChest", "Lid"}, {"LevelChest", 2, "TreasureChest", "Lid"},
+    {"DailyGift", 3, "TreasureChest", "Lid"}, {"WeeklyChallenge", 4, "TreasureChest", "Lid"},
     {"SafeVault", -1, "SafeVault", "Door"},
 };
 } // namespace
@@ -186,7 +180,8 @@ TEST(RewardContainerArtTest, AMalformedListIsRefusedWithItsReason)
     };
     for (const auto& c : cases)
     {
-        EXPECT_FALSE(RewardContainerArt::TryParseLook(Engine::Json::parse(c.Json), "GiftBox", "Tier1", look, &error));
+        EXPECT_FALSE(
+            RewardContainerArt::TryParseLook(Engine::Json::parse(c.Json), "GiftBox", "Tier1", look, &error));
         EXPECT_FALSE(look.has_value());
         EXPECT_NE(error.find(c.Reason), std::string::npos) << error;
     }

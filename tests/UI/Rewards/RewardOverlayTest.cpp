@@ -3,9 +3,9 @@
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
+#include "Engine/UI/Button.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/Image.hpp"
-#include "Engine/UI/Button.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
@@ -37,7 +37,8 @@ protected:
         Wallet::CreditCurrencyInitialBalancesEventually();
         Engine::Node* overlays = Child("Overlays");
         overlays->GetComponent<Engine::UI::RectTransform>()->Stretch();
-        m_manager = Engine::SceneManager::ActiveScene()->CreateNode("OverlayManager")->AddComponent<OverlayManager>();
+        m_manager =
+            Engine::SceneManager::ActiveScene()->CreateNode("OverlayManager")->AddComponent<OverlayManager>();
         m_manager->m_container = overlays;
         m_manager->m_rewardOverlayTemplate = RewardOverlay::CreateTemplate();
     }
@@ -65,8 +66,9 @@ TEST_F(RewardOverlayTest, ThreeTapsOpenFlyAndDeliverTheReward)
 {
     std::vector<std::string> calls;
     RewardOverlay* overlay = OverlayManager::DisplayTreasure(
-        TreasureChest::Type::LevelChest, ThreePayouts(), "reward", "levelchest", [&] { calls.push_back("open"); },
-        [&] { calls.push_back("claim"); }, [&] { calls.push_back("close"); });
+        TreasureChest::Type::LevelChest, ThreePayouts(), "reward", "levelchest",
+        [&] { calls.push_back("open"); }, [&] { calls.push_back("claim"); },
+        [&] { calls.push_back("close"); });
     ASSERT_NE(overlay, nullptr);
     auto weak = overlay->GetNode()->WeakFromThis();
 
@@ -158,8 +160,8 @@ TEST_F(RewardOverlayTest, EachDisplayShowsItsOwnContainerAndOnePlaceholderPerPay
 TEST_F(RewardOverlayTest, WithoutARewardItSaysSoAndStillCloses)
 {
     int closed = 0;
-    RewardOverlay* overlay =
-        OverlayManager::DisplayTreasure(TreasureChest::Type::Generic, nullptr, "reward", "x", {}, {}, [&] { ++closed; });
+    RewardOverlay* overlay = OverlayManager::DisplayTreasure(TreasureChest::Type::Generic, nullptr, "reward",
+                                                             "x", {}, {}, [&] { ++closed; });
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(m_log->Count(Engine::LogLevel::Error, "without a reward"), 1u);
     EXPECT_TRUE(overlay->Placeholders().empty());
