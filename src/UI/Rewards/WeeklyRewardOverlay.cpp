@@ -51,13 +51,15 @@ Engine::Node* WeeklyRewardOverlay::CopyRewardObject(Engine::Node* source, Engine
         copy->RaycastTarget = false;
         return node;
     }
-    Engine::Log::Error(kTag, Engine::Format("The weekly reward {0} has neither a payout counter nor a picture",
-                                            source->Name()));
+    Engine::Log::Error(
+        kTag,
+        Engine::Format("The weekly reward {0} has neither a payout counter nor a picture", source->Name()));
     return nullptr;
 }
 
 Engine::Sequence WeeklyRewardOverlay::TweenDisplay(Engine::Node* _sourceObject, float _duration,
-                                                   PayoutCallback _onPayoutCallback, Callback _onCompleteCallback)
+                                                   PayoutCallback _onPayoutCallback,
+                                                   Callback _onCompleteCallback)
 {
     const float d = std::max(_duration, 0.0f);
     Engine::Node* parent = m_content != nullptr ? m_content->GetNode() : GetNode();
@@ -75,7 +77,9 @@ Engine::Sequence WeeklyRewardOverlay::TweenDisplay(Engine::Node* _sourceObject, 
         if (parentRect != nullptr && _sourceObject != nullptr)
             rect->SetAnchoredPosition(AnchoredFor(parentRect, _sourceObject->Position()));
         m_copy->SetLocalScale(_sourceObject != nullptr ? _sourceObject->LossyScale().x : 1.0f);
-        m_sequence.Insert(0.0f, Engine::UI::UiTweens::AnchorPos(rect, {0, 0}, d * 0.35f).SetEase(Engine::Ease::OutQuad))
+        m_sequence
+            .Insert(0.0f,
+                    Engine::UI::UiTweens::AnchorPos(rect, {0, 0}, d * 0.35f).SetEase(Engine::Ease::OutQuad))
             .Insert(0.0f, Engine::Tweens::Scale(m_copy, 1.5f, d * 0.35f).SetEase(Engine::Ease::OutBack))
             .Insert(d * 0.35f, Engine::Tweens::PunchScale(m_copy, {0.2f, 0.2f, 0.2f}, d * 0.25f))
             .Insert(d * 0.85f, Engine::Tweens::Scale(m_copy, 0.0f, d * 0.15f));

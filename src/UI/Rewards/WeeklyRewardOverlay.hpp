@@ -31,8 +31,8 @@ public:
     // Over `_duration`: fade in (a quarter) while the copy moves to the centre and grows to 1.5
     // (0.35); the payout callback; a punch of 0.2 (a quarter); a wait (a quarter); shrink to nothing
     // and fade out (0.15); the completion callback; gone. Returns the running tween.
-    Engine::Sequence TweenDisplay(Engine::Node* _sourceObject, float _duration, PayoutCallback _onPayoutCallback,
-                                  Callback _onCompleteCallback);
+    Engine::Sequence TweenDisplay(Engine::Node* _sourceObject, float _duration,
+                                  PayoutCallback _onPayoutCallback, Callback _onCompleteCallback);
     Engine::Node* CopyObject() const { return m_copy; }
 
     // A payout counter is copied as a counter of the same payout, a picture as the same picture at

@@ -23,7 +23,8 @@ protected:
         RewardsFixture::SetUp();
         Engine::Node* overlays = Child("Overlays");
         overlays->GetComponent<Engine::UI::RectTransform>()->Stretch();
-        m_manager = Engine::SceneManager::ActiveScene()->CreateNode("OverlayManager")->AddComponent<OverlayManager>();
+        m_manager =
+            Engine::SceneManager::ActiveScene()->CreateNode("OverlayManager")->AddComponent<OverlayManager>();
         m_manager->m_container = overlays;
         m_manager->m_weeklyRewardOverlayTemplate = WeeklyRewardOverlay::CreateTemplate();
         m_badgeReward = PayoutCounter::Create(Child("Badge", {200, 200}), "Reward");
