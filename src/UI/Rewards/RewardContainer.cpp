@@ -6,6 +6,7 @@
 #include "Engine/Resources/ResourceCache.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
+#include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/ModelImage.hpp"
 #include "Engine/UI/RectTransform.hpp"
@@ -93,7 +94,9 @@ void RewardContainer::Build()
     auto* rays = Rect(root, "Rays", {980, 980});
     m_rays = rays->GetNode()->AddComponent<Engine::UI::Image>();
     m_rays->RaycastTarget = false;
-    m_rays->SetAlpha(0.0f);
+    m_raysGroup = rays->GetNode()->AddComponent<Engine::UI::CanvasGroup>();
+    m_raysGroup->Alpha = 0.0f;
+    m_raysGroup->BlocksRaycasts = false;
     Engine::UI::Sprite sprite;
     if (RewardContainerArt::TryGetEffectSprite("rays", sprite))
         m_rays->SetSprite(sprite);
@@ -155,7 +158,7 @@ bool RewardContainer::Load(std::string_view type)
         }
     }
     const Engine::Color rays = m_look->RayColor;
-    m_rays->SetColor(rays.WithAlpha(0.0f));
+    m_rays->SetColor(rays);
     m_glowParticles->System.Settings.StartColor = rays.WithAlpha(1.0f);
     m_glowParticles->System.Settings.EndColor = rays.WithAlpha(0.0f);
     m_dustParticles->System.Settings.StartColor =
@@ -210,7 +213,7 @@ void RewardContainer::MakeClips()
         Keys({{0.0f, 0.0f}, {begin - 0.03f, -12.0f}, {begin + 0.1f, 20.0f}, {begin + 0.3f, 0.0f}}));
     // The burst of light behind it.
     opening->AddCurve("Rays", "localScale", Keys({{begin, 0.3f}, {begin + 0.2f, 1.0f}}));
-    opening->AddCurve("Rays", "color.a",
+    opening->AddCurve("Rays", "alpha",
                       Keys({{begin, 0.0f}, {begin + 0.12f, 0.95f}, {OpeningLength(), 0.8f}}));
     opening->AddEvent(OpeningEventTime(), CT_OPENING_EVENT);
     if (m_look)
@@ -282,7 +285,7 @@ void RewardContainer::Clear()
     m_glowParticles->System.Stop(true);
     m_dustParticles->System.Stop(true);
     m_raysTween.Kill();
-    m_rays->SetAlpha(0.0f);
+    m_raysGroup->Alpha = 0.0f;
     m_openingPending = false;
     m_onOpeningBegan = nullptr;
     m_onOpeningComplete = nullptr;

@@ -21,6 +21,7 @@ class UiParticleEmitter;
 }
 namespace Engine::UI
 {
+class CanvasGroup;
 class Image;
 class ModelImage;
 } // namespace Engine::UI
@@ -45,6 +46,7 @@ public:
     Engine::Node* m_bounce = nullptr; // what the clips squash and shake
     Engine::Node* m_model = nullptr;  // the model's space (turned a little towards the viewer)
     Engine::UI::Image* m_rays = nullptr;
+    Engine::UI::CanvasGroup* m_raysGroup = nullptr; // the clips fade the rays through it
     Engine::Render::UiParticleEmitter* m_glowParticles = nullptr;
     Engine::Render::UiParticleEmitter* m_dustParticles = nullptr;
 

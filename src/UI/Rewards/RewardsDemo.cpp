@@ -5,6 +5,7 @@
 #include "Engine/Scene/Scene.hpp"
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/Canvas.hpp"
+#include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/CanvasScaler.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
@@ -64,7 +65,7 @@ Engine::UI::RectTransform* Cell(Engine::Node* parent, Engine::Vector2 position)
 void ShowOpened(RewardContainer* container)
 {
     (void)container->m_animation->Sample(container->OpeningClipName(), 10.0f);
-    container->m_rays->SetAlpha(0.0f);
+    container->m_raysGroup->Alpha = 0.0f;
 }
 } // namespace
 

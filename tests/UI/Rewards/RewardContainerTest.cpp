@@ -1,6 +1,7 @@
 #include "UI/Rewards/RewardContainer.hpp"
 
 #include "Engine/Render/UiParticleEmitter.hpp"
+#include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/ModelImage.hpp"
 #include "RewardsFixture.hpp"
@@ -116,7 +117,7 @@ TEST_P(RewardContainerTest, OpeningRaisesItsEventThenItsEndAndLeavesItOpen)
     EXPECT_NEAR(events[0].second, vault ? 0.62f : 0.5f, 0.04f);
     EXPECT_NEAR(events[1].second, vault ? 1.3f : 1.15f, 0.04f);
     EXPECT_TRUE(particlesAtEvent);
-    EXPECT_GT(c->m_rays->Alpha(), 0.5f);
+    EXPECT_GT(c->m_raysGroup->Alpha, 0.5f);
 
     Engine::Node* moving = c->Part(GetParam().MovingPart);
     const Engine::Vector3 angles = moving->LocalEulerAngles();
@@ -135,7 +136,7 @@ TEST_P(RewardContainerTest, OpeningRaisesItsEventThenItsEndAndLeavesItOpen)
     EXPECT_FALSE(c->m_animation->IsPlaying());
     EXPECT_EQ(c->m_dustParticles->System.ParticleCount(), 0);
     EXPECT_EQ(c->m_glowParticles->System.ParticleCount(), 0);
-    EXPECT_FLOAT_EQ(c->m_rays->Alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(c->m_raysGroup->Alpha, 0.0f);
 }
 
 TEST_P(RewardContainerTest, ClearingMidOpeningCallsNothingLater)

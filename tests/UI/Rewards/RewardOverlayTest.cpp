@@ -2,6 +2,7 @@
 
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Engine/Core/Clock.hpp"
+#include "Engine/Input/Input.hpp"
 #include "Engine/Platform/PreferenceStore.hpp"
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
@@ -48,10 +49,12 @@ protected:
         return Reward::Create({Payout{PayoutType::Coins, 250}, Payout{PayoutType::Jokers_A, 2},
                                Payout{PayoutType::LimitedTimeInfiniteLives, 30}});
     }
-    void Tap(RewardOverlay* overlay)
+    // A finger on the overlay, above the chest: the backdrop takes it.
+    void Tap(RewardOverlay*)
     {
-        // Through the overlay's own tap area, as a finger would.
-        overlay->m_tapArea->OnClick.Invoke();
+        Engine::Input::Scripted().Tap({540, 1750});
+        while (!Engine::Input::ScriptFinished())
+            m_app->Step(CT_FRAME);
     }
     static std::string Instruction(RewardOverlay* overlay) { return overlay->m_instructionLabel->GetText(); }
 
