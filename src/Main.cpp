@@ -43,6 +43,7 @@
 #include "Engine/UI/Text.hpp"
 #include "Engine/UI/UiTweens.hpp"
 #include "Framework/Demo/WidgetsDemo.hpp"
+#include "UI/Rewards/RewardsDemo.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -108,7 +109,7 @@ CommandLine Declare(Options& o)
             return "";
         };
     };
-    cli.Value("--demo", "NAME", "the demo to run (engine, items, widgets, field)",
+    cli.Value("--demo", "NAME", "the demo to run (engine, items, widgets, field, rewards, reward-overlay)",
               [&o](const std::string& v)
               {
                   o.Demo = v;
@@ -596,6 +597,9 @@ const std::map<std::string, Entry>& Entries()
         {"items",
          [](Services& s) { return SW::Controllers::Game::PlayfieldDemo::BuildItemsSheet(s.Resources); }},
         {"widgets", [](Services& s) { return Norva::Demo::WidgetsDemo::Build(s.Resources); }},
+        {"rewards", [](Services& s) { return SW::UI::Rewards::RewardsDemo::BuildSheet(s.Resources); }},
+        {"reward-overlay",
+         [](Services& s) { return SW::UI::Rewards::RewardsDemo::BuildOverlay(s.Resources); }},
         // A 170-tuple level tumbling into the box (the play field's speed scene).
         {"field", [](Services& s)
          { return SW::Controllers::Game::PlayfieldDemo::BuildField(s.Resources, 170, 0) != nullptr; }},

@@ -52,6 +52,15 @@ add_library(tumble_game STATIC
   UI/ParticleTargetEffector.cpp
   UI/Firefly.cpp
   UI/InfoBubbleOverlay.cpp
+  UI/Rewards/RewardContainerArt.cpp
+  UI/Rewards/RewardContainer.cpp
+  UI/Rewards/GiftBox.cpp
+  UI/Rewards/TreasureChest.cpp
+  UI/Rewards/SafeVault.cpp
+  UI/Rewards/PayoutCounter.cpp
+  UI/Rewards/RewardOverlay.cpp
+  UI/Rewards/RewardsDemo.cpp
+  UI/Rewards/WeeklyRewardOverlay.cpp
 )
 target_link_libraries(tumble_game PUBLIC tumble_engine_backends tumble_engine tumble_meta tumble_online tumble_rules)
 tumble_target_defaults(tumble_game)

@@ -24,6 +24,10 @@ tumble_add_gtest(tumble_framework_ui_tests
     UI/WidgetsTest.cpp
     UI/FlightsTest.cpp
     UI/InfoBubbleOverlayTest.cpp
+    UI/Rewards/PayoutCounterTest.cpp
+    UI/Rewards/RewardContainerTest.cpp
+    UI/Rewards/RewardOverlayTest.cpp
+    UI/Rewards/WeeklyRewardOverlayTest.cpp
     UI/MotionWidgetsTest.cpp
     Controllers/Scenes/OverlayAnimatorTest.cpp
     Features/ListView/ListViewTest.cpp
