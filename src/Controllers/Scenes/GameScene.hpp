@@ -7,7 +7,7 @@
 // are applied last, so the music starts when they allow it.
 //
 //   GameScene::Refs refs = GameScene::Build(&resources);   // in the active scene, App running
-//   refs.UI->OpenView("game", params);
+//   refs.UI->OpenView(Controllers::Views::GameView::CT_VIEW, params);
 
 namespace Engine::Resources
 {

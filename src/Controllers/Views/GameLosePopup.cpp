@@ -3,6 +3,7 @@
 #include "Appendix/Feedbacks.hpp"
 #include "Appendix/Player.hpp"
 #include "Appendix/Timeline.hpp"
+#include "Controllers/Views/OutOfLifePopup.hpp"
 #include "Controllers/Views/PopupKit.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/HorizontalOrVerticalLayoutGroup.hpp"
@@ -165,7 +166,7 @@ void GameLosePopup::OnActionButtonClicked()
     if (!Norva::Features::Lives::LivesManager::HasLives())
     {
         if (auto* ui = Norva::UI::UIManager::Instance())
-            ui->OpenViewAdditive("p_outoflife", true);
+            ui->OpenViewAdditive(OutOfLifePopup::CT_VIEW, true);
         return;
     }
     const std::vector<Booster> boosters =

@@ -481,7 +481,7 @@ private:
         for (int i = 0; i < 4; ++i)
             if (m_options.Panel == names[i])
                 panel = static_cast<NavPanel>(i);
-        ui->OpenView(MainView::CT_VIEW_ID, panel);
+        ui->OpenView(MainView::CT_VIEW_ON_PANEL, panel);
         if (id != MainView::CT_VIEW_ID)
             ui->OpenViewAdditive(id);
         return true;

@@ -14,6 +14,7 @@
 #include "Controllers/Views/GameAnalytics.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/MainView.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Engine/App/App.hpp"
@@ -1231,7 +1232,14 @@ void GameView::OnGameLosePopupExitRequested(const GameResult& results)
     if (!IsActiveAndEnabled())
         return;
     HandleGameOverTracking(results);
-    LeaveToMain();
+    // Home plays what the level still earned (coins of the challenge, weekly items) into its badges.
+    const GameResult copy = results;
+    CloseAnimated(
+        [copy]
+        {
+            if (UIManager* ui = UIManager::Instance())
+                ui->OpenView(MainView::CT_VIEW_WITH_RESULT, copy);
+        });
 }
 
 void GameView::OnGameLosePopupReplayRequested(const GameResult& results, const GameParams& params)

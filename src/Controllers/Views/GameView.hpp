@@ -4,7 +4,7 @@
 // fetches the level, runs one MainGameplayController and presents everything the controller
 // reports, one event at a time, in the order it was published:
 //
-//   UIManager::Instance()->OpenView("game", Player::GetNextGameParams());
+//   UIManager::Instance()->OpenView(GameView::CT_VIEW, Player::GetNextGameParams());
 //
 // Input goes the other way: picks of the play field become CollectItem, joker buttons UseJoker, the
 // countdown routine ConsumeRemainingTimeTick once per second. The view is built by GameViewTemplate.
@@ -18,6 +18,7 @@
 #include "Engine/Scene/Component.hpp"
 #include "Engine/Tween/Sequence.hpp"
 #include "Framework/UI/BaseView.hpp"
+#include "Framework/UI/UIManager.hpp"
 #include "Models/Game/GameParams.hpp"
 #include "Models/Game/GameplayEvents.hpp"
 #include "Models/Game/Level.hpp"
@@ -62,6 +63,7 @@ public:
     using ItemProp = Controllers::Game::ItemProp;
 
     static constexpr const char* CT_VIEW_ID = "game";
+    static constexpr Norva::UI::ViewKey<Models::Game::GameParams> CT_VIEW{CT_VIEW_ID};
     static constexpr const char* CT_ERROR_RELOAD_LEVEL = "error_reload_level";
     static constexpr float CT_PICKING_BOTTOM_MARGIN = 10.0f;
     static constexpr float CT_PICKING_TOP_OFFSET = -130.0f;

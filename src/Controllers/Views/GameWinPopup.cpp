@@ -2,6 +2,7 @@
 
 #include "Appendix/API.hpp"
 #include "Appendix/Feedbacks.hpp"
+#include "Controllers/Views/MainView.hpp"
 #include "Controllers/Views/PopupKit.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
@@ -61,7 +62,7 @@ void GameWinPopup::OnActionButtonClicked()
         [results = *m_results]
         {
             if (auto* ui = Norva::UI::UIManager::Instance())
-                ui->OpenView("main", results);
+                ui->OpenView(MainView::CT_VIEW_WITH_RESULT, results);
         });
 }
 

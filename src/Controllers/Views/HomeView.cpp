@@ -350,8 +350,8 @@ void HomeView::OnBoosterPopupPlayRequested(const Models::Game::GameParams& _para
         return;
     if (LivesManager::HasLives())
         m_navView->OpenExternalView(GameView::CT_VIEW_ID, _params);
-    else
-        m_navView->OpenAdditiveView(OutOfLifePopup::CT_VIEW_ID, false);
+    else if (UIManager* ui = UIManager::Instance())
+        ui->OpenViewAdditive(OutOfLifePopup::CT_VIEW, false);
 }
 
 void HomeView::ClaimWithMessage(const char* titleKey, bool claimed)

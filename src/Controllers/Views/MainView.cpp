@@ -36,7 +36,7 @@ void MainView::OpenFirstScreen()
     if (Appendix::Player::CurrentReachedLevel() >= 2)
         ui->OpenView(CT_VIEW_ID);
     else
-        ui->OpenView(GameView::CT_VIEW_ID, Appendix::Player::GetNextGameParams());
+        ui->OpenView(GameView::CT_VIEW, Appendix::Player::GetNextGameParams());
 }
 
 void MainView::Open(std::any _parameters)

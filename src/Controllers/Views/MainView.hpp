@@ -2,6 +2,8 @@
 
 #include "Engine/Core/Event.hpp"
 #include "Framework/UI/BaseView.hpp"
+#include "Framework/UI/UIManager.hpp"
+#include "Models/Game/GameResult.hpp"
 
 #include <any>
 #include <array>
@@ -37,6 +39,9 @@ class MainView : public Norva::UI::BaseView
 {
 public:
     static constexpr const char* CT_VIEW_ID = "main";
+    // Opened on a panel, or back from a level with its result for the home panel to play.
+    static constexpr Norva::UI::ViewKey<NavPanel> CT_VIEW_ON_PANEL{CT_VIEW_ID};
+    static constexpr Norva::UI::ViewKey<Models::Game::GameResult> CT_VIEW_WITH_RESULT{CT_VIEW_ID};
 
     std::array<Norva::UI::BaseView*, 4> m_panels{};
     SW::UI::NavigationBar* m_navbar = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Event.hpp"
 #include "Framework/UI/BasePopupView.hpp"
+#include "Framework/UI/UIManager.hpp"
 
 #include <vector>
 
@@ -25,6 +26,8 @@ class OutOfLifePopup : public Norva::UI::BasePopupView
 {
 public:
     static constexpr const char* CT_VIEW_ID = "p_outoflife";
+    // Opened with whether the player comes from a lost level's retry.
+    static constexpr Norva::UI::ViewKey<bool> CT_VIEW{CT_VIEW_ID};
     static constexpr int CT_REFILL_PRICE = 100;
 
     Engine::UI::Text* m_refillQualifier = nullptr;
