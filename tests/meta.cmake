@@ -11,6 +11,7 @@ tumble_add_gtest(tumble_meta_tests
     Features/Localization/LocaleManagerTest.cpp
     Engine/Platform/CultureNamesTest.cpp
     Appendix/PlayerTest.cpp
+    Appendix/PrivacyTest.cpp
     Appendix/AppStatsTest.cpp
     Framework/Save/SaveManagerTest.cpp
   LIBS tumble_meta
