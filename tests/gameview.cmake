@@ -5,6 +5,7 @@ if(TARGET tumble_game)
       Controllers/Views/GameViewTest.cpp
       Controllers/Views/GameSceneTest.cpp
       Controllers/Views/GameLosePopupTest.cpp
+      Controllers/Scenes/StartupSceneTest.cpp
       UI/ComboBarTest.cpp
       UI/HudIconsTest.cpp
       UI/StorageBarTest.cpp

@@ -73,8 +73,8 @@ TEST_F(PrivacyTest, OnlyANotifiedAnswerIsAnnounced)
     ASSERT_EQ(m_updates.size(), 1u);
     EXPECT_EQ(m_updates[0], std::make_pair(ConsentType::Analytics, Consent::Agree));
     // Listeners see the answer already stored.
-    m_token = Privacy::OnConsentUpdated.Subscribe(
-        [](ConsentType type, Consent consent) { EXPECT_EQ(Privacy::GetConsent(type), consent); });
+    m_token = Privacy::OnConsentUpdated.Subscribe([](ConsentType type, Consent consent)
+                                                  { EXPECT_EQ(Privacy::GetConsent(type), consent); });
     Privacy::SetConsent(ConsentType::Ads, Consent::Agree, true);
 }
 

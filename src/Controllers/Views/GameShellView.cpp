@@ -21,17 +21,6 @@ using Norva::Features::Lives::LivesManager;
 using Norva::UI::UIManager;
 using SW::UI::HudKit;
 
-void GameShellView::OpenFirstScreen()
-{
-    UIManager* ui = UIManager::Instance();
-    if (ui == nullptr)
-        return;
-    if (Appendix::Player::CurrentReachedLevel() >= 2)
-        ui->OpenView(CT_VIEW_ID);
-    else
-        ui->OpenView(GameView::CT_VIEW_ID, Appendix::Player::GetNextGameParams());
-}
-
 void GameShellView::Open(std::any parameters)
 {
     BaseView::Open(parameters);

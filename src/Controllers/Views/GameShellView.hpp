@@ -24,8 +24,6 @@ public:
     GameShellView() { m_viewId = CT_VIEW_ID; }
 
     void Open(std::any parameters) override;
-    // The first screen of the app: a new player goes straight into level 1.
-    static void OpenFirstScreen();
     // Opens the next level now (or the booster choice before it).
     void PlayNextLevel();
 
