@@ -84,12 +84,14 @@ bool StartupShotDue(const GameShell::Shot& shot, double elapsed)
     auto* startup = Engine::SceneManager::FindObjectOfType<Controllers::Scenes::StartupSceneController>();
     if (startup == nullptr)
         return false;
+    const Views::PrivacyPopup* popup = startup->m_privacyPopup;
+    const bool popupShown = popup != nullptr && popup->IsOpened() && !popup->IsClosing() &&
+                            popup->Group() != nullptr && popup->Group()->Interactable;
+    const bool popupFading = popup != nullptr && popup->IsOpened() && !popupShown;
     if (shot.When == "startup")
         return startup->m_loader != nullptr && startup->m_loader->IsSpinning() &&
-               elapsed >= CT_STARTUP_SHOT_SECONDS;
-    const Views::PrivacyPopup* popup = startup->m_privacyPopup;
-    return popup != nullptr && popup->IsOpened() && !popup->IsClosing() && popup->Group() != nullptr &&
-           popup->Group()->Interactable;
+               elapsed >= CT_STARTUP_SHOT_SECONDS && !popupFading;
+    return popupShown;
 }
 // ---- end of start-up shots ----
 
