@@ -3,3 +3,9 @@ tumble_add_benchmark(tumble_gamescene_bench
   SOURCES GameSceneBench.cpp
   LIBS tumble_game
 )
+
+# Launch to the interactive home through the start-up scene, in wall time and in game time.
+tumble_add_benchmark(tumble_startup_bench
+  SOURCES StartupBench.cpp
+  LIBS tumble_game
+)

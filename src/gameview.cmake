@@ -20,6 +20,11 @@ set(TUMBLE_GAMEVIEW_SOURCES
   Controllers/Views/LockedPanelView.cpp
   Controllers/Views/OutOfLifePopup.cpp
   Controllers/Scenes/GameScene.cpp
+  Controllers/Scenes/ServiceHooks.cpp
+  Controllers/Scenes/StartupScene.cpp
+  Controllers/Scenes/StartupSceneController.cpp
+  Controllers/Scenes/MainSceneController.cpp
+  Controllers/Views/PrivacyPopup.cpp
   Controllers/Views/GameShell.cpp
   Controllers/Views/GameAutoplay.cpp
 )

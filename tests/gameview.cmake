@@ -6,6 +6,7 @@ if(TARGET tumble_game)
       Controllers/Views/GameSceneTest.cpp
       Controllers/Views/GameLosePopupTest.cpp
       Controllers/Views/MainViewTest.cpp
+      Controllers/Scenes/StartupSceneTest.cpp
       UI/ComboBarTest.cpp
       UI/HudIconsTest.cpp
       UI/StorageBarTest.cpp

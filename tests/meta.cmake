@@ -13,6 +13,7 @@ tumble_add_gtest(tumble_meta_tests
     Engine/Platform/PluralTest.cpp
     Localize/LocalizationFilesTest.cpp
     Appendix/PlayerTest.cpp
+    Appendix/PrivacyTest.cpp
     Appendix/AppStatsTest.cpp
     Framework/Save/SaveManagerTest.cpp
   LIBS tumble_meta

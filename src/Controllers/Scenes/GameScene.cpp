@@ -1,6 +1,5 @@
 #include "Controllers/Scenes/GameScene.hpp"
 
-#include "Appendix/Settings.hpp"
 #include "Controllers/Game/GameAnimator.hpp"
 #include "Controllers/Game/GameEffects.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
@@ -113,23 +112,27 @@ void BuildFlights(Engine::Scene* scene, OverlayAnimator* animator)
 }
 } // namespace
 
-GameScene::Refs GameScene::Build(Engine::Resources::ResourceCache* resources)
+GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::ResourceCache* resources)
 {
     Refs refs;
-    Engine::Scene* scene = Engine::SceneManager::ActiveScene();
+    Engine::Scene* scene = &target;
 
-    // The services wake together, once their authored content is in place.
+    // The services wake together, once their authored content is in place. Sound and haptics
+    // outlive scenes: when start-up brought them up, this scene uses those.
     Node* services = scene->CreateNode("Services");
     services->SetActive(false);
-    auto* sounds = services->AddComponent<Norva::Sound::SoundManager>();
-    services->AddComponent<Norva::FX::HapticManager>();
+    auto* sounds = Norva::Sound::SoundManager::Instance();
+    if (sounds == nullptr)
+        sounds = services->AddComponent<Norva::Sound::SoundManager>();
+    if (Norva::FX::HapticManager::Instance() == nullptr)
+        services->AddComponent<Norva::FX::HapticManager>();
     auto* particles = services->AddComponent<Norva::FX::Particles::ParticleManager>();
     Controllers::Game::GameEffects::RegisterParticles(*particles);
     auto* pool = services->AddComponent<Norva::Tools::Pool::Pool>();
     pool->m_pooledItems = Controllers::Game::GameAnimator::PooledParticles();
     services->SetActive(true);
 
-    refs.Field = Controllers::Game::PlaygroundManager::Create(nullptr, resources);
+    refs.Field = Controllers::Game::PlaygroundManager::Create(scene->Root(), resources);
     auto* cameras = services->AddComponent<Norva::Core::CameraManager>();
     (void)cameras;
 
@@ -194,9 +197,9 @@ GameScene::Refs GameScene::Build(Engine::Resources::ResourceCache* resources)
     // Back (Escape) closes the topmost popup, or asks before leaving the game.
     canvasNode->AddComponent<Controllers::Views::LeaveGameAsk>();
 
-    // The sound sources exist before the settings start the music.
+    // The sound sources exist before the settings start the music (the main scene's controller, or
+    // whoever builds the scene into a running app, applies them).
     sounds->Build();
-    Appendix::Settings::Initialize();
     return refs;
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 
 // The game's scene, built the same way for the program, the autoplay, the interface tests and the
-// benchmarks: the presentation services (sound, haptics, particle effects with their templates,
-// the pool of flying particles, the camera rig), the play field, the canvas with the game view and
-// its popups, the info bubbles, the reward flights, and the view manager. The player's settings
-// are applied last, so the music starts when they allow it.
+// benchmarks: the presentation services (sound and haptics unless start-up brought them up,
+// particle effects with their templates, the pool of flying particles, the camera rig), the play
+// field, the canvas with the game view and its popups, the info bubbles, the reward flights, and
+// the view manager. The scene may be built asleep (a background load); the player's settings are
+// applied once it runs (MainSceneController), so the music starts when they allow it.
 //
-//   GameScene::Refs refs = GameScene::Build(&resources);   // in the active scene, App running
+//   GameScene::Refs refs = GameScene::Build(scene, &resources);
 //   refs.UI->OpenView(Controllers::Views::GameView::CT_VIEW, params);
 
+namespace Engine
+{
+class Scene;
+}
 namespace Engine::Resources
 {
 class ResourceCache;
@@ -47,7 +52,7 @@ public:
         OverlayAnimator* Flights = nullptr;
     };
 
-    static Refs Build(Engine::Resources::ResourceCache* resources);
+    static Refs Build(Engine::Scene& scene, Engine::Resources::ResourceCache* resources);
 };
 
 } // namespace SW::Controllers::Scenes

@@ -12,10 +12,12 @@
 #include "Controllers/Views/OutOfLifePopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Controllers/Views/PrivacyPopup.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Input/Input.hpp"
 #include "Engine/Scene/Node.hpp"
+#include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/EventSystem.hpp"
@@ -172,6 +174,16 @@ bool GameAutoplay::IsReady(const char* viewId)
 
 bool GameAutoplay::ActOnPopups()
 {
+    // The start-up scene has no view manager; its consent popup is answered as a player would.
+    if (UIManager::Instance() == nullptr)
+    {
+        auto* privacy = Engine::SceneManager::FindObjectOfType<PrivacyPopup>();
+        if (privacy == nullptr || !privacy->IsOpened() || privacy->IsClosing())
+            return false;
+        if (privacy->Group() != nullptr && privacy->Group()->Interactable)
+            TapButton(privacy->m_acceptButton);
+        return true;
+    }
     if (OpenedView<GameWinPopup>(GameWinPopup::CT_VIEW_ID) != nullptr)
     {
         if (IsReady(GameWinPopup::CT_VIEW_ID))

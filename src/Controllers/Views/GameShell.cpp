@@ -4,8 +4,13 @@
 #include "Appendix/BoosterManager.hpp"
 #include "Appendix/MetagameServices.hpp"
 #include "Appendix/Player.hpp"
+#include "Appendix/Settings.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Controllers/Scenes/GameScene.hpp"
+#include "Controllers/Scenes/MainSceneController.hpp"
+#include "Controllers/Scenes/ServiceHooks.hpp"
+#include "Controllers/Scenes/StartupScene.hpp"
+#include "Controllers/Scenes/StartupSceneController.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
 #include "Controllers/Views/GameAutoplay.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
@@ -16,6 +21,7 @@
 #include "Controllers/Views/MainView.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Controllers/Views/PrivacyPopup.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/App/FrameStats.hpp"
 #include "Engine/App/Screen.hpp"
@@ -50,6 +56,7 @@
 #include "Features/Localization/LocaleManager.hpp"
 #include "Features/Timers/TimerManager.hpp"
 #include "Framework/Save/SaveManager.hpp"
+#include "Framework/Shared/Spinner.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "UI/HudResources.hpp"
 #include "UI/NavigationBar.hpp"
@@ -71,8 +78,30 @@ constexpr std::string_view kTag = "[QT4]";
 // A run whose bot has done nothing for this long (virtual seconds) is stuck.
 constexpr double CT_STALL_SECONDS = 180.0;
 
+// ---- start-up shots ----
+// "startup": the start-up scene once its loader has turned for a moment; "privacy": the consent
+// popup once it has faded in.
+constexpr double CT_STARTUP_SHOT_SECONDS = 1.0;
+bool StartupShotDue(const GameShell::Shot& shot, double elapsed)
+{
+    auto* startup = Engine::SceneManager::FindObjectOfType<Controllers::Scenes::StartupSceneController>();
+    if (startup == nullptr)
+        return false;
+    const Views::PrivacyPopup* popup = startup->m_privacyPopup;
+    const bool popupShown = popup != nullptr && popup->IsOpened() && !popup->IsClosing() &&
+                            popup->Group() != nullptr && popup->Group()->Interactable;
+    const bool popupFading = popup != nullptr && popup->IsOpened() && !popupShown;
+    if (shot.When == "startup")
+        return startup->m_loader != nullptr && startup->m_loader->IsSpinning() &&
+               elapsed >= CT_STARTUP_SHOT_SECONDS && !popupFading;
+    return popupShown;
+}
+// ---- end of start-up shots ----
+
 bool ShotDue(GameShell::Shot& shot, double elapsed)
 {
+    if (shot.When == "startup" || shot.When == "privacy")
+        return StartupShotDue(shot, elapsed);
     using Norva::UI::UIManager;
     UIManager* ui = UIManager::Instance();
     auto readyPopup = [ui](const char* id)
@@ -123,12 +152,10 @@ struct GameShell::Session::Services
 GameShell::Session::Session(const std::filesystem::path& preferenceFile)
 {
     PreferenceStore::OpenShared(preferenceFile);
-    // What start-up writes (first balances, what ended while the game was closed) is one commit, on
-    // disk before the session is used; a failure to save it ends the start like an unusable save.
+    // What opening writes (the legacy save's check, what ended while the game was closed) is one
+    // commit, on disk before the session is used; a failure to save it ends the start like an
+    // unusable save. The game locale and the first balances come with the start-up scene.
     PreferenceStore::BatchScope startUp(PreferenceStore::Shared());
-    // The game locale and the string language before any text is made.
-    Norva::Features::Localization::LocaleManager::Warmup();
-    Norva::Features::Economy::Wallet::CreditCurrencyInitialBalancesEventually();
     Appendix::MetagameServices::Install();
     m_services = std::make_unique<Services>();
     m_services->Save.Start();
@@ -169,7 +196,16 @@ void GameShell::Session::Attach(App& app)
 
 GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
 {
-    return Controllers::Scenes::GameScene::Build(resources);
+    // ---- the main scene without the start-up scene ----
+    // What start-up brings up before the main scene, and what the main scene's controller applies
+    // when it starts: the game locale, the first balances, the settings.
+    Norva::Features::Localization::LocaleManager::Warmup();
+    Norva::Features::Economy::Wallet::CreditCurrencyInitialBalancesEventually();
+    Norva::Features::Lives::LivesManager::UpdateRegeneration();
+    SceneRefs refs = Controllers::Scenes::GameScene::Build(*SceneManager::ActiveScene(), resources);
+    Appendix::Settings::Initialize();
+    return refs;
+    // ---- end ----
 }
 
 namespace
@@ -250,22 +286,26 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
                   o.Frames = frames;
                   return "";
               });
-    cli.Value("--shot", "WHEN:PATH", "a PNG at start, bar, win, lose or after a number of seconds",
-              [&o](const std::string& text) -> std::string
-              {
-                  const std::string_view v = text;
-                  const auto colon = v.find(':');
-                  double seconds = 0;
-                  const std::string_view when =
-                      colon == std::string_view::npos ? std::string_view() : v.substr(0, colon);
-                  if (colon == std::string_view::npos || colon + 1 >= v.size() ||
-                      !(when == "start" || when == "bar" || when == "win" || when == "lose" ||
-                        when == "home" || when == "open" ||
-                        Engine::CommandLine::TryParseNumber(when, seconds)))
-                      return "--shot wants WHEN:PATH with WHEN start, bar, win, lose, home, open or seconds";
-                  o.Shots.push_back({std::string(when), std::string(v.substr(colon + 1)), false});
-                  return "";
-              });
+    cli.Value(
+        "--shot", "WHEN:PATH",
+        "a PNG at startup (the loader), privacy (the consent popup), start, bar, win, lose or after a "
+        "number of seconds",
+        [&o](const std::string& text) -> std::string
+        {
+            const std::string_view v = text;
+            const auto colon = v.find(':');
+            double seconds = 0;
+            const std::string_view when =
+                colon == std::string_view::npos ? std::string_view() : v.substr(0, colon);
+            if (colon == std::string_view::npos || colon + 1 >= v.size() ||
+                !(when == "start" || when == "bar" || when == "win" || when == "lose" || when == "startup" ||
+                  when == "privacy" || when == "home" || when == "open" ||
+                  Engine::CommandLine::TryParseNumber(when, seconds)))
+                return "--shot wants WHEN:PATH with WHEN startup, privacy, start, bar, win, lose, home, open "
+                       "or seconds";
+            o.Shots.push_back({std::string(when), std::string(v.substr(colon + 1)), false});
+            return "";
+        });
     cli.Value("--screenshot", "PATH", "the same as --shot SECONDS:PATH, SECONDS from --at",
               [&screenshotPath](const std::string& v)
               {
@@ -364,11 +404,20 @@ public:
             Engine::UI::Text::SetDefaultFont(font.get());
         Audio::AudioDevice::Open();
 
-        m_refs = GameShell::BuildScene(m_resources.get());
-        Node* canvasNode = m_refs.Canvas->GetNode();
+        // ---- start-up scene ----
+        // The app begins in the start-up scene, which loads the main scene ("Main") behind it.
+        Controllers::Scenes::StartupScene::Register(m_resources.get(), Controllers::Scenes::ServiceHooks(),
+                                                    [this](const GameShell::SceneRefs& refs)
+                                                    { m_refs = refs; });
+        if (SceneManager::LoadScene(Controllers::Scenes::StartupScene::CT_SCENE_NAME) == nullptr)
+            return false;
+        // ---- end of start-up scene ----
         if (m_options.Autoplay)
         {
-            m_bot = canvasNode->AddComponent<GameAutoplay>();
+            // The bot answers the start-up's questions too, so it outlives that scene.
+            Node* botNode = SceneManager::ActiveScene()->CreateNode("Autoplay");
+            SceneManager::DontDestroyOnLoad(botNode);
+            m_bot = botNode->AddComponent<GameAutoplay>();
             m_bot->m_levels = m_options.Levels;
             if (m_options.RandomBot)
             {
@@ -385,10 +434,14 @@ public:
                 .Release();
         }
 
-        if (m_options.Open.empty())
-            MainView::OpenFirstScreen();
-        else if (!OpenAsked())
-            return false;
+        // --open replaces the first screen the main scene would choose.
+        if (!m_options.Open.empty())
+            Controllers::Scenes::MainSceneController::SetFirstViewOverride(
+                [this]
+                {
+                    if (!OpenAsked())
+                        m_openFailed = true;
+                });
         Log::Info(kTag, Format("game started {0}x{1} on {2}, {3}", Screen::Width(), Screen::Height(),
                                m_renderer.Name(),
                                Appendix::API::IsOffline() ? "offline levels" : "levels from the backend"));
@@ -430,6 +483,11 @@ public:
         {
             Log::Error(kTag, "the autoplay made no move for three minutes: stopping");
             m_exitCode = 1;
+            app.Quit();
+        }
+        if (m_openFailed)
+        {
+            m_exitCode = 2;
             app.Quit();
         }
         if (m_options.Seconds && now - m_start + 1e-6 >= *m_options.Seconds)
@@ -533,6 +591,7 @@ private:
     long m_frames = 0;
     std::optional<double> m_doneAt;
     int m_exitCode = 0;
+    bool m_openFailed = false;
     std::vector<double> m_cpu, m_settling, m_spawns;
     FrameStats m_frameStats;
     std::vector<double> m_levelFrame, m_levelPhysics, m_levelUpdate, m_levelDraw;
@@ -597,7 +656,6 @@ int GameShell::Main(int argc, char** argv)
         return 3;
     }
     Session& session = *openedSession;
-    Appendix::Player::Warmup();
     auto saveFailed = [](const PreferenceStore::Failure& e)
     {
         std::fprintf(stderr, "tumble: progress could not be saved: %s\n", e.what());

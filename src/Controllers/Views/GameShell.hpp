@@ -14,7 +14,8 @@
 //   --autoplay [greedy|random]  let the bot play (greedy unless told)
 //   --levels N               stop after N finished levels
 //   --seconds S              stop after S seconds
-//   --shot WHEN:PATH         a PNG of the screen at: start, bar, win, lose, or a time in seconds
+//   --shot WHEN:PATH         a PNG of the screen at: startup (the loader), privacy (the consent
+//                            popup), start, bar, win, lose, or a time in seconds
 //   --seed N                 the shared random sequence's seed
 //   --rank N                 raise the save's reached level to N first (to look at a later level)
 //   --open VIEWID            open this view first (popups over the main view), on the current save
@@ -65,7 +66,9 @@ public:
 
     // What the scene holds once built.
     using SceneRefs = Controllers::Scenes::GameScene::Refs;
-    // The game's scene (Controllers::Scenes::GameScene), in the active scene.
+    // The game's scene (Controllers::Scenes::GameScene) built straight into the active scene of a
+    // running app, without the start-up scene (tests, benchmarks): with the game locale, the first
+    // balances and the settings that start-up and the main scene's controller would bring.
     static SceneRefs BuildScene(Engine::Resources::ResourceCache* resources);
 
     struct Shot

@@ -28,17 +28,6 @@ using Norva::UI::UIManager;
 using SW::UI::UIBuilder;
 using SW::UI::UISkin;
 
-void MainView::OpenFirstScreen()
-{
-    UIManager* ui = UIManager::Instance();
-    if (ui == nullptr)
-        return;
-    if (Appendix::Player::CurrentReachedLevel() >= 2)
-        ui->OpenView(CT_VIEW_ID);
-    else
-        ui->OpenView(GameView::CT_VIEW, Appendix::Player::GetNextGameParams());
-}
-
 void MainView::Open(std::any _parameters)
 {
     BaseView::Open(_parameters);

@@ -54,9 +54,6 @@ public:
 
     MainView() { m_viewId = CT_VIEW_ID; }
 
-    // The first screen of the app: a new player goes straight into level 1, everybody else here.
-    static void OpenFirstScreen();
-
     void Open(std::any _parameters) override;
     void DisplayPanel(NavPanel _panel, const std::any& _parameters);
     void OpenPanel(NavPanel _panel, const std::any& _parameters);

@@ -119,7 +119,8 @@ TEST(EngineDemoTest, BadOptionsAreRefusedWithUsage)
 }
 
 // The game's own field and heads-up widgets drawn through each context a device may give: desktop
-// GL 3.3 and OpenGL ES 3.0 (what a phone has), screenshot taken three seconds into the first level.
+// GL 3.3 and OpenGL ES 3.0 (what a phone has), screenshot taken three seconds into the first level
+// (which starts about four seconds in: the start-up scene's wait and the bot's consent answer).
 TEST(EngineDemoTest, TheFieldAndItsWidgetsDrawThroughGl33AndThroughEs30)
 {
     const struct
@@ -138,7 +139,7 @@ TEST(EngineDemoTest, TheFieldAndItsWidgetsDrawThroughGl33AndThroughEs30)
         int status = 0;
         const std::string output = RunTumble(
             std::string(c.Flag) + " --headless --size 270x585 --seed 3 --autoplay --levels 1 --data-dir '" +
-                (dir / "save").string() + "' --shot '3:" + path.string() + "'",
+                (dir / "save").string() + "' --shot '7:" + path.string() + "'",
             status);
         ASSERT_EQ(status, 0) << output;
         EXPECT_EQ(output.find("OpenGL ES 3.0 context") != std::string::npos, std::string(c.Flag) == "--gles")
