@@ -95,14 +95,16 @@ class Latencies
 public:
     void Add(std::chrono::steady_clock::time_point start)
     {
-        m_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        m_ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     void Report(benchmark::State& state)
     {
         if (m_ms.empty())
             return;
         std::sort(m_ms.begin(), m_ms.end());
-        auto at = [this](double p) { return m_ms[static_cast<std::size_t>(p * static_cast<double>(m_ms.size() - 1))]; };
+        auto at = [this](double p)
+        { return m_ms[static_cast<std::size_t>(p * static_cast<double>(m_ms.size() - 1))]; };
         state.counters["p50_ms"] = at(0.50);
         state.counters["p99_ms"] = at(0.99);
     }
@@ -155,7 +157,8 @@ void BM_PostgresWorldPageAndOwnRank(benchmark::State& state)
 BENCHMARK(BM_PostgresWorldPageAndOwnRank)->Unit(benchmark::kMillisecond)->Iterations(400);
 
 // GET /v0/scores/World/monthly/player/<a random player>: the page with the player's rank.
-void RequestRanking(benchmark::State& state, const Backend::ServerProcessOptions& options, std::int64_t players)
+void RequestRanking(benchmark::State& state, const Backend::ServerProcessOptions& options,
+                    std::int64_t players)
 {
     Backend::ServerProcess server(options, std::chrono::minutes(5));
     httplib::Client client("127.0.0.1", server.Port());
@@ -166,8 +169,8 @@ void RequestRanking(benchmark::State& state, const Backend::ServerProcessOptions
     Latencies latencies;
     for (auto _ : state)
     {
-        const std::string path =
-            "/v0/scores/World/monthly/player/demo-" + std::to_string(1 + rng() % static_cast<unsigned>(players));
+        const std::string path = "/v0/scores/World/monthly/player/demo-" +
+                                 std::to_string(1 + rng() % static_cast<unsigned>(players));
         const auto start = std::chrono::steady_clock::now();
         auto result = client.Get(path.c_str(), headers);
         latencies.Add(start);
