@@ -108,8 +108,9 @@ CREATE INDEX IF NOT EXISTS level_feedbacks_by_level ON level_feedbacks(level_id)
 )sql",
     // Demo rows are marked; a month's ranking keeps its players counted per score
     // (tier 0) and per block of 1024 scores (tier 1), world (scope '') and per
-    // country, so that a rank is found without counting everyone ahead; a player
-    // has one open life request at most.
+    // country, so that a rank is found without counting everyone ahead (a player
+    // without a country is counted in the world only: a key listed twice in IN is one
+    // key); a player has one open life request at most.
     R"sql(
 ALTER TABLE players ADD COLUMN demo INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE teams ADD COLUMN demo INTEGER NOT NULL DEFAULT 0;
@@ -130,17 +131,13 @@ CREATE TRIGGER monthly_scores_counted AFTER INSERT ON monthly_scores BEGIN
     ON CONFLICT(month, scope, tier, key) DO UPDATE SET players = players + 1;
 END;
 CREATE TRIGGER monthly_scores_uncounted AFTER DELETE ON monthly_scores BEGIN
-  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = '' AND tier = 0 AND key = OLD.score;
-  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = '' AND tier = 1 AND key = OLD.score / 1024;
-  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = OLD.country AND OLD.country <> '' AND tier = 0 AND key = OLD.score;
-  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = OLD.country AND OLD.country <> '' AND tier = 1 AND key = OLD.score / 1024;
+  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND (scope, tier, key) IN
+    (VALUES ('', 0, OLD.score), ('', 1, OLD.score / 1024), (OLD.country, 0, OLD.score), (OLD.country, 1, OLD.score / 1024));
 END;
 CREATE TRIGGER monthly_scores_recounted AFTER UPDATE OF score, country ON monthly_scores
 WHEN OLD.score <> NEW.score OR OLD.country <> NEW.country BEGIN
-  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = '' AND tier = 0 AND key = OLD.score;
-  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = '' AND tier = 1 AND key = OLD.score / 1024;
-  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = OLD.country AND OLD.country <> '' AND tier = 0 AND key = OLD.score;
-  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND scope = OLD.country AND OLD.country <> '' AND tier = 1 AND key = OLD.score / 1024;
+  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND (scope, tier, key) IN
+    (VALUES ('', 0, OLD.score), ('', 1, OLD.score / 1024), (OLD.country, 0, OLD.score), (OLD.country, 1, OLD.score / 1024));
   INSERT INTO score_counts(month, scope, tier, key, players)
     SELECT NEW.month, s.scope, t.tier, NEW.score / t.width, 1
     FROM (SELECT '' AS scope UNION ALL SELECT NEW.country WHERE NEW.country <> '') s,

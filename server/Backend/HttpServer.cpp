@@ -382,6 +382,9 @@ bool HttpServer::Serve()
     {
         return false;
     }
+    // The library listens with a backlog of 5: a burst of new connections (clients come back every
+    // hundred requests) would have its handshakes dropped and retried a second later.
+    ::listen(listener, CT_LISTEN_BACKLOG);
     {
         std::lock_guard lock(m_mutex);
         for (std::size_t i = 0; i < m_limits.Workers; ++i)

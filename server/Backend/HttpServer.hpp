@@ -38,6 +38,8 @@ public:
         std::size_t MaxRequestBytes = 256 * 1024;
     };
 
+    static constexpr int CT_LISTEN_BACKLOG = 1024;
+
     explicit HttpServer(Limits limits);
     ~HttpServer() override;
     HttpServer(const HttpServer&) = delete;

@@ -59,6 +59,9 @@ PostgresConnection::PostgresConnection(const std::string& target)
         m_db = nullptr;
         throw DatabaseError(DatabaseError::Kind::Unavailable, "cannot connect to PostgreSQL: " + message);
     }
+    // Notices ("already exists, skipping" at every start) would go to stderr unasked, past the log.
+    PQsetNoticeProcessor(
+        m_db, [](void*, const char*) {}, nullptr);
 }
 
 PostgresConnection::~PostgresConnection()

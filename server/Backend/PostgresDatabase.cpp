@@ -129,34 +129,44 @@ CREATE TABLE score_counts(
   players BIGINT NOT NULL,
   PRIMARY KEY(month, scope, tier, key)
 );
-CREATE TYPE score_change AS (month TEXT, country TEXT, score BIGINT, delta BIGINT);
-CREATE FUNCTION count_score_changes(changes score_change[]) RETURNS void LANGUAGE plpgsql AS $body$
-BEGIN
-  INSERT INTO score_counts(month, scope, tier, key, players)
-  SELECT c.month, k.scope, k.tier, k.key, SUM(c.delta)
-  FROM unnest(changes) c
-  CROSS JOIN LATERAL (VALUES ('', 0, c.score), ('', 1, c.score / 1024),
-                             (NULLIF(c.country, ''), 0, c.score), (NULLIF(c.country, ''), 1, c.score / 1024))
-    AS k(scope, tier, key)
-  WHERE k.scope IS NOT NULL AND k.key > 0
-  GROUP BY c.month, k.scope, k.tier, k.key
-  HAVING SUM(c.delta) <> 0
-  ORDER BY c.month, k.scope, k.tier, k.key
-  ON CONFLICT (month, scope, tier, key) DO UPDATE SET players = score_counts.players + excluded.players;
-END
-$body$;
 CREATE FUNCTION count_monthly_scores() RETURNS trigger LANGUAGE plpgsql AS $body$
-DECLARE
-  changes score_change[] := '{}';
 BEGIN
-  IF TG_OP IN ('UPDATE', 'DELETE') THEN
-    changes := changes || ARRAY(SELECT ROW(month, country, score, -1)::score_change FROM removed);
-  END IF;
-  IF TG_OP IN ('INSERT', 'UPDATE') THEN
-    changes := changes || ARRAY(SELECT ROW(month, country, score, 1)::score_change FROM added);
-  END IF;
-  IF cardinality(changes) > 0 THEN
-    PERFORM count_score_changes(changes);
+  -- Each changed row becomes its four keys (world and country, per score and per block), -1 for
+  -- its old values and +1 for its new ones; keys that cancel out are not touched.
+  IF TG_OP = 'INSERT' THEN
+    INSERT INTO score_counts(month, scope, tier, key, players)
+    SELECT c.month, k.scope, k.tier, k.key, SUM(c.delta)
+    FROM (SELECT month, country, score, 1 AS delta FROM added) c
+    CROSS JOIN LATERAL (VALUES ('', 0, c.score), ('', 1, c.score / 1024),
+                               (NULLIF(c.country, ''), 0, c.score), (NULLIF(c.country, ''), 1, c.score / 1024))
+      AS k(scope, tier, key)
+    WHERE k.scope IS NOT NULL AND k.key > 0
+    GROUP BY c.month, k.scope, k.tier, k.key
+    ORDER BY c.month, k.scope, k.tier, k.key
+    ON CONFLICT (month, scope, tier, key) DO UPDATE SET players = score_counts.players + excluded.players;
+  ELSIF TG_OP = 'UPDATE' THEN
+    INSERT INTO score_counts(month, scope, tier, key, players)
+    SELECT c.month, k.scope, k.tier, k.key, SUM(c.delta)
+    FROM (SELECT month, country, score, -1 AS delta FROM removed UNION ALL
+          SELECT month, country, score, 1 FROM added) c
+    CROSS JOIN LATERAL (VALUES ('', 0, c.score), ('', 1, c.score / 1024),
+                               (NULLIF(c.country, ''), 0, c.score), (NULLIF(c.country, ''), 1, c.score / 1024))
+      AS k(scope, tier, key)
+    WHERE k.scope IS NOT NULL AND k.key > 0
+    GROUP BY c.month, k.scope, k.tier, k.key
+    HAVING SUM(c.delta) <> 0
+    ORDER BY c.month, k.scope, k.tier, k.key
+    ON CONFLICT (month, scope, tier, key) DO UPDATE SET players = score_counts.players + excluded.players;
+  ELSE
+    UPDATE score_counts s SET players = s.players - gone.players
+    FROM (SELECT c.month, k.scope, k.tier, k.key, COUNT(*) AS players
+          FROM removed c
+          CROSS JOIN LATERAL (VALUES ('', 0, c.score), ('', 1, c.score / 1024),
+                                     (NULLIF(c.country, ''), 0, c.score), (NULLIF(c.country, ''), 1, c.score / 1024))
+            AS k(scope, tier, key)
+          WHERE k.scope IS NOT NULL AND k.key > 0
+          GROUP BY c.month, k.scope, k.tier, k.key) gone
+    WHERE s.month = gone.month AND s.scope = gone.scope AND s.tier = gone.tier AND s.key = gone.key;
   END IF;
   RETURN NULL;
 END
@@ -167,7 +177,14 @@ CREATE TRIGGER monthly_scores_recounted AFTER UPDATE ON monthly_scores REFERENCI
   NEW TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION count_monthly_scores();
 CREATE TRIGGER monthly_scores_uncounted AFTER DELETE ON monthly_scores REFERENCING OLD TABLE AS removed
   FOR EACH STATEMENT EXECUTE FUNCTION count_monthly_scores();
-SELECT count_score_changes(ARRAY(SELECT ROW(month, country, score, 1)::score_change FROM monthly_scores));
+INSERT INTO score_counts(month, scope, tier, key, players)
+SELECT c.month, k.scope, k.tier, k.key, COUNT(*)
+FROM monthly_scores c
+CROSS JOIN LATERAL (VALUES ('', 0, c.score), ('', 1, c.score / 1024),
+                           (NULLIF(c.country, ''), 0, c.score), (NULLIF(c.country, ''), 1, c.score / 1024))
+  AS k(scope, tier, key)
+WHERE k.scope IS NOT NULL AND k.key > 0
+GROUP BY c.month, k.scope, k.tier, k.key;
 DELETE FROM life_requests r WHERE r.team_id IS DISTINCT FROM (SELECT p.team_id FROM players p WHERE p.user_id = r.user_id);
 CREATE UNIQUE INDEX life_requests_one_per_player ON life_requests(user_id);
 )sql"};

@@ -89,6 +89,7 @@ struct Tally
     std::vector<double> LatenciesMs;
     std::map<int, long> Statuses;
     long TransportErrors = 0;
+    std::map<std::string, long> TransportErrorKinds;
     long ScoresAccepted = 0;
     // Accepted score per player, to check afterwards.
     std::map<std::string, long> Expected;
@@ -136,6 +137,7 @@ private:
         if (!result)
         {
             ++m_tally.TransportErrors;
+            ++m_tally.TransportErrorKinds[httplib::to_string(result.error())];
             LastBody.clear();
             return 0;
         }
@@ -486,6 +488,7 @@ int main(int argc, char** argv)
     std::vector<double> latencies;
     std::map<int, long> statuses;
     long transportErrors = 0;
+    std::map<std::string, long> transportErrorKinds;
     long scores = 0;
     std::size_t players = 0;
     for (const auto& tally : tallies)
@@ -494,6 +497,8 @@ int main(int argc, char** argv)
         for (const auto& [status, count] : tally.Statuses)
             statuses[status] += count;
         transportErrors += tally.TransportErrors;
+        for (const auto& [kind, count] : tally.TransportErrorKinds)
+            transportErrorKinds[kind] += count;
         scores += tally.ScoresAccepted;
         players += tally.Expected.size();
     }
@@ -513,7 +518,10 @@ int main(int argc, char** argv)
     std::printf("statuses:");
     for (const auto& [status, count] : statuses)
         std::printf(" %d x%ld", status, count);
-    std::printf("; transport errors %ld\n", transportErrors);
+    std::printf("; transport errors %ld", transportErrors);
+    for (const auto& [kind, count] : transportErrorKinds)
+        std::printf(" (%s x%ld)", kind.c_str(), count);
+    std::printf("\n");
     std::printf("scores accepted %ld for %zu players; lost scores: %ld, after restart: %ld\n", scores,
                 players, missing, missingAfterRestart);
     std::error_code ignored;

@@ -76,6 +76,19 @@ TEST_F(DemoWorldTest, FillsAnEmptyDatabaseWithAWorldMarkedAsDemoWhoseRanksAddUp)
     ASSERT_EQ(PostScore("real", 5), 201);
     EXPECT_EQ(Body(Get("/v0/scores/World/monthly/player/real"))["playerRank"]["rank"], CountedRank("real"));
     EXPECT_EQ(Count("SELECT COUNT(*) FROM players WHERE demo = 0"), 1);
+
+    // The demo world goes again as the README says; the counts behind the ranks follow.
+    for (const char* sql :
+         {"DELETE FROM monthly_scores WHERE user_id IN (SELECT user_id FROM players WHERE demo = 1)",
+          "DELETE FROM players WHERE demo = 1", "DELETE FROM teams WHERE demo = 1"})
+    {
+        ExecuteSql(sql);
+    }
+    const auto alone = Body(Get("/v0/scores/World/monthly/player/real"));
+    EXPECT_EQ(alone["leaderboard"].size(), 1u);
+    EXPECT_EQ(alone["playerRank"]["rank"], 1);
+    EXPECT_EQ(Count("SELECT SUM(players) FROM score_counts WHERE scope = '' AND tier = 0"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM teams"), 0);
 }
 
 TEST_F(DemoWorldTest, IsNeverMixedIntoADatabaseThatHasPlayers)
