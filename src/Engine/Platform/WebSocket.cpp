@@ -1,15 +1,18 @@
 #include "Engine/Platform/WebSocket.hpp"
 
+#include "Engine/Core/Assets.hpp"
+
 #include <atomic>
-#include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/asio/ssl/stream.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <boost/beast/websocket/stream.hpp>
 #include <chrono>
 #include <type_traits>
 
@@ -74,10 +77,13 @@ struct WebSocket::Impl
 
 namespace
 {
+// The websocket layers are the slowest code of the game to compile, once for each kind of session:
+// Asio's own TLS stream (Beast's adds a buffer-flattening layer that only saves TLS records) and no
+// permessage-deflate (never offered) keep the instantiations down.
 template <bool Secure> class Session : public std::enable_shared_from_this<Session<Secure>>
 {
     using Lowest = beast::tcp_stream;
-    using Next = std::conditional_t<Secure, beast::ssl_stream<Lowest>, Lowest>;
+    using Next = std::conditional_t<Secure, asio::ssl::stream<Lowest>, Lowest>;
 
 public:
     Session(WebSocket::Impl& impl, WebSocket::Address address)
@@ -274,13 +280,46 @@ private:
     WebSocket::Impl& m_impl;
     WebSocket::Address m_address;
     tcp::resolver m_resolver;
-    websocket::stream<Next> m_ws;
+    websocket::stream<Next, false> m_ws;
     beast::flat_buffer m_buffer;
     std::deque<std::string> m_writes;
     bool m_aborted = false;
     bool m_closeSent = false;
     bool m_closeReported = false;
 };
+} // namespace
+
+namespace
+{
+// The certificates a secure connection trusts, as the HTTP client's ca_file and ca_bundle say.
+bool TryTrust(asio::ssl::context& tls, const std::string& caFile, const std::string& caBundle,
+              std::string& error)
+{
+    beast::error_code ec;
+    if (caBundle.empty())
+    {
+        tls.set_default_verify_paths(ec);
+        if (!ec && !caFile.empty())
+            tls.load_verify_file(caFile, ec);
+        if (ec)
+            error = ec.message();
+        return !ec;
+    }
+    for (const std::string* path : {&caBundle, &caFile})
+    {
+        if (path->empty())
+            continue;
+        const auto pem = Assets::ReadFile(*path);
+        if (pem)
+            tls.add_certificate_authority(asio::buffer(*pem), ec);
+        if (!pem || ec)
+        {
+            error = "The CA bundle cannot be read.";
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 bool WebSocket::Address::TryParse(std::string_view url, std::optional<Address>& out)
@@ -340,7 +379,8 @@ bool WebSocket::Address::TryParse(std::string_view url, std::optional<Address>& 
     return true;
 }
 
-WebSocket::WebSocket(std::string url, std::string caFile) : m_url(std::move(url)), m_caFile(std::move(caFile))
+WebSocket::WebSocket(std::string url, std::string caFile, std::string caBundle)
+    : m_url(std::move(url)), m_caFile(std::move(caFile)), m_caBundle(std::move(caBundle))
 {
 }
 
@@ -376,13 +416,10 @@ void WebSocket::Connect()
     if (address->Secure)
     {
         m_impl->Tls.emplace(asio::ssl::context::tls_client);
-        beast::error_code ec;
-        m_impl->Tls->set_default_verify_paths(ec);
-        if (!m_caFile.empty())
-            m_impl->Tls->load_verify_file(m_caFile, ec);
-        if (ec)
+        std::string error;
+        if (!TryTrust(*m_impl->Tls, m_caFile, m_caBundle, error))
         {
-            m_impl->Push(QueuedEvent{QueuedEvent::Kind::Error, 0, ec.message(), {}});
+            m_impl->Push(QueuedEvent{QueuedEvent::Kind::Error, 0, error, {}});
             return;
         }
     }
