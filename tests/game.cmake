@@ -28,6 +28,7 @@ tumble_add_gtest(tumble_framework_ui_tests
     Controllers/Scenes/OverlayAnimatorTest.cpp
     Features/ListView/ListViewTest.cpp
     Localize/StaticLocalizerTest.cpp
+    Localize/LanguageSwitchTest.cpp
   LIBS tumble_game
   LABELS ui
 )
