@@ -17,6 +17,7 @@
 //   --shot WHEN:PATH         a PNG of the screen at: start, bar, win, lose, or a time in seconds
 //   --seed N                 the shared random sequence's seed
 //   --rank N                 raise the save's reached level to N first (to look at a later level)
+//   --locale xx-YY           play in this locale, as if chosen in the language list
 //   --bench                  print the median CPU cost of a frame at the end, with the line
 //                            "frame <ms> physics <ms> update <ms> draw <ms>" (medians over the frames
 //                            while a level is played)
