@@ -29,6 +29,7 @@ tumble_add_gtest(tumble_framework_ui_tests
     Features/ListView/ListViewTest.cpp
     Localize/StaticLocalizerTest.cpp
     Localize/LanguageSwitchTest.cpp
+    Localize/LocalizedGlyphsTest.cpp
   LIBS tumble_game
   LABELS ui
 )

@@ -27,3 +27,14 @@ if(TARGET tumble AND TARGET tumble-server AND TARGET tumble-profile)
     TUMBLE_SERVER_LEVELS_FILE="${TUMBLE_ASSETS_DIR}/levels/levels-v1.json")
   add_dependencies(tumble_gameview_run_tests tumble tumble-server tumble-profile)
 endif()
+
+# The game itself in each shipped language: a screenshot through OpenGL offscreen, every glyph drawn.
+if(TARGET tumble)
+  tumble_add_gtest(tumble_localized_shot_tests
+    SOURCES Localize/LocalizedScreenshotTest.cpp
+    LIBS tumble_core
+    LABELS ui
+  )
+  target_compile_definitions(tumble_localized_shot_tests PRIVATE TUMBLE_GAME_BINARY="$<TARGET_FILE:tumble>")
+  add_dependencies(tumble_localized_shot_tests tumble)
+endif()
