@@ -83,8 +83,8 @@ TEST_F(LanguageSwitchTest, TheListNamesEachLanguageInItselfAndMarksTheGameLocale
             EXPECT_EQ(choice.Locale->Identifier(), "en-US");
         }
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"English", "Français", "Deutsch", "Español", "Italiano", "Português",
-                                               "Русский", "日本語", "한국어", "中文"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"English", "Français", "Deutsch", "Español", "Italiano",
+                                               "Português", "Русский", "日本語", "한국어", "中文"}));
     EXPECT_EQ(selected, 1);
 
     // Two choices of one language are told apart by their regions.
@@ -118,8 +118,8 @@ TEST_F(LanguageSwitchTest, SelectingALanguageRewritesEveryOpenTextAtOnce)
     free->SetText("01:30");
     m_app.Step(1.0f / 60.0f);
     EXPECT_EQ(title->GetText(), "Paused");
-    EXPECT_EQ(level->GetText(), "Level 12");
-    EXPECT_EQ(hint->GetText(), "Adds 21 seconds to the clock");
+    EXPECT_EQ(level->GetText(), "Level\u00a012");
+    EXPECT_EQ(hint->GetText(), "Adds 21\u00a0seconds to the clock");
 
     std::vector<std::string> raised;
     auto token = LocaleManager::OnSelectedLocaleChanged.Subscribe(
@@ -128,8 +128,8 @@ TEST_F(LanguageSwitchTest, SelectingALanguageRewritesEveryOpenTextAtOnce)
     // No frame has passed: the texts changed with the language.
     EXPECT_EQ(raised, std::vector<std::string>{"ru-RU"});
     EXPECT_EQ(title->GetText(), "Пауза");
-    EXPECT_EQ(level->GetText(), "Уровень 12");
-    EXPECT_EQ(hint->GetText(), "Добавляет 21 секунду ко времени") << "21 takes the singular in Russian";
+    EXPECT_EQ(level->GetText(), "Уровень\u00a012");
+    EXPECT_EQ(hint->GetText(), "Добавляет 21\u00a0секунду ко времени") << "21 takes the singular in Russian";
     EXPECT_EQ(free->GetText(), "01:30");
     hidden->SetActive(true);
     EXPECT_EQ(later->GetText(), "Играть") << "a text that was hidden catches up when shown";

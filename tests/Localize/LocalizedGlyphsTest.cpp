@@ -40,16 +40,16 @@ TEST(LocalizedGlyphsTest, TheGamesFontsDrawEveryCharacterOfEveryLanguage)
             ASSERT_TRUE(text && Localizer::TryParseStrings(*text, strings)) << language;
             // The language list shows every language's own name, whatever the language.
             for (const auto& other : LocaleManager::EmbeddedLocales())
-                strings.emplace("(language list) " + other->Identifier(),
-                                Engine::Platform::CultureNames::NativeLanguageMenuName(other->Identifier())
-                                    .value_or(""));
+                strings.emplace(
+                    "(language list) " + other->Identifier(),
+                    Engine::Platform::CultureNames::NativeLanguageMenuName(other->Identifier()).value_or(""));
             for (const auto& [key, value] : strings)
                 for (const char32_t c : Engine::UI::Text::DecodeUtf8(value))
                 {
                     ++checked;
                     EXPECT_TRUE(font->Glyph(c, 40).Found)
-                        << fontName << " draws no U+" << std::hex << static_cast<unsigned>(c) << std::dec << " of '"
-                        << key << "' in assets/Localizations/" << language
+                        << fontName << " draws no U+" << std::hex << static_cast<unsigned>(c) << std::dec
+                        << " of '" << key << "' in assets/Localizations/" << language
                         << ".json: re-run tools/content/build_fonts.py";
                 }
         }

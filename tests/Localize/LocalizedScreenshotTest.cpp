@@ -41,9 +41,13 @@ TEST_P(LocalizedScreenshotTest, ALevelStartsInTheLanguageWithEveryGlyphDrawn)
     fs::create_directories(dir);
     const fs::path shot = dir / "start.png";
     // Level 12 opens with the booster popup over the board: titles, a button, a lock label.
-    const std::string command = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(TUMBLE_GAME_BINARY) +
-                                " --headless --data-dir " + (dir / "save").string() + " --locale " + locale +
-                                " --rank 12 --shot 2:" + shot.string() + " --seconds 2.5";
+    // LeakSanitizer's scan at exit can crash on the dynamic TLS of Mesa's render threads (a fault of
+    // the sanitizer with this glibc, depending on the memory layout), so the game does not scan for
+    // leaks here; the other tests of the game do.
+    const std::string command =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " +
+        std::string(TUMBLE_GAME_BINARY) + " --headless --data-dir " + (dir / "save").string() + " --locale " +
+        locale + " --rank 12 --shot 2:" + shot.string() + " --seconds 2.5";
     std::string output;
     const int status = RunShell(command, output);
     EXPECT_EQ(status, 0) << output;
@@ -61,8 +65,8 @@ TEST_P(LocalizedScreenshotTest, ALevelStartsInTheLanguageWithEveryGlyphDrawn)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LocalizedScreenshotTest,
-                         ::testing::Values("en-US", "fr-FR", "de-DE", "es-ES", "it-IT", "pt-BR", "ru-RU", "ja-JP",
-                                           "ko-KR", "zh-CN"),
+                         ::testing::Values("en-US", "fr-FR", "de-DE", "es-ES", "it-IT", "pt-BR", "ru-RU",
+                                           "ja-JP", "ko-KR", "zh-CN"),
                          [](const auto& info)
                          {
                              std::string name = info.param;

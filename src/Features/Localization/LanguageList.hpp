@@ -6,7 +6,8 @@
 // choice of fonts.
 //
 //   for (const auto& choice : LanguageList::Choices())
-//       AddRow(choice.NativeName, choice.Selected, [locale = choice.Locale] { LanguageList::Select(locale); });
+//       AddRow(choice.NativeName, choice.Selected, [locale = choice.Locale] { LanguageList::Select(locale);
+//       });
 
 #include "Features/Localization/LocaleManager.hpp"
 
