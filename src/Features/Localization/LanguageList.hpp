@@ -6,8 +6,7 @@
 // choice of fonts.
 //
 //   for (const auto& choice : LanguageList::Choices())
-//       AddRow(choice.NativeName, choice.Selected, [locale = choice.Locale] { LanguageList::Select(locale);
-//       });
+//       AddRow(choice.NativeName, choice.Selected, [l = choice.Locale] { LanguageList::Select(l); });
 
 #include "Features/Localization/LocaleManager.hpp"
 
