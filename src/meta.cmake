@@ -16,6 +16,7 @@ add_library(tumble_meta STATIC
   Features/Economy/RewardCollection.cpp
   Features/Economy/Wallet.cpp
   Features/Lives/LivesManager.cpp
+  Features/Localization/LanguageList.cpp
   Features/Localization/LocaleManager.cpp
   Localize/Localizer.cpp
   Appendix/AppStats.cpp

@@ -25,6 +25,7 @@ tumble_add_gtest(tumble_engine_ui_tests
     Engine/UI/LayoutGroupTest.cpp
     Engine/UI/RectTransformTest.cpp
     Engine/UI/ScrollRectTest.cpp
+    Engine/UI/TextFitTest.cpp
   LIBS tumble_engine
   LABELS ui
 )

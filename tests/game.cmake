@@ -32,6 +32,8 @@ tumble_add_gtest(tumble_framework_ui_tests
     Controllers/Scenes/OverlayAnimatorTest.cpp
     Features/ListView/ListViewTest.cpp
     Localize/StaticLocalizerTest.cpp
+    Localize/LanguageSwitchTest.cpp
+    Localize/LocalizedGlyphsTest.cpp
   LIBS tumble_game
   LABELS ui
 )

@@ -53,3 +53,14 @@ if(TARGET tumble AND TARGET tumble-profile)
     TUMBLE_PROFILE_BINARY="$<TARGET_FILE:tumble-profile>")
   add_dependencies(tumble_settings_run_tests tumble tumble-profile)
 endif()
+
+# The game itself in each shipped language: a screenshot through OpenGL offscreen, every glyph drawn.
+if(TARGET tumble)
+  tumble_add_gtest(tumble_localized_shot_tests
+    SOURCES Localize/LocalizedScreenshotTest.cpp
+    LIBS tumble_core
+    LABELS ui
+  )
+  target_compile_definitions(tumble_localized_shot_tests PRIVATE TUMBLE_GAME_BINARY="$<TARGET_FILE:tumble>")
+  add_dependencies(tumble_localized_shot_tests tumble)
+endif()

@@ -1,12 +1,25 @@
 #include "Localize/TextStaticLocalizer.hpp"
 
-#include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Localize/Localizer.hpp"
 
 namespace Keel::Localize
 {
+
+TextStaticLocalizer* TextStaticLocalizer::Bind(Engine::UI::Text& label, std::string key,
+                                               std::vector<std::string> arguments,
+                                               std::optional<std::int64_t> count)
+{
+    auto* localizer = label.GetNode()->GetComponent<TextStaticLocalizer>();
+    if (localizer == nullptr)
+        localizer = label.GetNode()->AddComponent<TextStaticLocalizer>();
+    localizer->stringKey = std::move(key);
+    localizer->formatArguments = std::move(arguments);
+    localizer->pluralCount = count;
+    localizer->Refresh();
+    return localizer;
+}
 
 void TextStaticLocalizer::OnEnable()
 {
@@ -40,7 +53,12 @@ void TextStaticLocalizer::Refresh()
         Engine::Log::Warning("[TextStaticLocalizer] No supported text component to localize.");
         return;
     }
-    text->SetText(Localizer::Instance().Localize(stringKey));
+    Localizer& localizer = Localizer::Instance();
+    std::string value =
+        pluralCount ? localizer.Localize(stringKey, *pluralCount) : localizer.Localize(stringKey);
+    if (!formatArguments.empty())
+        value = Engine::Detail::FormatIndexed(value, formatArguments);
+    text->SetText(std::move(value));
 }
 
 } // namespace Keel::Localize

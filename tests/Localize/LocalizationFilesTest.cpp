@@ -123,10 +123,14 @@ TEST_F(LocalizationFilesTest, ACountPicksItsFormInTheShippedStrings)
         long long Count;
         const char* Text;
     } cases[] = {
-        {"English", 1, "Adds 1 second to the clock"},     {"English", 30, "Adds 30 seconds to the clock"},
-        {"Russian", 1, "Добавляет 1 секунду ко времени"}, {"Russian", 3, "Добавляет 3 секунды ко времени"},
-        {"Russian", 5, "Добавляет 5 секунд ко времени"},  {"Russian", 21, "Добавляет 21 секунду ко времени"},
-        {"French", 0, "Ajoute 0\u00a0seconde au chrono"}, {"Japanese", 1, "時計に1秒を追加します"},
+        {"English", 1, "Adds 1\u00a0second to the clock"},
+        {"English", 30, "Adds 30\u00a0seconds to the clock"},
+        {"Russian", 1, "Добавляет 1\u00a0секунду ко времени"},
+        {"Russian", 3, "Добавляет 3\u00a0секунды ко времени"},
+        {"Russian", 5, "Добавляет 5\u00a0секунд ко времени"},
+        {"Russian", 21, "Добавляет 21\u00a0секунду ко времени"},
+        {"French", 0, "Ajoute 0\u00a0seconde au chrono"},
+        {"Japanese", 1, "時計に1秒を追加します"},
     };
     for (const auto& c : cases)
     {
@@ -137,6 +141,6 @@ TEST_F(LocalizationFilesTest, ACountPicksItsFormInTheShippedStrings)
     }
     // Asked without a count (an older call), a counted text answers its general form.
     localizer.SelectLocale("English");
-    EXPECT_EQ(localizer.Localize("booster.B.description.format"), "Adds {0} seconds to the clock");
+    EXPECT_EQ(localizer.Localize("booster.B.description.format"), "Adds {0}\u00a0seconds to the clock");
     EXPECT_TRUE(localizer.Exists("booster.B.description.format"));
 }

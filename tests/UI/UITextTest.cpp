@@ -175,7 +175,7 @@ TEST(UITextTest, AMissingKeyShowsItselfAndLogsOneErrorPerKey)
     ASSERT_TRUE(UIText::LoadStrings(UIText::CT_FALLBACK_LOCALE));
     Engine::Log::Capture capture;
     EXPECT_EQ(GameTexts::Get("game.pause.title"), "Paused");
-    EXPECT_EQ(GameTexts::Format("level.format", 12), "Level 12");
+    EXPECT_EQ(GameTexts::Format("level.format", 12), "Level\u00a012");
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "[Localizer]"), 0u);
 
     for (int i = 0; i < 3; ++i)
@@ -201,11 +201,11 @@ TEST(UITextTest, AWholeNumberFirstArgumentPicksTheCountedForm)
 {
     ASSERT_TRUE(UIText::LoadStrings(UIText::CT_FALLBACK_LOCALE));
     Engine::Log::Capture capture;
-    EXPECT_EQ(GameTexts::Format("booster.B.description.format", 1), "Adds 1 second to the clock");
-    EXPECT_EQ(GameTexts::Format("booster.B.description.format", 30), "Adds 30 seconds to the clock");
+    EXPECT_EQ(GameTexts::Format("booster.B.description.format", 1), "Adds 1\u00a0second to the clock");
+    EXPECT_EQ(GameTexts::Format("booster.B.description.format", 30), "Adds 30\u00a0seconds to the clock");
     EXPECT_EQ(GameTexts::Format("booster.B.description.format", std::string("30")),
-              "Adds 30 seconds to the clock")
+              "Adds 30\u00a0seconds to the clock")
         << "no count: the general form";
-    EXPECT_EQ(GameTexts::Format("level.format", 1), "Level 1") << "a plain text ignores the count";
+    EXPECT_EQ(GameTexts::Format("level.format", 1), "Level\u00a01") << "a plain text ignores the count";
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "[Localizer]"), 0u);
 }

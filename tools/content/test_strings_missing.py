@@ -48,6 +48,8 @@ def main():
                     e["value"] = "Niveau"
                 if e["key"] == "game.win.btn":
                     e["value"] = "   "
+                if e["key"] == "game.pause.title":
+                    e["value"] = "Pause\u0301"
                 if e["key"] == "joker.D.description.format#one":
                     e["key"] = "joker.D.description.format"
             entries.append({"key": "stale.key", "value": "vieux"})
@@ -65,6 +67,7 @@ def main():
             "French.json: the key 'btn.play' is missing (used at src/Controllers/Views/BoosterPopup.cpp",
             "French.json: 'level.format' has the placeholders none where English has ['0']",
             "French.json: the value of 'game.win.btn' is empty",
+            "French.json: the value of 'game.pause.title' has a combining mark",
             "French.json: 'joker.D.description.format' is written both plainly and by plural category",
             "French.json: the key 'stale.key' is not in English.json",
             "German.json: 'booster.B.description.format' has plural variants but no "

@@ -349,6 +349,14 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
                   o.Panel = v;
                   return "";
               });
+    cli.Value("--locale", "xx-YY",
+              "play in this locale, as if chosen in the language list (de-DE, ja-JP ...)",
+              [](const std::string& v) -> std::string
+              {
+                  return Norva::Features::Localization::LocaleManager::TryRequestLocale(v)
+                             ? ""
+                             : "--locale wants a locale such as de-DE";
+              });
     cli.Flag("--bench", "print the median CPU cost of a frame, and of a level's phases, at the end",
              [&o] { o.Bench = true; });
     cli.Flag("--stats", "print the median draw calls, triangles, the worst frame and phase times at the end",

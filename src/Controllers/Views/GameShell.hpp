@@ -20,6 +20,7 @@
 //   --rank N                 raise the save's reached level to N first (to look at a later level)
 //   --open VIEWID            open this view first (popups over the main view), on the current save
 //   --panel Lifes|Home|Leaderboards|Teams   the main view's panel with --open main
+//   --locale xx-YY           play in this locale, as if chosen in the language list
 //   --bench                  print the median CPU cost of a frame at the end, with the line
 //                            "frame <ms> physics <ms> update <ms> draw <ms>" (medians over the frames
 //                            while a level is played)

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 namespace Engine::UI
 {
@@ -72,6 +74,38 @@ std::u32string Text::DecodeUtf8(std::string_view text)
     return out;
 }
 
+namespace
+{
+// Ideographs, kana and their punctuation: lines may break between any two of them.
+bool IsCjk(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
+}
+// Marks that never begin a line: closing brackets and stops, the long vowel mark, small kana.
+bool NeverStartsALine(char32_t c)
+{
+    static constexpr std::u32string_view marks = U"、。，．：；！？）］｝」』】〕〉》〙〗〟ー・ゝゞヽヾ々〻ぁ"
+                                                 U"ぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ"
+                                                 U"…‥～〜,.!?:;)]}%";
+    return marks.find(c) != std::u32string_view::npos;
+}
+// Opening brackets, which never end one.
+bool NeverEndsALine(char32_t c)
+{
+    static constexpr std::u32string_view marks = U"（［｛「『【〔〈《〘〖〝([{";
+    return marks.find(c) != std::u32string_view::npos;
+}
+} // namespace
+
+bool Text::CanBreakBefore(const std::u32string& text, std::size_t i)
+{
+    if (i == 0 || i >= text.size())
+        return false;
+    const char32_t before = text[i - 1], after = text[i];
+    return IsCjk(before) && IsCjk(after) && !NeverStartsALine(after) && !NeverEndsALine(before);
+}
+
 Text::Layout Text::LayoutText(Render::IFont& font, const std::u32string& text, float fontSize,
                               float lineSpacing, float maxWidth, bool wrap, float pixelScale)
 {
@@ -94,8 +128,11 @@ Text::Layout Text::LayoutText(Render::IFont& font, const std::u32string& text, f
     Line line;
     line.First = 0;
     float x = 0.0f;
-    std::size_t lastSpace = std::string::npos; // index of the last space on this line
-    float widthBeforeSpace = 0.0f;
+    // Where the line may end last seen on it: the next line would start at breakAt; a break at a
+    // space drops that space.
+    std::size_t breakAt = std::string::npos;
+    bool breakDropsSpace = false;
+    float widthBeforeBreak = 0.0f;
     for (std::size_t i = 0; i < text.size(); ++i)
     {
         const char32_t c = text[i];
@@ -106,19 +143,24 @@ Text::Layout Text::LayoutText(Render::IFont& font, const std::u32string& text, f
             layout.Lines.push_back(line);
             line = Line{i + 1, 0, 0.0f};
             x = 0.0f;
-            lastSpace = std::string::npos;
+            breakAt = std::string::npos;
             continue;
+        }
+        if (i > line.First && CanBreakBefore(text, i))
+        {
+            breakAt = i;
+            breakDropsSpace = false;
+            widthBeforeBreak = x;
         }
         const float a = advance(i);
         if (wrap && x + a > maxWidth + 0.01f && i > line.First && c != U' ')
         {
-            if (lastSpace != std::string::npos && lastSpace >= line.First)
+            if (breakAt != std::string::npos && breakAt > line.First)
             {
-                // Break at the last space: it is dropped, the word moves down.
-                line.Count = lastSpace - line.First;
-                line.Width = widthBeforeSpace;
+                line.Count = (breakDropsSpace ? breakAt - 1 : breakAt) - line.First;
+                line.Width = widthBeforeBreak;
                 layout.Lines.push_back(line);
-                line = Line{lastSpace + 1, 0, 0.0f};
+                line = Line{breakAt, 0, 0.0f};
                 x = 0.0f;
                 for (std::size_t k = line.First; k < i; ++k)
                     x += advance(k);
@@ -131,13 +173,15 @@ Text::Layout Text::LayoutText(Render::IFont& font, const std::u32string& text, f
                 layout.Lines.push_back(line);
                 line = Line{i, 0, 0.0f};
                 x = 0.0f;
+                layout.BrokeWord = true;
             }
-            lastSpace = std::string::npos;
+            breakAt = std::string::npos;
         }
         if (c == U' ')
         {
-            lastSpace = i;
-            widthBeforeSpace = x;
+            breakAt = i + 1;
+            breakDropsSpace = true;
+            widthBeforeBreak = x;
         }
         x += a;
     }
@@ -169,7 +213,8 @@ const Text::Layout& Text::CurrentLayout(float pixelScale)
     const bool same = font == m_cachedFont && m_text == m_cachedText && size.x == m_cachedWidth &&
                       size.y == m_cachedHeight && m_fontSize == m_cachedSize && pixelScale == m_cachedScale &&
                       LineSpacing == m_cachedSpacing && Wrap == m_cachedWrap && BestFit == m_cachedBestFit &&
-                      BestFitMin == m_cachedFitMin && BestFitMax == m_cachedFitMax;
+                      BestFitMin == m_cachedFitMin && BestFitMax == m_cachedFitMax &&
+                      ShrinkToFit == m_cachedShrink;
     if (same)
         return m_layout;
     m_cachedFont = font;
@@ -183,39 +228,74 @@ const Text::Layout& Text::CurrentLayout(float pixelScale)
     m_cachedBestFit = BestFit;
     m_cachedFitMin = BestFitMin;
     m_cachedFitMax = BestFitMax;
+    m_cachedShrink = ShrinkToFit;
     if (font == nullptr)
     {
         m_layout = Layout{};
         return m_layout;
     }
     const std::u32string codepoints = DecodeUtf8(m_text);
+    auto layoutAt = [&](int fontSize)
+    {
+        return LayoutText(*font, codepoints, static_cast<float>(fontSize), LineSpacing, size.x, Wrap,
+                          pixelScale);
+    };
+    auto fits = [&](const Layout& l) { return l.Height <= size.y + 0.01f && l.MaxWidth <= size.x + 0.01f; };
+    auto whole = [&](const Layout& l) { return fits(l) && !l.BrokeWord; };
+    // The largest whole size in [lo, hi] whose layout `accept`s, by bisection (a smaller size never
+    // needs more room); none when not even lo does.
+    auto largest = [&](int lo, int hi, auto accept) -> std::optional<Layout>
+    {
+        if (hi < lo)
+            return std::nullopt;
+        Layout best = layoutAt(lo);
+        if (!accept(best))
+            return std::nullopt;
+        while (lo < hi)
+        {
+            const int mid = (lo + hi + 1) / 2;
+            Layout trial = layoutAt(mid);
+            if (accept(trial))
+            {
+                lo = mid;
+                best = std::move(trial);
+            }
+            else
+            {
+                hi = mid - 1;
+            }
+        }
+        return best;
+    };
+    // A rectangle without room is not a label to fit (one the layout has not sized yet).
+    const bool canFit = ShrinkToFit && size.x > 0 && size.y > 0;
+    // Below the smallest size asked for, the text still shrinks rather than spill out of its label;
+    // under this it could not be read anyway.
+    constexpr int kSmallest = 1;
     if (!BestFit)
     {
         m_layout = LayoutText(*font, codepoints, m_fontSize, LineSpacing, size.x, Wrap, pixelScale);
+        // A word cut in two reads worse than a smaller size.
+        if (!canFit || whole(m_layout))
+            return m_layout;
+        const int below = static_cast<int>(std::ceil(m_fontSize)) - 1;
+        if (auto shrunk = largest(kSmallest, below, whole))
+            m_layout = std::move(*shrunk);
+        else if (!fits(m_layout))
+            if (auto cut = largest(kSmallest, below, fits))
+                m_layout = std::move(*cut);
         return m_layout;
     }
-    // The largest whole size that fits, by bisection.
-    auto fits = [&](const Layout& l) { return l.Height <= size.y + 0.01f && l.MaxWidth <= size.x + 0.01f; };
-    int lo = static_cast<int>(std::floor(std::min(BestFitMin, BestFitMax)));
-    int hi = static_cast<int>(std::floor(std::max(BestFitMin, BestFitMax)));
-    Layout best =
-        LayoutText(*font, codepoints, static_cast<float>(lo), LineSpacing, size.x, Wrap, pixelScale);
-    while (lo < hi)
-    {
-        const int mid = (lo + hi + 1) / 2;
-        Layout trial =
-            LayoutText(*font, codepoints, static_cast<float>(mid), LineSpacing, size.x, Wrap, pixelScale);
-        if (fits(trial))
-        {
-            lo = mid;
-            best = std::move(trial);
-        }
-        else
-        {
-            hi = mid - 1;
-        }
-    }
-    m_layout = std::move(best);
+    const int lo = static_cast<int>(std::floor(std::min(BestFitMin, BestFitMax)));
+    const int hi = static_cast<int>(std::floor(std::max(BestFitMin, BestFitMax)));
+    std::optional<Layout> best = largest(lo, hi, whole);
+    if (!best)
+        best = largest(lo, hi, fits);
+    if (!best && canFit)
+        best = largest(kSmallest, lo - 1, whole);
+    if (!best && canFit)
+        best = largest(kSmallest, lo - 1, fits);
+    m_layout = best ? std::move(*best) : layoutAt(lo);
     return m_layout;
 }
 

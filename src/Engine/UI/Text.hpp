@@ -12,7 +12,12 @@ namespace Engine::UI
 {
 
 // UTF-8 text laid out in its rectangle with the font's metrics: alignment, word wrapping, line
-// spacing and best fit (the largest size between BestFitMin and BestFitMax that fits). Lines run
+// spacing and best fit (the largest size between BestFitMin and BestFitMax that fits, a size that
+// keeps every word whole first). Text never overflows its rectangle: what does not fit at its size
+// (or at BestFitMin) is drawn smaller until it does, unless ShrinkToFit is off.
+//
+// Lines break at spaces and, in Chinese and Japanese, between any two characters except before a
+// closing mark or a small kana and after an opening one ("、。」ー" never start a line). Lines run
 // left to right; right-to-left scripts are not shaped yet.
 class Text : public Widget, public ILayoutElement
 {
@@ -29,8 +34,9 @@ public:
         std::vector<Line> Lines;
         float FontSize = 0.0f;
         float LineHeight = 0.0f;
-        float Height = 0.0f;   // all lines
-        float MaxWidth = 0.0f; // widest line
+        float Height = 0.0f;    // all lines
+        float MaxWidth = 0.0f;  // widest line
+        bool BrokeWord = false; // a word longer than the line was cut
     };
 
     Text() { AddKinds(ComponentKind::LayoutElement); }
@@ -42,6 +48,7 @@ public:
     float BestFitMin = 10.0f;
     float BestFitMax = 40.0f;
     float LineSpacing = 1.0f;
+    bool ShrinkToFit = true;
 
     // The font used by texts that were given none (set once by the app at start-up).
     static void SetDefaultFont(Render::IFont* font) { s_defaultFont = font; }
@@ -63,6 +70,9 @@ public:
     // Lays `text` out at `fontSize` in lines no wider than `maxWidth` (no limit when not wrapping).
     static Layout LayoutText(Render::IFont& font, const std::u32string& text, float fontSize,
                              float lineSpacing, float maxWidth, bool wrap, float pixelScale);
+
+    // Whether a line may break between text[i - 1] and text[i] without a space (Chinese, Japanese).
+    static bool CanBreakBefore(const std::u32string& text, std::size_t i);
 
     void Populate(UiBuildContext& context) override;
     void GetLayoutSizes(int axis, LayoutSizes& sizes) override;
@@ -86,7 +96,7 @@ private:
     std::string m_cachedText;
     float m_cachedWidth = -1.0f, m_cachedHeight = -1.0f, m_cachedSize = -1.0f, m_cachedScale = -1.0f;
     float m_cachedSpacing = -1.0f, m_cachedFitMin = -1.0f, m_cachedFitMax = -1.0f;
-    bool m_cachedWrap = false, m_cachedBestFit = false;
+    bool m_cachedWrap = false, m_cachedBestFit = false, m_cachedShrink = false;
     Render::IFont* m_cachedFont = nullptr;
 };
 

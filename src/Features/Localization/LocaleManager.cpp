@@ -26,6 +26,7 @@ struct State
     std::vector<LocaleManager::LocalePtr> Embedded;
     std::vector<LocaleManager::LocalePtr> Remote;
     LocaleManager::LocalePtr Selected;
+    LocaleManager::LocalePtr Requested;
 };
 State& Current()
 {
@@ -137,7 +138,12 @@ void LocaleManager::Warmup()
     State& state = Current();
     LocalePtr chosen;
     const std::optional<std::string> stored = PrefStorage::GetString(PF_GAME_LOCALE);
-    if (!stored || stored->empty())
+    if (state.Requested)
+    {
+        chosen = std::move(state.Requested);
+        PrefStorage::SetString(PF_GAME_LOCALE, chosen->Identifier());
+    }
+    else if (!stored || stored->empty())
     {
         const Locale device = DeviceLocale();
         const auto same = std::find_if(state.Embedded.begin(), state.Embedded.end(),
@@ -166,6 +172,24 @@ void LocaleManager::Warmup()
     state.Selected = chosen;
     SW::Appendix::Player::SetGameLocaleSource([] { return *GameLocale(); });
     ApplyStringLanguage(*chosen);
+}
+
+bool LocaleManager::TryRequestLocale(std::string_view identifier)
+{
+    try
+    {
+        auto locale = std::make_shared<const Locale>(identifier);
+        // A language the platform does not know would only ever show English.
+        if (locale->LanguageCode().empty() || locale->CountryCode().empty() ||
+            !Engine::Platform::CultureNames::EnglishLanguageName(identifier))
+            return false;
+        Current().Requested = std::move(locale);
+        return true;
+    }
+    catch (const std::invalid_argument&)
+    {
+        return false;
+    }
 }
 
 void LocaleManager::SelectLocale(const LocalePtr& locale)

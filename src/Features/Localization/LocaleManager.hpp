@@ -30,6 +30,10 @@ public:
     static constexpr std::string_view CT_EMBEDDED_LOCALES = "EmbeddedLocales";
 
     static void Warmup();
+    // The next warm-up selects this locale as the language list would, in place of the stored or the
+    // device's choice (the game's --locale). False, and nothing requested, for text that is no
+    // identifier such as "de-DE".
+    [[nodiscard]] static bool TryRequestLocale(std::string_view identifier);
     // The selected locale, or the default (en-US) before one is selected.
     static LocalePtr GameLocale();
     static LocalePtr DefaultLocale();

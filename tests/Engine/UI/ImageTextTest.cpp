@@ -145,7 +145,10 @@ TEST_F(ImageTextTest, TextWrapsAtSpacesAndAligns)
     EXPECT_NEAR(layout.Height, 40.0f, 1e-3f);
 
     text->SetText("abcdefghijklmnopqrstuvwxy"); // 250 units, no space to break at
+    EXPECT_EQ(text->CurrentLayout().Lines.size(), 1u) << "shrunk rather than cut";
+    text->ShrinkToFit = false;
     EXPECT_EQ(text->CurrentLayout().Lines.size(), 2u);
+    text->ShrinkToFit = true;
     text->SetText("line one\nline two");
     EXPECT_EQ(text->CurrentLayout().Lines.size(), 2u);
 

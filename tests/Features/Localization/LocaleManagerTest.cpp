@@ -234,3 +234,20 @@ TEST_F(LocalizationTest, WithoutAnyUsableFileThePreviousStringsStay)
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "String file for locale 'French' is invalid"), 1u);
     EXPECT_EQ(capture.Count(Engine::LogLevel::Error, "No string file for locale 'English'."), 1u);
 }
+
+TEST_F(LocalizationTest, ARequestedLocaleWinsOverTheStoredOneAndIsKept)
+{
+    Keel::Storage::PrefStorage::SetString(LocaleManager::PF_GAME_LOCALE, "en-US");
+    for (const char* bad : {"german", "de-DE-x", "xq-XQ", "de-", ""})
+        EXPECT_FALSE(LocaleManager::TryRequestLocale(bad)) << bad;
+    ASSERT_TRUE(LocaleManager::TryRequestLocale("de-AT"));
+    LocaleManager::Warmup();
+    EXPECT_EQ(LocaleManager::GameLocale()->Identifier(), "de-AT");
+    EXPECT_EQ(Localizer::Instance().Localize("hello"), "Hallo");
+    EXPECT_EQ(Keel::Storage::PrefStorage::GetString(LocaleManager::PF_GAME_LOCALE), "de-AT");
+
+    // Once: the next start keeps what was chosen.
+    LocaleManager::Reset();
+    LocaleManager::Warmup();
+    EXPECT_EQ(LocaleManager::GameLocale()->Identifier(), "de-AT");
+}
