@@ -52,7 +52,12 @@ public:
     Engine::UI::Button* m_lifeCounterButton = nullptr;
     SW::UI::CurrencyCounter* m_coinCounter = nullptr;
 
-    MainView() { m_viewId = CT_VIEW_ID; }
+    // A quick fade: home is where a player spends the time between levels.
+    MainView()
+    {
+        m_viewId = CT_VIEW_ID;
+        m_fadingTime = 0.3f;
+    }
 
     void Open(std::any _parameters) override;
     void DisplayPanel(NavPanel _panel, const std::any& _parameters);
