@@ -38,7 +38,6 @@ add_library(tumble_game STATIC
   UI/LinearProgressBar.cpp
   UI/LoaderButton.cpp
   UI/NoticePanel.cpp
-  UI/PopupLayout.cpp
   UI/QualifierButton.cpp
   UI/Textable.cpp
   UI/TimeSpanExtensions.cpp

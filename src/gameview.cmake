@@ -11,7 +11,6 @@ set(TUMBLE_GAMEVIEW_SOURCES
   Controllers/Views/LeaveGameAsk.cpp
   Controllers/Views/PausePopup.cpp
   Controllers/Views/PerkBuyPopup.cpp
-  Controllers/Views/PopupKit.cpp
   Controllers/Views/MainView.cpp
   Controllers/Views/HomeView.cpp
   Controllers/Views/FreeLifesView.cpp
@@ -34,7 +33,6 @@ set(TUMBLE_GAMEVIEW_UI_SOURCES
   UI/ComboBar.cpp
   UI/GameTexts.cpp
   UI/HudIcons.cpp
-  UI/HudKit.cpp
   UI/HudResources.cpp
   UI/ItemCounter.cpp
   UI/ItemCounterPanel.cpp

@@ -6,7 +6,6 @@
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Text.hpp"
-#include "UI/PopupLayout.hpp"
 #include "UI/UIBuilder.hpp"
 #include "UI/UISkin.hpp"
 
@@ -65,20 +64,21 @@ std::shared_ptr<Engine::NodeTemplate> ActionPopup::CreateTemplate(std::string vi
             root.AddComponent<Engine::UI::RectTransform>();
             auto* popup = root.AddComponent<ActionPopup>();
             popup->m_viewId = viewId;
-            const PopupLayout::Parts parts =
-                PopupLayout::Build(root, *popup, {900, 820}, UISkin::PanelHeader);
+            const UIBuilder::PopupFrame parts = UIBuilder::PopupInto(&root, {900, 820}, "");
+            UIBuilder::Attach(*popup, parts);
             popup->m_titleLabel = parts.Title;
             popup->m_closeButton = parts.CloseButton->GetNode();
+            (void)parts.CloseButton->OnClick.Subscribe([popup] { popup->OnCloseButtonClicked(); }).Release();
 
-            auto* description = UIBuilder::Stretch(parts.Content->GetNode(), "Description", 0, 190, 0, 0);
+            auto* description = UIBuilder::Stretch(parts.Content, "Description", 0, 190, 0, 0);
             popup->m_descriptionLabel = UIBuilder::Label(description->GetNode(), "", 50, UISkin::Ink);
             popup->m_descriptionLabel->LineSpacing = 1.15f;
             popup->m_descriptionLabel->BestFit = true;
             popup->m_descriptionLabel->BestFitMin = 28;
             popup->m_descriptionLabel->BestFitMax = 50;
 
-            auto* action = UIBuilder::Button(parts.Content->GetNode(), "ActionButton", "", {560, 150},
-                                             UISkin::Primary, {0.5f, 0.0f}, {0, 85});
+            auto* action = UIBuilder::Button(parts.Content, "ActionButton", "", {560, 150}, UISkin::Primary,
+                                             {0.5f, 0.0f}, {0, 85});
             auto* label = UIBuilder::Stretch(action->GetNode()->Find("Face"), "Label", 20, 6, 20, 6);
             popup->m_actionButtonLabel = UIBuilder::Label(label->GetNode(), "", 60, UISkin::OnColor);
             popup->m_actionButtonLabel->BestFit = true;

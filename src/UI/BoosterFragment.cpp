@@ -10,7 +10,7 @@
 #include "Models/Game/BoosterExtensions.hpp"
 #include "UI/BoosterButton.hpp"
 #include "UI/HudIcons.hpp"
-#include "UI/HudKit.hpp"
+#include "UI/UIBuilder.hpp"
 
 namespace SW::UI
 {
@@ -146,33 +146,33 @@ namespace
 BoosterButton* BuildButton(Engine::Node* parent, Booster booster, float x)
 {
     using Engine::Node;
-    Node* root = HudKit::Rect(parent, booster == Booster::A ? "BoosterA" : "BoosterB", {0.5f, 0.5f},
-                              {0.5f, 0.5f}, {x, 0}, {240, 240});
+    Node* root = UIBuilder::Anchored(parent, booster == Booster::A ? "BoosterA" : "BoosterB", {0.5f, 0.5f},
+                                     {0.5f, 0.5f}, {x, 0}, {240, 240});
     auto* group = root->AddComponent<Engine::UI::CanvasGroup>();
-    Node* unlock = HudKit::Stretch(root, "Unlock");
-    Node* backgroundNode = HudKit::Stretch(unlock, "Background");
-    auto* background = HudKit::Panel(backgroundNode, HudKit::CT_PANEL, 48);
-    Node* frame = HudKit::Stretch(unlock, "Frame", 8, 8, 8, 8);
-    HudKit::Panel(frame, Engine::Color{1, 1, 1, 0.55f}, 40)->RaycastTarget = false;
+    Node* unlock = UIBuilder::Cover(root, "Unlock");
+    Node* backgroundNode = UIBuilder::Cover(unlock, "Background");
+    auto* background = UIBuilder::Panel(backgroundNode, UISkin::Panel, 48);
+    Node* frame = UIBuilder::Cover(unlock, "Frame", 8, 8, 8, 8);
+    UIBuilder::Panel(frame, Engine::Color{1, 1, 1, 0.55f}, 40)->RaycastTarget = false;
     auto* iconImage =
         HudIcons::Picture(unlock, "Icon", HudIcons::Of(booster), {0.5f, 0.5f}, {0, 10}, {170, 170});
     Node* icon = iconImage->GetNode();
-    Node* chip = HudKit::Rect(unlock, "Chip", {1, 0}, {1, 0}, {-20, 20}, {90, 90});
-    HudKit::Panel(chip, HudKit::CT_BLUE, 45)->RaycastTarget = false;
-    auto* chipLabel = HudKit::Label(chip, "Count", "0", 50, HudKit::CT_WHITE);
-    Node* corner = HudKit::Rect(unlock, "Corner", {1, 0}, {1, 0}, {-20, 20}, {90, 90});
-    HudKit::Panel(corner, HudKit::CT_ACCENT, 45)->RaycastTarget = false;
+    Node* chip = UIBuilder::Anchored(unlock, "Chip", {1, 0}, {1, 0}, {-20, 20}, {90, 90});
+    UIBuilder::Panel(chip, UISkin::Secondary, 45)->RaycastTarget = false;
+    auto* chipLabel = UIBuilder::LabelChild(chip, "Count", "0", 50, UISkin::OnColor);
+    Node* corner = UIBuilder::Anchored(unlock, "Corner", {1, 0}, {1, 0}, {-20, 20}, {90, 90});
+    UIBuilder::Panel(corner, UISkin::Primary, 45)->RaycastTarget = false;
     auto* cornerImage = HudIcons::Picture(corner, "Mark", HudIcons::CT_PLUS, {0.5f, 0.5f}, {0, 0}, {58, 58});
-    Node* infinite = HudKit::Rect(unlock, "Infinite", {0.5f, 1}, {0.5f, 1}, {0, -10}, {120, 70});
-    HudKit::Panel(infinite, HudKit::CT_GOLD, 35)->RaycastTarget = false;
+    Node* infinite = UIBuilder::Anchored(unlock, "Infinite", {0.5f, 1}, {0.5f, 1}, {0, -10}, {120, 70});
+    UIBuilder::Panel(infinite, UISkin::Gold, 35)->RaycastTarget = false;
     HudIcons::Picture(infinite, "Mark", HudIcons::CT_INFINITE, {0.5f, 0.5f}, {0, 0}, {84, 84});
-    Node* lock = HudKit::Stretch(root, "Lock");
-    HudKit::Panel(lock, Engine::Color{0.55f, 0.52f, 0.62f, 1.0f}, 48);
+    Node* lock = UIBuilder::Cover(root, "Lock");
+    UIBuilder::Panel(lock, Engine::Color{0.55f, 0.52f, 0.62f, 1.0f}, 48);
     HudIcons::Picture(lock, "Padlock", HudIcons::CT_LOCK, {0.5f, 0.5f}, {0, 42}, {120, 120});
-    Node* level = HudKit::Rect(lock, "Level", {0, 0}, {1, 0}, {0, 16}, {0, 70}, {0.5f, 0});
-    auto* lockLabel = HudKit::Label(level, "Label", "", 50, HudKit::CT_WHITE);
-    Node* vfx = HudKit::Rect(root, "Vfx", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 280});
-    HudKit::Panel(vfx, Engine::Color{1.0f, 0.95f, 0.5f, 0.35f}, 140)->RaycastTarget = false;
+    Node* level = UIBuilder::Anchored(lock, "Level", {0, 0}, {1, 0}, {0, 16}, {0, 70}, {0.5f, 0});
+    auto* lockLabel = UIBuilder::LabelChild(level, "Label", "", 50, UISkin::OnColor);
+    Node* vfx = UIBuilder::Anchored(root, "Vfx", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {280, 280});
+    UIBuilder::Panel(vfx, Engine::Color{1.0f, 0.95f, 0.5f, 0.35f}, 140)->RaycastTarget = false;
     vfx->SetActive(false);
 
     auto* button = root->AddComponent<BoosterButton>();
@@ -201,7 +201,8 @@ BoosterButton* BuildButton(Engine::Node* parent, Booster booster, float x)
 
 BoosterFragment* BoosterFragment::Build(Engine::Node* parent)
 {
-    Engine::Node* root = HudKit::Rect(parent, "Boosters", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 260});
+    Engine::Node* root =
+        UIBuilder::Anchored(parent, "Boosters", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {560, 260});
     auto* fragment = root->AddComponent<BoosterFragment>();
     fragment->m_booster_A_Button = BuildButton(root, Booster::A, -140);
     fragment->m_booster_B_Button = BuildButton(root, Booster::B, 140);

@@ -1,8 +1,9 @@
 #include "UI/HudIcons.hpp"
 
 #include "Engine/Core/Log.hpp"
-#include "UI/HudKit.hpp"
+#include "Models/Game/ItemManager.hpp"
 #include "UI/HudResources.hpp"
+#include "UI/UIBuilder.hpp"
 
 namespace SW::UI
 {
@@ -49,6 +50,16 @@ std::string HudIcons::ResourceName(std::string_view id)
     return "ui/icons/" + std::string(id);
 }
 
+bool HudIcons::TryGetItemIcon(std::int32_t itemType, Engine::UI::Sprite& out)
+{
+    std::optional<std::string> icon;
+    if (!Models::Game::ItemManager::Instance().TryGetIcon(static_cast<Models::Game::ItemType>(itemType),
+                                                          icon) ||
+        !icon)
+        return false;
+    return HudResources::TryGetSprite(*icon, out);
+}
+
 bool HudIcons::TryGetSprite(std::string_view id, Engine::UI::Sprite& out)
 {
     if (id.empty())
@@ -86,7 +97,7 @@ bool HudIcons::Show(Engine::UI::Image* image, std::string_view id)
 Engine::UI::Image* HudIcons::Picture(Engine::Node* parent, std::string name, std::string_view id,
                                      Engine::Vector2 anchor, Engine::Vector2 position, Engine::Vector2 size)
 {
-    Engine::Node* node = HudKit::Rect(parent, std::move(name), anchor, anchor, position, size);
+    Engine::Node* node = UIBuilder::Anchored(parent, std::move(name), anchor, anchor, position, size);
     auto* image = node->AddComponent<Engine::UI::Image>();
     image->RaycastTarget = false;
     Show(image, id);

@@ -66,6 +66,8 @@ public:
 
     // The icon as a sprite; an icon that cannot be loaded is logged as an error.
     [[nodiscard]] static bool TryGetSprite(std::string_view id, Engine::UI::Sprite& out);
+    // An item type's icon as a sprite, when the item has one.
+    [[nodiscard]] static bool TryGetItemIcon(std::int32_t itemType, Engine::UI::Sprite& out);
     // Shows the icon on `image` (aspect kept); false, with the error logged, when it cannot be loaded.
     static bool Show(Engine::UI::Image* image, std::string_view id);
     // A child rectangle of `parent` showing the icon, taking no hits.

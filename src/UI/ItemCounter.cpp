@@ -3,7 +3,7 @@
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
 #include "Engine/UI/UiTweens.hpp"
-#include "UI/HudKit.hpp"
+#include "UI/UIBuilder.hpp"
 
 #include <string>
 
@@ -24,7 +24,7 @@ void ItemCounter::SetCount(int count, Models::Game::ItemType type)
     if (m_icon != nullptr)
     {
         Sprite sprite;
-        const bool found = HudKit::TryGetIconSprite(static_cast<std::int32_t>(type), sprite);
+        const bool found = HudIcons::TryGetItemIcon(static_cast<std::int32_t>(type), sprite);
         m_icon->SetSprite(found ? sprite : Sprite{});
         m_icon->Type = Image::ImageType::Simple;
         m_icon->PreserveAspect = true;
@@ -73,27 +73,29 @@ Sequence ItemCounter::Tween_MoveTo(Vector3 destination, Vector3 source, float du
 
 ItemCounter* ItemCounter::Create(Node* parent, float size, bool withLossCross, bool onLightPanel)
 {
-    Node* root = HudKit::Rect(parent, "ItemCounter", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size * 1.3f});
+    Node* root =
+        UIBuilder::Anchored(parent, "ItemCounter", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {size, size * 1.3f});
     auto* group = root->AddComponent<CanvasGroup>();
     group->BlocksRaycasts = false;
     Node* iconNode =
-        HudKit::Rect(root, "Icon", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {size, size}, {0.5f, 1.0f});
+        UIBuilder::Anchored(root, "Icon", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, 0}, {size, size}, {0.5f, 1.0f});
     auto* icon = iconNode->AddComponent<Image>();
     icon->RaycastTarget = false;
     icon->PreserveAspect = true;
     icon->SetAlpha(0.0f);
-    Node* labelNode = HudKit::Rect(root, "Count", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0},
-                                   {size * 0.9f, size * 0.42f}, {0.5f, 0.0f});
+    Node* labelNode = UIBuilder::Anchored(root, "Count", {0.5f, 0.0f}, {0.5f, 0.0f}, {0, 0},
+                                          {size * 0.9f, size * 0.42f}, {0.5f, 0.0f});
     if (!onLightPanel)
-        HudKit::Panel(labelNode, Color{0.22f, 0.17f, 0.38f, 0.88f}, static_cast<int>(size * 0.2f))
+        UIBuilder::Panel(labelNode, Color{0.22f, 0.17f, 0.38f, 0.88f}, static_cast<int>(size * 0.2f))
             ->RaycastTarget = false;
-    Text* label =
-        HudKit::Label(labelNode, "Label", "", size * 0.36f, onLightPanel ? HudKit::CT_INK : HudKit::CT_WHITE);
+    Text* label = UIBuilder::LabelChild(labelNode, "Label", "", size * 0.36f,
+                                        onLightPanel ? UISkin::Ink : UISkin::OnColor);
     Node* cross = nullptr;
     if (withLossCross)
     {
-        cross = HudKit::Rect(root, "LossCross", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -size * 0.5f}, {size, size});
-        HudKit::Label(cross, "X", "X", size * 0.8f, HudKit::CT_RED);
+        cross = UIBuilder::Anchored(root, "LossCross", {0.5f, 1.0f}, {0.5f, 1.0f}, {0, -size * 0.5f},
+                                    {size, size});
+        UIBuilder::LabelChild(cross, "X", "X", size * 0.8f, UISkin::Negative);
         cross->SetActive(false);
     }
     auto* counter = root->AddComponent<ItemCounter>();

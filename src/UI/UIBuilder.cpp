@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
+#include "Engine/Tween/Tweens.hpp"
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/HorizontalOrVerticalLayoutGroup.hpp"
@@ -10,6 +11,7 @@
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Framework/UI/BasePopupView.hpp"
+#include "Framework/UI/SafeAreaRectTransform.hpp"
 #include "Localize/TextStaticLocalizer.hpp"
 #include "UI/HudIcons.hpp"
 
@@ -211,26 +213,49 @@ Engine::UI::Button* UIBuilder::TapTarget() const
 UIBuilder::PopupFrame UIBuilder::Popup(const std::string& name, Engine::Vector2 panelSize,
                                        const std::string& titleKey, bool withCloseButton) const
 {
+    return PopupInto(Child(name).Node(), panelSize, titleKey, withCloseButton);
+}
+
+UIBuilder::PopupFrame UIBuilder::BuildPopup(Engine::Node* parent, const std::string& name,
+                                            Engine::Vector2 panelSize, bool withCloseButton)
+{
+    return UIBuilder(parent).Popup(name, panelSize, "", withCloseButton);
+}
+
+UIBuilder::PopupFrame UIBuilder::PopupInto(Engine::Node* rootNode, Engine::Vector2 panelSize,
+                                           const std::string& titleKey, bool withCloseButton)
+{
     PopupFrame frame;
-    UIBuilder root = Child(name);
-    root.Node()->AddComponent<Engine::UI::CanvasGroup>();
-    frame.Root = root.Node();
+    UIBuilder root(rootNode);
+    root.Rect()->Stretch();
+    if (rootNode->GetComponent<Engine::UI::CanvasGroup>() == nullptr)
+        rootNode->AddComponent<Engine::UI::CanvasGroup>();
+    frame.Root = rootNode;
     UIBuilder overlay = root.Child("Overlay", -400, -400, -400, -400);
     overlay.Fill(UISkin::Backdrop, Shape::None, true);
     frame.Overlay = overlay.Node();
 
-    UIBuilder container = root.Place("Panel", {0.5f, 0.5f}, panelSize);
+    // The panel keeps clear of a notch and a home bar.
+    UIBuilder safe = root.Child("SafeArea");
+    safe.Node()->AddComponent<Norva::UI::SafeAreaRectTransform>();
+    UIBuilder container = safe.Place("Panel", {0.5f, 0.5f}, panelSize);
+    container.Rect()->SetPivot({0.5f, 0.5f});
     frame.Container = container.Node();
-    container.Child("Shadow", 0, -14, 0, 14).Fill(UISkin::Shade, Shape::Large);
+    container.Child("Shadow", 0, -14, 0, 14).Fill(Engine::Color{0.1f, 0.08f, 0.3f, 0.25f}, Shape::Large);
+    // The panel takes taps so that they do not reach the backdrop behind it.
     container.Child("Body").Fill(UISkin::Panel, Shape::Large, true);
-    UIBuilder ribbon = container.Place("Ribbon", {0.5f, 1.0f}, {panelSize.x * 0.86f, 150}, {0, 75 - 10});
-    ribbon.Node()->GetComponent<Engine::UI::RectTransform>()->SetPivot({0.5f, 0.5f});
-    ribbon.Fill(UISkin::PanelHeader, Shape::Large);
-    frame.Title = ribbon.Child("Title", 40, 10, 40, 10).Text(titleKey, UISkin::FontTitle, UISkin::OnColor);
+    UIBuilder ribbon = container.Place("Ribbon", {0.5f, 1.0f}, {panelSize.x + 40.0f, 150}, {0, 65});
+    ribbon.Rect()->SetPivot({0.5f, 0.5f});
+    ribbon.Fill(UISkin::PanelHeader, Shape::Medium);
+    // Inset from the ends, so that a long title stays clear of the close button.
+    UIBuilder title = ribbon.Child("Title", 110, 10, 110, 10);
+    frame.Title =
+        titleKey.empty() ? title.Value(64, UISkin::OnColor) : title.Text(titleKey, 64, UISkin::OnColor);
+    frame.Title->BestFitMin = 30;
     frame.Title->Wrap = false;
-    frame.Content = container.Child("Content", 50, 40, 50, 110).Node();
+    frame.Content = container.Child("Content", 50, 40, 50, 170).Node();
     if (withCloseButton)
-        frame.CloseButton = container.Place("CloseButton", {1, 1}, {120, 120}, {30, 30})
+        frame.CloseButton = container.Place("CloseButton", {1, 1}, {110, 110}, {14, 20})
                                 .IconButton(HudIcons::CT_CLOSE, ButtonStyle::Negative);
     return frame;
 }
@@ -243,6 +268,107 @@ void UIBuilder::Attach(Norva::UI::BasePopupView& popup, const PopupFrame& frame)
     tap->PressedScale = 1.0f;
     // The backdrop lives and dies with its popup.
     tap->OnClick.Subscribe([&popup] { popup.OnOverlayClicked(); }).Release();
+    popup.m_fadingTime = 0.2f;
+    popup.m_openAnimation = {
+        "PopupOpen", [](Engine::Node& view)
+        {
+            Engine::Node* panel = view.FindDeep("Panel");
+            panel->SetLocalScale(0.6f);
+            return Engine::Sequence::Create().Append(
+                Engine::Tweens::Scale(panel, 1.0f, 0.35f).SetEase(Engine::Ease::OutBack, 1.4f));
+        }};
+    popup.m_closeAnimation = {
+        "PopupClose", [](Engine::Node& view)
+        {
+            Engine::Node* panel = view.FindDeep("Panel");
+            return Engine::Sequence::Create().Append(
+                Engine::Tweens::Scale(panel, 0.85f, 0.15f).SetEase(Engine::Ease::InQuad));
+        }};
+}
+
+Engine::UI::Button* UIBuilder::BottomPill(Engine::Node* parent, const std::string& name,
+                                          const std::string& label, Engine::Color color,
+                                          Engine::Vector2 position, Engine::Vector2 size)
+{
+    Engine::Node* node = Anchored(parent, name, {0.5f, 0.0f}, {0.5f, 0.0f}, position, size);
+    Engine::Node* shade = Anchored(node, "Shade", {0, 0}, {1, 1}, {0, -10}, {0, 0});
+    Panel(shade, Darker(color), 60)->RaycastTarget = false;
+    Engine::Node* face = Cover(node, "Face");
+    Panel(face, color, 60);
+    Engine::UI::Text* caption = LabelChild(face, "Label", label, 64, UISkin::OnColor);
+    caption->BestFit = true;
+    caption->BestFitMin = 24;
+    caption->BestFitMax = 64;
+    caption->Wrap = false;
+    return node->AddComponent<Engine::UI::Button>();
+}
+
+Engine::UI::Text* UIBuilder::CoinChip(Engine::Node* node, Engine::Color color, float fontSize)
+{
+    Panel(node, color, 55)->RaycastTarget = false;
+    const float height = RectOf(node)->SizeDelta().y;
+    const float coin = height * 0.8f;
+    HudIcons::Picture(node, "Coin", HudIcons::CT_COIN, {0, 0.5f}, {height * 0.1f + coin / 2, 0},
+                      {coin, coin});
+    Engine::UI::Text* label = LabelChild(node, "Label", "", fontSize, UISkin::Ink);
+    RectOf(label->GetNode())->Stretch(height * 0.1f + coin, 0, height * 0.2f, 0);
+    return label;
+}
+
+Engine::Node* UIBuilder::Anchored(Engine::Node* parent, std::string name, Engine::Vector2 anchorMin,
+                                  Engine::Vector2 anchorMax, Engine::Vector2 position, Engine::Vector2 size,
+                                  Engine::Vector2 pivot)
+{
+    Engine::Node* node = parent->CreateChild(std::move(name));
+    auto* rect = node->AddComponent<Engine::UI::RectTransform>();
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetPivot(pivot);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return node;
+}
+
+Engine::Node* UIBuilder::Cover(Engine::Node* parent, std::string name, float left, float bottom, float right,
+                               float top)
+{
+    Engine::Node* node = parent->CreateChild(std::move(name));
+    node->AddComponent<Engine::UI::RectTransform>()->Stretch(left, bottom, right, top);
+    return node;
+}
+
+Engine::UI::Image* UIBuilder::Panel(Engine::Node* node, Engine::Color color, int radius)
+{
+    auto* image = node->AddComponent<Engine::UI::Image>();
+    image->SetColor(color);
+    if (radius > 0)
+    {
+        const Engine::UI::Sprite sprite = UISkin::Rounded(radius);
+        if (sprite.IsValid())
+        {
+            image->SetSprite(sprite);
+            image->Type = Engine::UI::Image::ImageType::Sliced;
+        }
+    }
+    return image;
+}
+
+Engine::UI::Text* UIBuilder::LabelChild(Engine::Node* parent, std::string name, std::string text, float size,
+                                        Engine::Color color, Engine::UI::TextAnchor alignment)
+{
+    Engine::Node* node = Cover(parent, std::move(name));
+    auto* label = node->AddComponent<Engine::UI::Text>();
+    label->SetText(std::move(text));
+    label->SetFontSize(size);
+    label->SetColor(color);
+    label->Alignment = alignment;
+    label->Wrap = true;
+    label->RaycastTarget = false;
+    return label;
+}
+
+Engine::UI::RectTransform* UIBuilder::RectOf(Engine::Node* node)
+{
+    return node != nullptr ? node->GetComponent<Engine::UI::RectTransform>() : nullptr;
 }
 
 Engine::UI::Text* UIBuilder::CaptionOf(Engine::UI::Button* button)

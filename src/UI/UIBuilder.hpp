@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Engine/Core/Math.hpp"
+#include "Engine/UI/Button.hpp"
+#include "Engine/UI/Image.hpp"
 #include "Engine/UI/LayoutGroup.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Sprite.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Engine/UI/TextAnchor.hpp"
+#include "UI/HudIcons.hpp"
 #include "UI/UISkin.hpp"
 
 #include <string>
@@ -129,15 +132,45 @@ public:
     };
     PopupFrame Popup(const std::string& name, Engine::Vector2 panelSize, const std::string& titleKey,
                      bool withCloseButton = true) const;
-    // Hands the frame to its popup: backdrop, panel and the backdrop's tap.
+    // The same frame built into `root` itself (a template's root). An empty title key leaves the
+    // title for the popup to fill (a message's own title).
+    static PopupFrame PopupInto(Engine::Node* root, Engine::Vector2 panelSize, const std::string& titleKey,
+                                bool withCloseButton = true);
+    // A new child view of `parent` with the frame and a title the popup fills.
+    static PopupFrame BuildPopup(Engine::Node* parent, const std::string& name, Engine::Vector2 panelSize,
+                                 bool withCloseButton = true);
+    // Hands the frame to its popup: backdrop and panel, the backdrop's tap, and the pop-in and
+    // shrink-out animations of every popup.
     static void Attach(Norva::UI::BasePopupView& popup, const PopupFrame& frame);
+    // A pill button centred at `position` from the bottom centre of `parent`, with a text caption.
+    static Engine::UI::Button* BottomPill(Engine::Node* parent, const std::string& name,
+                                          const std::string& label, Engine::Color color,
+                                          Engine::Vector2 position, Engine::Vector2 size = {560, 150});
+    // Turns `node` into a rounded chip of a coin and an amount (a price, the coin balance); the
+    // amount's label, right of the coin.
+    static Engine::UI::Text* CoinChip(Engine::Node* node, Engine::Color color, float fontSize);
 
     // The caption of a button made by PillButton (null for another button).
     static Engine::UI::Text* CaptionOf(Engine::UI::Button* button);
     static Engine::Color ColorOf(ButtonStyle style);
     static const Engine::UI::Sprite& SpriteOf(Shape shape);
 
-    // The flat helpers the older templates use.
+    // The flat helpers of the templates written with absolute offsets (the level's HUD).
+    // A child with a rectangle: anchors, position, size and pivot.
+    static Engine::Node* Anchored(Engine::Node* parent, std::string name, Engine::Vector2 anchorMin,
+                                  Engine::Vector2 anchorMax, Engine::Vector2 position, Engine::Vector2 size,
+                                  Engine::Vector2 pivot = {0.5f, 0.5f});
+    // A child covering its parent, with insets.
+    static Engine::Node* Cover(Engine::Node* parent, std::string name, float left = 0, float bottom = 0,
+                               float right = 0, float top = 0);
+    // A coloured picture on the node, rounded with a corner radius (square for 0).
+    static Engine::UI::Image* Panel(Engine::Node* node, Engine::Color color, int radius = 0);
+    // A wrapping text in a new child covering `parent`.
+    static Engine::UI::Text*
+    LabelChild(Engine::Node* parent, std::string name, std::string text, float size, Engine::Color color,
+               Engine::UI::TextAnchor alignment = Engine::UI::TextAnchor::MiddleCenter);
+    static Engine::UI::RectTransform* RectOf(Engine::Node* node);
+
     static Engine::UI::RectTransform* Rect(Engine::Node* parent, const std::string& name,
                                            Engine::Vector2 size, Engine::Vector2 anchor = {0.5f, 0.5f},
                                            Engine::Vector2 position = {});

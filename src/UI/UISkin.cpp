@@ -2,6 +2,8 @@
 
 #include "Engine/App/App.hpp"
 
+#include <map>
+
 namespace SW::UI
 {
 
@@ -45,6 +47,26 @@ const Engine::UI::Sprite& UISkin::RoundedLarge()
 const Engine::UI::Sprite& UISkin::Disc()
 {
     return Current().Disc;
+}
+
+Engine::UI::Sprite UISkin::Rounded(int radius)
+{
+    // One texture per radius and renderer; a new renderer (tests make several) starts afresh.
+    static Engine::Render::Renderer* s_renderer = nullptr;
+    static std::map<int, Engine::UI::Sprite> s_sprites;
+    Engine::Render::Renderer* renderer =
+        Engine::App::Current() ? Engine::App::Current()->GetRenderer() : nullptr;
+    if (renderer == nullptr)
+        return {};
+    if (renderer != s_renderer)
+    {
+        s_sprites.clear();
+        s_renderer = renderer;
+    }
+    auto it = s_sprites.find(radius);
+    if (it == s_sprites.end())
+        it = s_sprites.emplace(radius, Engine::UI::Sprite::CreateRoundedRect(*renderer, radius)).first;
+    return it->second;
 }
 
 void UISkin::Reset()

@@ -16,7 +16,8 @@ public:
     static constexpr Engine::Color PanelHeader{0.36f, 0.42f, 0.94f, 1.0f};
     static constexpr Engine::Color Sky{0.53f, 0.78f, 0.98f, 1.0f};
     static constexpr Engine::Color SkyDeep{0.33f, 0.55f, 0.93f, 1.0f};
-    static constexpr Engine::Color Primary{0.30f, 0.78f, 0.40f, 1.0f};   // go, confirm
+    static constexpr Engine::Color Primary{0.30f, 0.78f, 0.40f, 1.0f}; // go, confirm
+    static constexpr Engine::Color PrimaryDark{0.20f, 0.55f, 0.25f, 1.0f};
     static constexpr Engine::Color Secondary{0.25f, 0.58f, 0.96f, 1.0f}; // neutral actions
     static constexpr Engine::Color Negative{0.93f, 0.33f, 0.36f, 1.0f};
     static constexpr Engine::Color Unusable{0.70f, 0.71f, 0.76f, 1.0f};
@@ -45,6 +46,8 @@ public:
     static const Engine::UI::Sprite& RoundedMedium();
     static const Engine::UI::Sprite& RoundedLarge();
     static const Engine::UI::Sprite& Disc();
+    // A 9-sliced rounded rectangle of any corner radius (invalid without a renderer).
+    static Engine::UI::Sprite Rounded(int radius);
     // Forgets the shapes (a new renderer).
     static void Reset();
 };

@@ -10,7 +10,6 @@
 #include "Features/Timers/TimerManager.hpp"
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
 #include "UI/HudIcons.hpp"
-#include "UI/HudKit.hpp"
 #include "UI/LinearProgressBar.hpp"
 #include "UI/UIBuilder.hpp"
 #include "UI/UIText.hpp"
@@ -38,7 +37,7 @@ void WeeklyChallengeBadge::Refresh(bool animated)
     {
         Engine::UI::Sprite sprite;
         if (const auto type = WeeklyChallengeLedger::GetCurrentChallengeItemType();
-            type && HudKit::TryGetIconSprite(static_cast<std::int32_t>(*type), sprite))
+            type && HudIcons::TryGetItemIcon(static_cast<std::int32_t>(*type), sprite))
             m_itemIcon->SetSprite(sprite);
     }
     const auto step = WeeklyChallengeLedger::GetCurrentStep();

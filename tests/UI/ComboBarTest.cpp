@@ -6,13 +6,14 @@
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Engine/UI/Text.hpp"
-#include "UI/HudKit.hpp"
+#include "UI/UIBuilder.hpp"
 
 #include <gtest/gtest.h>
 
 using namespace Engine;
 using SW::UI::ComboBar;
-using SW::UI::HudKit;
+using SW::UI::UIBuilder;
+using SW::UI::UISkin;
 
 namespace
 {
@@ -26,12 +27,12 @@ protected:
     {
         Node* canvas = SceneManager::ActiveScene()->CreateNode("Canvas");
         canvas->AddComponent<UI::Canvas>();
-        Node* node = HudKit::Rect(canvas, "Combo", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 80});
+        Node* node = UIBuilder::Anchored(canvas, "Combo", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 80});
         bar = node->AddComponent<ComboBar>();
-        bar->m_background = HudKit::Panel(node, bar->m_neutralColor);
-        Node* track = HudKit::Stretch(node, "Track", 100, 10, 0, 10);
-        bar->m_timeBar = HudKit::Stretch(track, "Fill")->GetComponent<UI::RectTransform>();
-        bar->m_label = HudKit::Label(node, "Label", "", 40, HudKit::CT_WHITE);
+        bar->m_background = UIBuilder::Panel(node, bar->m_neutralColor);
+        Node* track = UIBuilder::Cover(node, "Track", 100, 10, 0, 10);
+        bar->m_timeBar = UIBuilder::Cover(track, "Fill")->GetComponent<UI::RectTransform>();
+        bar->m_label = UIBuilder::LabelChild(node, "Label", "", 40, UISkin::OnColor);
         bar->m_barMinRight = 4;
         bar->m_barMinLength = 20;
         UI::Canvas::ForceUpdateCanvases();

@@ -238,7 +238,7 @@ TEST_F(HudIconsTest, ThePerkShopShowsThePerkAndCoinsAsPictures)
         ExpectPicture(popup->m_icon->GetNode(), HudIcons::Of(booster), "shop icon");
     }
     Engine::Node* root = popup->GetNode();
-    ExpectPicture(root->Find("Panel/Coins/Coin"), HudIcons::CT_COIN, "balance");
+    ExpectPicture(root->Find("SafeArea/Panel/Coins/Coin"), HudIcons::CT_COIN, "balance");
     ExpectPicture(popup->m_actionButtonQualifierLabel->GetNode()->Parent()->Find("Coin"), HudIcons::CT_COIN,
                   "price");
 }

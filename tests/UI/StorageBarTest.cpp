@@ -4,15 +4,16 @@
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
-#include "UI/HudKit.hpp"
 #include "UI/StorageSlot.hpp"
+#include "UI/UIBuilder.hpp"
 
 #include <gtest/gtest.h>
 
 using namespace Engine;
-using SW::UI::HudKit;
 using SW::UI::StorageBar;
 using SW::UI::StorageSlot;
+using SW::UI::UIBuilder;
+using SW::UI::UISkin;
 
 namespace
 {
@@ -25,7 +26,7 @@ protected:
 
     static UI::CanvasGroup* Layer(Node* parent)
     {
-        Node* node = HudKit::Stretch(parent, "Warning");
+        Node* node = UIBuilder::Cover(parent, "Warning");
         node->SetActive(false);
         return node->AddComponent<UI::CanvasGroup>();
     }
@@ -33,16 +34,16 @@ protected:
     {
         Node* canvas = SceneManager::ActiveScene()->CreateNode("Canvas");
         canvas->AddComponent<UI::Canvas>();
-        Node* node = HudKit::Rect(canvas, "Bar", {0.5f, 0}, {0.5f, 0}, {0, 100}, {1000, 120});
+        Node* node = UIBuilder::Anchored(canvas, "Bar", {0.5f, 0}, {0.5f, 0}, {0, 100}, {1000, 120});
         bar = node->AddComponent<StorageBar>();
         bar->m_warningGroup = Layer(node);
-        extra = HudKit::Stretch(node, "Extra");
+        extra = UIBuilder::Cover(node, "Extra");
         bar->m_extraContainer = extra;
         bar->m_extraWarningGroup = Layer(extra);
         for (int i = 0; i < 10; ++i)
         {
             Node* slotNode =
-                HudKit::Rect(i < 7 ? node : extra, "Slot", {0, 0}, {0, 0}, {i * 100.0f, 0}, {90, 90});
+                UIBuilder::Anchored(i < 7 ? node : extra, "Slot", {0, 0}, {0, 0}, {i * 100.0f, 0}, {90, 90});
             auto* slot = slotNode->AddComponent<StorageSlot>();
             slot->m_warningGroup = Layer(slotNode);
             (i < 7 ? bar->m_slots : bar->m_extraSlots).push_back(slot);

@@ -33,10 +33,10 @@
 #include "Framework/UI/UIParticleSystem.hpp"
 #include "Models/Game/ItemType.hpp"
 #include "UI/ActionPopup.hpp"
-#include "UI/HudKit.hpp"
 #include "UI/HudResources.hpp"
 #include "UI/InfoBubbleOverlay.hpp"
 #include "UI/ParticleTargetEffector.hpp"
+#include "UI/UIBuilder.hpp"
 
 #include <string>
 #include <vector>
@@ -89,7 +89,7 @@ void BuildFlights(Engine::Scene* scene, OverlayAnimator* animator)
     };
     using Currency = Norva::Features::Economy::Currency;
     Engine::UI::Sprite star, coin;
-    if (!SW::UI::HudKit::TryGetIconSprite(static_cast<std::int32_t>(Models::Game::ItemType::Star), star))
+    if (!SW::UI::HudIcons::TryGetItemIcon(static_cast<std::int32_t>(Models::Game::ItemType::Star), star))
         Engine::Log::Error(Engine::LogTag::SW,
                            "the star icon is missing: star flights fly without a picture");
     if (!SW::UI::HudResources::TryGetSprite("items/icons/Special_Coin", coin))

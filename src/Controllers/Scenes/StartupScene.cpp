@@ -16,8 +16,8 @@
 #include "Framework/Shared/Spinner.hpp"
 #include "Framework/Sound/SoundManager.hpp"
 #include "Localize/TextStaticLocalizer.hpp"
-#include "UI/HudKit.hpp"
 #include "UI/HudResources.hpp"
+#include "UI/UIBuilder.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -27,7 +27,8 @@ namespace SW::Controllers::Scenes
 using Engine::Color;
 using Engine::Node;
 using Engine::Vector2;
-using SW::UI::HudKit;
+using SW::UI::UIBuilder;
+using SW::UI::UISkin;
 
 namespace
 {
@@ -61,15 +62,15 @@ void Localize(Engine::UI::Text* label, const char* key)
 
 void BuildBackground(Node* canvas)
 {
-    Node* background = HudKit::Stretch(canvas, "Background", -200, -200, -200, -200);
-    HudKit::Panel(background, CT_SKY);
+    Node* background = UIBuilder::Cover(canvas, "Background", -200, -200, -200, -200);
+    UIBuilder::Panel(background, CT_SKY);
     // Deeper towards the bottom: bands of the deep colour, each a little more opaque.
     constexpr int CT_BANDS = 24;
     for (int i = 0; i < CT_BANDS; ++i)
     {
         const float top = 0.7f * (1.0f - static_cast<float>(i) / CT_BANDS);
-        Node* band = HudKit::Rect(background, "Band", {0, 0}, {1, top}, {0, 0}, {0, 0}, {0.5f, 0});
-        HudKit::Panel(band, Color{CT_SKY_DEEP.r, CT_SKY_DEEP.g, CT_SKY_DEEP.b, 1.0f / CT_BANDS * 1.6f})
+        Node* band = UIBuilder::Anchored(background, "Band", {0, 0}, {1, top}, {0, 0}, {0, 0}, {0.5f, 0});
+        UIBuilder::Panel(band, Color{CT_SKY_DEEP.r, CT_SKY_DEEP.g, CT_SKY_DEEP.b, 1.0f / CT_BANDS * 1.6f})
             ->RaycastTarget = false;
     }
     // Soft light behind the title and at the bottom.
@@ -81,18 +82,18 @@ void BuildBackground(Node* canvas)
     for (const auto& glow : glows)
     {
         Node* node =
-            HudKit::Rect(background, "Glow", glow.Anchor, glow.Anchor, {0, 0}, {glow.Size, glow.Size});
-        HudKit::Panel(node, CT_GLOW, static_cast<int>(glow.Size / 2))->RaycastTarget = false;
+            UIBuilder::Anchored(background, "Glow", glow.Anchor, glow.Anchor, {0, 0}, {glow.Size, glow.Size});
+        UIBuilder::Panel(node, CT_GLOW, static_cast<int>(glow.Size / 2))->RaycastTarget = false;
     }
-    Node* items = HudKit::Rect(canvas, "Tumblers", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    Node* items = UIBuilder::Anchored(canvas, "Tumblers", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     for (const Tumbler& tumbler : CT_TUMBLERS)
     {
         Engine::UI::Sprite sprite;
         // Without pictures (no renderer) the background stays plain.
         if (!SW::UI::HudResources::TryGetSprite(tumbler.Picture, sprite))
             continue;
-        Node* node = HudKit::Rect(items, "Tumbler", {0.5f, 0.5f}, {0.5f, 0.5f}, tumbler.Position,
-                                  {tumbler.Size, tumbler.Size});
+        Node* node = UIBuilder::Anchored(items, "Tumbler", {0.5f, 0.5f}, {0.5f, 0.5f}, tumbler.Position,
+                                         {tumbler.Size, tumbler.Size});
         node->SetLocalEulerAngles({0, 0, tumbler.Tilt});
         auto* image = node->AddComponent<Engine::UI::Image>();
         image->SetSprite(sprite);
@@ -103,26 +104,26 @@ void BuildBackground(Node* canvas)
 
 void BuildTitle(Node* canvas)
 {
-    Node* title = HudKit::Rect(canvas, "Title", {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {1000, 300});
-    Node* shadow = HudKit::Rect(title, "Shadow", {0, 0}, {1, 1}, {8, -12}, {0, 0});
-    Localize(HudKit::Label(shadow, "Label", "", 210, CT_TITLE_SHADOW), "app.title");
-    Localize(HudKit::Label(title, "Label", "", 210, HudKit::CT_WHITE), "app.title");
+    Node* title = UIBuilder::Anchored(canvas, "Title", {0.5f, 0.62f}, {0.5f, 0.62f}, {0, 0}, {1000, 300});
+    Node* shadow = UIBuilder::Anchored(title, "Shadow", {0, 0}, {1, 1}, {8, -12}, {0, 0});
+    Localize(UIBuilder::LabelChild(shadow, "Label", "", 210, CT_TITLE_SHADOW), "app.title");
+    Localize(UIBuilder::LabelChild(title, "Label", "", 210, UISkin::OnColor), "app.title");
 }
 
 // Eight dots round a circle, fading along it; the whole ring turns.
 Norva::Features::Shared::Spinner* BuildLoader(Node* canvas)
 {
-    Node* loader = HudKit::Rect(canvas, "Loader", {0.5f, 0.18f}, {0.5f, 0.18f}, {0, 0}, {180, 180});
-    Node* ring = HudKit::Stretch(loader, "Ring");
+    Node* loader = UIBuilder::Anchored(canvas, "Loader", {0.5f, 0.18f}, {0.5f, 0.18f}, {0, 0}, {180, 180});
+    Node* ring = UIBuilder::Cover(loader, "Ring");
     constexpr int CT_DOTS = 8;
     for (int i = 0; i < CT_DOTS; ++i)
     {
         // Clockwise from the top, so the brightest dot leads a clockwise turn.
         const float angle = std::numbers::pi_v<float> / 2 - 2 * std::numbers::pi_v<float> * i / CT_DOTS;
-        Node* dot = HudKit::Rect(ring, "Dot", {0.5f, 0.5f}, {0.5f, 0.5f},
-                                 {70 * std::cos(angle), 70 * std::sin(angle)}, {38, 38});
+        Node* dot = UIBuilder::Anchored(ring, "Dot", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                        {70 * std::cos(angle), 70 * std::sin(angle)}, {38, 38});
         const float alpha = 1.0f - 0.8f * static_cast<float>(i) / CT_DOTS;
-        HudKit::Panel(dot, Color{1, 1, 1, alpha}, 19)->RaycastTarget = false;
+        UIBuilder::Panel(dot, Color{1, 1, 1, alpha}, 19)->RaycastTarget = false;
     }
     auto* spinner = loader->AddComponent<Norva::Features::Shared::Spinner>();
     spinner->m_rotatingPart = ring;
@@ -170,7 +171,7 @@ StartupSceneController* StartupScene::Build(Engine::Scene& scene, const ServiceH
     BuildBackground(canvasNode);
     BuildTitle(canvasNode);
     Norva::Features::Shared::Spinner* loader = BuildLoader(canvasNode);
-    Node* views = HudKit::Stretch(canvasNode, "Views");
+    Node* views = UIBuilder::Cover(canvasNode, "Views");
     Views::PrivacyPopup* popup = Views::PrivacyPopup::Build(views);
 
     auto* controller = controllerNode->AddComponent<StartupSceneController>();

@@ -4,12 +4,11 @@
 #include "Appendix/Player.hpp"
 #include "Appendix/Timeline.hpp"
 #include "Controllers/Views/CrownAssistFragment.hpp"
-#include "Controllers/Views/PopupKit.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
 #include "UI/BoosterFragment.hpp"
 #include "UI/GameTexts.hpp"
-#include "UI/HudKit.hpp"
+#include "UI/UIBuilder.hpp"
 
 namespace SW::Controllers::Views
 {
@@ -17,7 +16,8 @@ using namespace Models::Game;
 using Appendix::Feedbacks;
 using Appendix::Timeline;
 using SW::UI::GameTexts;
-using SW::UI::HudKit;
+using SW::UI::UIBuilder;
+using SW::UI::UISkin;
 
 bool BoosterPopup::ShouldOpen(const std::any&, std::function<void()>& onOpenCallback)
 {
@@ -112,19 +112,19 @@ void BoosterPopup::OnDisable()
 BoosterPopup* BoosterPopup::Build(Engine::Node* parent)
 {
     using Engine::Node;
-    PopupKit::Frame frame = PopupKit::BuildFrame(parent, "BoosterPopup", {900, 1080});
+    SW::UI::UIBuilder::PopupFrame frame = SW::UI::UIBuilder::BuildPopup(parent, "BoosterPopup", {900, 1080});
     auto* popup = frame.Root->AddComponent<BoosterPopup>();
     popup->m_titleLabel = frame.Title;
     popup->m_closeButton = frame.CloseButton;
-    Node* subtitle = HudKit::Rect(frame.Content, "Subtitle", {0, 1}, {1, 1}, {0, -50}, {0, 80});
-    HudKit::Label(subtitle, "Label", GameTexts::Get("boosters.title"), 46, HudKit::CT_INK);
-    Node* boosters = HudKit::Rect(frame.Content, "BoostersArea", {0, 1}, {1, 1}, {0, -260}, {0, 280});
+    Node* subtitle = UIBuilder::Anchored(frame.Content, "Subtitle", {0, 1}, {1, 1}, {0, -50}, {0, 80});
+    UIBuilder::LabelChild(subtitle, "Label", GameTexts::Get("boosters.title"), 46, UISkin::Ink);
+    Node* boosters = UIBuilder::Anchored(frame.Content, "BoostersArea", {0, 1}, {1, 1}, {0, -260}, {0, 280});
     popup->m_boostersFragment = SW::UI::BoosterFragment::Build(boosters);
-    Node* crown = HudKit::Rect(frame.Content, "CrownArea", {0, 1}, {1, 1}, {0, -560}, {0, 220});
+    Node* crown = UIBuilder::Anchored(frame.Content, "CrownArea", {0, 1}, {1, 1}, {0, -560}, {0, 220});
     popup->m_crownAssistFragment = CrownAssistFragment::Build(crown);
-    popup->m_playButton = PopupKit::PillButton(frame.Content, "PlayButton", GameTexts::Get("btn.play"),
-                                               HudKit::CT_ACCENT, {0, 110}, {600, 160});
-    PopupKit::Attach(*popup, frame, popup->m_playButton);
+    popup->m_playButton = SW::UI::UIBuilder::BottomPill(
+        frame.Content, "PlayButton", GameTexts::Get("btn.play"), UISkin::Primary, {0, 110}, {600, 160});
+    SW::UI::UIBuilder::Attach(*popup, frame);
     return popup;
 }
 

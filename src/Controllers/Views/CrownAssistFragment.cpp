@@ -10,7 +10,7 @@
 #include "Models/Game/Powerball.hpp"
 #include "UI/GameTexts.hpp"
 #include "UI/HudIcons.hpp"
-#include "UI/HudKit.hpp"
+#include "UI/UIBuilder.hpp"
 
 #include <string>
 
@@ -18,7 +18,9 @@ namespace SW::Controllers::Views
 {
 using Norva::Features::Metagameplay::CrownAssistLedger;
 using SW::UI::GameTexts;
-using SW::UI::HudKit;
+using SW::UI::HudIcons;
+using SW::UI::UIBuilder;
+using SW::UI::UISkin;
 
 void CrownAssistFragment::Setup()
 {
@@ -61,13 +63,13 @@ namespace
 // A pill with the powerball's picture and its count.
 Engine::UI::Text* PerkChip(Engine::Node* chip, Models::Game::ItemType powerball, Engine::Color color)
 {
-    HudKit::Panel(chip, color, 38)->RaycastTarget = false;
-    Engine::Node* icon = HudKit::Rect(chip, "Icon", {0, 0.5f}, {0, 0.5f}, {38, 0}, {68, 68});
+    UIBuilder::Panel(chip, color, 38)->RaycastTarget = false;
+    Engine::Node* icon = UIBuilder::Anchored(chip, "Icon", {0, 0.5f}, {0, 0.5f}, {38, 0}, {68, 68});
     auto* image = icon->AddComponent<Engine::UI::Image>();
     image->RaycastTarget = false;
     image->PreserveAspect = true;
     Engine::UI::Sprite sprite;
-    if (HudKit::TryGetIconSprite(static_cast<std::int32_t>(powerball), sprite))
+    if (HudIcons::TryGetItemIcon(static_cast<std::int32_t>(powerball), sprite))
         image->SetSprite(sprite);
     else
     {
@@ -75,8 +77,8 @@ Engine::UI::Text* PerkChip(Engine::Node* chip, Models::Game::ItemType powerball,
         Engine::Log::Error("[SW]", Engine::Format("no picture for the crown assist's powerball {0}",
                                                   static_cast<std::int32_t>(powerball)));
     }
-    Engine::UI::Text* label = HudKit::Label(chip, "Label", "", 40, HudKit::CT_WHITE);
-    HudKit::RectOf(label->GetNode())->Stretch(72, 0, 8, 0);
+    Engine::UI::Text* label = UIBuilder::LabelChild(chip, "Label", "", 40, UISkin::OnColor);
+    UIBuilder::RectOf(label->GetNode())->Stretch(72, 0, 8, 0);
     return label;
 }
 } // namespace
@@ -84,32 +86,32 @@ Engine::UI::Text* PerkChip(Engine::Node* chip, Models::Game::ItemType powerball,
 CrownAssistFragment* CrownAssistFragment::Build(Engine::Node* parent)
 {
     using Engine::Node;
-    Node* root = HudKit::Rect(parent, "CrownAssist", {0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 200});
-    HudKit::Panel(root, Engine::Color{1.0f, 0.93f, 0.7f, 1}, 40)->RaycastTarget = false;
+    Node* root = UIBuilder::Anchored(parent, "CrownAssist", {0, 0.5f}, {1, 0.5f}, {0, 0}, {0, 200});
+    UIBuilder::Panel(root, Engine::Color{1.0f, 0.93f, 0.7f, 1}, 40)->RaycastTarget = false;
     auto* fragment = root->AddComponent<CrownAssistFragment>();
     fragment->m_fragmentRect = root;
     fragment->m_icon = SW::UI::HudIcons::Picture(root, "Crown", SW::UI::HudIcons::CT_CROWN_1, {0, 0.5f},
                                                  {100, 0}, {160, 160});
-    Node* title = HudKit::Rect(root, "Title", {0, 1}, {1, 1}, {20, -45}, {-420, 70});
-    HudKit::Label(title, "Label", GameTexts::Get("crownassist.infos.title"), 44, HudKit::CT_INK,
-                  Engine::UI::TextAnchor::MiddleLeft);
+    Node* title = UIBuilder::Anchored(root, "Title", {0, 1}, {1, 1}, {20, -45}, {-420, 70});
+    UIBuilder::LabelChild(title, "Label", GameTexts::Get("crownassist.infos.title"), 44, UISkin::Ink,
+                          Engine::UI::TextAnchor::MiddleLeft);
     for (int i = 0; i < 3; ++i)
     {
-        Node* track = HudKit::Rect(root, "Track" + std::to_string(i), {0, 0}, {0, 0}, {220 + i * 100.0f, 50},
-                                   {86, 26}, {0, 0.5f});
-        HudKit::Panel(track, Engine::Color{0, 0, 0, 0.15f}, 13)->RaycastTarget = false;
-        Node* segment = HudKit::Stretch(track, "Segment");
-        HudKit::Panel(segment, HudKit::CT_ACCENT, 13)->RaycastTarget = false;
+        Node* track = UIBuilder::Anchored(root, "Track" + std::to_string(i), {0, 0}, {0, 0},
+                                          {220 + i * 100.0f, 50}, {86, 26}, {0, 0.5f});
+        UIBuilder::Panel(track, Engine::Color{0, 0, 0, 0.15f}, 13)->RaycastTarget = false;
+        Node* segment = UIBuilder::Cover(track, "Segment");
+        UIBuilder::Panel(segment, UISkin::Primary, 13)->RaycastTarget = false;
         fragment->m_progressSegments.push_back(segment);
     }
-    Node* progress = HudKit::Rect(root, "Progress", {0, 0}, {0, 0}, {516, 50}, {100, 60}, {0, 0.5f});
-    fragment->m_progressLabel = HudKit::Label(progress, "Label", "", 40, HudKit::CT_INK);
+    Node* progress = UIBuilder::Anchored(root, "Progress", {0, 0}, {0, 0}, {516, 50}, {100, 60}, {0, 0.5f});
+    fragment->m_progressLabel = UIBuilder::LabelChild(progress, "Label", "", 40, UISkin::Ink);
     // The powerballs the streak gives, stacked at the right.
-    Node* a = HudKit::Rect(root, "PowerballA", {1, 0.5f}, {1, 0.5f}, {-90, 44}, {150, 76});
-    fragment->m_powerballALabel = PerkChip(a, Models::Game::ItemType::Powerball_A, HudKit::CT_RED);
+    Node* a = UIBuilder::Anchored(root, "PowerballA", {1, 0.5f}, {1, 0.5f}, {-90, 44}, {150, 76});
+    fragment->m_powerballALabel = PerkChip(a, Models::Game::ItemType::Powerball_A, UISkin::Negative);
     fragment->m_powerballAPerk = a;
-    Node* b = HudKit::Rect(root, "PowerballB", {1, 0.5f}, {1, 0.5f}, {-90, -44}, {150, 76});
-    fragment->m_powerballBLabel = PerkChip(b, Models::Game::ItemType::Powerball_B, HudKit::CT_BLUE);
+    Node* b = UIBuilder::Anchored(root, "PowerballB", {1, 0.5f}, {1, 0.5f}, {-90, -44}, {150, 76});
+    fragment->m_powerballBLabel = PerkChip(b, Models::Game::ItemType::Powerball_B, UISkin::Secondary);
     fragment->m_powerballBPerk = b;
     return fragment;
 }

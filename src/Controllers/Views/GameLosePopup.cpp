@@ -4,7 +4,6 @@
 #include "Appendix/Player.hpp"
 #include "Appendix/Timeline.hpp"
 #include "Controllers/Views/OutOfLifePopup.hpp"
-#include "Controllers/Views/PopupKit.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/HorizontalOrVerticalLayoutGroup.hpp"
 #include "Engine/UI/RectTransform.hpp"
@@ -16,8 +15,8 @@
 #include "UI/BoosterFragment.hpp"
 #include "UI/GameTexts.hpp"
 #include "UI/HudIcons.hpp"
-#include "UI/HudKit.hpp"
 #include "UI/ItemCounter.hpp"
+#include "UI/UIBuilder.hpp"
 
 #include <algorithm>
 #include <string>
@@ -28,7 +27,8 @@ using namespace Models::Game;
 using Appendix::Feedbacks;
 using Norva::Features::Economy::Wallet;
 using SW::UI::GameTexts;
-using SW::UI::HudKit;
+using SW::UI::UIBuilder;
+using SW::UI::UISkin;
 
 int GameLosePopup::CatchupPrice(const GameResult& results)
 {
@@ -199,8 +199,8 @@ Engine::UI::Text* LossRow(Engine::Node* row, std::string_view icon, const std::s
                           Engine::Color color)
 {
     SW::UI::HudIcons::Picture(row, "Icon", icon, {0, 0.5f}, {110, 0}, {90, 90});
-    Engine::UI::Text* label = HudKit::Label(row, "Label", text, size, color);
-    HudKit::RectOf(label->GetNode())->Stretch(170, 0, 60, 0);
+    Engine::UI::Text* label = UIBuilder::LabelChild(row, "Label", text, size, color);
+    UIBuilder::RectOf(label->GetNode())->Stretch(170, 0, 60, 0);
     return label;
 }
 } // namespace
@@ -208,49 +208,51 @@ Engine::UI::Text* LossRow(Engine::Node* row, std::string_view icon, const std::s
 GameLosePopup* GameLosePopup::Build(Engine::Node* parent)
 {
     using Engine::Node;
-    PopupKit::Frame frame = PopupKit::BuildFrame(parent, "GameLosePopup", {900, 1160});
+    SW::UI::UIBuilder::PopupFrame frame = SW::UI::UIBuilder::BuildPopup(parent, "GameLosePopup", {900, 1160});
     auto* popup = frame.Root->AddComponent<GameLosePopup>();
     popup->m_titleLabel = frame.Title;
     popup->m_closeButton = frame.CloseButton;
-    popup->m_popupLayout = HudKit::RectOf(frame.Content);
+    popup->m_popupLayout = UIBuilder::RectOf(frame.Content);
     Node* content = frame.Content;
 
     // Catch-up after a time-up: a big "+60s" on a clock badge.
-    Node* timeup = HudKit::Rect(content, "CatchupTimeup", {0, 1}, {1, 1}, {0, -330}, {0, 520});
-    Node* clock = HudKit::Rect(timeup, "Badge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {320, 320});
-    HudKit::Panel(clock, HudKit::CT_BLUE, 160)->RaycastTarget = false;
-    popup->m_catchupTimeupLabel = HudKit::Label(clock, "Seconds", "", 110, HudKit::CT_WHITE);
-    Node* timeupText = HudKit::Rect(timeup, "Text", {0, 0}, {1, 0}, {0, 40}, {0, 110});
-    HudKit::Label(timeupText, "Label", GameTexts::Get("game.lose.timeup.description"), 44, HudKit::CT_INK);
+    Node* timeup = UIBuilder::Anchored(content, "CatchupTimeup", {0, 1}, {1, 1}, {0, -330}, {0, 520});
+    Node* clock = UIBuilder::Anchored(timeup, "Badge", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {320, 320});
+    UIBuilder::Panel(clock, UISkin::Secondary, 160)->RaycastTarget = false;
+    popup->m_catchupTimeupLabel = UIBuilder::LabelChild(clock, "Seconds", "", 110, UISkin::OnColor);
+    Node* timeupText = UIBuilder::Anchored(timeup, "Text", {0, 0}, {1, 0}, {0, 40}, {0, 110});
+    UIBuilder::LabelChild(timeupText, "Label", GameTexts::Get("game.lose.timeup.description"), 44,
+                          UISkin::Ink);
     popup->m_catchupTimeupFragment = timeup;
 
     // Catch-up after a full bar.
-    Node* full = HudKit::Rect(content, "CatchupFullStorage", {0, 1}, {1, 1}, {0, -330}, {0, 520});
-    Node* bar = HudKit::Rect(full, "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {700, 150});
-    HudKit::Panel(bar, HudKit::CT_RED, 40)->RaycastTarget = false;
-    popup->m_catchupFullStorageLabel = HudKit::Label(bar, "Label", "", 90, HudKit::CT_WHITE);
-    Node* fullText = HudKit::Rect(full, "Text", {0, 0}, {1, 0}, {0, 40}, {0, 110});
-    HudKit::Label(fullText, "Label", GameTexts::Get("game.lose.full.description"), 44, HudKit::CT_INK);
+    Node* full = UIBuilder::Anchored(content, "CatchupFullStorage", {0, 1}, {1, 1}, {0, -330}, {0, 520});
+    Node* bar = UIBuilder::Anchored(full, "Bar", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {700, 150});
+    UIBuilder::Panel(bar, UISkin::Negative, 40)->RaycastTarget = false;
+    popup->m_catchupFullStorageLabel = UIBuilder::LabelChild(bar, "Label", "", 90, UISkin::OnColor);
+    Node* fullText = UIBuilder::Anchored(full, "Text", {0, 0}, {1, 0}, {0, 40}, {0, 110});
+    UIBuilder::LabelChild(fullText, "Label", GameTexts::Get("game.lose.full.description"), 44, UISkin::Ink);
     popup->m_catchupFullStorageFragment = full;
 
     // What is lost.
-    Node* disclaimer = HudKit::Rect(content, "LossesDisclaimer", {0, 1}, {1, 1}, {0, -60}, {0, 110});
-    HudKit::Label(disclaimer, "Label", GameTexts::Get("game.lose.losses.disclaimer"), 46, HudKit::CT_INK);
+    Node* disclaimer = UIBuilder::Anchored(content, "LossesDisclaimer", {0, 1}, {1, 1}, {0, -60}, {0, 110});
+    UIBuilder::LabelChild(disclaimer, "Label", GameTexts::Get("game.lose.losses.disclaimer"), 46,
+                          UISkin::Ink);
     popup->m_lossesDisclaimer = disclaimer;
-    Node* losses = HudKit::Rect(content, "Losses", {0, 1}, {1, 1}, {0, -380}, {0, 480});
+    Node* losses = UIBuilder::Anchored(content, "Losses", {0, 1}, {1, 1}, {0, -380}, {0, 480});
     auto* row = losses->AddComponent<Engine::UI::VerticalLayoutGroup>();
     row->Spacing = 16;
     row->ChildAlignment = Engine::UI::TextAnchor::UpperCenter;
     row->ChildForceExpandHeight = false;
     row->ChildControlHeight = false;
-    Node* life = HudKit::Rect(losses, "Life", {0, 1}, {1, 1}, {0, 0}, {0, 110});
-    HudKit::Panel(life, Engine::Color{0.95f, 0.88f, 0.86f, 1}, 36)->RaycastTarget = false;
-    LossRow(life, SW::UI::HudIcons::CT_LIFE, GameTexts::Get("game.lose.losses.life"), 50, HudKit::CT_RED);
-    Node* stars = HudKit::Rect(losses, "Stars", {0, 1}, {1, 1}, {0, 0}, {0, 110});
-    HudKit::Panel(stars, Engine::Color{1.0f, 0.95f, 0.8f, 1}, 36)->RaycastTarget = false;
-    popup->m_starsLabel = LossRow(stars, SW::UI::HudIcons::CT_STAR, "", 56, HudKit::CT_INK);
+    Node* life = UIBuilder::Anchored(losses, "Life", {0, 1}, {1, 1}, {0, 0}, {0, 110});
+    UIBuilder::Panel(life, Engine::Color{0.95f, 0.88f, 0.86f, 1}, 36)->RaycastTarget = false;
+    LossRow(life, SW::UI::HudIcons::CT_LIFE, GameTexts::Get("game.lose.losses.life"), 50, UISkin::Negative);
+    Node* stars = UIBuilder::Anchored(losses, "Stars", {0, 1}, {1, 1}, {0, 0}, {0, 110});
+    UIBuilder::Panel(stars, Engine::Color{1.0f, 0.95f, 0.8f, 1}, 36)->RaycastTarget = false;
+    popup->m_starsLabel = LossRow(stars, SW::UI::HudIcons::CT_STAR, "", 56, UISkin::Ink);
     popup->m_starsFragment = stars;
-    Node* specials = HudKit::Rect(losses, "Specials", {0, 1}, {1, 1}, {0, 0}, {0, 150});
+    Node* specials = UIBuilder::Anchored(losses, "Specials", {0, 1}, {1, 1}, {0, 0}, {0, 150});
     auto* specialRow = specials->AddComponent<Engine::UI::HorizontalLayoutGroup>();
     specialRow->Spacing = 20;
     specialRow->ChildAlignment = Engine::UI::TextAnchor::MiddleCenter;
@@ -258,33 +260,34 @@ GameLosePopup* GameLosePopup::Build(Engine::Node* parent)
     specialRow->ChildControlHeight = false;
     specialRow->ChildForceExpandWidth = false;
     popup->m_specialCountersFragment = specials;
-    Node* crown = HudKit::Rect(losses, "Crown", {0, 1}, {1, 1}, {0, 0}, {0, 110});
-    HudKit::Panel(crown, Engine::Color{1.0f, 0.92f, 0.6f, 1}, 36)->RaycastTarget = false;
+    Node* crown = UIBuilder::Anchored(losses, "Crown", {0, 1}, {1, 1}, {0, 0}, {0, 110});
+    UIBuilder::Panel(crown, Engine::Color{1.0f, 0.92f, 0.6f, 1}, 36)->RaycastTarget = false;
     popup->m_crownImage = SW::UI::HudIcons::Picture(crown, "Tier", SW::UI::HudIcons::CT_CROWN_1, {0.5f, 0.5f},
                                                     {0, 0}, {100, 100});
     popup->m_crownFragment = crown;
     popup->m_lossesFragment = losses;
 
     // Replay with boosters.
-    Node* boostersArea = HudKit::Rect(content, "BoostersArea", {0, 1}, {1, 1}, {0, -330}, {0, 420});
-    Node* boostersTitle = HudKit::Rect(boostersArea, "Title", {0, 1}, {1, 1}, {0, -40}, {0, 80});
-    HudKit::Label(boostersTitle, "Label", GameTexts::Get("game.lose.boosters.title"), 46, HudKit::CT_INK);
+    Node* boostersArea = UIBuilder::Anchored(content, "BoostersArea", {0, 1}, {1, 1}, {0, -330}, {0, 420});
+    Node* boostersTitle = UIBuilder::Anchored(boostersArea, "Title", {0, 1}, {1, 1}, {0, -40}, {0, 80});
+    UIBuilder::LabelChild(boostersTitle, "Label", GameTexts::Get("game.lose.boosters.title"), 46,
+                          UISkin::Ink);
     popup->m_boostersFragment = SW::UI::BoosterFragment::Build(boostersArea);
     popup->m_boostersFragment->GetNode()->GetComponent<Engine::UI::RectTransform>()->SetAnchoredPosition(
         {0, -40});
 
     popup->m_actionButton =
-        PopupKit::PillButton(content, "ActionButton", "", HudKit::CT_ACCENT, {0, 110}, {740, 160});
-    popup->m_actionButtonLabel = PopupKit::ButtonLabel(popup->m_actionButton);
+        SW::UI::UIBuilder::BottomPill(content, "ActionButton", "", UISkin::Primary, {0, 110}, {740, 160});
+    popup->m_actionButtonLabel = SW::UI::UIBuilder::CaptionOf(popup->m_actionButton);
     popup->m_actionButtonLabel->SetFontSize(56);
     if (auto* rect = popup->m_actionButtonLabel->GetNode()->GetComponent<Engine::UI::RectTransform>())
         rect->Stretch(30, 0, 250, 0);
-    Node* chip = HudKit::Rect(popup->m_actionButton->GetNode()->Find("Face"), "Price", {1, 0.5f}, {1, 0.5f},
-                              {-125, 0}, {230, 110});
-    popup->m_actionButtonQualifierLabel = PopupKit::CoinChip(chip, HudKit::CT_GOLD, 56);
+    Node* chip = UIBuilder::Anchored(popup->m_actionButton->GetNode()->Find("Face"), "Price", {1, 0.5f},
+                                     {1, 0.5f}, {-125, 0}, {230, 110});
+    popup->m_actionButtonQualifierLabel = SW::UI::UIBuilder::CoinChip(chip, UISkin::Gold, 56);
     popup->m_actionButtonQualifier = chip;
 
-    PopupKit::Attach(*popup, frame, popup->m_actionButton);
+    SW::UI::UIBuilder::Attach(*popup, frame);
     return popup;
 }
 

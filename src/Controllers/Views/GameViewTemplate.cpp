@@ -17,13 +17,13 @@
 #include "UI/BouncableCounter.hpp"
 #include "UI/ComboBar.hpp"
 #include "UI/HudIcons.hpp"
-#include "UI/HudKit.hpp"
 #include "UI/ItemCounter.hpp"
 #include "UI/ItemCounterPanel.hpp"
 #include "UI/JokerButton.hpp"
 #include "UI/StorageBar.hpp"
 #include "UI/StorageSlot.hpp"
 #include "UI/TimeLabel.hpp"
+#include "UI/UIBuilder.hpp"
 
 #include <memory>
 #include <string>
@@ -34,7 +34,9 @@ using namespace Engine;
 using Engine::UI::CanvasGroup;
 using Engine::UI::Image;
 using Engine::UI::RectTransform;
-using SW::UI::HudKit;
+using SW::UI::HudIcons;
+using SW::UI::UIBuilder;
+using SW::UI::UISkin;
 
 namespace
 {
@@ -50,7 +52,7 @@ const Color CT_HUD_DARK{0.22f, 0.17f, 0.38f, 0.88f};
 // in it: the bar is drawn as frames with empty middles.
 Image* Frame(Node* node, Color color, int radius, float thinness)
 {
-    Image* image = HudKit::Panel(node, color, radius);
+    Image* image = UIBuilder::Panel(node, color, radius);
     image->RaycastTarget = false;
     image->FillCenter = false;
     image->PixelsPerUnitMultiplier = thinness;
@@ -59,7 +61,7 @@ Image* Frame(Node* node, Color color, int radius, float thinness)
 
 CanvasGroup* WarningLayer(Node* parent, const std::string& name, int radius, float thinness)
 {
-    Node* node = HudKit::Stretch(parent, name);
+    Node* node = UIBuilder::Cover(parent, name);
     Frame(node, Color{0.95f, 0.22f, 0.25f, 0.95f}, radius, thinness);
     auto* group = node->AddComponent<CanvasGroup>();
     group->BlocksRaycasts = false;
@@ -70,8 +72,8 @@ CanvasGroup* WarningLayer(Node* parent, const std::string& name, int radius, flo
 
 SW::UI::StorageSlot* Slot(Node* parent, int index, float x)
 {
-    Node* node = HudKit::Rect(parent, "Slot" + std::to_string(index), {0, 0.5f}, {0, 0.5f}, {x, 0},
-                              {CT_SLOT, CT_SLOT + 14});
+    Node* node = UIBuilder::Anchored(parent, "Slot" + std::to_string(index), {0, 0.5f}, {0, 0.5f}, {x, 0},
+                                     {CT_SLOT, CT_SLOT + 14});
     // See-through: the stored item is drawn under the interface, right behind this frame.
     Frame(node, Color{1, 1, 1, 0.7f}, 22, 3.0f);
     auto* slot = node->AddComponent<SW::UI::StorageSlot>();
@@ -84,41 +86,43 @@ SW::UI::StorageBar* BuildStorageBar(Node* hud, SW::UI::ComboBar* comboBar)
     const float ordinaryWidth = 7 * CT_SLOT + 6 * CT_SLOT_GAP + 24;
     const float extraWidth = 3 * CT_SLOT + 2 * CT_SLOT_GAP + 24;
     const float total = ordinaryWidth + 12 + extraWidth;
-    Node* node = HudKit::Rect(hud, "StorageBar", {0.5f, 0}, {0.5f, 0}, {0, CT_BAR_Y}, {total, CT_BAR_HEIGHT},
-                              {0.5f, 0});
+    Node* node = UIBuilder::Anchored(hud, "StorageBar", {0.5f, 0}, {0.5f, 0}, {0, CT_BAR_Y},
+                                     {total, CT_BAR_HEIGHT}, {0.5f, 0});
     auto* bar = node->AddComponent<SW::UI::StorageBar>();
     bar->m_comboBar = comboBar;
 
-    Node* ordinary = HudKit::Rect(node, "Ordinary", {0, 0}, {0, 1}, {0, 0}, {ordinaryWidth, 0}, {0, 0.5f});
+    Node* ordinary =
+        UIBuilder::Anchored(node, "Ordinary", {0, 0}, {0, 1}, {0, 0}, {ordinaryWidth, 0}, {0, 0.5f});
     Frame(ordinary, CT_HUD_DARK, 40, 3.0f);
     bar->m_warningGroup = WarningLayer(ordinary, "Warning", 40, 3.0f);
     for (int i = 0; i < 7; ++i)
         bar->m_slots.push_back(Slot(ordinary, i, 12 + CT_SLOT / 2 + i * (CT_SLOT + CT_SLOT_GAP)));
 
-    Node* extra = HudKit::Rect(node, "Extra", {1, 0}, {1, 1}, {0, 0}, {extraWidth, 0}, {1, 0.5f});
-    Frame(extra, HudKit::CT_GOLD, 40, 3.0f);
+    Node* extra = UIBuilder::Anchored(node, "Extra", {1, 0}, {1, 1}, {0, 0}, {extraWidth, 0}, {1, 0.5f});
+    Frame(extra, UISkin::Gold, 40, 3.0f);
     bar->m_extraWarningGroup = WarningLayer(extra, "Warning", 40, 3.0f);
     for (int i = 0; i < 3; ++i)
         bar->m_extraSlots.push_back(Slot(extra, 7 + i, 12 + CT_SLOT / 2 + i * (CT_SLOT + CT_SLOT_GAP)));
     bar->m_extraContainer = extra;
 
-    Node* receiver = HudKit::Rect(node, "ParticleReceiver", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
+    Node* receiver =
+        UIBuilder::Anchored(node, "ParticleReceiver", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 10});
     bar->m_particleReceiver = receiver;
     return bar;
 }
 
 SW::UI::ComboBar* BuildComboBar(Node* hud)
 {
-    Node* node = HudKit::Rect(hud, "ComboBar", {0.5f, 1}, {0.5f, 1}, {0, -152}, {560, 78}, {0.5f, 1});
+    Node* node = UIBuilder::Anchored(hud, "ComboBar", {0.5f, 1}, {0.5f, 1}, {0, -152}, {560, 78}, {0.5f, 1});
     auto* combo = node->AddComponent<SW::UI::ComboBar>();
-    combo->m_background = HudKit::Panel(node, combo->m_neutralColor, 39);
+    combo->m_background = UIBuilder::Panel(node, combo->m_neutralColor, 39);
     combo->m_background->RaycastTarget = false;
-    Node* label = HudKit::Rect(node, "Factor", {0, 0}, {0, 1}, {0, 0}, {130, 0}, {0, 0.5f});
-    combo->m_label = HudKit::Label(label, "Label", "x1", 50, HudKit::CT_GOLD);
-    Node* track = HudKit::Stretch(node, "Track", 130, 20, 24, 20);
-    HudKit::Panel(track, Color{0, 0, 0, 0.35f}, 19)->RaycastTarget = false;
-    Node* fill = HudKit::Stretch(track, "TimeBar", 0, 0, 0, 0);
-    HudKit::Panel(fill, HudKit::CT_GOLD, 19)->RaycastTarget = false;
+    Node* label = UIBuilder::Anchored(node, "Factor", {0, 0}, {0, 1}, {0, 0}, {130, 0}, {0, 0.5f});
+    combo->m_label = UIBuilder::LabelChild(label, "Label", "x1", 50, UISkin::Gold);
+    Node* track = UIBuilder::Cover(node, "Track", 130, 20, 24, 20);
+    UIBuilder::Panel(track, Color{0, 0, 0, 0.35f}, 19)->RaycastTarget = false;
+    Node* fill = UIBuilder::Cover(track, "TimeBar", 0, 0, 0, 0);
+    UIBuilder::Panel(fill, UISkin::Gold, 19)->RaycastTarget = false;
     combo->m_timeBar = fill->GetComponent<RectTransform>();
     combo->m_barMinRight = 0.0f;
     combo->m_barMinLength = 38.0f;
@@ -127,17 +131,17 @@ SW::UI::ComboBar* BuildComboBar(Node* hud)
 
 SW::UI::TimeLabel* BuildTimeLabel(Node* hud)
 {
-    Node* node = HudKit::Rect(hud, "TimeLabel", {0.5f, 1}, {0.5f, 1}, {0, -20}, {340, 116}, {0.5f, 1});
+    Node* node = UIBuilder::Anchored(hud, "TimeLabel", {0.5f, 1}, {0.5f, 1}, {0, -20}, {340, 116}, {0.5f, 1});
     auto* label = node->AddComponent<SW::UI::TimeLabel>();
-    label->m_background = HudKit::Panel(node, label->m_initialBackgroundColor, 58);
+    label->m_background = UIBuilder::Panel(node, label->m_initialBackgroundColor, 58);
     label->m_background->RaycastTarget = false;
-    Node* icon = HudKit::Rect(node, "Icon", {0, 0.5f}, {0, 0.5f}, {58, 0}, {96, 96});
-    label->m_icon = HudKit::Panel(icon, label->m_initialBackgroundColor, 48);
+    Node* icon = UIBuilder::Anchored(node, "Icon", {0, 0.5f}, {0, 0.5f}, {58, 0}, {96, 96});
+    label->m_icon = UIBuilder::Panel(icon, label->m_initialBackgroundColor, 48);
     label->m_icon->RaycastTarget = false;
-    Node* face = HudKit::Rect(icon, "Face", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {76, 76});
-    HudKit::Panel(face, HudKit::CT_WHITE, 38)->RaycastTarget = false;
-    Node* hand = HudKit::Rect(face, "Hand", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {8, 30}, {0.5f, 0.0f});
-    HudKit::Panel(hand, HudKit::CT_INK, 4)->RaycastTarget = false;
+    Node* face = UIBuilder::Anchored(icon, "Face", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {76, 76});
+    UIBuilder::Panel(face, UISkin::OnColor, 38)->RaycastTarget = false;
+    Node* hand = UIBuilder::Anchored(face, "Hand", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {8, 30}, {0.5f, 0.0f});
+    UIBuilder::Panel(hand, UISkin::Ink, 4)->RaycastTarget = false;
     auto clip = std::make_shared<AnimationClip>(SW::UI::TimeLabel::CT_CLOCK_CLIP, 1.0f);
     clip->Wrap = AnimationClip::WrapMode::Loop;
     // The hand ticks round in eight steps a second.
@@ -152,10 +156,10 @@ SW::UI::TimeLabel* BuildTimeLabel(Node* hud)
     auto* animation = icon->AddComponent<Animation>();
     animation->AddClip(clip);
     label->m_clockAnimation = animation;
-    Node* text = HudKit::Rect(node, "Time", {0, 0}, {1, 1}, {50, 0}, {-110, 0});
-    label->m_label = HudKit::Label(text, "Label", "00:00", 66, label->m_initialFontColor);
-    Node* vfx = HudKit::Rect(node, "FreezeVFX", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {380, 150});
-    HudKit::Panel(vfx, Color{0.8f, 0.95f, 1.0f, 0.35f}, 75)->RaycastTarget = false;
+    Node* text = UIBuilder::Anchored(node, "Time", {0, 0}, {1, 1}, {50, 0}, {-110, 0});
+    label->m_label = UIBuilder::LabelChild(text, "Label", "00:00", 66, label->m_initialFontColor);
+    Node* vfx = UIBuilder::Anchored(node, "FreezeVFX", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {380, 150});
+    UIBuilder::Panel(vfx, Color{0.8f, 0.95f, 1.0f, 0.35f}, 75)->RaycastTarget = false;
     vfx->SetActive(false);
     label->m_freezeVFX = vfx;
     label->m_particleReceiver = icon;
@@ -164,12 +168,12 @@ SW::UI::TimeLabel* BuildTimeLabel(Node* hud)
 
 SW::UI::BouncableCounter* BuildStarCounter(Node* hud)
 {
-    Node* node = HudKit::Rect(hud, "StarCounter", {1, 1}, {1, 1}, {-30, -20}, {250, 116}, {1, 1});
-    HudKit::Panel(node, CT_HUD_DARK, 58)->RaycastTarget = false;
-    Node* bounce = HudKit::Stretch(node, "Bounce");
-    Node* icon = HudKit::Rect(bounce, "Icon", {0, 0.5f}, {0, 0.5f}, {58, 0}, {100, 100});
+    Node* node = UIBuilder::Anchored(hud, "StarCounter", {1, 1}, {1, 1}, {-30, -20}, {250, 116}, {1, 1});
+    UIBuilder::Panel(node, CT_HUD_DARK, 58)->RaycastTarget = false;
+    Node* bounce = UIBuilder::Cover(node, "Bounce");
+    Node* icon = UIBuilder::Anchored(bounce, "Icon", {0, 0.5f}, {0, 0.5f}, {58, 0}, {100, 100});
     Engine::UI::Sprite sprite;
-    if (HudKit::TryGetIconSprite(static_cast<std::int32_t>(Models::Game::ItemType::Star), sprite))
+    if (HudIcons::TryGetItemIcon(static_cast<std::int32_t>(Models::Game::ItemType::Star), sprite))
     {
         auto* image = icon->AddComponent<Image>();
         image->SetSprite(sprite);
@@ -178,11 +182,11 @@ SW::UI::BouncableCounter* BuildStarCounter(Node* hud)
     }
     else
     {
-        HudKit::Panel(icon, HudKit::CT_GOLD, 50)->RaycastTarget = false;
+        UIBuilder::Panel(icon, UISkin::Gold, 50)->RaycastTarget = false;
     }
-    Node* text = HudKit::Rect(bounce, "Count", {0, 0}, {1, 1}, {55, 0}, {-110, 0});
+    Node* text = UIBuilder::Anchored(bounce, "Count", {0, 0}, {1, 1}, {55, 0}, {-110, 0});
     auto* counter = node->AddComponent<SW::UI::BouncableCounter>();
-    counter->m_countLabel = HudKit::Label(text, "Label", "0", 66, HudKit::CT_WHITE);
+    counter->m_countLabel = UIBuilder::LabelChild(text, "Label", "0", 66, UISkin::OnColor);
     counter->m_bouncableContainer = bounce;
     counter->m_particleReceiver = icon;
     node->SetTag("Receiver_Stars");
@@ -191,19 +195,19 @@ SW::UI::BouncableCounter* BuildStarCounter(Node* hud)
 
 Engine::UI::Button* BuildPauseButton(Node* hud)
 {
-    Node* node = HudKit::Rect(hud, "PauseButton", {0, 1}, {0, 1}, {30, -20}, {116, 116}, {0, 1});
-    Node* face = HudKit::Stretch(node, "Face");
-    HudKit::Panel(face, CT_HUD_DARK, 58);
-    Node* left = HudKit::Rect(face, "BarL", {0.5f, 0.5f}, {0.5f, 0.5f}, {-15, 0}, {18, 54});
-    HudKit::Panel(left, HudKit::CT_WHITE, 8)->RaycastTarget = false;
-    Node* right = HudKit::Rect(face, "BarR", {0.5f, 0.5f}, {0.5f, 0.5f}, {15, 0}, {18, 54});
-    HudKit::Panel(right, HudKit::CT_WHITE, 8)->RaycastTarget = false;
+    Node* node = UIBuilder::Anchored(hud, "PauseButton", {0, 1}, {0, 1}, {30, -20}, {116, 116}, {0, 1});
+    Node* face = UIBuilder::Cover(node, "Face");
+    UIBuilder::Panel(face, CT_HUD_DARK, 58);
+    Node* left = UIBuilder::Anchored(face, "BarL", {0.5f, 0.5f}, {0.5f, 0.5f}, {-15, 0}, {18, 54});
+    UIBuilder::Panel(left, UISkin::OnColor, 8)->RaycastTarget = false;
+    Node* right = UIBuilder::Anchored(face, "BarR", {0.5f, 0.5f}, {0.5f, 0.5f}, {15, 0}, {18, 54});
+    UIBuilder::Panel(right, UISkin::OnColor, 8)->RaycastTarget = false;
     return node->AddComponent<Engine::UI::Button>();
 }
 
 SW::UI::ItemCounterPanel* BuildSpecialCounters(Node* hud)
 {
-    Node* node = HudKit::Rect(hud, "SpecialCounters", {0, 1}, {0, 1}, {30, -160}, {280, 130}, {0, 1});
+    Node* node = UIBuilder::Anchored(hud, "SpecialCounters", {0, 1}, {0, 1}, {30, -160}, {280, 130}, {0, 1});
     auto* row = node->AddComponent<Engine::UI::HorizontalLayoutGroup>();
     row->Spacing = 10;
     row->ChildAlignment = Engine::UI::TextAnchor::UpperLeft;
@@ -224,34 +228,34 @@ SW::UI::JokerButton* BuildJokerButton(Node* hud, Models::Game::Joker joker, floa
     static const Color colors[] = {Color{0.93f, 0.33f, 0.36f, 1}, Color{0.98f, 0.62f, 0.22f, 1},
                                    Color{0.45f, 0.62f, 0.95f, 1}, Color{0.38f, 0.80f, 0.95f, 1}};
     const int index = static_cast<int>(joker);
-    Node* node = HudKit::Rect(hud, std::string("Joker") + letters[index], {0.5f, 0}, {0.5f, 0},
-                              {x, CT_JOKER_ROW_Y}, {CT_JOKER_SIZE, CT_JOKER_SIZE}, {0.5f, 0});
+    Node* node = UIBuilder::Anchored(hud, std::string("Joker") + letters[index], {0.5f, 0}, {0.5f, 0},
+                                     {x, CT_JOKER_ROW_Y}, {CT_JOKER_SIZE, CT_JOKER_SIZE}, {0.5f, 0});
     auto* group = node->AddComponent<CanvasGroup>();
-    Node* container = HudKit::Stretch(node, "Container");
-    Node* unlock = HudKit::Stretch(container, "Unlock");
-    Node* shade = HudKit::Rect(unlock, "Shade", {0, 0}, {1, 1}, {0, -10}, {0, 0});
-    HudKit::Panel(shade, Color{colors[index].r * 0.65f, colors[index].g * 0.65f, colors[index].b * 0.65f, 1},
-                  50)
+    Node* container = UIBuilder::Cover(node, "Container");
+    Node* unlock = UIBuilder::Cover(container, "Unlock");
+    Node* shade = UIBuilder::Anchored(unlock, "Shade", {0, 0}, {1, 1}, {0, -10}, {0, 0});
+    UIBuilder::Panel(shade,
+                     Color{colors[index].r * 0.65f, colors[index].g * 0.65f, colors[index].b * 0.65f, 1}, 50)
         ->RaycastTarget = false;
-    Node* face = HudKit::Stretch(unlock, "Face");
-    HudKit::Panel(face, colors[index], 50);
+    Node* face = UIBuilder::Cover(unlock, "Face");
+    UIBuilder::Panel(face, colors[index], 50);
     auto* picture = SW::UI::HudIcons::Picture(face, "Icon", SW::UI::HudIcons::Of(joker), {0.5f, 0.5f}, {0, 4},
                                               {150, 150});
     Node* icon = picture->GetNode();
-    Node* chip = HudKit::Rect(unlock, "Chip", {1, 1}, {1, 1}, {10, 10}, {84, 84}, {1, 1});
-    HudKit::Panel(chip, HudKit::CT_WHITE, 42)->RaycastTarget = false;
-    auto* chipLabel = HudKit::Label(chip, "Count", "0", 48, HudKit::CT_INK);
-    Node* plus = HudKit::Rect(unlock, "Add", {1, 1}, {1, 1}, {10, 10}, {84, 84}, {1, 1});
-    HudKit::Panel(plus, HudKit::CT_ACCENT, 42)->RaycastTarget = false;
+    Node* chip = UIBuilder::Anchored(unlock, "Chip", {1, 1}, {1, 1}, {10, 10}, {84, 84}, {1, 1});
+    UIBuilder::Panel(chip, UISkin::OnColor, 42)->RaycastTarget = false;
+    auto* chipLabel = UIBuilder::LabelChild(chip, "Count", "0", 48, UISkin::Ink);
+    Node* plus = UIBuilder::Anchored(unlock, "Add", {1, 1}, {1, 1}, {10, 10}, {84, 84}, {1, 1});
+    UIBuilder::Panel(plus, UISkin::Primary, 42)->RaycastTarget = false;
     SW::UI::HudIcons::Picture(plus, "Plus", SW::UI::HudIcons::CT_PLUS, {0.5f, 0.5f}, {0, 0}, {54, 54});
-    Node* lock = HudKit::Stretch(container, "Lock");
-    HudKit::Panel(lock, Color{0.52f, 0.49f, 0.60f, 1}, 50);
-    Node* lockText = HudKit::Rect(lock, "Level", {0, 0}, {1, 0}, {0, 14}, {0, 64}, {0.5f, 0});
-    auto* lockLabel = HudKit::Label(lockText, "Label", "", 44, HudKit::CT_WHITE);
+    Node* lock = UIBuilder::Cover(container, "Lock");
+    UIBuilder::Panel(lock, Color{0.52f, 0.49f, 0.60f, 1}, 50);
+    Node* lockText = UIBuilder::Anchored(lock, "Level", {0, 0}, {1, 0}, {0, 14}, {0, 64}, {0.5f, 0});
+    auto* lockLabel = UIBuilder::LabelChild(lockText, "Label", "", 44, UISkin::OnColor);
     SW::UI::HudIcons::Picture(lock, "Padlock", SW::UI::HudIcons::CT_LOCK, {0.5f, 0.5f}, {0, 30}, {110, 110});
-    Node* vfx = HudKit::Rect(node, "Vfx", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                             {CT_JOKER_SIZE + 40, CT_JOKER_SIZE + 40});
-    HudKit::Panel(vfx, Color{1.0f, 0.95f, 0.55f, 0.35f}, 70)->RaycastTarget = false;
+    Node* vfx = UIBuilder::Anchored(node, "Vfx", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                    {CT_JOKER_SIZE + 40, CT_JOKER_SIZE + 40});
+    UIBuilder::Panel(vfx, Color{1.0f, 0.95f, 0.55f, 0.35f}, 70)->RaycastTarget = false;
     vfx->SetActive(false);
 
     auto* button = node->AddComponent<SW::UI::JokerButton>();
@@ -274,12 +278,12 @@ SW::UI::JokerButton* BuildJokerButton(Node* hud, Models::Game::Joker joker, floa
 
 Node* BuildLoadingOverlay(Node* root)
 {
-    Node* node = HudKit::Stretch(root, "Loading");
-    HudKit::Panel(node, Color{0.08f, 0.06f, 0.16f, 0.45f});
-    Node* ring = HudKit::Rect(node, "Spinner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
-    HudKit::Panel(ring, HudKit::CT_WHITE, 75)->RaycastTarget = false;
-    Node* dot = HudKit::Rect(ring, "Dot", {0.5f, 1}, {0.5f, 1}, {0, -22}, {36, 36});
-    HudKit::Panel(dot, HudKit::CT_BLUE, 18)->RaycastTarget = false;
+    Node* node = UIBuilder::Cover(root, "Loading");
+    UIBuilder::Panel(node, Color{0.08f, 0.06f, 0.16f, 0.45f});
+    Node* ring = UIBuilder::Anchored(node, "Spinner", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {150, 150});
+    UIBuilder::Panel(ring, UISkin::OnColor, 75)->RaycastTarget = false;
+    Node* dot = UIBuilder::Anchored(ring, "Dot", {0.5f, 1}, {0.5f, 1}, {0, -22}, {36, 36});
+    UIBuilder::Panel(dot, UISkin::Secondary, 18)->RaycastTarget = false;
     Tweens::LocalRotate(ring, Vector3{0, 0, -360}, 1.0f, RotateMode::FastBeyond360)
         .SetLoops(-1, LoopType::Incremental)
         .SetEase(Ease::Linear)
@@ -290,30 +294,30 @@ Node* BuildLoadingOverlay(Node* root)
 
 void BuildFreeze(Node* root, GameView* view)
 {
-    Node* overlay = HudKit::Stretch(root, "FreezeOverlay");
-    HudKit::Panel(overlay, Color{0.72f, 0.90f, 1.0f, 0.20f})->RaycastTarget = false;
+    Node* overlay = UIBuilder::Cover(root, "FreezeOverlay");
+    UIBuilder::Panel(overlay, Color{0.72f, 0.90f, 1.0f, 0.20f})->RaycastTarget = false;
     for (int side = 0; side < 4; ++side)
     {
         // A frosted rim around the screen.
         const bool vertical = side < 2;
-        Node* rim = HudKit::Rect(overlay, "Rim" + std::to_string(side),
-                                 {side == 1 ? 1.0f : 0.0f, side == 3 ? 1.0f : 0.0f},
-                                 {side == 0 ? 0.0f : 1.0f, side == 2 ? 0.0f : 1.0f}, {0, 0},
-                                 {vertical ? 60.0f : 0.0f, vertical ? 0.0f : 60.0f},
-                                 {side == 1 ? 1.0f : 0.0f, side == 3 ? 1.0f : 0.0f});
-        HudKit::Panel(rim, Color{0.92f, 0.98f, 1.0f, 0.55f})->RaycastTarget = false;
+        Node* rim = UIBuilder::Anchored(overlay, "Rim" + std::to_string(side),
+                                        {side == 1 ? 1.0f : 0.0f, side == 3 ? 1.0f : 0.0f},
+                                        {side == 0 ? 0.0f : 1.0f, side == 2 ? 0.0f : 1.0f}, {0, 0},
+                                        {vertical ? 60.0f : 0.0f, vertical ? 0.0f : 60.0f},
+                                        {side == 1 ? 1.0f : 0.0f, side == 3 ? 1.0f : 0.0f});
+        UIBuilder::Panel(rim, Color{0.92f, 0.98f, 1.0f, 0.55f})->RaycastTarget = false;
     }
     overlay->SetActive(false);
     view->m_freezeOverlay = overlay;
 
-    Node* snow = HudKit::Stretch(root, "FreezeSnow");
+    Node* snow = UIBuilder::Cover(root, "FreezeSnow");
     for (int i = 0; i < 18; ++i)
     {
         const float x = static_cast<float>((i * 137) % 1000) / 1000.0f;
         const float size = 14.0f + static_cast<float>((i * 53) % 20);
-        Node* flake = HudKit::Rect(snow, "Flake" + std::to_string(i), {x, 1}, {x, 1},
-                                   {0, -static_cast<float>((i * 389) % 1800)}, {size, size});
-        HudKit::Panel(flake, Color{1, 1, 1, 0.85f}, static_cast<int>(size / 2))->RaycastTarget = false;
+        Node* flake = UIBuilder::Anchored(snow, "Flake" + std::to_string(i), {x, 1}, {x, 1},
+                                          {0, -static_cast<float>((i * 389) % 1800)}, {size, size});
+        UIBuilder::Panel(flake, Color{1, 1, 1, 0.85f}, static_cast<int>(size / 2))->RaycastTarget = false;
         auto* rect = flake->GetComponent<RectTransform>();
         Engine::UI::UiTweens::AnchorPosY(rect, rect->AnchoredPosition().y - 2400.0f,
                                          6.0f + static_cast<float>(i % 5))
@@ -328,14 +332,14 @@ void BuildFreeze(Node* root, GameView* view)
 
 GameView* GameViewTemplate::Build(Node* parent)
 {
-    Node* root = HudKit::Stretch(parent, "GameView");
+    Node* root = UIBuilder::Cover(parent, "GameView");
     root->AddComponent<CanvasGroup>();
-    Node* safe = HudKit::Stretch(root, "Safe");
+    Node* safe = UIBuilder::Cover(root, "Safe");
     safe->AddComponent<Norva::UI::SafeAreaRectTransform>();
-    Node* hud = HudKit::Stretch(safe, "Hud");
+    Node* hud = UIBuilder::Cover(safe, "Hud");
 
     // The play field shows through this rectangle; it takes no hits so that taps reach the items.
-    Node* picking = HudKit::Stretch(hud, "PickingArea");
+    Node* picking = UIBuilder::Cover(hud, "PickingArea");
 
     auto* comboBar = BuildComboBar(hud);
     auto* timer = BuildTimeLabel(hud);

@@ -161,6 +161,10 @@ MainView* MainView::Build(Engine::Node* parent)
     view->m_panels[static_cast<std::size_t>(NavPanel::Teams)] =
         LockedPanelView::Build(panels.Node(), "TeamsView", LockedPanelView::Kind::Teams);
 
+    // The panels fade in with their view.
+    for (Norva::UI::BaseView* panel : view->m_panels)
+        panel->m_fadingTime = view->m_fadingTime;
+
     UIBuilder top = root.Place("TopBar", {0.5f, 1.0f}, {1080, 190});
     top.Rect()->SetAnchors({0, 1}, {1, 1});
     top.Rect()->SetSizeDelta({0, 190});

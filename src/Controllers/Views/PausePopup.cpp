@@ -1,16 +1,16 @@
 #include "Controllers/Views/PausePopup.hpp"
 
 #include "Appendix/Feedbacks.hpp"
-#include "Controllers/Views/PopupKit.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "UI/GameTexts.hpp"
-#include "UI/HudKit.hpp"
+#include "UI/UIBuilder.hpp"
 
 namespace SW::Controllers::Views
 {
 using Appendix::Feedbacks;
 using SW::UI::GameTexts;
-using SW::UI::HudKit;
+using SW::UI::UIBuilder;
+using SW::UI::UISkin;
 
 void PausePopup::OnEnable()
 {
@@ -53,19 +53,19 @@ void PausePopup::OnSettingsButtonClicked()
 
 PausePopup* PausePopup::Build(Engine::Node* parent)
 {
-    PopupKit::Frame frame = PopupKit::BuildFrame(parent, "PausePopup", {860, 900});
-    frame.Title->SetText(GameTexts::Get("game.pause.title"));
-    Engine::Node* note = HudKit::Rect(frame.Content, "Warning", {0, 1}, {1, 1}, {0, -70}, {0, 120});
-    HudKit::Label(note, "Label", GameTexts::Get("game.pause.warning"), 40, HudKit::CT_INK);
+    SW::UI::UIBuilder::PopupFrame frame =
+        UIBuilder(parent).Popup("PausePopup", {860, 900}, "game.pause.title");
+    Engine::Node* note = UIBuilder::Anchored(frame.Content, "Warning", {0, 1}, {1, 1}, {0, -70}, {0, 120});
+    UIBuilder::LabelChild(note, "Label", GameTexts::Get("game.pause.warning"), 40, UISkin::Ink);
     auto* popup = frame.Root->AddComponent<PausePopup>();
     popup->m_closeButton = frame.CloseButton;
-    popup->m_resumeButton = PopupKit::PillButton(
-        frame.Content, "ResumeButton", GameTexts::Get("game.pause.resume"), HudKit::CT_ACCENT, {0, 470});
-    popup->m_settingsButton = PopupKit::PillButton(
-        frame.Content, "SettingsButton", GameTexts::Get("game.pause.settings"), HudKit::CT_BLUE, {0, 290});
-    popup->m_exitButton = PopupKit::PillButton(frame.Content, "ExitButton", GameTexts::Get("game.pause.exit"),
-                                               HudKit::CT_RED, {0, 110});
-    PopupKit::Attach(*popup, frame, nullptr);
+    popup->m_resumeButton = SW::UI::UIBuilder::BottomPill(
+        frame.Content, "ResumeButton", GameTexts::Get("game.pause.resume"), UISkin::Primary, {0, 470});
+    popup->m_settingsButton = SW::UI::UIBuilder::BottomPill(
+        frame.Content, "SettingsButton", GameTexts::Get("game.pause.settings"), UISkin::Secondary, {0, 290});
+    popup->m_exitButton = SW::UI::UIBuilder::BottomPill(
+        frame.Content, "ExitButton", GameTexts::Get("game.pause.exit"), UISkin::Negative, {0, 110});
+    SW::UI::UIBuilder::Attach(*popup, frame);
     return popup;
 }
 

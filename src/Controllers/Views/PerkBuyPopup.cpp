@@ -3,7 +3,6 @@
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Appendix/BoosterManager.hpp"
 #include "Appendix/Feedbacks.hpp"
-#include "Controllers/Views/PopupKit.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Models/Game/BoosterExtensions.hpp"
@@ -11,7 +10,7 @@
 #include "Models/Game/WalletCurrency.hpp"
 #include "UI/GameTexts.hpp"
 #include "UI/HudIcons.hpp"
-#include "UI/HudKit.hpp"
+#include "UI/UIBuilder.hpp"
 
 #include <string>
 
@@ -22,7 +21,8 @@ using Appendix::Feedbacks;
 using Norva::Features::Economy::Currency;
 using Norva::Features::Economy::Wallet;
 using SW::UI::GameTexts;
-using SW::UI::HudKit;
+using SW::UI::UIBuilder;
+using SW::UI::UISkin;
 
 namespace
 {
@@ -176,36 +176,38 @@ void PerkBuyPopup::OnDisable()
 PerkBuyPopup* PerkBuyPopup::Build(Engine::Node* parent)
 {
     using Engine::Node;
-    PopupKit::Frame frame = PopupKit::BuildFrame(parent, "PerkBuyPopup", {880, 1060});
+    SW::UI::UIBuilder::PopupFrame frame = SW::UI::UIBuilder::BuildPopup(parent, "PerkBuyPopup", {880, 1060});
     auto* popup = frame.Root->AddComponent<PerkBuyPopup>();
     popup->m_titleLabel = frame.Title;
     popup->m_closeButton = frame.CloseButton;
 
-    Node* coins = HudKit::Rect(frame.Container, "Coins", {0, 1}, {0, 1}, {150, 160}, {250, 90});
-    popup->m_coinsCounter = PopupKit::CoinChip(coins, HudKit::CT_GOLD, 50);
+    Node* coins = UIBuilder::Anchored(frame.Container, "Coins", {0, 1}, {0, 1}, {150, 160}, {250, 90});
+    popup->m_coinsCounter = SW::UI::UIBuilder::CoinChip(coins, UISkin::Gold, 50);
 
-    Node* iconBox = HudKit::Rect(frame.Content, "IconBox", {0.5f, 1}, {0.5f, 1}, {0, -210}, {320, 320});
-    HudKit::Panel(iconBox, Engine::Color{0.9f, 0.94f, 1.0f, 1}, 60)->RaycastTarget = false;
-    Node* icon = HudKit::Rect(iconBox, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 240});
+    Node* iconBox =
+        UIBuilder::Anchored(frame.Content, "IconBox", {0.5f, 1}, {0.5f, 1}, {0, -210}, {320, 320});
+    UIBuilder::Panel(iconBox, Engine::Color{0.9f, 0.94f, 1.0f, 1}, 60)->RaycastTarget = false;
+    Node* icon = UIBuilder::Anchored(iconBox, "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {240, 240});
     popup->m_icon = icon->AddComponent<Engine::UI::Image>();
     popup->m_icon->PreserveAspect = true;
     popup->m_icon->RaycastTarget = false;
-    Node* count = HudKit::Rect(iconBox, "Count", {1, 0}, {1, 0}, {-10, 10}, {140, 90});
-    HudKit::Panel(count, HudKit::CT_BLUE, 45)->RaycastTarget = false;
-    popup->m_counterLabel = HudKit::Label(count, "Label", "", 54, HudKit::CT_WHITE);
+    Node* count = UIBuilder::Anchored(iconBox, "Count", {1, 0}, {1, 0}, {-10, 10}, {140, 90});
+    UIBuilder::Panel(count, UISkin::Secondary, 45)->RaycastTarget = false;
+    popup->m_counterLabel = UIBuilder::LabelChild(count, "Label", "", 54, UISkin::OnColor);
 
-    Node* description = HudKit::Rect(frame.Content, "Description", {0, 1}, {1, 1}, {0, -500}, {-40, 180});
-    popup->m_descriptionLabel = HudKit::Label(description, "Label", "", 46, HudKit::CT_INK);
+    Node* description =
+        UIBuilder::Anchored(frame.Content, "Description", {0, 1}, {1, 1}, {0, -500}, {-40, 180});
+    popup->m_descriptionLabel = UIBuilder::LabelChild(description, "Label", "", 46, UISkin::Ink);
 
-    popup->m_actionButton = PopupKit::PillButton(frame.Content, "ActionButton", GameTexts::Get("perkbuy.btn"),
-                                                 HudKit::CT_ACCENT, {0, 110}, {600, 160});
-    if (auto* label = PopupKit::ButtonLabel(popup->m_actionButton))
+    popup->m_actionButton = SW::UI::UIBuilder::BottomPill(
+        frame.Content, "ActionButton", GameTexts::Get("perkbuy.btn"), UISkin::Primary, {0, 110}, {600, 160});
+    if (auto* label = SW::UI::UIBuilder::CaptionOf(popup->m_actionButton))
         label->GetNode()->GetComponent<Engine::UI::RectTransform>()->Stretch(0, 0, 250, 0);
-    Node* chip = HudKit::Rect(popup->m_actionButton->GetNode()->Find("Face"), "Price", {1, 0.5f}, {1, 0.5f},
-                              {-135, 0}, {240, 110});
-    popup->m_actionButtonQualifierLabel = PopupKit::CoinChip(chip, HudKit::CT_GOLD, 56);
+    Node* chip = UIBuilder::Anchored(popup->m_actionButton->GetNode()->Find("Face"), "Price", {1, 0.5f},
+                                     {1, 0.5f}, {-135, 0}, {240, 110});
+    popup->m_actionButtonQualifierLabel = SW::UI::UIBuilder::CoinChip(chip, UISkin::Gold, 56);
 
-    PopupKit::Attach(*popup, frame, popup->m_actionButton);
+    SW::UI::UIBuilder::Attach(*popup, frame);
     return popup;
 }
 

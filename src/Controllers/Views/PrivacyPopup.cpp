@@ -3,7 +3,6 @@
 #include "Appendix/Feedbacks.hpp"
 #include "Appendix/Privacy.hpp"
 #include "Appendix/RemoteConfig.hpp"
-#include "Controllers/Views/PopupKit.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Platform/Browser.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -11,8 +10,8 @@
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/Text.hpp"
 #include "Localize/TextStaticLocalizer.hpp"
-#include "UI/HudKit.hpp"
 #include "UI/HudResources.hpp"
+#include "UI/UIBuilder.hpp"
 
 #include <cctype>
 
@@ -20,7 +19,8 @@ namespace SW::Controllers::Views
 {
 using Appendix::Feedbacks;
 using Appendix::Privacy;
-using SW::UI::HudKit;
+using SW::UI::UIBuilder;
+using SW::UI::UISkin;
 
 namespace
 {
@@ -47,16 +47,16 @@ void Localize(Engine::UI::Text* label, const char* key)
 Engine::UI::Button* LinkButton(Engine::Node* parent, const std::string& name, const char* key,
                                Engine::Vector2 anchor)
 {
-    Engine::Node* node = HudKit::Rect(parent, name, anchor, anchor, {0, 250}, {380, 110});
-    Engine::UI::Text* label = HudKit::Label(node, "Label", "", 44, HudKit::CT_BLUE);
+    Engine::Node* node = UIBuilder::Anchored(parent, name, anchor, anchor, {0, 250}, {380, 110});
+    Engine::UI::Text* label = UIBuilder::LabelChild(node, "Label", "", 44, UISkin::Secondary);
     label->BestFit = true;
     label->BestFitMin = 28;
     label->BestFitMax = 44;
     Localize(label, key);
-    Engine::Node* line = HudKit::Rect(node, "Underline", {0.15f, 0}, {0.85f, 0}, {0, 18}, {0, 5});
-    HudKit::Panel(line, HudKit::CT_BLUE, 2)->RaycastTarget = false;
+    Engine::Node* line = UIBuilder::Anchored(node, "Underline", {0.15f, 0}, {0.85f, 0}, {0, 18}, {0, 5});
+    UIBuilder::Panel(line, UISkin::Secondary, 2)->RaycastTarget = false;
     // The whole row is the tap target, not only the glyphs.
-    HudKit::Panel(node, Engine::Color{1, 1, 1, 0});
+    UIBuilder::Panel(node, Engine::Color{1, 1, 1, 0});
     return node->AddComponent<Engine::UI::Button>();
 }
 } // namespace
@@ -139,22 +139,23 @@ bool PrivacyPopup::IsWebAddress(std::string_view url)
 
 PrivacyPopup* PrivacyPopup::Build(Engine::Node* parent)
 {
-    PopupKit::Frame frame = PopupKit::BuildFrame(parent, "PrivacyPopup", {920, 1180}, false);
+    SW::UI::UIBuilder::PopupFrame frame =
+        SW::UI::UIBuilder::BuildPopup(parent, "PrivacyPopup", {920, 1180}, false);
     Localize(frame.Title, "privacy.title");
     // The cookie of every consent question; left out without pictures (no renderer).
     Engine::UI::Sprite cookie;
     if (SW::UI::HudResources::TryGetSprite("items/icons/Cookie", cookie))
     {
-        Engine::Node* picture =
-            HudKit::Rect(frame.Content, "Cookie", {0.5f, 1}, {0.5f, 1}, {0, -20}, {170, 170}, {0.5f, 1});
+        Engine::Node* picture = UIBuilder::Anchored(frame.Content, "Cookie", {0.5f, 1}, {0.5f, 1}, {0, -20},
+                                                    {170, 170}, {0.5f, 1});
         auto* image = picture->AddComponent<Engine::UI::Image>();
         image->SetSprite(cookie);
         image->PreserveAspect = true;
         image->RaycastTarget = false;
     }
     Engine::Node* body =
-        HudKit::Rect(frame.Content, "Body", {0, 1}, {1, 1}, {0, -215}, {-20, 470}, {0.5f, 1});
-    Engine::UI::Text* text = HudKit::Label(body, "Label", "", 46, HudKit::CT_INK);
+        UIBuilder::Anchored(frame.Content, "Body", {0, 1}, {1, 1}, {0, -215}, {-20, 470}, {0.5f, 1});
+    Engine::UI::Text* text = UIBuilder::LabelChild(body, "Label", "", 46, UISkin::Ink);
     text->LineSpacing = 1.15f;
     Localize(text, "privacy.body");
 
@@ -162,10 +163,10 @@ PrivacyPopup* PrivacyPopup::Build(Engine::Node* parent)
     popup->m_privacyPolicyButton =
         LinkButton(frame.Content, "PrivacyPolicyButton", "settings.privacy", {0.25f, 0});
     popup->m_termsOfUseButton = LinkButton(frame.Content, "TermsOfUseButton", "settings.terms", {0.75f, 0});
-    popup->m_acceptButton =
-        PopupKit::PillButton(frame.Content, "AcceptButton", "", HudKit::CT_ACCENT, {0, 100}, {600, 150});
-    Localize(PopupKit::ButtonLabel(popup->m_acceptButton), "privacy.accept");
-    PopupKit::Attach(*popup, frame, popup->m_acceptButton);
+    popup->m_acceptButton = SW::UI::UIBuilder::BottomPill(frame.Content, "AcceptButton", "", UISkin::Primary,
+                                                          {0, 100}, {600, 150});
+    Localize(SW::UI::UIBuilder::CaptionOf(popup->m_acceptButton), "privacy.accept");
+    SW::UI::UIBuilder::Attach(*popup, frame);
     return popup;
 }
 
