@@ -129,12 +129,11 @@ bool ShotDue(GameShell::Shot& shot, double elapsed)
                main->OpenedPanel() == NavPanel::Home && home != nullptr && !home->IsApplyingResults() &&
                home->Group() != nullptr && home->Group()->Interactable && !main->Navbar()->IsSliding();
     }
-    if (shot.When.rfind("open", 0) == 0)
-    {
-        // The view asked for with --open, once it has faded in.
-        const std::string id = shot.When.substr(5);
-        return !id.empty() && readyPopup(id.c_str());
-    }
+    // "open" becomes "open:VIEWID" once --open has opened its view; until then it waits.
+    if (shot.When.rfind("open:", 0) == 0)
+        return readyPopup(shot.When.substr(5).c_str());
+    if (shot.When == "open")
+        return false;
     double at = 0;
     return Engine::CommandLine::TryParseNumber(std::string_view(shot.When), at) && elapsed + 1e-6 >= at;
 }
