@@ -44,6 +44,7 @@ App::App(AppSettings settings) : m_settings(settings)
     Screen::SetSize(settings.Width, settings.Height);
     Screen::ClearSafeArea();
     m_eventSystem = std::make_unique<UI::EventSystem>();
+    m_dragThresholdAtBaseline = m_eventSystem->DragThreshold;
 }
 
 App::~App()
@@ -210,6 +211,13 @@ void App::RunFrame(float unscaledSeconds)
         }
     }
     Input::BeginFrame();
+    // How far a press may slide and stay a tap is a finger's width, not a count of pixels: a phone
+    // packs three times a desktop's. Denser screens than the baseline scale the threshold.
+    if (const float dpi = Screen::Dpi(); dpi != m_dragThresholdDpi)
+    {
+        m_dragThresholdDpi = dpi;
+        m_eventSystem->DragThreshold = m_dragThresholdAtBaseline * std::max(1.0f, Screen::Density());
+    }
     m_eventSystem->Process();
 
     // 3. pumps

@@ -47,8 +47,9 @@ struct FrameTimings
 
 // The frame loop. One frame, in this order:
 //   1. time       Time::Advance: scaled and unscaled delta (virtual clock headless, else measured)
-//   2. input      platform events -> Input -> interface pointer events (EventSystem); a change of
-//                 the app's background state raises the application-pause listeners here
+//   2. input      platform events -> Input -> interface pointer events (EventSystem, its drag
+//                 threshold scaled to the screen's density); a change of the app's background state
+//                 raises the application-pause listeners here
 //   3. pumps      hooks added with AddPump, in the order added: backend completions, the wall-clock
 //                 timers' pass
 //   4. update     Start, then Update of every active component (SceneManager)
@@ -145,6 +146,8 @@ private:
     bool m_applicationPaused = false;
     bool m_platformBackground = false;
     std::unique_ptr<UI::EventSystem> m_eventSystem;
+    float m_dragThresholdAtBaseline = 0.0f; // the event system's own, meant for a 160-dpi screen
+    float m_dragThresholdDpi = 0.0f;        // the density the threshold was last scaled for
     Render::FrameDrawList m_drawList;
     FrameTimings m_timings;
     double m_fixedAccumulator = 0.0;

@@ -112,6 +112,12 @@ void SdlWindow::UpdateSize()
     }
     Screen::SetSize(m_width, m_height);
     SetSafeAreaInsets(m_insets);
+    // The diagonal figure is the one a phone's density comes from (Android's density bucket); SDL's
+    // offscreen driver reports none, and the screen then stays at "unknown".
+    float diagonal = 0, horizontal = 0, vertical = 0;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    Screen::SetDpi(
+        display >= 0 && SDL_GetDisplayDPI(display, &diagonal, &horizontal, &vertical) == 0 ? diagonal : 0.0f);
 }
 
 void SdlWindow::SetSafeAreaInsets(const SafeAreaInsets& insets)
@@ -200,6 +206,7 @@ void SdlWindow::HandleEvent(const SDL_Event& event)
         {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             UpdateSize();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:

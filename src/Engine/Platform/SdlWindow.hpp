@@ -47,7 +47,7 @@ struct SafeAreaInsets
 // The SDL window with its OpenGL context (3.3 core, or ES 3.0 when asked for or when that is all there is).
 // Without a display SDL's "offscreen" video driver gives a real context through EGL. Feeds mouse and touch to
 // Engine::Input as one pointer (the newest finger holds it) and every finger for gestures, keeps
-// Engine::Screen's size and safe area current, and tells the App when the app goes to the background
+// Engine::Screen's size, safe area and density current, and tells the App when the app goes to the background
 // (minimised, focus lost, the system's notices) and comes back.
 class SdlWindow final : public IPlatform
 {

@@ -3,6 +3,7 @@
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Input/Input.hpp"
+#include "Engine/UI/EventSystem.hpp"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -67,6 +68,20 @@ protected:
 };
 
 } // namespace
+
+// SDL's offscreen driver knows no density: the screen's stays unknown, and the drag threshold the
+// event system's own.
+TEST_F(SdlWindowTest, WithoutADensityTheDragThresholdStaysAsItIs)
+{
+    EXPECT_EQ(Screen::Dpi(), 0.0f);
+    EXPECT_EQ(Screen::Density(), 1.0f);
+    const float own = UI::EventSystem().DragThreshold;
+    App app(AppSettings{200, 400});
+    app.SetPlatform(m_window.get());
+    app.Step(1.0f / 60.0f);
+    EXPECT_EQ(app.GetEventSystem().DragThreshold, own);
+    app.SetPlatform(nullptr);
+}
 
 TEST_F(SdlWindowTest, TheWindowSetsTheScreenSizeAndSafeArea)
 {
