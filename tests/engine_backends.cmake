@@ -43,6 +43,7 @@ tumble_add_gtest(tumble_backend_audio_tests
 
 tumble_add_gtest(tumble_backend_platform_tests
   SOURCES
+    Engine/Platform/DisplayTest.cpp
     Engine/Platform/PlatformTest.cpp
     Engine/Platform/SdlWindowTest.cpp
   LIBS tumble_engine_backends tumble_platform

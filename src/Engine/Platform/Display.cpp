@@ -2,15 +2,86 @@
 
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
+#include "Engine/Core/Log.hpp"
 #include "Engine/Render/GlRenderer.hpp"
 #include "Engine/Render/NullRenderer.hpp"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 
 namespace Engine::Platform
 {
+
+namespace
+{
+
+constexpr std::string_view kTag = "[Platform]";
+
+// Written by the system's thread (a phone's activity), read by the frame loop.
+std::mutex g_reportedMutex;
+std::optional<SafeAreaInsets> g_reported;
+std::atomic<std::uint64_t> g_reportedRevision{0};
+
+bool operator==(const SafeAreaInsets& a, const SafeAreaInsets& b)
+{
+    return a.Top == b.Top && a.Bottom == b.Bottom && a.Left == b.Left && a.Right == b.Right;
+}
+
+} // namespace
+
+bool Display::SafeArea::Report(const SafeAreaInsets& insets)
+{
+    for (const float inset : {insets.Top, insets.Bottom, insets.Left, insets.Right})
+    {
+        if (!std::isfinite(inset) || inset < 0)
+        {
+            Log::Warning(kTag, Format("the system's safe area ({0}, {1}, {2}, {3}) is not a set of insets: "
+                                      "kept the one before",
+                                      insets.Top, insets.Bottom, insets.Left, insets.Right));
+            return false;
+        }
+    }
+    {
+        std::lock_guard lock(g_reportedMutex);
+        g_reported = insets;
+    }
+    ++g_reportedRevision;
+    return true;
+}
+
+void Display::SafeArea::Forget()
+{
+    {
+        std::lock_guard lock(g_reportedMutex);
+        g_reported.reset();
+    }
+    ++g_reportedRevision;
+}
+
+bool Display::SafeArea::TryGetReported(SafeAreaInsets& out)
+{
+    std::lock_guard lock(g_reportedMutex);
+    if (!g_reported)
+        return false;
+    out = *g_reported;
+    return true;
+}
+
+SafeAreaInsets Display::SafeArea::Resolve(const SafeAreaInsets& fallback)
+{
+    SafeAreaInsets reported;
+    return TryGetReported(reported) ? reported : fallback;
+}
+
+std::uint64_t Display::SafeArea::Revision()
+{
+    return g_reportedRevision.load();
+}
 
 Display::~Display() = default;
 
@@ -84,23 +155,46 @@ bool Display::TryCreate(const DisplayOptions& options, std::unique_ptr<Display>&
     return true;
 }
 
-void Display::AttachTo(App& app) const
+void Display::AttachTo(App& app)
 {
-    const SafeAreaInsets& s = m_options.Insets;
     const bool presents = m_window && !m_options.Headless;
     // Headless runs keep the virtual clock even when they draw with GL for a screenshot.
     if (presents)
         app.SetPlatform(m_window.get());
     app.SetRenderer(m_renderer);
-    if (s.Top > 0 || s.Bottom > 0 || s.Left > 0 || s.Right > 0)
-    {
-        // A window's event pump keeps its own insets current; headless runs keep these.
-        if (m_window)
-            m_window->SetSafeAreaInsets(s);
-        if (!presents)
-            Screen::SetSafeArea(
-                {s.Left, s.Bottom, Screen::Width() - s.Left - s.Right, Screen::Height() - s.Top - s.Bottom});
-    }
+    m_safeAreaApplied = false;
+    ApplySafeArea();
+    m_safeAreaPump = app.AddPump(
+        [this]
+        {
+            if (SafeArea::Revision() != m_safeAreaRevision)
+                ApplySafeArea();
+        });
+}
+
+void Display::ApplySafeArea()
+{
+    m_safeAreaRevision = SafeArea::Revision();
+    SafeAreaInsets reported;
+    const bool fromSystem = SafeArea::TryGetReported(reported);
+    const SafeAreaInsets s = fromSystem ? reported : m_options.Insets;
+    if (m_safeAreaApplied && s == m_appliedInsets)
+        return;
+    const bool none = s.Top == 0 && s.Bottom == 0 && s.Left == 0 && s.Right == 0;
+    // The App starts with the whole screen safe: nothing to say, or to set, for a screen without borders.
+    if (m_safeAreaApplied || !none)
+        Log::Info(kTag, Format("safe area insets top {0}, bottom {1}, left {2}, right {3} ({4})", s.Top,
+                               s.Bottom, s.Left, s.Right, fromSystem ? "the system's" : "the program's own"));
+    m_safeAreaApplied = true;
+    m_appliedInsets = s;
+    // A window keeps its insets through later size changes; without one the screen's size is fixed.
+    if (m_window)
+        m_window->SetSafeAreaInsets(s);
+    else if (none)
+        Screen::ClearSafeArea();
+    else
+        Screen::SetSafeArea({s.Left, s.Bottom, std::max(0.0f, Screen::Width() - s.Left - s.Right),
+                             std::max(0.0f, Screen::Height() - s.Top - s.Bottom)});
 }
 
 } // namespace Engine::Platform

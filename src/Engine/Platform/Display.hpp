@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Engine/Core/Event.hpp"
 #include "Engine/Platform/SdlWindow.hpp"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +38,25 @@ struct DisplayOptions
 class Display
 {
 public:
+    // The screen's unsafe borders as the system reports them. SDL 2 has no call for them (the window's
+    // cutout and system bars are known to a phone's activity, not to SDL), so the activity reports them
+    // through TumbleReportSafeArea, from its own thread, whenever they change; a desktop reports none.
+    // What the system reports wins over the program's own insets (--safe-area), which stand in where it
+    // says nothing.
+    class SafeArea
+    {
+    public:
+        // False, keeping what was reported before, unless every inset is a finite number of pixels >= 0.
+        [[nodiscard]] static bool Report(const SafeAreaInsets& insets);
+        // Back to "the system says nothing".
+        static void Forget();
+        [[nodiscard]] static bool TryGetReported(SafeAreaInsets& out);
+        // The system's insets when it reported any, else `fallback`.
+        static SafeAreaInsets Resolve(const SafeAreaInsets& fallback);
+        // Grows with every report and Forget, so a frame can tell cheaply that something changed.
+        static std::uint64_t Revision();
+    };
+
     // False with `error` when GL was needed but no window or context could be made.
     [[nodiscard]] static bool TryCreate(const DisplayOptions& options, std::unique_ptr<Display>& out,
                                         std::string& error);
@@ -48,17 +69,25 @@ public:
     [[nodiscard]] static bool TryParseSafeArea(std::string_view text, SafeAreaInsets& out);
 
     // Hands the renderer, and a visible window's event pump, to the frame loop, and applies the safe
-    // area (the App starts with the whole screen as safe, so this comes after it is made).
-    void AttachTo(App& app) const;
+    // area (the App starts with the whole screen as safe, so this comes after it is made); a new
+    // report from the system is applied at the start of the next frame. The display outlives the App.
+    void AttachTo(App& app);
+    // The insets in force: the system's, else the options'.
+    SafeAreaInsets CurrentSafeArea() const { return SafeArea::Resolve(m_options.Insets); }
 
 private:
     Display() = default;
+    void ApplySafeArea();
 
     DisplayOptions m_options;
     std::unique_ptr<SdlWindow> m_window;
     std::shared_ptr<Render::GlRenderer> m_gl;
     std::unique_ptr<Render::NullRenderer> m_null;
     Render::Renderer* m_renderer = nullptr;
+    EventToken m_safeAreaPump;
+    std::uint64_t m_safeAreaRevision = 0;
+    bool m_safeAreaApplied = false;
+    SafeAreaInsets m_appliedInsets;
 };
 
 } // namespace Engine::Platform
