@@ -5,6 +5,7 @@
 #include "Controllers/Views/GameShell.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/App/FrameStats.hpp"
+#include "Engine/App/ProgramEntry.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/App/TerminationSignals.hpp"
 #include "Engine/Audio/AudioDevice.hpp"
@@ -720,7 +721,7 @@ private:
 
 } // namespace
 
-int main(int argc, char** argv)
+extern "C" int TumbleMain(int argc, char** argv)
 {
     // Without --demo the program is the game; the shell reads its own options.
     bool demo = false;
