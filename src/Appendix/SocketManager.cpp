@@ -26,7 +26,8 @@ Engine::WebSocketState SocketManager::State() const
 
 void SocketManager::Connect()
 {
-    auto socket = std::make_unique<Engine::WebSocket>(m_socketURL, Engine::Settings::Current().CaFile);
+    const auto& settings = Engine::Settings::Current();
+    auto socket = std::make_unique<Engine::WebSocket>(m_socketURL, settings.CaFile, settings.CaBundle);
     socket->Handlers.OnOpen = [this] { OnWebSocketOpened(); };
     socket->Handlers.OnError = [this](const std::string& error) { OnWebSocketError(error); };
     socket->Handlers.OnClose = [this](std::uint16_t code) { OnWebSocketClosed(code); };

@@ -10,6 +10,7 @@
 #include <curl/curl.h>
 #include <iterator>
 #include <mutex>
+#include <optional>
 
 namespace Engine
 {
@@ -152,26 +153,21 @@ struct HttpClient::Transfer
         curl_easy_setopt(Easy, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!Request.CaBundle.empty())
         {
-            // The shipped bundle alone, with the private CA beside it when there is one.
+            // The shipped bundle alone, with the private CA beside it when there is one. Read as the
+            // assets are: on a phone it lies inside the app package, where curl cannot open it by path.
             curl_easy_setopt(Easy, CURLOPT_CAPATH, nullptr);
-            if (Request.CaFile.empty())
+            const auto bundle = Assets::ReadFile(Request.CaBundle);
+            const auto extra =
+                Request.CaFile.empty() ? std::optional<std::string>("") : Assets::ReadFile(Request.CaFile);
+            if (!bundle || !extra)
             {
-                curl_easy_setopt(Easy, CURLOPT_CAINFO, Request.CaBundle.c_str());
+                error = "The CA bundle cannot be read.";
+                return false;
             }
-            else
-            {
-                const auto bundle = Assets::ReadFile(Request.CaBundle),
-                           extra = Assets::ReadFile(Request.CaFile);
-                if (!bundle || !extra)
-                {
-                    error = "The CA bundle cannot be read.";
-                    return false;
-                }
-                std::string trusted = *bundle + "\n" + *extra;
-                curl_blob blob{trusted.data(), trusted.size(), CURL_BLOB_COPY};
-                curl_easy_setopt(Easy, CURLOPT_CAINFO, nullptr);
-                curl_easy_setopt(Easy, CURLOPT_CAINFO_BLOB, &blob);
-            }
+            std::string trusted = *bundle + "\n" + *extra;
+            curl_blob blob{trusted.data(), trusted.size(), CURL_BLOB_COPY};
+            curl_easy_setopt(Easy, CURLOPT_CAINFO, nullptr);
+            curl_easy_setopt(Easy, CURLOPT_CAINFO_BLOB, &blob);
         }
         else if (!Request.CaFile.empty())
         {

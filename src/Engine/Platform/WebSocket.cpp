@@ -1,5 +1,7 @@
 #include "Engine/Platform/WebSocket.hpp"
 
+#include "Engine/Core/Assets.hpp"
+
 #include <atomic>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
@@ -283,6 +285,39 @@ private:
 };
 } // namespace
 
+namespace
+{
+// The certificates a secure connection trusts, as the HTTP client's ca_file and ca_bundle say.
+bool TryTrust(asio::ssl::context& tls, const std::string& caFile, const std::string& caBundle,
+              std::string& error)
+{
+    beast::error_code ec;
+    if (caBundle.empty())
+    {
+        tls.set_default_verify_paths(ec);
+        if (!ec && !caFile.empty())
+            tls.load_verify_file(caFile, ec);
+        if (ec)
+            error = ec.message();
+        return !ec;
+    }
+    for (const std::string* path : {&caBundle, &caFile})
+    {
+        if (path->empty())
+            continue;
+        const auto pem = Assets::ReadFile(*path);
+        if (pem)
+            tls.add_certificate_authority(asio::buffer(*pem), ec);
+        if (!pem || ec)
+        {
+            error = "The CA bundle cannot be read.";
+            return false;
+        }
+    }
+    return true;
+}
+} // namespace
+
 bool WebSocket::Address::TryParse(std::string_view url, std::optional<Address>& out)
 {
     out.reset();
@@ -340,7 +375,8 @@ bool WebSocket::Address::TryParse(std::string_view url, std::optional<Address>& 
     return true;
 }
 
-WebSocket::WebSocket(std::string url, std::string caFile) : m_url(std::move(url)), m_caFile(std::move(caFile))
+WebSocket::WebSocket(std::string url, std::string caFile, std::string caBundle)
+    : m_url(std::move(url)), m_caFile(std::move(caFile)), m_caBundle(std::move(caBundle))
 {
 }
 
@@ -376,13 +412,10 @@ void WebSocket::Connect()
     if (address->Secure)
     {
         m_impl->Tls.emplace(asio::ssl::context::tls_client);
-        beast::error_code ec;
-        m_impl->Tls->set_default_verify_paths(ec);
-        if (!m_caFile.empty())
-            m_impl->Tls->load_verify_file(m_caFile, ec);
-        if (ec)
+        std::string error;
+        if (!TryTrust(*m_impl->Tls, m_caFile, m_caBundle, error))
         {
-            m_impl->Push(QueuedEvent{QueuedEvent::Kind::Error, 0, ec.message(), {}});
+            m_impl->Push(QueuedEvent{QueuedEvent::Kind::Error, 0, error, {}});
             return;
         }
     }

@@ -52,7 +52,11 @@ public:
         [[nodiscard]] static bool TryParse(std::string_view url, std::optional<Address>& out);
     };
 
-    explicit WebSocket(std::string url, std::string caFile = {});
+    // Certificates are always verified. `caFile` is a PEM bundle trusted beside the system's (a private
+    // server's CA); `caBundle` a PEM bundle trusted in place of the system's CA folder, as the HTTP
+    // client takes them (a phone has no /etc/ssl/certs and ships its own; it is read as the assets
+    // are, so it may lie inside the app package). With both, the two are trusted.
+    explicit WebSocket(std::string url, std::string caFile = {}, std::string caBundle = {});
     // Drops the connection without a closing handshake; no handler runs afterwards.
     ~WebSocket();
     WebSocket(const WebSocket&) = delete;
@@ -87,6 +91,7 @@ public:
 private:
     std::string m_url;
     std::string m_caFile;
+    std::string m_caBundle;
     std::shared_ptr<Impl> m_impl;
 };
 

@@ -434,13 +434,17 @@ TEST(HttpClientTest, AShippedCaBundleReplacesTheSystemFolder)
             EXPECT_NE(answer->Error.find("certificate"), std::string::npos) << answer->Error;
         }
     }
-    HttpRequest unreadable =
-        Make("GET", Url(server.Port(), "/ok", true), {}, {}, 30.0, certs.CaCert.string());
-    unreadable.CaBundle = (dir.Path() / "missing.pem").string();
-    auto answer = SendAndWait(http, std::move(unreadable));
-    ASSERT_TRUE(answer);
-    EXPECT_FALSE(answer->Succeeded);
-    EXPECT_EQ(answer->Error, "The CA bundle cannot be read.");
+    // A bundle that is not there fails the request before it is sent, with or without the private CA.
+    for (const std::string& extra : {certs.CaCert.string(), std::string()})
+    {
+        SCOPED_TRACE(extra.empty() ? "the bundle alone" : "the bundle and the private CA");
+        HttpRequest unreadable = Make("GET", Url(server.Port(), "/ok", true), {}, {}, 30.0, extra);
+        unreadable.CaBundle = (dir.Path() / "missing.pem").string();
+        auto answer = SendAndWait(http, std::move(unreadable));
+        ASSERT_TRUE(answer);
+        EXPECT_FALSE(answer->Succeeded);
+        EXPECT_EQ(answer->Error, "The CA bundle cannot be read.");
+    }
 }
 
 } // namespace

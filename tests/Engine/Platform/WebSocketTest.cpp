@@ -2,7 +2,9 @@
 
 #include "Engine/Platform/WebSocketTestServer.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace
 {
@@ -97,6 +99,46 @@ TEST(WebSocketTest, AnUntrustedCertificateIsRefused)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.front().rfind("error ", 0), 0u) << log.front();
     EXPECT_NE(socket.State(), Engine::WebSocketState::Open);
+}
+
+// The shipped bundle stands in for the system's CA folder as it does for HTTP: the server is trusted
+// when the bundle (or the private CA beside it) holds its CA, refused when neither does, and a bundle
+// that cannot be read stops the connection before it starts.
+TEST(WebSocketTest, AShippedCaBundleReplacesTheSystemsCertificates)
+{
+    TumbleTest::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "other");
+    const auto certs = TumbleTest::Certificates::Make(dir.Path());
+    const auto other = TumbleTest::Certificates::Make(dir.Path() / "other");
+    TumbleTest::EchoServer server(&certs);
+    const std::string missing = (dir.Path() / "missing.pem").string();
+    const struct
+    {
+        const char* Name;
+        std::string Bundle, Extra;
+        const char* First; // the first event ("open"), or a part of the error that comes instead
+    } cases[] = {
+        {"the bundle holds the CA", certs.CaCert.string(), "", "open"},
+        {"another bundle", other.CaCert.string(), "", "certificate"},
+        {"another bundle with the private CA", other.CaCert.string(), certs.CaCert.string(), "open"},
+        {"the private CA with another bundle", certs.CaCert.string(), other.CaCert.string(), "open"},
+        {"a bundle that is not there", missing, "", "The CA bundle cannot be read."},
+        {"a private CA that is not there", certs.CaCert.string(), missing, "The CA bundle cannot be read."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        WebSocket socket(server.Url(), c.Extra, c.Bundle);
+        auto log = Converse(socket, {}, [](const auto& l) { return !l.empty(); });
+        ASSERT_FALSE(log.empty());
+        const bool opens = std::string_view(c.First) == "open";
+        if (opens)
+            EXPECT_EQ(log.front(), "open");
+        else
+            EXPECT_TRUE(log.front().starts_with("error ") && log.front().find(c.First) != std::string::npos)
+                << log.front();
+        EXPECT_EQ(socket.State() == Engine::WebSocketState::Open, opens);
+    }
 }
 
 TEST(WebSocketTest, DestroyingAnOpenSocketIsQuickAndSilent)
