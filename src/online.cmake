@@ -13,6 +13,11 @@ target_link_libraries(tumble_net
   PUBLIC tumble_core tumble_platform Threads::Threads
   PRIVATE CURL::libcurl Boost::boost OpenSSL::SSL OpenSSL::Crypto)
 tumble_target_defaults(tumble_net)
+# Beast's websocket layers are the slowest unit to compile, and under the sanitizers -O1 spends half of
+# that optimising templates the tests do not need fast; the sanitizers check -O0 code as well.
+if(TUMBLE_SANITIZE OR TUMBLE_TSAN)
+  set_source_files_properties(Engine/Platform/WebSocket.cpp PROPERTIES COMPILE_OPTIONS -O0)
+endif()
 
 # The backend client, the level provider, connectivity and the socket.
 add_library(tumble_online STATIC

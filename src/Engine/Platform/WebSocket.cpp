@@ -3,15 +3,16 @@
 #include "Engine/Core/Assets.hpp"
 
 #include <atomic>
-#include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/ssl.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/ssl/host_name_verification.hpp>
+#include <boost/asio/ssl/stream.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <boost/beast/websocket/stream.hpp>
 #include <chrono>
 #include <type_traits>
 
@@ -76,10 +77,13 @@ struct WebSocket::Impl
 
 namespace
 {
+// The websocket layers are the slowest code of the game to compile, once for each kind of session:
+// Asio's own TLS stream (Beast's adds a buffer-flattening layer that only saves TLS records) and no
+// permessage-deflate (never offered) keep the instantiations down.
 template <bool Secure> class Session : public std::enable_shared_from_this<Session<Secure>>
 {
     using Lowest = beast::tcp_stream;
-    using Next = std::conditional_t<Secure, beast::ssl_stream<Lowest>, Lowest>;
+    using Next = std::conditional_t<Secure, asio::ssl::stream<Lowest>, Lowest>;
 
 public:
     Session(WebSocket::Impl& impl, WebSocket::Address address)
@@ -276,7 +280,7 @@ private:
     WebSocket::Impl& m_impl;
     WebSocket::Address m_address;
     tcp::resolver m_resolver;
-    websocket::stream<Next> m_ws;
+    websocket::stream<Next, false> m_ws;
     beast::flat_buffer m_buffer;
     std::deque<std::string> m_writes;
     bool m_aborted = false;
