@@ -52,6 +52,14 @@ tumble_add_gtest(tumble_backend_platform_tests
   LABELS unit
 )
 
+# Starts an X server (Xvfb) of its own, so it runs alone in its program.
+tumble_add_gtest(tumble_backend_density_tests
+  SOURCES
+    Engine/Platform/DensityTest.cpp
+  LIBS tumble_engine_backends
+  LABELS ui
+)
+
 tumble_add_gtest(tumble_backend_demo_tests
   SOURCES
     Engine/Render/EngineDemoTest.cpp

@@ -147,42 +147,6 @@ TEST_F(SdlWindowTest, WithoutADensityTheDragThresholdStaysAsItIs)
     app.SetPlatform(nullptr);
 }
 
-// A real X server whose screen says 440 dots per inch, a phone's density: the window hands it to the
-// screen, and a press may slide as far in inches as on a 160-dpi screen before it is a drag.
-TEST(SdlWindowDensityTest, TheDisplaysDensityReachesTheScreenAndTheDragThreshold)
-{
-    const XServer server(440);
-    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
-    setenv("DISPLAY", server.Display().c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    // Xvfb's RandR output has no physical size; the core protocol's screen size is what -dpi sets.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
-    const float own = UI::EventSystem().DragThreshold;
-    {
-        WindowOptions options;
-        options.Width = 200;
-        options.Height = 400;
-        options.Hidden = true;
-        std::unique_ptr<SdlWindow> window;
-        {
-#if defined(__SANITIZE_ADDRESS__)
-            // SDL's X driver starts its input-method support on the desktop bus, and the bus library
-            // keeps what it allocated for a bus that is not there until the process ends.
-            __lsan::ScopedDisabler busAllocations;
-#endif
-            ASSERT_TRUE(SdlWindow::TryCreate(options, window));
-        }
-        EXPECT_EQ(window->VideoDriver(), "x11");
-        EXPECT_NEAR(Screen::Dpi(), 440.0f, 2.0f);
-        App app(AppSettings{200, 400});
-        app.SetPlatform(window.get());
-        app.Step(1.0f / 60.0f);
-        EXPECT_NEAR(app.GetEventSystem().DragThreshold, own * 440.0f / Screen::CT_BASELINE_DPI, 0.2f);
-        app.SetPlatform(nullptr);
-    }
-    Screen::SetDpi(0);
-}
-
 TEST_F(SdlWindowTest, TheWindowSetsTheScreenSizeAndSafeArea)
 {
     EXPECT_EQ(Screen::Width(), m_window->DrawableWidth());
