@@ -11,6 +11,7 @@
 #include "Localize/Localizer.hpp"
 #include "Storage/PrefStorage.hpp"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -143,4 +144,39 @@ TEST_F(LocalizationFilesTest, ACountPicksItsFormInTheShippedStrings)
     localizer.SelectLocale("English");
     EXPECT_EQ(localizer.Localize("booster.B.description.format"), "Adds {0}\u00a0seconds to the clock");
     EXPECT_TRUE(localizer.Exists("booster.B.description.format"));
+}
+
+TEST_F(LocalizationFilesTest, AFirstStartSpeaksTheDevicesLanguageWhereTheGameHasIt)
+{
+    const struct
+    {
+        const char* Device;
+        const char* Locale;
+        const char* Language;
+        const char* Play;
+    } cases[] = {
+        {"de_AT.UTF-8", "de-DE", "German", "Spielen"},   {"ja_JP.UTF-8", "ja-JP", "Japanese", "プレイ"},
+        {"pt_PT.UTF-8", "pt-BR", "Portuguese", "Jogar"}, {"es_MX.UTF-8", "es-ES", "Spanish", "Jugar"},
+        {"ru_UA.UTF-8", "ru-RU", "Russian", "Играть"},   {"ko_KR.UTF-8", "ko-KR", "Korean", "플레이"},
+        {"zh_CN.UTF-8", "zh-CN", "Chinese", "开始"},     {"nl_NL.UTF-8", "en-US", "English", "Play"},
+        {"C.UTF-8", "en-US", "English", "Play"},
+    };
+    const char* saved = std::getenv("LC_ALL");
+    const std::string keep = saved != nullptr ? saved : "";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Device);
+        Keel::Storage::PrefStorage::Delete(LocaleManager::PF_GAME_LOCALE);
+        LocaleManager::Reset();
+        Localizer::Instance().Reset();
+        setenv("LC_ALL", c.Device, 1);
+        LocaleManager::Warmup();
+        EXPECT_EQ(LocaleManager::GameLocale()->Identifier(), c.Locale);
+        EXPECT_EQ(Localizer::Instance().CurrentLocale(), c.Language);
+        EXPECT_EQ(Localizer::Instance().Localize("btn.play"), c.Play);
+    }
+    if (saved != nullptr)
+        setenv("LC_ALL", keep.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }

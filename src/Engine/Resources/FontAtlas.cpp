@@ -146,6 +146,7 @@ bool FontAtlas::TryAddFace(std::string bytes, const std::string& name, int& inde
         return false;
     }
     index = static_cast<int>(m_faces.size());
+    m_anyKerning = m_anyKerning || FT_HAS_KERNING(face->Handle);
     m_faces.push_back(std::move(face));
     return true;
 }
@@ -445,7 +446,9 @@ Render::GlyphMetrics FontAtlas::Glyph(char32_t codepoint, float pixelSize)
 
 float FontAtlas::Kerning(char32_t left, char32_t right, float pixelSize)
 {
-    if (pixelSize <= 0)
+    // Called for every pair of every text each frame: most faces (Comfortaa, Noto CJK) have no
+    // kerning table at all.
+    if (pixelSize <= 0 || !m_anyKerning)
         return 0.0f;
     SyncLanguage();
     // Pairs are kerned only within one face: a fallback's glyph sits by its advance.

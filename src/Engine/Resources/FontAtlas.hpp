@@ -96,6 +96,7 @@ private:
     std::vector<std::unique_ptr<Face>> m_faces; // [0] is the font itself
     std::map<std::string, std::vector<int>, std::less<>> m_chains;
     std::vector<int> m_chain; // the current language's fallbacks
+    bool m_anyKerning = false;
     int m_languageGeneration = -1;
     std::string m_name;
     Render::Renderer* m_renderer = nullptr;

@@ -241,8 +241,8 @@ const Text::Layout& Text::CurrentLayout(float pixelScale)
                           pixelScale);
     };
     auto fits = [&](const Layout& l) { return l.Height <= size.y + 0.01f && l.MaxWidth <= size.x + 0.01f; };
-    auto whole = [&](const Layout& l) { return fits(l) && !l.BrokeWord; };
-    // The largest whole size in [lo, hi] whose layout `accept`s, by bisection (a smaller size never
+    auto fitsWordsWhole = [&](const Layout& l) { return fits(l) && !l.BrokeWord; };
+    // The largest integer size in [lo, hi] whose layout `accept`s, by bisection (a smaller size never
     // needs more room); none when not even lo does.
     auto largest = [&](int lo, int hi, auto accept) -> std::optional<Layout>
     {
@@ -276,10 +276,10 @@ const Text::Layout& Text::CurrentLayout(float pixelScale)
     {
         m_layout = LayoutText(*font, codepoints, m_fontSize, LineSpacing, size.x, Wrap, pixelScale);
         // A word cut in two reads worse than a smaller size.
-        if (!canFit || whole(m_layout))
+        if (!canFit || fitsWordsWhole(m_layout))
             return m_layout;
         const int below = static_cast<int>(std::ceil(m_fontSize)) - 1;
-        if (auto shrunk = largest(kSmallest, below, whole))
+        if (auto shrunk = largest(kSmallest, below, fitsWordsWhole))
             m_layout = std::move(*shrunk);
         else if (!fits(m_layout))
             if (auto cut = largest(kSmallest, below, fits))
@@ -288,11 +288,11 @@ const Text::Layout& Text::CurrentLayout(float pixelScale)
     }
     const int lo = static_cast<int>(std::floor(std::min(BestFitMin, BestFitMax)));
     const int hi = static_cast<int>(std::floor(std::max(BestFitMin, BestFitMax)));
-    std::optional<Layout> best = largest(lo, hi, whole);
+    std::optional<Layout> best = largest(lo, hi, fitsWordsWhole);
     if (!best)
         best = largest(lo, hi, fits);
     if (!best && canFit)
-        best = largest(kSmallest, lo - 1, whole);
+        best = largest(kSmallest, lo - 1, fitsWordsWhole);
     if (!best && canFit)
         best = largest(kSmallest, lo - 1, fits);
     m_layout = best ? std::move(*best) : layoutAt(lo);
