@@ -110,7 +110,9 @@ CREATE INDEX IF NOT EXISTS level_feedbacks_by_level ON level_feedbacks(level_id)
     // (tier 0) and per block of 1024 scores (tier 1), world (scope '') and per
     // country, so that a rank is found without counting everyone ahead (a player
     // without a country is counted in the world only: a key listed twice in IN is one
-    // key); a player has one open life request at most.
+    // key); each count is split in four by the row's seq, as on PostgreSQL, where
+    // that keeps score posts on one popular score from waiting for each other; a
+    // player has one open life request at most.
     R"sql(
 ALTER TABLE players ADD COLUMN demo INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE teams ADD COLUMN demo INTEGER NOT NULL DEFAULT 0;
@@ -119,39 +121,42 @@ CREATE TABLE score_counts(
   scope TEXT NOT NULL,
   tier INTEGER NOT NULL,
   key INTEGER NOT NULL,
+  shard INTEGER NOT NULL,
   players INTEGER NOT NULL,
-  PRIMARY KEY(month, scope, tier, key)
+  PRIMARY KEY(month, scope, tier, key, shard)
 ) WITHOUT ROWID;
 CREATE TRIGGER monthly_scores_counted AFTER INSERT ON monthly_scores BEGIN
-  INSERT INTO score_counts(month, scope, tier, key, players)
-    SELECT NEW.month, s.scope, t.tier, NEW.score / t.width, 1
+  INSERT INTO score_counts(month, scope, tier, key, shard, players)
+    SELECT NEW.month, s.scope, t.tier, NEW.score / t.width, abs(NEW.seq) % 4, 1
     FROM (SELECT '' AS scope UNION ALL SELECT NEW.country WHERE NEW.country <> '') s,
          (SELECT 0 AS tier, 1 AS width UNION ALL SELECT 1, 1024) t
     WHERE NEW.score / t.width > 0
-    ON CONFLICT(month, scope, tier, key) DO UPDATE SET players = players + 1;
+    ON CONFLICT(month, scope, tier, key, shard) DO UPDATE SET players = players + 1;
 END;
 CREATE TRIGGER monthly_scores_uncounted AFTER DELETE ON monthly_scores BEGIN
-  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND (scope, tier, key) IN
-    (VALUES ('', 0, OLD.score), ('', 1, OLD.score / 1024), (OLD.country, 0, OLD.score), (OLD.country, 1, OLD.score / 1024));
+  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND shard = abs(OLD.seq) % 4
+    AND (scope, tier, key) IN (VALUES ('', 0, OLD.score), ('', 1, OLD.score / 1024), (OLD.country, 0, OLD.score),
+                                      (OLD.country, 1, OLD.score / 1024));
 END;
-CREATE TRIGGER monthly_scores_recounted AFTER UPDATE OF score, country ON monthly_scores
-WHEN OLD.score <> NEW.score OR OLD.country <> NEW.country BEGIN
-  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND (scope, tier, key) IN
-    (VALUES ('', 0, OLD.score), ('', 1, OLD.score / 1024), (OLD.country, 0, OLD.score), (OLD.country, 1, OLD.score / 1024));
-  INSERT INTO score_counts(month, scope, tier, key, players)
-    SELECT NEW.month, s.scope, t.tier, NEW.score / t.width, 1
+CREATE TRIGGER monthly_scores_recounted AFTER UPDATE OF score, country, seq ON monthly_scores
+WHEN OLD.score <> NEW.score OR OLD.country <> NEW.country OR OLD.seq <> NEW.seq BEGIN
+  UPDATE score_counts SET players = players - 1 WHERE month = OLD.month AND shard = abs(OLD.seq) % 4
+    AND (scope, tier, key) IN (VALUES ('', 0, OLD.score), ('', 1, OLD.score / 1024), (OLD.country, 0, OLD.score),
+                                      (OLD.country, 1, OLD.score / 1024));
+  INSERT INTO score_counts(month, scope, tier, key, shard, players)
+    SELECT NEW.month, s.scope, t.tier, NEW.score / t.width, abs(NEW.seq) % 4, 1
     FROM (SELECT '' AS scope UNION ALL SELECT NEW.country WHERE NEW.country <> '') s,
          (SELECT 0 AS tier, 1 AS width UNION ALL SELECT 1, 1024) t
     WHERE NEW.score / t.width > 0
-    ON CONFLICT(month, scope, tier, key) DO UPDATE SET players = players + 1;
+    ON CONFLICT(month, scope, tier, key, shard) DO UPDATE SET players = players + 1;
 END;
-INSERT INTO score_counts(month, scope, tier, key, players)
-  SELECT month, scope, tier, key, COUNT(*) FROM (
-    SELECT month, '' AS scope, 0 AS tier, score AS key FROM monthly_scores
-    UNION ALL SELECT month, '', 1, score / 1024 FROM monthly_scores
-    UNION ALL SELECT month, country, 0, score FROM monthly_scores WHERE country <> ''
-    UNION ALL SELECT month, country, 1, score / 1024 FROM monthly_scores WHERE country <> '')
-  WHERE key > 0 GROUP BY month, scope, tier, key;
+INSERT INTO score_counts(month, scope, tier, key, shard, players)
+  SELECT month, scope, tier, key, shard, COUNT(*) FROM (
+    SELECT month, '' AS scope, 0 AS tier, score AS key, abs(seq) % 4 AS shard FROM monthly_scores
+    UNION ALL SELECT month, '', 1, score / 1024, abs(seq) % 4 FROM monthly_scores
+    UNION ALL SELECT month, country, 0, score, abs(seq) % 4 FROM monthly_scores WHERE country <> ''
+    UNION ALL SELECT month, country, 1, score / 1024, abs(seq) % 4 FROM monthly_scores WHERE country <> '')
+  WHERE key > 0 GROUP BY month, scope, tier, key, shard;
 DELETE FROM life_requests WHERE team_id IS NOT (SELECT team_id FROM players WHERE players.user_id = life_requests.user_id);
 CREATE UNIQUE INDEX life_requests_one_per_player ON life_requests(user_id);
 )sql"};

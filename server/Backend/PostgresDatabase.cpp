@@ -114,10 +114,12 @@ CREATE INDEX level_feedbacks_by_level ON level_feedbacks(level_id);
 )sql",
     // Demo rows are marked; a month's ranking keeps its players counted per score
     // (tier 0) and per block of 1024 scores (tier 1), world (scope '') and per
-    // country, so that a rank is found without counting everyone ahead. The
-    // counts move once per statement, in key order, so that a million rows are
-    // counted at once and two score posts never wait on each other in a circle.
-    // A player has one open life request at most.
+    // country, so that a rank is found without counting everyone ahead. Each count
+    // is split in four by the row's seq, so that score posts meeting on one popular
+    // score seldom wait for each other's commit. The counts move once per
+    // statement, in key order, so that a million rows are counted at once and two
+    // score posts never wait on each other in a circle. A player has one open life
+    // request at most.
     R"sql(
 ALTER TABLE players ADD COLUMN demo INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE teams ADD COLUMN demo INTEGER NOT NULL DEFAULT 0;
@@ -126,47 +128,49 @@ CREATE TABLE score_counts(
   scope TEXT NOT NULL,
   tier INTEGER NOT NULL,
   key BIGINT NOT NULL,
+  shard INTEGER NOT NULL,
   players BIGINT NOT NULL,
-  PRIMARY KEY(month, scope, tier, key)
+  PRIMARY KEY(month, scope, tier, key, shard)
 );
 CREATE FUNCTION count_monthly_scores() RETURNS trigger LANGUAGE plpgsql AS $body$
 BEGIN
   -- Each changed row becomes its four keys (world and country, per score and per block), -1 for
   -- its old values and +1 for its new ones; keys that cancel out are not touched.
   IF TG_OP = 'INSERT' THEN
-    INSERT INTO score_counts(month, scope, tier, key, players)
-    SELECT c.month, k.scope, k.tier, k.key, SUM(c.delta)
-    FROM (SELECT month, country, score, 1 AS delta FROM added) c
+    INSERT INTO score_counts(month, scope, tier, key, shard, players)
+    SELECT c.month, k.scope, k.tier, k.key, c.shard, SUM(c.delta)
+    FROM (SELECT month, country, score, abs(seq) % 4 AS shard, 1 AS delta FROM added) c
     CROSS JOIN LATERAL (VALUES ('', 0, c.score), ('', 1, c.score / 1024),
                                (NULLIF(c.country, ''), 0, c.score), (NULLIF(c.country, ''), 1, c.score / 1024))
       AS k(scope, tier, key)
     WHERE k.scope IS NOT NULL AND k.key > 0
-    GROUP BY c.month, k.scope, k.tier, k.key
-    ORDER BY c.month, k.scope, k.tier, k.key
-    ON CONFLICT (month, scope, tier, key) DO UPDATE SET players = score_counts.players + excluded.players;
+    GROUP BY c.month, k.scope, k.tier, k.key, c.shard
+    ORDER BY c.month, k.scope, k.tier, k.key, c.shard
+    ON CONFLICT (month, scope, tier, key, shard) DO UPDATE SET players = score_counts.players + excluded.players;
   ELSIF TG_OP = 'UPDATE' THEN
-    INSERT INTO score_counts(month, scope, tier, key, players)
-    SELECT c.month, k.scope, k.tier, k.key, SUM(c.delta)
-    FROM (SELECT month, country, score, -1 AS delta FROM removed UNION ALL
-          SELECT month, country, score, 1 FROM added) c
+    INSERT INTO score_counts(month, scope, tier, key, shard, players)
+    SELECT c.month, k.scope, k.tier, k.key, c.shard, SUM(c.delta)
+    FROM (SELECT month, country, score, abs(seq) % 4 AS shard, -1 AS delta FROM removed UNION ALL
+          SELECT month, country, score, abs(seq) % 4, 1 FROM added) c
     CROSS JOIN LATERAL (VALUES ('', 0, c.score), ('', 1, c.score / 1024),
                                (NULLIF(c.country, ''), 0, c.score), (NULLIF(c.country, ''), 1, c.score / 1024))
       AS k(scope, tier, key)
     WHERE k.scope IS NOT NULL AND k.key > 0
-    GROUP BY c.month, k.scope, k.tier, k.key
+    GROUP BY c.month, k.scope, k.tier, k.key, c.shard
     HAVING SUM(c.delta) <> 0
-    ORDER BY c.month, k.scope, k.tier, k.key
-    ON CONFLICT (month, scope, tier, key) DO UPDATE SET players = score_counts.players + excluded.players;
+    ORDER BY c.month, k.scope, k.tier, k.key, c.shard
+    ON CONFLICT (month, scope, tier, key, shard) DO UPDATE SET players = score_counts.players + excluded.players;
   ELSE
     UPDATE score_counts s SET players = s.players - gone.players
-    FROM (SELECT c.month, k.scope, k.tier, k.key, COUNT(*) AS players
-          FROM removed c
+    FROM (SELECT c.month, k.scope, k.tier, k.key, c.shard, COUNT(*) AS players
+          FROM (SELECT month, country, score, abs(seq) % 4 AS shard FROM removed) c
           CROSS JOIN LATERAL (VALUES ('', 0, c.score), ('', 1, c.score / 1024),
                                      (NULLIF(c.country, ''), 0, c.score), (NULLIF(c.country, ''), 1, c.score / 1024))
             AS k(scope, tier, key)
           WHERE k.scope IS NOT NULL AND k.key > 0
-          GROUP BY c.month, k.scope, k.tier, k.key) gone
-    WHERE s.month = gone.month AND s.scope = gone.scope AND s.tier = gone.tier AND s.key = gone.key;
+          GROUP BY c.month, k.scope, k.tier, k.key, c.shard) gone
+    WHERE s.month = gone.month AND s.scope = gone.scope AND s.tier = gone.tier AND s.key = gone.key
+      AND s.shard = gone.shard;
   END IF;
   RETURN NULL;
 END
@@ -177,14 +181,14 @@ CREATE TRIGGER monthly_scores_recounted AFTER UPDATE ON monthly_scores REFERENCI
   NEW TABLE AS added FOR EACH STATEMENT EXECUTE FUNCTION count_monthly_scores();
 CREATE TRIGGER monthly_scores_uncounted AFTER DELETE ON monthly_scores REFERENCING OLD TABLE AS removed
   FOR EACH STATEMENT EXECUTE FUNCTION count_monthly_scores();
-INSERT INTO score_counts(month, scope, tier, key, players)
-SELECT c.month, k.scope, k.tier, k.key, COUNT(*)
-FROM monthly_scores c
+INSERT INTO score_counts(month, scope, tier, key, shard, players)
+SELECT c.month, k.scope, k.tier, k.key, c.shard, COUNT(*)
+FROM (SELECT month, country, score, abs(seq) % 4 AS shard FROM monthly_scores) c
 CROSS JOIN LATERAL (VALUES ('', 0, c.score), ('', 1, c.score / 1024),
                            (NULLIF(c.country, ''), 0, c.score), (NULLIF(c.country, ''), 1, c.score / 1024))
   AS k(scope, tier, key)
 WHERE k.scope IS NOT NULL AND k.key > 0
-GROUP BY c.month, k.scope, k.tier, k.key;
+GROUP BY c.month, k.scope, k.tier, k.key, c.shard;
 DELETE FROM life_requests r WHERE r.team_id IS DISTINCT FROM (SELECT p.team_id FROM players p WHERE p.user_id = r.user_id);
 CREATE UNIQUE INDEX life_requests_one_per_player ON life_requests(user_id);
 )sql"};

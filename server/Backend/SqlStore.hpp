@@ -23,8 +23,6 @@ public:
         // Ends a SELECT whose rows must stay as read until the transaction ends; empty where one
         // writer at a time holds the whole database.
         std::string LockRows;
-        // Locks the players table against writers for the rest of the transaction (or nothing).
-        std::string LockPlayersTable;
         // The column that keeps the order in which teams and donations were made.
         std::string Insertion;
         // Makes an ORDER BY on text compare bytes whatever the database's locale.
