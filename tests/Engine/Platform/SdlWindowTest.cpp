@@ -7,16 +7,8 @@
 #include "Engine/UI/EventSystem.hpp"
 
 #include <SDL.h>
-#include <csignal>
-#include <cstdlib>
 #include <gtest/gtest.h>
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include <string>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace Engine;
@@ -85,50 +77,6 @@ protected:
     }
 
     std::unique_ptr<SdlWindow> m_window;
-};
-
-// An X server of its own (Xvfb) whose screen has the given density; it goes with the test.
-class XServer
-{
-public:
-    explicit XServer(int dpi)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0)
-        {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]), density = std::to_string(dpi);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1080x2340x24", "-dpi",
-                     density.c_str(), "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        // The server writes its display number once it accepts connections.
-        char c = 0;
-        while (m_pid > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            m_display += c;
-        ::close(fds[0]);
-    }
-    ~XServer()
-    {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, SIGTERM);
-        ::waitpid(m_pid, nullptr, 0);
-    }
-    XServer(const XServer&) = delete;
-    XServer& operator=(const XServer&) = delete;
-
-    // ":N", empty when the server did not start.
-    std::string Display() const { return m_display.empty() ? "" : ":" + m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
 };
 
 } // namespace
