@@ -3,3 +3,8 @@ tumble_add_benchmark(tumble_gamescene_bench
   SOURCES GameSceneBench.cpp
   LIBS tumble_game
 )
+# Disk syncs of the save over a played level of 354 items (release build).
+tumble_add_benchmark(tumble_level_save_bench
+  SOURCES LevelSaveBench.cpp
+  LIBS tumble_game ${CMAKE_DL_LIBS}
+)
