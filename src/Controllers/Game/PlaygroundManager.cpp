@@ -487,6 +487,7 @@ Engine::Routine PlaygroundManager::PourRoutine()
 void PlaygroundManager::PourSome(int count)
 {
     const auto start = std::chrono::steady_clock::now();
+    m_insidePour = true;
     for (int i = 0; i < count && !m_pour.empty(); ++i)
     {
         PendingPour next = std::move(m_pour.front());
@@ -499,6 +500,7 @@ void PlaygroundManager::PourSome(int count)
         if (next.OnSpawned && *next.OnSpawned)
             (*next.OnSpawned)(next.Entry.Item, prop);
     }
+    m_insidePour = false;
     m_pourMilliseconds +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -508,7 +510,9 @@ void PlaygroundManager::ClearAllItems()
     if (m_itemContainer == nullptr)
         return;
     m_pour.clear();
-    m_pourRoutine.Stop();
+    // Cleared from a pour's own callback, the routine ends by itself once it sees nothing left.
+    if (!m_insidePour)
+        m_pourRoutine.Stop();
     m_pourOwed = 0.0f;
     m_pourMilliseconds = 0.0;
     GetProps(m_propScratch);

@@ -221,6 +221,7 @@ private:
     std::deque<PendingPour> m_pour;
     Engine::RoutineHandle m_pourRoutine;
     float m_pourOwed = 0.0f;
+    bool m_insidePour = false;
     double m_pourMilliseconds = 0.0;
     Engine::EventToken m_detectorToken;
     Engine::EventToken m_stepperToken;

@@ -381,6 +381,22 @@ TEST_F(PlaygroundManagerTest, APourSkipsItemsWithoutAPropAndClearingTheFieldDrop
     std::vector<ItemProp*> props;
     field->GetProps(props);
     EXPECT_TRUE(props.empty());
+
+    // A level left from inside the pour's own callback (the view cleans up) ends the pour too.
+    spawned = 0;
+    field->Pour(LevelEntries(*field, 200),
+                [&](const Models::Game::ItemPtr&, ItemProp*)
+                {
+                    if (++spawned == 5)
+                        field->ClearAllItems();
+                });
+    app->RunFrames(10);
+    EXPECT_EQ(spawned, 5);
+    EXPECT_FALSE(field->IsPouring());
+    field->Pour(LevelEntries(*field, 10), {});
+    app->RunFrames(2);
+    field->GetProps(props);
+    EXPECT_EQ(props.size(), 10u) << "a new pour after that runs as usual";
 }
 
 TEST_F(PlaygroundManagerTest, APouredPileRestsWithinTwoSecondsOfItsLastMotionAndLateFramesStepTwice)
