@@ -111,8 +111,9 @@ struct Game
         std::filesystem::remove_all(dir, ignored);
     }
 
-    // 170 tuples dropped into the box, as the game view spawns a level.
-    void Fill(std::int32_t seed)
+    // 170 tuples dropped into the box, as the game view spawns a level: poured in over frames (run
+    // until the pour is over), or all in one frame as before.
+    void Fill(std::int32_t seed, bool atOnce = false)
     {
         auto* field = refs.Field;
         field->StopForGame();
@@ -121,17 +122,32 @@ struct Game
         Engine::Random::InitState(seed);
         const auto standard = ItemManager::Instance().GetStandardClasses(std::vector<ItemType>{});
         field->ResizeBoxContainer();
+        std::vector<SW::Controllers::Game::PlaygroundManager::PourEntry> pour;
         for (int i = 0; i < 510; ++i)
         {
             const ItemType type = standard[static_cast<std::size_t>((i / 3) * 37) % standard.size()]->Type;
             ItemManager::ClassPtr itemClass;
             if (!ItemManager::Instance().TryGetClass(type, itemClass))
                 continue;
-            ItemProp* prop = field->CreateProp(*itemClass);
-            prop->Setup(std::make_shared<Item>(type));
             const std::int32_t s = Engine::Random::Range(0, 2147483647);
-            prop->Spawn(field->GetRandomSpawnPosition(s + i), s, i);
-            props.push_back(prop);
+            pour.push_back(
+                {itemClass, std::make_shared<Item>(type), field->GetRandomSpawnPosition(s + i), s, i});
+        }
+        if (atOnce)
+        {
+            for (const auto& entry : pour)
+            {
+                ItemProp* prop = field->CreateProp(*entry.Class);
+                prop->Setup(entry.Item);
+                prop->Spawn(entry.Position, entry.Seed, entry.SeedIndex);
+                props.push_back(prop);
+            }
+        }
+        else
+        {
+            field->Pour(std::move(pour), [this](const ItemPtr&, ItemProp* prop) { props.push_back(prop); });
+            while (field->IsPouring())
+                app->Step(1.0f / 30.0f);
         }
         field->StartForGame();
     }
@@ -179,15 +195,16 @@ double TimeFrames(Engine::App& app, int frames)
     return std::chrono::duration<double>(Clock::now() - start).count() / frames;
 }
 
-// The first 2 s after 510 items were dropped in, a burst of every show each half second.
-void BM_SceneFrameWhileSettlingWithEveryShow510(benchmark::State& state)
+// The first 2 s after 510 items were dropped in (after the pour), a burst of every show each half
+// second; the AllAtOnce variant throws them all in within one frame, as the start event did before.
+void SceneFrameWhileSettlingWithEveryShow(benchmark::State& state, bool atOnce)
 {
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
     Game game(false);
     std::int32_t seed = 1;
     for (auto _ : state)
     {
-        game.Fill(seed++);
+        game.Fill(seed++, atOnce);
         game.app->RunFrames(2);
         double seconds = 0;
         for (int round = 0; round < 4; ++round)
@@ -197,6 +214,14 @@ void BM_SceneFrameWhileSettlingWithEveryShow510(benchmark::State& state)
         }
         state.SetIterationTime(seconds / 4);
     }
+}
+void BM_SceneFrameWhileSettlingWithEveryShow510(benchmark::State& state)
+{
+    SceneFrameWhileSettlingWithEveryShow(state, false);
+}
+void BM_SceneFrameWhileSettlingWithEveryShow510AllAtOnce(benchmark::State& state)
+{
+    SceneFrameWhileSettlingWithEveryShow(state, true);
 }
 
 // The home screen at rest (a level-30 save): badges, counters and the navigation bar, no level.
@@ -231,6 +256,10 @@ void BM_SceneFrameDuringTornado510(benchmark::State& state)
 }
 
 BENCHMARK(BM_SceneFrameWhileSettlingWithEveryShow510)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_SceneFrameWhileSettlingWithEveryShow510AllAtOnce)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);

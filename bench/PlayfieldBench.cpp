@@ -1,6 +1,7 @@
-// Speed of the play field: a frame of a 170-tuple level (510 items) while the pile settles, the start
-// of a level up to the first frame with every item spawned, and loading every item mesh and icon.
-// Run with --benchmark_repetitions=5 and read the medians.
+// Speed of the play field with a 170-tuple level (510 items): a frame while the pile settles, the
+// worst frame of a level's first second (its props poured in) and the CPU time of the whole pour,
+// each beside the old way of throwing every prop in within one frame; and loading every item mesh
+// and icon. Run with --benchmark_repetitions=5 and read the medians.
 #include "Controllers/Game/ItemProp.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Engine/App/App.hpp"
@@ -16,13 +17,24 @@
 #include "Models/Game/Item.hpp"
 #include "Models/Game/ItemManager.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <ctime>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
+// The main thread's CPU time: frames are measured as CPU spent, not as wall time that other
+// programs on the machine stretch.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 using SW::Controllers::Game::ItemProp;
 using SW::Controllers::Game::PlaygroundManager;
 using namespace SW::Models::Game;
@@ -54,10 +66,8 @@ struct Scene
         Engine::SceneManager::Reset();
     }
 
-    // What the game view does with the start event: fit the box, then a prop per item, spawned.
-    void StartLevel(int tuples, std::int32_t seed)
+    static std::vector<ItemPtr> LevelItems(int tuples)
     {
-        Engine::Random::InitState(seed);
         const auto standard = ItemManager::Instance().GetStandardClasses(std::vector<ItemType>{});
         std::vector<ItemPtr> items;
         for (int t = 0; t < tuples; ++t)
@@ -66,6 +76,36 @@ struct Scene
             for (int k = 0; k < 3; ++k)
                 items.push_back(std::make_shared<Item>(type));
         }
+        return items;
+    }
+
+    // What the game view does with the start event: fit the box, draw every item's seed and place,
+    // then pour the props in.
+    void StartLevel(int tuples, std::int32_t seed)
+    {
+        Engine::Random::InitState(seed);
+        const std::vector<ItemPtr> items = LevelItems(tuples);
+        field->ResizeBoxContainer();
+        std::vector<PlaygroundManager::PourEntry> pour;
+        for (std::size_t i = 0; i < items.size(); ++i)
+        {
+            ItemManager::ClassPtr itemClass;
+            if (!ItemManager::Instance().TryGetClass(items[i]->Type, itemClass) ||
+                !field->CanCreateProp(*itemClass))
+                continue;
+            const std::int32_t s = Engine::Random::Range(0, 2147483647);
+            const auto index = static_cast<std::int32_t>(i);
+            pour.push_back({itemClass, items[i], field->GetRandomSpawnPosition(s + index), s, index});
+        }
+        field->Pour(std::move(pour), {});
+        field->StartForGame();
+    }
+
+    // The start event as it was before the pour: every prop made and thrown in within one frame.
+    void StartLevelAtOnce(int tuples, std::int32_t seed)
+    {
+        Engine::Random::InitState(seed);
+        const std::vector<ItemPtr> items = LevelItems(tuples);
         field->ResizeBoxContainer();
         for (std::size_t i = 0; i < items.size(); ++i)
         {
@@ -80,62 +120,158 @@ struct Scene
         }
         field->StartForGame();
     }
+
+    void Clear()
+    {
+        field->StopForGame();
+        field->ClearAllItems();
+        app->Step();
+    }
+
+    // CPU milliseconds of one frame, the start of the level included when given.
+    double TimedFrame(const std::function<void()>& before = {})
+    {
+        const double start = ThreadSeconds();
+        if (before)
+            before();
+        app->Step();
+        return (ThreadSeconds() - start) * 1000.0;
+    }
 };
 
-// Per frame, while the whole pile is awake: 2 s of frames after the items were dropped in.
-void BM_FieldFrameWhileSettling510(benchmark::State& state)
+// Per frame while the whole pile is awake: the 2 s of frames after every item is in the box.
+void FrameWhileSettling(benchmark::State& state, bool atOnce)
 {
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
     std::int32_t seed = 1;
     for (auto _ : state)
     {
         Scene scene;
-        scene.StartLevel(170, seed++);
+        if (atOnce)
+            scene.StartLevelAtOnce(170, seed++);
+        else
+            scene.StartLevel(170, seed++);
+        while (scene.field->IsPouring())
+            scene.app->Step();
         scene.app->RunFrames(10);
         const int frames = 120;
-        const auto start = Clock::now();
-        scene.app->RunFrames(frames);
-        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        state.SetIterationTime(seconds / frames);
-        state.counters["awake"] = scene.field->World().AwakeBodyCount();
+        const double start = ThreadSeconds();
+        for (int f = 0; f < frames; ++f)
+            scene.app->Step();
+        state.SetIterationTime((ThreadSeconds() - start) / frames);
+        state.counters["awake_after"] = scene.field->World().AwakeBodyCount();
+        // How long after the last item came in the pile lies asleep or resting whole (at most 6 s more).
+        int more = 0;
+        while (scene.field->World().AwakeBodyCount() > 0 && more < 360)
+        {
+            scene.app->Step();
+            ++more;
+        }
+        state.counters["asleep_after_pour_s"] = (10 + frames + more) / 60.0;
     }
 }
 
-// From the start event to the end of the first frame with every item spawned; the meshes are loaded
-// (the field keeps them from the level before).
-void BM_StartToAllSpawned510(benchmark::State& state)
+void BM_FieldFrameWhileSettling510(benchmark::State& state)
+{
+    FrameWhileSettling(state, false);
+}
+// The same with every prop thrown in at once, as the start event did before the pour.
+void BM_FieldFrameWhileSettling510AllAtOnce(benchmark::State& state)
+{
+    FrameWhileSettling(state, true);
+}
+
+// The first second of a level: the worst frame's CPU time (the iteration's time), the CPU time
+// spent making and spawning the props over all frames ("spawn_ms") and the frames the pour took.
+void LevelStart(benchmark::State& state, bool atOnce)
 {
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
     Scene scene;
     scene.StartLevel(170, 1);
     std::int32_t seed = 2;
+    double spawn = 0.0, pourFrames = 0.0, total = 0.0;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        scene.field->StopForGame();
-        scene.field->ClearAllItems();
-        scene.app->Step();
-        state.ResumeTiming();
-        scene.StartLevel(170, seed++);
-        scene.app->Step();
+        scene.Clear();
+        const std::int32_t s = seed++;
+        double worst =
+            scene.TimedFrame([&] { atOnce ? scene.StartLevelAtOnce(170, s) : scene.StartLevel(170, s); });
+        double sum = worst;
+        int frames = 1;
+        while (scene.field->IsPouring())
+        {
+            const double ms = scene.TimedFrame();
+            worst = std::max(worst, ms);
+            sum += ms;
+            ++frames;
+        }
+        pourFrames += frames;
+        for (int f = frames; f < 60; ++f)
+        {
+            const double ms = scene.TimedFrame();
+            worst = std::max(worst, ms);
+            sum += ms;
+        }
+        spawn += scene.field->PourMilliseconds();
+        total += sum;
+        state.SetIterationTime(worst / 1000.0);
     }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["spawn_ms"] = atOnce ? 0.0 : spawn / n;
+    state.counters["pour_frames"] = pourFrames / n;
+    state.counters["first_second_ms"] = total / n;
+}
+
+void BM_LevelStartWorstFrame510(benchmark::State& state)
+{
+    LevelStart(state, false);
+}
+void BM_LevelStartWorstFrame510AllAtOnce(benchmark::State& state)
+{
+    LevelStart(state, true);
+}
+
+// A frame that comes a quarter second late while the whole pile tumbles (half a second after
+// the pour): its CPU time, and the fixed steps it ran ("steps"; at most two, the rest dropped).
+void BM_LateFrameWhileSettling510(benchmark::State& state)
+{
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
+    std::int32_t seed = 1;
+    double steps = 0, normal = 0;
+    for (auto _ : state)
+    {
+        Scene scene;
+        scene.StartLevel(170, seed++);
+        while (scene.field->IsPouring())
+            scene.app->Step();
+        scene.app->RunFrames(30);
+        normal += scene.TimedFrame();
+        const auto before = scene.field->World().StepCount();
+        const double start = ThreadSeconds();
+        scene.app->Step(0.25f);
+        state.SetIterationTime(ThreadSeconds() - start);
+        steps += static_cast<double>(scene.field->World().StepCount() - before);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["steps"] = steps / n;
+    state.counters["normal_frame_ms"] = normal / n;
 }
 
 // The same for the first level of a run: every template and mesh made on the way.
-void BM_StartToAllSpawned510Cold(benchmark::State& state)
+void BM_LevelStartWorstFrame510Cold(benchmark::State& state)
 {
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
     std::int32_t seed = 1;
     for (auto _ : state)
     {
-        state.PauseTiming();
         auto scene = std::make_unique<Scene>();
-        state.ResumeTiming();
-        scene->StartLevel(170, seed++);
-        scene->app->Step();
-        state.PauseTiming();
+        const std::int32_t s = seed++;
+        double worst = scene->TimedFrame([&] { scene->StartLevel(170, s); });
+        while (scene->field->IsPouring())
+            worst = std::max(worst, scene->TimedFrame());
+        state.SetIterationTime(worst / 1000.0);
+        state.counters["spawn_ms"] = scene->field->PourMilliseconds();
         scene.reset();
-        state.ResumeTiming();
     }
 }
 
@@ -164,6 +300,12 @@ void BM_LoadEveryItemMeshAndIcon(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_FieldFrameWhileSettling510)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_StartToAllSpawned510)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartToAllSpawned510Cold)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FieldFrameWhileSettling510AllAtOnce)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_LevelStartWorstFrame510)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LevelStartWorstFrame510AllAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LateFrameWhileSettling510)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LevelStartWorstFrame510Cold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadEveryItemMeshAndIcon)->Unit(benchmark::kMillisecond);

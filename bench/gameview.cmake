@@ -9,3 +9,8 @@ tumble_add_benchmark(tumble_startup_bench
   SOURCES StartupBench.cpp
   LIBS tumble_game
 )
+# Disk syncs of the save over a played level of 354 items (release build).
+tumble_add_benchmark(tumble_level_save_bench
+  SOURCES LevelSaveBench.cpp
+  LIBS tumble_game ${CMAKE_DL_LIBS}
+)

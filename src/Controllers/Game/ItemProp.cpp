@@ -153,6 +153,8 @@ void ItemProp::Spawn(Vector3 position, std::int32_t seed, std::int32_t seedIndex
         m_rigidbody->SetLinearVelocity(Tools::Toolkit::SeedRandomOnUnitSphere(seed, seedIndex + 2));
         m_rigidbody->SetAngularVelocity(Tools::Toolkit::SeedRandomOnUnitSphere(seed, seedIndex + 3));
         m_rigidbody->WakeUp();
+        // A prop made outside the world (a pour's) enters it here, already where it belongs.
+        m_rigidbody->SetInWorld(true);
     }
 }
 

@@ -22,6 +22,7 @@
 #include "Models/Game/ItemTypeExtensions.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -222,6 +223,8 @@ void PlaygroundManager::OnEnable()
     }
     if (m_safetyDetection)
         ToggleSafetyDetection(true);
+    if (!m_pour.empty())
+        m_pourRoutine = StartRoutine(PourRoutine());
     if (Engine::App* app = Engine::App::Current())
         m_stepperToken = app->AddFixedStepper(*this);
     else
@@ -397,7 +400,25 @@ PlaygroundManager::TemplateFor(const Models::Game::ItemClass& itemClass)
     return result;
 }
 
+bool PlaygroundManager::CanCreateProp(const Models::Game::ItemClass& itemClass) const
+{
+    if (m_templates.count(static_cast<int>(itemClass.Type)) != 0 ||
+        (itemClass.Prop && !itemClass.Prop->empty()))
+        return true;
+    Engine::Log::Warning(kTag, Engine::Format("Item class {0} has no prop.",
+                                              Models::Game::ItemTypeExtensions::ToString(itemClass.Type)));
+    return false;
+}
+
 ItemProp* PlaygroundManager::CreateProp(const Models::Game::ItemClass& itemClass)
+{
+    ItemProp* prop = CreatePropParked(itemClass);
+    if (prop != nullptr && prop->Body() != nullptr)
+        prop->Body()->SetInWorld(true);
+    return prop;
+}
+
+ItemProp* PlaygroundManager::CreatePropParked(const Models::Game::ItemClass& itemClass)
 {
     const PropTemplate* made = TemplateFor(itemClass);
     if (made == nullptr)
@@ -425,15 +446,75 @@ ItemProp* PlaygroundManager::CreateProp(const Models::Game::ItemClass& itemClass
     desc.Restitution = 0.05f;
     desc.LinearDamping = 0.1f;
     desc.AngularDamping = 0.4f;
+    desc.InWorld = false;
     auto* prop = node->AddComponent<ItemProp>();
     prop->Attach(m_world->CreateBody(desc), renderer);
     return prop;
+}
+
+void PlaygroundManager::Pour(std::vector<PourEntry> entries, PourCallback onSpawned)
+{
+    auto callback = std::make_shared<PourCallback>(std::move(onSpawned));
+    for (PourEntry& entry : entries)
+        m_pour.push_back({std::move(entry), callback});
+    if (m_pour.empty() || m_pourRoutine.IsRunning())
+        return;
+    if (IsActiveAndEnabled())
+        m_pourRoutine = StartRoutine(PourRoutine());
+    else
+        Engine::Log::Warning(kTag, "The play field is not active: its pour waits until it is.");
+}
+
+Engine::Routine PlaygroundManager::PourRoutine()
+{
+    // The frame that asks for a pour lets in one frame's share at once.
+    float seconds = Engine::Time::FixedDeltaTime();
+    while (!m_pour.empty())
+    {
+        // Owed items carry over between frames; a long frame lets in no more than the cap.
+        m_pourOwed =
+            std::min(m_pourOwed + m_pourRate * seconds, static_cast<float>(std::max(1, m_pourMaxPerFrame)));
+        const int count = static_cast<int>(m_pourOwed);
+        m_pourOwed -= static_cast<float>(count);
+        PourSome(count);
+        if (m_pour.empty())
+            break;
+        co_await Engine::NextFrame();
+        seconds = Engine::Time::DeltaTime();
+    }
+}
+
+void PlaygroundManager::PourSome(int count)
+{
+    const auto start = std::chrono::steady_clock::now();
+    m_insidePour = true;
+    for (int i = 0; i < count && !m_pour.empty(); ++i)
+    {
+        PendingPour next = std::move(m_pour.front());
+        m_pour.pop_front();
+        ItemProp* prop = next.Entry.Class != nullptr ? CreatePropParked(*next.Entry.Class) : nullptr;
+        if (prop == nullptr)
+            continue;
+        prop->Setup(next.Entry.Item);
+        prop->Spawn(next.Entry.Position, next.Entry.Seed, next.Entry.SeedIndex);
+        if (next.OnSpawned && *next.OnSpawned)
+            (*next.OnSpawned)(next.Entry.Item, prop);
+    }
+    m_insidePour = false;
+    m_pourMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void PlaygroundManager::ClearAllItems()
 {
     if (m_itemContainer == nullptr)
         return;
+    m_pour.clear();
+    // Cleared from a pour's own callback, the routine ends by itself once it sees nothing left.
+    if (!m_insidePour)
+        m_pourRoutine.Stop();
+    m_pourOwed = 0.0f;
+    m_pourMilliseconds = 0.0;
     GetProps(m_propScratch);
     // Bodies leave the world now, not at the end of the frame: a new level may spawn right away.
     for (ItemProp* prop : m_propScratch)

@@ -8,6 +8,7 @@
 //   auto token = PlaygroundManager::OnPickingDetectorUpdated.Subscribe(...);   // in OnEnable
 //   field->ResizeBoxContainer();             // at the start event, before spawning
 //   ItemProp* prop = field->CreateProp(*itemClass); prop->Setup(item); prop->Spawn(...);
+//   field->Pour(entries, onSpawned);         // or a level's items a few per frame (the game view)
 //   field->StartForGame();                   // picking and safety detection on
 //   field->StopForGame(); field->ClearAllItems();
 //
@@ -26,9 +27,12 @@
 #include "Engine/Core/Math.hpp"
 #include "Engine/Core/Routine.hpp"
 #include "Engine/Scene/Component.hpp"
+#include "Models/Game/Item.hpp"
 #include "Models/Game/ItemClass.hpp"
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +80,20 @@ public:
     // Tuning.
     float m_spawnAreaRatio = 0.7f;
     float m_safetyRadius = 20.0f;
+    // A pour lets this many items in per second of play, and never more than the cap in one frame.
+    float m_pourRate = 1000.0f;
+    int m_pourMaxPerFrame = 24;
+
+    // One item of a pour: the prop it becomes and where and how it is thrown in (ItemProp::Spawn).
+    struct PourEntry
+    {
+        std::shared_ptr<const Models::Game::ItemClass> Class;
+        Models::Game::ItemPtr Item;
+        Engine::Vector3 Position;
+        std::int32_t Seed = 0;
+        std::int32_t SeedIndex = 0;
+    };
+    using PourCallback = std::function<void(const Models::Game::ItemPtr&, ItemProp*)>;
 
     // The scene's field (null when none is enabled).
     static PlaygroundManager* Instance() { return s_instance; }
@@ -107,6 +125,17 @@ public:
     // A new prop of the class under the item container (null, with a warning, when the class has
     // no mesh path).
     ItemProp* CreateProp(const Models::Game::ItemClass& itemClass);
+    // Whether CreateProp can make a prop of the class (false logs the same warning).
+    bool CanCreateProp(const Models::Game::ItemClass& itemClass) const;
+    // Pours items into the box: each entry becomes a prop (created, set up with its item, spawned)
+    // in order, a few per frame at m_pourRate, the first ones at once; `onSpawned` hears of each. A
+    // whole level spawned in one frame stalls it, and bodies thrown in together all overlap. A pour
+    // started while one runs goes after it; ClearAllItems drops what has not entered yet.
+    void Pour(std::vector<PourEntry> entries, PourCallback onSpawned);
+    bool IsPouring() const { return !m_pour.empty(); }
+    // CPU time spent making and spawning the props of the pours since the last ClearAllItems, over
+    // all their frames, in milliseconds.
+    double PourMilliseconds() const { return m_pourMilliseconds; }
     void ClearAllItems();
     // Back to the spawn origin, keeping its velocities.
     void Respawn(ItemProp* prop);
@@ -152,6 +181,11 @@ protected:
 private:
     struct PropTemplate;
     Engine::Routine SafetyDetectionRoutine();
+    Engine::Routine PourRoutine();
+    // Creates and spawns up to `count` entries of the pour; the props' bodies enter the world at
+    // the spawn pose.
+    void PourSome(int count);
+    ItemProp* CreatePropParked(const Models::Game::ItemClass& itemClass);
     const PropTemplate* TemplateFor(const Models::Game::ItemClass& itemClass);
     void RebuildWallBodies();
 
@@ -179,6 +213,16 @@ private:
     std::unordered_map<int, std::unique_ptr<PropTemplate>> m_templates;
     bool m_safetyDetection = false;
     Engine::RoutineHandle m_safetyRoutine;
+    struct PendingPour
+    {
+        PourEntry Entry;
+        std::shared_ptr<PourCallback> OnSpawned;
+    };
+    std::deque<PendingPour> m_pour;
+    Engine::RoutineHandle m_pourRoutine;
+    float m_pourOwed = 0.0f;
+    bool m_insidePour = false;
+    double m_pourMilliseconds = 0.0;
     Engine::EventToken m_detectorToken;
     Engine::EventToken m_stepperToken;
     std::vector<ItemProp*> m_propScratch;

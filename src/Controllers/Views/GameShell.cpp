@@ -453,12 +453,12 @@ public:
                                m_renderer.Name(),
                                Appendix::API::IsOffline() ? "offline levels" : "levels from the backend"));
         m_start = Time::UnscaledTime();
-        m_startToken = GameView::OnGameStarted.Subscribe(
-            [this](GameView& view)
-            {
-                m_levelStart = Time::UnscaledTime();
-                m_spawns.push_back(view.LastSpawnMilliseconds());
-            });
+        m_startToken =
+            GameView::OnGameStarted.Subscribe([this](GameView&) { m_levelStart = Time::UnscaledTime(); });
+        // A level's props pour in over its first frames: their cost is known by its end.
+        m_endToken =
+            GameView::OnGameEnded.Subscribe([this](const Models::Game::GameResult&)
+                                            { m_spawns.push_back(m_refs.Game->LastSpawnMilliseconds()); });
         return true;
     }
 
@@ -517,6 +517,7 @@ public:
             std::fflush(stdout);
         }
         m_startToken.Reset();
+        m_endToken.Reset();
         SW::UI::HudResources::SetCache(nullptr);
         Engine::UI::Text::SetDefaultFont(nullptr);
         return m_exitCode;
@@ -592,7 +593,7 @@ private:
     std::unique_ptr<Resources::ResourceCache> m_resources;
     GameShell::SceneRefs m_refs;
     GameAutoplay* m_bot = nullptr;
-    EventToken m_startToken;
+    EventToken m_startToken, m_endToken;
     double m_start = 0.0;
     double m_levelStart = -1.0;
     long m_frames = 0;

@@ -389,11 +389,25 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
     if (field != nullptr)
         field->ResizeBoxContainer();
 
-    ItemProp* hiddenPowerball = nullptr;
+    // Shared with the pour's callback, which may run after this routine has moved on.
+    auto hiddenPowerball = std::make_shared<ItemProp*>(nullptr);
     const auto& items = event.PlaygroundItems;
+    const std::uint64_t generation = m_gameGeneration;
     const auto spawnStart = std::chrono::steady_clock::now();
+    const double pouredBefore = field != nullptr ? field->PourMilliseconds() : 0.0;
+    auto poured = [field, pouredBefore]
+    { return field != nullptr ? field->PourMilliseconds() - pouredBefore : 0.0; };
     if (!event.TutorialMode)
     {
+        const bool tutorialA = Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Powerball_A);
+        const bool tutorialB = Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Powerball_B);
+        std::optional<ItemType> hiddenType;
+        if (tutorialA || tutorialB)
+            hiddenType = tutorialA ? ItemType::Powerball_A : ItemType::Powerball_B;
+        // Every seed and place is drawn now, in item order, as if all were spawned at once; the
+        // props themselves are poured in over the next frames.
+        std::vector<PlaygroundManager::PourEntry> pour;
+        pour.reserve(items.size());
         for (std::size_t i = 0; i < items.size() && field != nullptr; ++i)
         {
             const ItemPtr& item = items[i];
@@ -403,33 +417,31 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
                 Log::Error(Engine::Format("[QT4] Item prop unexisting for type: {0}", ToString(item->Type)));
                 continue;
             }
-            ItemProp* prop = field->CreateProp(*itemClass);
-            if (prop == nullptr)
+            if (!field->CanCreateProp(*itemClass))
                 continue;
-            prop->Setup(item);
             const std::int32_t seed = Engine::Random::Range(0, std::numeric_limits<std::int32_t>::max());
             const auto index = static_cast<std::int32_t>(i);
             // The spawn draw wraps like the 32-bit sum it is.
             const auto spawnSeed = static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) +
                                                              static_cast<std::uint32_t>(index));
-            prop->Spawn(field->GetRandomSpawnPosition(spawnSeed), seed, index);
-            RecordProp(item, prop);
+            pour.push_back({itemClass, item, field->GetRandomSpawnPosition(spawnSeed), seed, index});
         }
-        const bool tutorialA = Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Powerball_A);
-        const bool tutorialB = Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Powerball_B);
-        if (tutorialA || tutorialB)
+        if (field != nullptr)
         {
-            const ItemType type = tutorialA ? ItemType::Powerball_A : ItemType::Powerball_B;
-            for (const ItemPtr& item : items)
-            {
-                ItemProp* prop = nullptr;
-                if (item->Type == type && TryGetProp(item, prop))
-                {
-                    prop->GetNode()->SetActive(false);
-                    hiddenPowerball = prop;
-                    break;
-                }
-            }
+            field->Pour(std::move(pour),
+                        [this, generation, hiddenType, hiddenPowerball](const ItemPtr& item, ItemProp* prop)
+                        {
+                            if (generation != m_gameGeneration)
+                                return;
+                            RecordProp(item, prop);
+                            // The first powerball of the due tutorial's kind waits, hidden, for the drop
+                            // below.
+                            if (hiddenType && *hiddenPowerball == nullptr && item->Type == *hiddenType)
+                            {
+                                prop->GetNode()->SetActive(false);
+                                *hiddenPowerball = prop;
+                            }
+                        });
         }
     }
     else if (field != nullptr)
@@ -458,20 +470,26 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
         if (IsTutorialMode())
             m_gameplayTutorialMoves = items;
     }
+    // This frame's own share, without the first props poured in during it (the pour counts those).
+    const double startMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - spawnStart).count() -
+        poured();
 
-    m_lastSpawnMilliseconds =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - spawnStart).count();
-    const std::uint64_t generation = m_gameGeneration;
+    // The level's clock starts from the start event: the pour runs inside the second below.
     co_await Engine::Seconds(1.0f);
+    if (field != nullptr)
+        co_await Engine::Until([field] { return !field->IsPouring(); });
     if (generation != m_gameGeneration || m_gameplay == nullptr)
         co_return;
-    if (hiddenPowerball != nullptr && field != nullptr)
+    m_lastSpawnMilliseconds = startMilliseconds + poured();
+    if (*hiddenPowerball != nullptr && field != nullptr)
     {
-        hiddenPowerball->GetNode()->SetActive(true);
-        hiddenPowerball->SpawnAsTutorial(field->GetTutorialGridSpawnPosition(0, 0, 1, 1, 2.0f), true, 0.0f,
-                                         Vector3{-130.0f, 60.0f, 110.0f});
+        ItemProp* powerball = *hiddenPowerball;
+        powerball->GetNode()->SetActive(true);
+        powerball->SpawnAsTutorial(field->GetTutorialGridSpawnPosition(0, 0, 1, 1, 2.0f), true, 0.0f,
+                                   Vector3{-130.0f, 60.0f, 110.0f});
         // No powerball tutorial holds it up in front of the camera yet: it drops into the pile.
-        hiddenPowerball->ToggleKinematics(false);
+        powerball->ToggleKinematics(false);
     }
 
     TrackGameStart();

@@ -138,7 +138,8 @@ public:
     bool IsTutorialMode() const;
     SW::UI::JokerButton* JokerButtonOf(Models::Game::Joker joker) const;
     std::size_t PropCount() const { return m_propsByItem.size(); }
-    // Milliseconds the last start event took to create and throw every prop (all in one frame).
+    // CPU milliseconds the last start event took to create and throw every prop, over the frames of
+    // its pour (known once the start's first second has passed).
     double LastSpawnMilliseconds() const { return m_lastSpawnMilliseconds; }
     // Where a standard item goes in the bar: a point over the slot in front of the camera.
     Engine::Vector3 SlotWorldPosition(int index) const;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 namespace Engine
@@ -277,8 +278,10 @@ void App::RunFixedSteps()
         m_fixedAccumulator -= fixed;
         ++steps;
     }
-    if (steps == m_settings.MaxFixedStepsPerFrame)
-        m_fixedAccumulator = std::min(m_fixedAccumulator, static_cast<double>(fixed));
+    // Whole steps still owed after the cap are dropped, not carried into the next frames; the part
+    // of a step keeps the steps in phase with the frames.
+    if (m_fixedAccumulator + 1e-7 >= fixed)
+        m_fixedAccumulator = std::fmod(m_fixedAccumulator, static_cast<double>(fixed));
 }
 
 void App::BuildDrawList()

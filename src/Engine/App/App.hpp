@@ -31,8 +31,9 @@ struct AppSettings
     // Headless only: pace frames to the wall clock instead of running on a virtual clock.
     bool RealTime = false;
     int TargetFrameRate = 60;
-    // Fixed steps run per frame at most; the rest of a long stall is dropped.
-    int MaxFixedStepsPerFrame = 5;
+    // Fixed steps run per frame at most; the rest of a long stall is dropped. Two keep 30 frames a
+    // second whole (two 60 Hz steps) while a slow frame cannot buy itself a slower next one.
+    int MaxFixedStepsPerFrame = 2;
 };
 
 // CPU time of the last frame's phases, in milliseconds.

@@ -34,6 +34,9 @@ WorldCore::WorldCore(const PhysicsSettings& settings)
     Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     World = std::make_unique<btDiscreteDynamicsWorld>(Dispatcher.get(), Broadphase.get(), Solver.get(),
                                                       Configuration.get());
+    // Sleeping and resting bodies keep their bounds: RigidBody::SetPose updates a static body's and
+    // wakes a dynamic one, so only moving bodies need theirs redone every step.
+    World->setForceUpdateAllAabbs(false);
 }
 
 WorldCore::~WorldCore()
@@ -50,10 +53,11 @@ PhysicsWorld::PhysicsWorld(const PhysicsSettings& settings)
     m_core->World->setGravity(ToBt(settings.Gravity));
     m_core->SleepLinear = settings.SleepLinearThreshold;
     m_core->SleepAngular = settings.SleepAngularThreshold;
+    m_core->GyroscopicForces = settings.GyroscopicForces;
     btContactSolverInfo& solver = m_core->World->getSolverInfo();
     solver.m_numIterations = std::max(1, settings.SolverIterations);
     solver.m_solverMode |= SOLVER_SIMD | SOLVER_USE_WARMSTARTING;
-    solver.m_splitImpulse = 1;
+    solver.m_splitImpulse = settings.SplitImpulse ? 1 : 0;
     // Bullet keeps these two in globals: the last world made sets them for all.
     gDeactivationTime = settings.SleepDelay;
     gContactBreakingThreshold = settings.ContactBreakingThreshold;
@@ -68,6 +72,12 @@ PhysicsSettings PhysicsWorld::PileSettings()
     s.SweepAndPrune = true;
     s.ContactBreakingThreshold = 0.01f;
     s.SleepDelay = 1.0f;
+    // Each item rests on its own a quarter second after it has slowed below half a unit a second
+    // and a turn in four seconds (half a pixel a frame on the phone's screen): a pile's settled
+    // parts stop costing steps while the rest still tumbles, and the pile sleeps soon after it lies still.
+    s.RestDelay = 0.25f;
+    s.RestLinearThreshold = 0.5f;
+    s.RestAngularThreshold = 1.5f;
     return s;
 }
 
@@ -83,6 +93,56 @@ void PhysicsWorld::FixedStep(float step)
     // Zero sub-steps: exactly one internal step of `step` seconds.
     m_core->World->stepSimulation(step, 0, step);
     ++m_steps;
+    if (m_settings.RestDelay > 0.0f)
+        UpdateRest(step);
+}
+
+void PhysicsWorld::UpdateRest(float step)
+{
+    const float linear = m_settings.RestLinearThreshold * m_settings.RestLinearThreshold;
+    const float angular = m_settings.RestAngularThreshold * m_settings.RestAngularThreshold;
+    auto fast = [linear, angular](const btCollisionObject* object)
+    {
+        const btRigidBody* body = btRigidBody::upcast(object);
+        // Kinematic bodies move too (Bullet derives their velocities from their moves); Bullet flags
+        // them static as well, having no mass.
+        const bool moves = object->isKinematicObject() || !object->isStaticObject();
+        return body != nullptr && moves && object->isActive() &&
+               (body->getLinearVelocity().length2() > linear ||
+                body->getAngularVelocity().length2() > angular);
+    };
+    // A resting body wakes when anything next to it moves fast: it may be hit, or lose its support.
+    btBroadphasePairArray& pairs =
+        m_core->World->getBroadphase()->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+    {
+        const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+        auto* restingA = static_cast<RigidBody*>(a->getUserPointer());
+        auto* restingB = static_cast<RigidBody*>(b->getUserPointer());
+        if (restingA != nullptr && restingA->m_resting && fast(b))
+            restingA->EndRest();
+        else if (restingB != nullptr && restingB->m_resting && fast(a))
+            restingB->EndRest();
+    }
+    btAlignedObjectArray<btRigidBody*>& bodies = m_core->World->getNonStaticRigidBodies();
+    for (int i = 0; i < bodies.size(); ++i)
+    {
+        btRigidBody* native = bodies[i];
+        auto* body = static_cast<RigidBody*>(native->getUserPointer());
+        if (body == nullptr || body->m_kinematic)
+            continue;
+        if (body->m_resting || !native->isActive())
+        {
+            body->m_calmSeconds = 0.0f;
+            continue;
+        }
+        const bool calm = native->getLinearVelocity().length2() <= linear &&
+                          native->getAngularVelocity().length2() <= angular;
+        body->m_calmSeconds = calm ? body->m_calmSeconds + step : 0.0f;
+        if (body->m_calmSeconds >= m_settings.RestDelay)
+            body->Rest();
+    }
 }
 
 int PhysicsWorld::Advance(float elapsed, int maxSteps)
@@ -95,9 +155,9 @@ int PhysicsWorld::Advance(float elapsed, int maxSteps)
         m_accumulator -= m_settings.FixedStep;
         ++steps;
     }
-    // A long stall drops time rather than spiralling into ever more steps.
-    if (steps == maxSteps)
-        m_accumulator = std::min(m_accumulator, m_settings.FixedStep);
+    // A long stall drops the whole steps it still owes rather than spiralling into ever more.
+    if (m_accumulator >= m_settings.FixedStep)
+        m_accumulator = std::fmod(m_accumulator, m_settings.FixedStep);
     return steps;
 }
 
@@ -114,7 +174,10 @@ void PhysicsWorld::SetGravity(Vector3 gravity)
     auto& objects = m_core->World->getCollisionObjectArray();
     for (int i = 0; i < objects.size(); ++i)
     {
-        if (auto* body = btRigidBody::upcast(objects[i]); body && !body->isStaticOrKinematicObject())
+        auto* body = btRigidBody::upcast(objects[i]);
+        if (auto* owner = body != nullptr ? static_cast<RigidBody*>(body->getUserPointer()) : nullptr)
+            owner->EndRest();
+        if (body && !body->isStaticOrKinematicObject())
         {
             body->setGravity(ToBt(gravity));
             body->activate(true);
@@ -188,6 +251,18 @@ int PhysicsWorld::BodyCount() const
     return m_core->BodyCount;
 }
 
+int PhysicsWorld::RestingBodyCount() const
+{
+    int resting = 0;
+    auto& objects = m_core->World->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i)
+    {
+        const auto* body = static_cast<const RigidBody*>(objects[i]->getUserPointer());
+        resting += body != nullptr && body->IsResting() ? 1 : 0;
+    }
+    return resting;
+}
+
 int PhysicsWorld::AwakeBodyCount() const
 {
     int awake = 0;
@@ -199,6 +274,20 @@ int PhysicsWorld::AwakeBodyCount() const
             ++awake;
     }
     return awake;
+}
+
+PhysicsWorld::ContactStats PhysicsWorld::Contacts() const
+{
+    ContactStats stats;
+    stats.Pairs = m_core->World->getBroadphase()->getOverlappingPairCache()->getNumOverlappingPairs();
+    btDispatcher* dispatcher = m_core->World->getDispatcher();
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i)
+    {
+        const int points = dispatcher->getManifoldByIndexInternal(i)->getNumContacts();
+        stats.Touching += points > 0 ? 1 : 0;
+        stats.Contacts += points;
+    }
+    return stats;
 }
 
 } // namespace Engine::Physics

@@ -24,6 +24,17 @@ struct PhysicsSettings
     bool SweepAndPrune = false;
     float WorldHalfExtent = 200.0f; // bounds of the sweep-and-prune broadphase
     float ContactBreakingThreshold = 0.02f;
+    // Pushes bodies apart by position rather than velocity, so overlaps do not fling them.
+    bool SplitImpulse = true;
+    // Bullet's implicit gyroscopic term on every dynamic body.
+    bool GyroscopicForces = true;
+    // Bullet sleeps a pile only as a whole, when every body in touch with another is slow. With a
+    // delay above 0 each body also rests on its own once it has been slower than these for that
+    // long: it holds still like a wall until something near it moves faster than these, it is
+    // pushed or moved, or a body it touches leaves the world.
+    float RestDelay = 0.0f;
+    float RestLinearThreshold = 0.2f;
+    float RestAngularThreshold = 0.5f;
 };
 
 struct RaycastHit
@@ -52,8 +63,9 @@ public:
     void FixedStep(float deltaTime) override;
     // One step of the settings' fixed step.
     void FixedStep() { FixedStep(m_settings.FixedStep); }
-    // Runs as many fixed steps as `elapsed` seconds hold, carrying the rest; returns the steps taken.
-    int Advance(float elapsed, int maxSteps = 5);
+    // Runs as many fixed steps as `elapsed` seconds hold, at most `maxSteps`, carrying the part of a
+    // step left over and dropping whole steps beyond the cap; returns the steps taken.
+    int Advance(float elapsed, int maxSteps = 2);
 
     Vector3 Gravity() const;
     void SetGravity(Vector3 gravity);
@@ -67,10 +79,23 @@ public:
                                        std::uint32_t mask) const;
 
     int BodyCount() const;
+    // Dynamic bodies in the world neither sleeping nor resting.
     int AwakeBodyCount() const;
+    // Dynamic bodies resting on their own (see PhysicsSettings::RestDelay).
+    int RestingBodyCount() const;
+    // What the last step worked on: broadphase pairs, pairs in touch and their contact points.
+    struct ContactStats
+    {
+        int Pairs = 0;
+        int Touching = 0;
+        int Contacts = 0;
+    };
+    ContactStats Contacts() const;
     std::uint64_t StepCount() const { return m_steps; }
 
 private:
+    void UpdateRest(float step);
+
     PhysicsSettings m_settings;
     std::shared_ptr<WorldCore> m_core;
     float m_accumulator = 0.0f;

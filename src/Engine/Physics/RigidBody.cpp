@@ -31,7 +31,11 @@ RigidBody::RigidBody(std::weak_ptr<WorldCore> world, const RigidBodyDesc& desc)
     // Kept even while kinematic so that switching back restores the body.
     m_mass = desc.Mass;
     if (auto core = m_world.lock())
+    {
         m_body->setSleepingThresholds(core->SleepLinear, core->SleepAngular);
+        if (!core->GyroscopicForces)
+            m_body->setFlags(m_body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    }
     if (m_kinematic)
     {
         m_body->setCollisionFlags(m_body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -42,7 +46,8 @@ RigidBody::RigidBody(std::weak_ptr<WorldCore> world, const RigidBodyDesc& desc)
         m_body->setLinearVelocity(ToBt(desc.LinearVelocity));
         m_body->setAngularVelocity(ToBt(desc.AngularVelocity));
     }
-    AddToWorld();
+    if (desc.InWorld)
+        AddToWorld();
 }
 
 RigidBody::~RigidBody()
@@ -67,6 +72,9 @@ void RigidBody::RemoveFromWorld()
     auto core = m_world.lock();
     if (!core || !m_inWorld)
         return;
+    EndRest();
+    // What rested on it or against it must not hang in the air once it is gone.
+    WakeRestingNeighbours();
     core->World->removeRigidBody(m_body.get());
     m_inWorld = false;
     --core->BodyCount;
@@ -94,6 +102,13 @@ void RigidBody::SetRotation(Quaternion rotation)
 
 void RigidBody::SetPose(Vector3 position, Quaternion rotation)
 {
+    // A dynamic body taken away leaves what rested on it unsupported. (Kinematic bodies move every
+    // step; the world wakes what they pass by their speed.)
+    if (!m_kinematic && !IsStatic())
+    {
+        EndRest();
+        WakeRestingNeighbours();
+    }
     const btTransform t(ToBt(rotation.Normalized()), ToBt(position));
     m_body->setWorldTransform(t);
     if (!m_kinematic)
@@ -115,6 +130,8 @@ void RigidBody::SetLinearVelocity(Vector3 velocity)
 {
     if (m_kinematic || IsStatic())
         return;
+    if (velocity.SqrMagnitude() > 0.0f)
+        EndRest();
     m_body->setLinearVelocity(ToBt(velocity));
     if (velocity.SqrMagnitude() > 0.0f)
         m_body->activate(true);
@@ -129,6 +146,8 @@ void RigidBody::SetAngularVelocity(Vector3 radiansPerSecond)
 {
     if (m_kinematic || IsStatic())
         return;
+    if (radiansPerSecond.SqrMagnitude() > 0.0f)
+        EndRest();
     m_body->setAngularVelocity(ToBt(radiansPerSecond));
     if (radiansPerSecond.SqrMagnitude() > 0.0f)
         m_body->activate(true);
@@ -138,6 +157,7 @@ void RigidBody::AddImpulse(Vector3 impulse)
 {
     if (m_kinematic || IsStatic())
         return;
+    EndRest();
     m_body->applyCentralImpulse(ToBt(impulse));
     m_body->activate(true);
 }
@@ -146,6 +166,7 @@ void RigidBody::SetKinematic(bool kinematic)
 {
     if (kinematic == m_kinematic || (m_mass <= 0.0f && !kinematic && !m_kinematic))
         return;
+    EndRest();
     // Bullet sorts bodies into static, kinematic and dynamic when they are added: re-add after the switch.
     const bool wasInWorld = m_inWorld;
     RemoveFromWorld();
@@ -173,6 +194,14 @@ void RigidBody::SetKinematic(bool kinematic)
         AddToWorld();
 }
 
+void RigidBody::SetInWorld(bool inWorld)
+{
+    if (inWorld)
+        AddToWorld();
+    else
+        RemoveFromWorld();
+}
+
 bool RigidBody::IsSleeping() const
 {
     return m_body->getActivationState() == ISLAND_SLEEPING;
@@ -180,7 +209,59 @@ bool RigidBody::IsSleeping() const
 
 void RigidBody::WakeUp()
 {
+    EndRest();
     m_body->activate(true);
+}
+
+void RigidBody::Rest()
+{
+    if (m_resting || m_kinematic || m_mass <= 0.0f || !m_inWorld)
+        return;
+    m_body->setLinearVelocity(btVector3(0, 0, 0));
+    m_body->setAngularVelocity(btVector3(0, 0, 0));
+    // Zero mass makes Bullet treat it as static: the solver holds it fixed, islands end at it and
+    // pairs of two such bodies are skipped.
+    m_body->setMassProps(0.0f, btVector3(0, 0, 0));
+    m_body->updateInertiaTensor();
+    m_body->setInterpolationWorldTransform(m_body->getWorldTransform());
+    m_body->forceActivationState(ISLAND_SLEEPING);
+    m_resting = true;
+}
+
+bool RigidBody::EndRest()
+{
+    m_calmSeconds = 0.0f;
+    if (!m_resting)
+        return false;
+    m_resting = false;
+    btVector3 inertia(0, 0, 0);
+    m_shape->Native()->calculateLocalInertia(m_mass, inertia);
+    m_body->setMassProps(m_mass, inertia);
+    m_body->updateInertiaTensor();
+    m_body->forceActivationState(ACTIVE_TAG);
+    m_body->setDeactivationTime(0.0f);
+    return true;
+}
+
+void RigidBody::WakeRestingNeighbours()
+{
+    auto core = m_world.lock();
+    const btBroadphaseProxy* proxy = m_body->getBroadphaseHandle();
+    if (!core || !m_inWorld || proxy == nullptr)
+        return;
+    btBroadphasePairArray& pairs =
+        core->World->getBroadphase()->getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+    {
+        const btBroadphasePair& pair = pairs[i];
+        const btBroadphaseProxy* other =
+            pair.m_pProxy0 == proxy ? pair.m_pProxy1 : (pair.m_pProxy1 == proxy ? pair.m_pProxy0 : nullptr);
+        if (other == nullptr)
+            continue;
+        const auto* object = static_cast<const btCollisionObject*>(other->m_clientObject);
+        if (auto* body = static_cast<RigidBody*>(object->getUserPointer()); body != nullptr)
+            body->EndRest();
+    }
 }
 
 void RigidBody::SetLayer(int layer, std::uint32_t mask)

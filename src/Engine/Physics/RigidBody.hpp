@@ -33,6 +33,9 @@ struct RigidBodyDesc
     float LinearDamping = 0.05f;
     float AngularDamping = 0.1f;
     void* UserData = nullptr; // the owner (scene node, component), handed back by ray casts
+    // False: made outside the world, to be placed first and put in with SetInWorld(true). A body
+    // added where it will not stay finds its broadphase pairs there and drops them again on the move.
+    bool InWorld = true;
 };
 
 // A rigid body living in a PhysicsWorld. Created by PhysicsWorld::CreateBody; leaves its world when
@@ -63,7 +66,9 @@ public:
     // A kinematic body follows SetPose and ignores forces; switching back restores its mass and gravity.
     void SetKinematic(bool kinematic);
 
+    // Asleep with its pile or resting on its own.
     bool IsSleeping() const;
+    bool IsResting() const { return m_resting; }
     void WakeUp();
 
     int Layer() const { return m_layer; }
@@ -72,6 +77,10 @@ public:
     // Off: the body neither collides nor is hit by ray casts.
     void SetCollisionsEnabled(bool enabled);
     bool CollisionsEnabled() const { return m_collisionsEnabled; }
+
+    // Out of the world a body neither moves, collides nor is hit; its pose and velocities stay set.
+    void SetInWorld(bool inWorld);
+    bool IsInWorld() const { return m_inWorld; }
 
     const std::shared_ptr<const Collider>& Shape() const { return m_shape; }
     void* UserData() const { return m_userData; }
@@ -84,6 +93,12 @@ private:
     RigidBody(std::weak_ptr<WorldCore> world, const RigidBodyDesc& desc);
     void AddToWorld();
     void RemoveFromWorld();
+    // Holds still as a static body would (no mass, not integrated, not in any island).
+    void Rest();
+    // Back to a moving body after Rest; false when it was not resting.
+    bool EndRest();
+    // Ends the rest of the resting bodies whose pairs include this one.
+    void WakeRestingNeighbours();
 
     std::weak_ptr<WorldCore> m_world;
     std::shared_ptr<const Collider> m_shape;
@@ -92,6 +107,8 @@ private:
     bool m_kinematic = false;
     bool m_collisionsEnabled = true;
     bool m_inWorld = false;
+    bool m_resting = false;
+    float m_calmSeconds = 0.0f;
     int m_layer = 0;
     std::uint32_t m_mask = kAllLayers;
     void* m_userData = nullptr;

@@ -22,6 +22,7 @@ struct WorldCore
     int BodyCount = 0;
     float SleepLinear = 0.8f;
     float SleepAngular = 1.0f;
+    bool GyroscopicForces = true;
 
     explicit WorldCore(const PhysicsSettings& settings);
     ~WorldCore();

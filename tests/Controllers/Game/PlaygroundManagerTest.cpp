@@ -226,57 +226,220 @@ TEST_F(PlaygroundManagerTest, ALevelsItemsTumbleIntoTheBoxAndStayThere)
     EXPECT_EQ(inside, static_cast<int>(props.size()));
 }
 
-TEST_F(PlaygroundManagerTest, ASettledPileOf510ItemsCoversTheFloorOfTheBox)
+// A level's 510 items as the game view draws them: a seed per item from the shared sequence and
+// the spawn point of seed + index.
+std::vector<PlaygroundManager::PourEntry> LevelEntries(PlaygroundManager& field, int count)
 {
-    // The game's portrait layout: the box between the storage bar and the heads-up display's top strip.
-    const Engine::Rect area{0, 210, 540, 800};
-    field->SetPickingScreenRect(area);
-    field->ResizeBoxContainer();
     const auto& classes = Models::Game::ItemManager::Instance().GetClasses();
-    std::vector<ItemProp*> props;
-    for (int i = 0; i < 510; ++i)
+    std::vector<PlaygroundManager::PourEntry> entries;
+    for (int i = 0; i < count; ++i)
     {
         const auto& itemClass = classes[static_cast<std::size_t>(i / 3 * 37) % classes.size()];
-        ItemProp* prop = field->CreateProp(*itemClass);
-        ASSERT_NE(prop, nullptr);
-        prop->Setup(std::make_shared<Models::Game::Item>(itemClass->Type));
         const std::int32_t seed = Engine::Random::Range(0, 2147483647);
         const auto spawnSeed =
             static_cast<std::int32_t>(static_cast<std::uint32_t>(seed) + static_cast<std::uint32_t>(i));
-        prop->Spawn(field->GetRandomSpawnPosition(spawnSeed), seed, i);
-        props.push_back(prop);
+        entries.push_back({itemClass, std::make_shared<Models::Game::Item>(itemClass->Type),
+                           field.GetRandomSpawnPosition(spawnSeed), seed, i});
     }
-    field->StartForGame();
-    app->RunSeconds(6.0);
+    return entries;
+}
 
-    // Where the items show: every cell of a grid over the area holds some, no band of it is bare.
-    constexpr int kColumns = 4, kRows = 8;
-    int cells[kRows][kColumns] = {};
-    std::vector<float> heights;
-    for (ItemProp* prop : props)
+TEST_F(PlaygroundManagerTest, ASettledPileOf510ItemsCoversTheFloorOfTheBox)
+{
+    // Thrown in all at once, and poured in as the game view does.
+    for (const bool pour : {false, true})
     {
-        const Engine::Vector2 s = field->WorldToScreen(prop->Position());
-        heights.push_back(s.y);
-        const int col = static_cast<int>((s.x - area.x) / area.width * kColumns);
-        const int row = static_cast<int>((s.y - area.y) / area.height * kRows);
-        if (col >= 0 && col < kColumns && row >= 0 && row < kRows)
-            ++cells[row][col];
-    }
-    std::sort(heights.begin(), heights.end());
-    const float low = heights[heights.size() / 50], high = heights[heights.size() * 49 / 50];
-    EXPECT_GT(high - low, 0.88f * area.height) << "the pile shows from screen row " << low << " to " << high;
-    const float meanRow = static_cast<float>(props.size()) / kRows;
-    for (int row = 0; row < kRows; ++row)
-    {
-        int inRow = 0;
-        for (int col = 0; col < kColumns; ++col)
+        SCOPED_TRACE(pour ? "poured" : "all at once");
+        field->ClearAllItems();
+        app->Step();
+        // The game's portrait layout: the box between the storage bar and the heads-up display's top strip.
+        const Engine::Rect area{0, 210, 540, 800};
+        field->SetPickingScreenRect(area);
+        field->ResizeBoxContainer();
+        std::vector<ItemProp*> props;
+        auto entries = LevelEntries(*field, 510);
+        if (pour)
         {
-            inRow += cells[row][col];
-            EXPECT_GE(cells[row][col], 4)
-                << "cell at row " << row << ", column " << col << " (row 0 is the bottom of the area)";
+            field->Pour(entries,
+                        [&](const Models::Game::ItemPtr&, ItemProp* prop) { props.push_back(prop); });
         }
-        EXPECT_GT(static_cast<float>(inRow), 0.4f * meanRow) << "row " << row << " holds " << inRow;
+        else
+        {
+            for (const auto& entry : entries)
+            {
+                ItemProp* prop = field->CreateProp(*entry.Class);
+                ASSERT_NE(prop, nullptr);
+                prop->Setup(entry.Item);
+                prop->Spawn(entry.Position, entry.Seed, entry.SeedIndex);
+                props.push_back(prop);
+            }
+        }
+        field->StartForGame();
+        app->RunSeconds(6.0);
+        ASSERT_EQ(props.size(), 510u);
+
+        // Where the items show: every cell of a grid over the area holds some, no band of it is bare.
+        constexpr int kColumns = 4, kRows = 8;
+        int cells[kRows][kColumns] = {};
+        std::vector<float> heights;
+        for (ItemProp* prop : props)
+        {
+            const Engine::Vector2 s = field->WorldToScreen(prop->Position());
+            heights.push_back(s.y);
+            const int col = static_cast<int>((s.x - area.x) / area.width * kColumns);
+            const int row = static_cast<int>((s.y - area.y) / area.height * kRows);
+            if (col >= 0 && col < kColumns && row >= 0 && row < kRows)
+                ++cells[row][col];
+        }
+        std::sort(heights.begin(), heights.end());
+        const float low = heights[heights.size() / 50], high = heights[heights.size() * 49 / 50];
+        EXPECT_GT(high - low, 0.88f * area.height)
+            << "the pile shows from screen row " << low << " to " << high;
+        const float meanRow = static_cast<float>(props.size()) / kRows;
+        for (int row = 0; row < kRows; ++row)
+        {
+            int inRow = 0;
+            for (int col = 0; col < kColumns; ++col)
+            {
+                inRow += cells[row][col];
+                EXPECT_GE(cells[row][col], 4)
+                    << "cell at row " << row << ", column " << col << " (row 0 is the bottom of the area)";
+            }
+            EXPECT_GT(static_cast<float>(inRow), 0.4f * meanRow) << "row " << row << " holds " << inRow;
+        }
     }
+}
+
+TEST_F(PlaygroundManagerTest, APourLetsItsItemsInAFewPerFrameInOrderWhereTheyWereDrawn)
+{
+    auto entries = LevelEntries(*field, 100);
+    const auto randomState = Engine::Random::GetState();
+    std::vector<std::pair<Models::Game::ItemPtr, ItemProp*>> spawned;
+    std::vector<std::size_t> perFrame;
+    bool placed = true;
+    field->Pour(entries,
+                [&](const Models::Game::ItemPtr& item, ItemProp* prop)
+                {
+                    const auto& entry = entries[spawned.size()];
+                    placed = placed && prop->Item() == item && prop->Position() == entry.Position &&
+                             prop->Body() != nullptr && prop->Body()->IsInWorld() &&
+                             prop->Body()->Position() == entry.Position;
+                    spawned.emplace_back(item, prop);
+                });
+    perFrame.push_back(spawned.size());
+    EXPECT_GT(spawned.size(), 0u) << "the first items enter in the frame of the call";
+    while (field->IsPouring() && perFrame.size() < 100)
+    {
+        const std::size_t before = spawned.size();
+        app->Step();
+        perFrame.push_back(spawned.size() - before);
+    }
+    EXPECT_FALSE(field->IsPouring());
+    ASSERT_EQ(spawned.size(), entries.size());
+    EXPECT_TRUE(placed) << "a prop entered elsewhere than its entry's spawn point";
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        EXPECT_EQ(spawned[i].first, entries[i].Item) << "entry " << i << " came out of order";
+    EXPECT_GE(perFrame.size(), 5u) << "a hundred items came in too few frames";
+    for (std::size_t n : perFrame)
+        EXPECT_LE(n, static_cast<std::size_t>(field->m_pourMaxPerFrame));
+    EXPECT_EQ(Engine::Random::GetState(), randomState) << "pouring drew from the shared sequence";
+    EXPECT_GT(field->PourMilliseconds(), 0.0);
+
+    // A long frame lets in no more than the cap.
+    field->Pour(LevelEntries(*field, 60), {});
+    const int before = field->World().BodyCount();
+    app->Step(0.3f);
+    EXPECT_LE(field->World().BodyCount() - before, field->m_pourMaxPerFrame);
+}
+
+TEST_F(PlaygroundManagerTest, APourSkipsItemsWithoutAPropAndClearingTheFieldDropsWhatItHasNotLetIn)
+{
+    // A class without a prop (none of its kind made yet) is skipped; the others still come.
+    auto entries = LevelEntries(*field, 3);
+    auto noProp =
+        std::make_shared<Models::Game::ItemClass>(*Models::Game::ItemManager::Instance().GetClasses()[5]);
+    ASSERT_NE(noProp->Type, entries[0].Class->Type);
+    noProp->Prop.reset();
+    entries[1].Class = noProp;
+    EXPECT_FALSE(field->CanCreateProp(*noProp));
+    int spawned = 0;
+    field->Pour(entries, [&](const Models::Game::ItemPtr&, ItemProp*) { ++spawned; });
+    app->RunFrames(3);
+    EXPECT_EQ(spawned, 2);
+
+    spawned = 0;
+    field->Pour(LevelEntries(*field, 200), [&](const Models::Game::ItemPtr&, ItemProp*) { ++spawned; });
+    app->RunFrames(2);
+    ASSERT_TRUE(field->IsPouring());
+    field->ClearAllItems();
+    EXPECT_FALSE(field->IsPouring());
+    EXPECT_EQ(field->PourMilliseconds(), 0.0);
+    const int atClear = spawned;
+    app->RunFrames(30);
+    EXPECT_EQ(spawned, atClear);
+    app->Step();
+    std::vector<ItemProp*> props;
+    field->GetProps(props);
+    EXPECT_TRUE(props.empty());
+
+    // A level left from inside the pour's own callback (the view cleans up) ends the pour too.
+    spawned = 0;
+    field->Pour(LevelEntries(*field, 200),
+                [&](const Models::Game::ItemPtr&, ItemProp*)
+                {
+                    if (++spawned == 5)
+                        field->ClearAllItems();
+                });
+    app->RunFrames(10);
+    EXPECT_EQ(spawned, 5);
+    EXPECT_FALSE(field->IsPouring());
+    field->Pour(LevelEntries(*field, 10), {});
+    app->RunFrames(2);
+    field->GetProps(props);
+    EXPECT_EQ(props.size(), 10u) << "a new pour after that runs as usual";
+}
+
+TEST_F(PlaygroundManagerTest, APouredPileRestsWithinTwoSecondsOfItsLastMotionAndLateFramesStepTwice)
+{
+    const Engine::Rect area{0, 210, 540, 800};
+    field->SetPickingScreenRect(area);
+    field->ResizeBoxContainer();
+    std::vector<ItemProp*> props;
+    field->Pour(LevelEntries(*field, 510),
+                [&](const Models::Game::ItemPtr&, ItemProp* prop) { props.push_back(prop); });
+    const auto& settings = field->World().Settings();
+    double lastMotion = 0.0, asleep = -1.0;
+    while (Engine::Time::GameTime() < 15.0)
+    {
+        app->Step();
+        if (field->IsPouring())
+            continue;
+        for (ItemProp* prop : props)
+        {
+            if (prop->Body()->LinearVelocity().Magnitude() > settings.RestLinearThreshold ||
+                prop->Body()->AngularVelocity().Magnitude() > settings.RestAngularThreshold)
+            {
+                lastMotion = Engine::Time::GameTime();
+                break;
+            }
+        }
+        if (field->World().AwakeBodyCount() == 0)
+        {
+            asleep = Engine::Time::GameTime();
+            break;
+        }
+    }
+    ASSERT_GE(asleep, 0.0) << "the pile still moved after 15 s";
+    EXPECT_LE(asleep - lastMotion, 2.0)
+        << "the pile lay still from " << lastMotion << " s, slept at " << asleep;
+
+    // A frame that came a quarter second late runs two fixed steps of the field, not fifteen.
+    props[0]->Body()->AddImpulse({0, 3, 0});
+    const auto steps = field->World().StepCount();
+    app->Step(0.26f);
+    EXPECT_EQ(field->World().StepCount() - steps, 2u);
+    app->Step();
+    EXPECT_EQ(field->World().StepCount() - steps, 3u) << "the dropped steps came back";
 }
 
 TEST_F(PlaygroundManagerTest, ClearingTheFieldRemovesEveryPropAndItsBody)

@@ -347,6 +347,41 @@ TEST_F(GameViewTest, BoostersChosenBeforeTheLevelComeHalfASecondApartAfterTheSta
     EXPECT_GT(Game().Gameplay()->RemainingTime(), 72) << "booster B's time was added";
 }
 
+TEST_F(GameViewTest, TheStartPoursTheItemsInOverFramesWithinItsFirstSecond)
+{
+    RaiseReachedLevel(20);
+    double startBegan = -1.0;
+    auto token = GameView::OnEventPresented.Subscribe(
+        [&](std::string_view name, bool finished)
+        {
+            if (name == "GameplayStartEvent" && !finished)
+                startBegan = Engine::Time::GameTime();
+        });
+    m_refs.UI->OpenView(GameView::CT_VIEW_ID,
+                        GameParams(Gameplay::Main, {}, 20, true, std::vector<Booster>{}));
+    ASSERT_TRUE(RunUntil([&] { return startBegan >= 0.0; }, 20.0));
+    const std::size_t items = Game().Gameplay()->PlaygroundCount();
+    ASSERT_GT(items, static_cast<std::size_t>(m_refs.Field->m_pourMaxPerFrame))
+        << "too small a level to pour";
+    std::vector<std::size_t> perFrame{Game().PropCount()};
+    EXPECT_LT(perFrame[0], items) << "every prop came in the start event's own frame";
+    double timerAt = -1.0;
+    for (int frame = 0; frame < 120 && timerAt < 0.0; ++frame)
+    {
+        const std::size_t before = Game().PropCount();
+        Frame();
+        perFrame.push_back(Game().PropCount() - before);
+        if (Game().IsTimerRunning())
+            timerAt = Engine::Time::GameTime();
+    }
+    ASSERT_GE(timerAt, 0.0);
+    for (std::size_t n : perFrame)
+        EXPECT_LE(n, static_cast<std::size_t>(m_refs.Field->m_pourMaxPerFrame));
+    EXPECT_EQ(Game().PropCount(), items) << "the countdown began before every item was in";
+    EXPECT_NEAR(timerAt - startBegan, 1.0, CT_FRAME + 1e-3) << "the start's second is no longer a second";
+    EXPECT_GT(Game().LastSpawnMilliseconds(), 0.0);
+}
+
 TEST_F(GameViewTest, OpeningTheGameWithoutGameParametersGoesToMain)
 {
     ExpectError("[QT4] Valid game parameters must be provided.");

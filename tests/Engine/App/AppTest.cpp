@@ -85,7 +85,40 @@ TEST(AppTest, FixedStepsFollowScaledTime)
     // A stalled frame runs a bounded number of steps.
     Time::SetTimeScale(1.0f);
     app.Step(5.0f);
-    EXPECT_EQ(stepper.steps, 95);
+    EXPECT_EQ(stepper.steps, 92);
+    g_log = nullptr;
+}
+
+TEST(AppTest, ALateFrameRunsAtMostTwoFixedStepsAndDropsTheRestOfItsStall)
+{
+    App app;
+    std::vector<std::string> log;
+    g_log = &log;
+    Stepper stepper;
+    app.SetFixedStepper(&stepper);
+    const float step = Time::FixedDeltaTime();
+    // Frames in order, each with the fixed steps it must run.
+    struct Frame
+    {
+        float Seconds;
+        int Steps;
+    };
+    const Frame frames[] = {
+        {step, 1},         {step * 2.0f, 2}, // 30 frames a second: two steps each
+        {step * 15.5f, 2},                   // a late frame: two, the other 13 whole steps are dropped...
+        {step, 1},                           // ...and not caught up; the half step it left is carried
+        {step * 0.5f, 1},  {step * 0.4f, 0}, {step * 6.0f, 2}, // 6.4 owed: two run, 0.4 carried
+        {step * 0.5f, 0},  {step * 0.2f, 1},
+    };
+    int index = 0;
+    for (const Frame& frame : frames)
+    {
+        const int before = stepper.steps;
+        app.Step(frame.Seconds);
+        EXPECT_EQ(stepper.steps - before, frame.Steps)
+            << "frame " << index << " of " << frame.Seconds << " s";
+        ++index;
+    }
     g_log = nullptr;
 }
 

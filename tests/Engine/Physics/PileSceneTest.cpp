@@ -13,20 +13,31 @@ struct SettleResult
     int Outside;
     int Awake;
     float Seconds;
+    float LastMotion; // the last moment some item still moved faster than resting allows
 };
 
 SettleResult Settle(const PileOptions& options, float maxSeconds)
 {
-    PhysicsWorld world(PhysicsWorld::PileSettings());
+    const PhysicsSettings settings = PhysicsWorld::PileSettings();
+    PhysicsWorld world(settings);
     PileScene pile(world, options);
-    int steps = 0;
+    int steps = 0, lastMotion = 0;
     const int maxSteps = static_cast<int>(maxSeconds * 60);
     while (steps < maxSteps && (steps < 60 || world.AwakeBodyCount() > 0))
     {
         world.FixedStep();
         ++steps;
+        for (const PileScene::Item& item : pile.Items())
+        {
+            if (item.Body->LinearVelocity().Magnitude() > settings.RestLinearThreshold ||
+                item.Body->AngularVelocity().Magnitude() > settings.RestAngularThreshold)
+            {
+                lastMotion = steps;
+                break;
+            }
+        }
     }
-    return {pile.CountOutside(), world.AwakeBodyCount(), steps / 60.0f};
+    return {pile.CountOutside(), world.AwakeBodyCount(), steps / 60.0f, lastMotion / 60.0f};
 }
 
 } // namespace
@@ -47,6 +58,8 @@ TEST(PileSceneTest, TheDemoPileStaysInTheBoxAndSleeps)
     const SettleResult r = Settle(PileOptions{}, 30);
     EXPECT_EQ(r.Outside, 0);
     EXPECT_EQ(r.Awake, 0) << "still moving after " << r.Seconds << " s";
+    EXPECT_LE(r.Seconds - r.LastMotion, 2.0f)
+        << "the pile lay still from " << r.LastMotion << " s but slept at " << r.Seconds << " s";
 }
 
 TEST(PileSceneTest, ItemsShareOneColliderPerKind)

@@ -1,6 +1,8 @@
 #include "Engine/Physics/PhysicsWorld.hpp"
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <stdexcept>
 
 using namespace Engine;
@@ -141,4 +143,155 @@ TEST(RigidBodyTest, ColliderKindsHaveTheirSizes)
     EXPECT_EQ(compound->Type(), ColliderType::Compound);
     auto hull = Collider::ConvexHull({{-1, 0, -1}, {1, 0, -1}, {0, 0, 1}, {0, 2, 0}});
     EXPECT_NEAR(hull->HalfExtents().y, 1.0f, 0.1f);
+}
+
+TEST(RigidBodyTest, ABodyMadeOutsideTheWorldEntersItWherePlaced)
+{
+    PhysicsWorld world;
+    RigidBodyDesc ground;
+    ground.Shape = Collider::Box({5, 0.5f, 5});
+    ground.Mass = 0;
+    ground.Position = {0, -0.5f, 0};
+    auto floor = world.CreateBody(ground);
+    RigidBodyDesc desc;
+    desc.Shape = Collider::Sphere(0.5f);
+    desc.InWorld = false;
+    auto ball = world.CreateBody(desc);
+    EXPECT_FALSE(ball->IsInWorld());
+    EXPECT_EQ(world.BodyCount(), 1);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, -1, kAllLayers, hit));
+    EXPECT_EQ(hit.Body, floor.get()) << "a body outside the world is not hit";
+    Steps(world, 30);
+    EXPECT_EQ(ball->Position(), (Vector3{0, 0, 0})) << "nor does it move";
+
+    ball->SetPose({2, 3, 0}, {});
+    ball->SetLinearVelocity({0, 1, 0});
+    ball->SetInWorld(true);
+    EXPECT_EQ(world.BodyCount(), 2);
+    ASSERT_TRUE(world.Raycast({2, 10, 0}, {0, -1, 0}, -1, kAllLayers, hit));
+    EXPECT_EQ(hit.Body, ball.get());
+    EXPECT_NEAR(hit.Point.y, 3.5f, 1e-3f);
+    Steps(world, 120);
+    EXPECT_NEAR(ball->Position().y, 0.5f, 0.05f) << "thrown up, it fell onto the floor";
+
+    ball->SetInWorld(false);
+    EXPECT_EQ(world.BodyCount(), 1);
+    ball->SetInWorld(false);
+    EXPECT_EQ(world.BodyCount(), 1);
+}
+
+namespace
+{
+
+// A floor, a box on it with a second on top, and a box beside them, all come to rest.
+struct Stack
+{
+    PhysicsWorld World{PhysicsWorld::PileSettings()};
+    std::shared_ptr<RigidBody> Floor, Lower, Upper, Beside, Thrown;
+
+    Stack()
+    {
+        RigidBodyDesc ground;
+        ground.Shape = Collider::Box({5, 0.5f, 5});
+        ground.Mass = 0;
+        ground.Position = {0, -0.5f, 0};
+        Floor = World.CreateBody(ground);
+        Lower = Box({0, 0.5f, 0});
+        Upper = Box({0, 1.5f, 0});
+        Beside = Box({3, 0.5f, 0});
+    }
+    std::shared_ptr<RigidBody> Box(Vector3 at)
+    {
+        RigidBodyDesc desc;
+        desc.Shape = Collider::Box({0.5f, 0.5f, 0.5f});
+        desc.Position = at;
+        return World.CreateBody(desc);
+    }
+};
+
+} // namespace
+
+TEST(RigidBodyTest, ABodyAtRestHoldsStillOnItsOwnUntilSomethingNearItChanges)
+{
+    struct Case
+    {
+        const char* What;
+        std::function<void(Stack&)> Change;
+        bool UpperFalls; // its support is gone: it must come down to the floor
+    };
+    const Case cases[] = {
+        {"the lower box leaves the world", [](Stack& s) { s.Lower->SetInWorld(false); }, true},
+        {"the lower box is destroyed", [](Stack& s) { s.Lower.reset(); }, true},
+        {"the lower box is teleported away",
+         [](Stack& s) {
+             s.Lower->SetPosition({-3, 0.5f, 0});
+         },
+         true},
+        {"the lower box turns kinematic and is carried off",
+         [](Stack& s)
+         {
+             s.Lower->SetKinematic(true);
+             for (int i = 1; i <= 20; ++i)
+             {
+                 s.Lower->SetPosition({0, 0.5f + i * 0.25f, 2.0f});
+                 s.World.FixedStep();
+             }
+         },
+         true},
+        {"the lower box is pushed out",
+         [](Stack& s) {
+             s.Lower->SetLinearVelocity({0, 0, 6});
+         },
+         true},
+        {"a ball is thrown at the upper box",
+         [](Stack& s)
+         {
+             RigidBodyDesc desc;
+             desc.Shape = Collider::Sphere(0.3f);
+             desc.Mass = 3;
+             desc.Position = {-2, 1.5f, 0};
+             desc.LinearVelocity = {12, 0, 0};
+             s.Thrown = s.World.CreateBody(desc);
+         },
+         false},
+        {"gravity turns",
+         [](Stack& s) {
+             s.World.SetGravity({0, 9.81f, 0});
+         },
+         false},
+    };
+    for (const Case& c : cases)
+    {
+        Stack s;
+        Steps(s.World, 120);
+        ASSERT_EQ(s.World.RestingBodyCount(), 3) << c.What;
+        ASSERT_EQ(s.World.AwakeBodyCount(), 0) << c.What;
+        EXPECT_TRUE(s.Upper->IsSleeping() && s.Upper->IsResting());
+        const Vector3 upperAt = s.Upper->Position();
+        Steps(s.World, 60);
+        EXPECT_EQ(s.Upper->Position(), upperAt) << "a resting body does not drift";
+
+        c.Change(s);
+        Steps(s.World, 90);
+        if (c.UpperFalls)
+            EXPECT_NEAR(s.Upper->Position().y, 0.5f, 0.1f) << c.What << ": the upper box hangs in the air";
+        else
+            EXPECT_GT((s.Upper->Position() - upperAt).Magnitude(), 0.3f)
+                << c.What << ": the upper box did not move";
+    }
+}
+
+TEST(RigidBodyTest, WakingOneBodyLeavesTheRestingOnesFarFromItAlone)
+{
+    Stack s;
+    Steps(s.World, 120);
+    ASSERT_EQ(s.World.RestingBodyCount(), 3);
+    s.Beside->AddImpulse({0, 4, 0});
+    EXPECT_FALSE(s.Beside->IsResting());
+    Steps(s.World, 5);
+    EXPECT_TRUE(s.Lower->IsResting());
+    EXPECT_TRUE(s.Upper->IsResting());
+    Steps(s.World, 120);
+    EXPECT_EQ(s.World.RestingBodyCount(), 3) << "the bumped box rests again once it lies still";
 }
