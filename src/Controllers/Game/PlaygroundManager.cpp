@@ -488,8 +488,17 @@ void PlaygroundManager::PourSome(int count)
 {
     const auto start = std::chrono::steady_clock::now();
     m_insidePour = true;
+    int newKinds = 0;
     for (int i = 0; i < count && !m_pour.empty(); ++i)
     {
+        // The first prop of a kind loads its mesh: past a few of those the rest wait a frame.
+        const Models::Game::ItemClass* itemClass = m_pour.front().Entry.Class.get();
+        if (itemClass != nullptr && m_templates.count(static_cast<int>(itemClass->Type)) == 0 &&
+            ++newKinds > std::max(1, m_pourMaxNewKindsPerFrame))
+        {
+            m_pourOwed += static_cast<float>(count - i);
+            break;
+        }
         PendingPour next = std::move(m_pour.front());
         m_pour.pop_front();
         ItemProp* prop = next.Entry.Class != nullptr ? CreatePropParked(*next.Entry.Class) : nullptr;

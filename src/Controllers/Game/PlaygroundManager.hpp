@@ -80,9 +80,11 @@ public:
     // Tuning.
     float m_spawnAreaRatio = 0.7f;
     float m_safetyRadius = 20.0f;
-    // A pour lets this many items in per second of play, and never more than the cap in one frame.
+    // A pour lets this many items in per second of play, never more than the cap in one frame, and
+    // props of at most this many kinds not made before (the first of a kind loads its mesh).
     float m_pourRate = 1000.0f;
     int m_pourMaxPerFrame = 24;
+    int m_pourMaxNewKindsPerFrame = 4;
 
     // One item of a pour: the prop it becomes and where and how it is thrown in (ItemProp::Spawn).
     struct PourEntry

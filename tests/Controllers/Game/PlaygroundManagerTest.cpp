@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <set>
 #include <vector>
 
 namespace SW::Controllers::Game::Testing
@@ -316,10 +317,15 @@ TEST_F(PlaygroundManagerTest, APourLetsItsItemsInAFewPerFrameInOrderWhereTheyWer
     const auto randomState = Engine::Random::GetState();
     std::vector<std::pair<Models::Game::ItemPtr, ItemProp*>> spawned;
     std::vector<std::size_t> perFrame;
+    // Kinds whose first prop (and mesh) a frame made.
+    std::set<Models::Game::ItemType> seen;
+    int newKinds = 0, mostNewKinds = 0;
     bool placed = true;
     field->Pour(entries,
                 [&](const Models::Game::ItemPtr& item, ItemProp* prop)
                 {
+                    newKinds += seen.insert(item->Type).second ? 1 : 0;
+                    mostNewKinds = std::max(mostNewKinds, newKinds);
                     const auto& entry = entries[spawned.size()];
                     placed = placed && prop->Item() == item && prop->Position() == entry.Position &&
                              prop->Body() != nullptr && prop->Body()->IsInWorld() &&
@@ -331,6 +337,7 @@ TEST_F(PlaygroundManagerTest, APourLetsItsItemsInAFewPerFrameInOrderWhereTheyWer
     while (field->IsPouring() && perFrame.size() < 100)
     {
         const std::size_t before = spawned.size();
+        newKinds = 0;
         app->Step();
         perFrame.push_back(spawned.size() - before);
     }
@@ -342,6 +349,7 @@ TEST_F(PlaygroundManagerTest, APourLetsItsItemsInAFewPerFrameInOrderWhereTheyWer
     EXPECT_GE(perFrame.size(), 5u) << "a hundred items came in too few frames";
     for (std::size_t n : perFrame)
         EXPECT_LE(n, static_cast<std::size_t>(field->m_pourMaxPerFrame));
+    EXPECT_LE(mostNewKinds, field->m_pourMaxNewKindsPerFrame) << "a frame loaded too many meshes";
     EXPECT_EQ(Engine::Random::GetState(), randomState) << "pouring drew from the shared sequence";
     EXPECT_GT(field->PourMilliseconds(), 0.0);
 
