@@ -3,6 +3,7 @@
 #include "Appendix/API.hpp"
 #include "Appendix/AppStats.hpp"
 #include "Appendix/BoosterManager.hpp"
+#include "Appendix/Debugger.hpp"
 #include "Appendix/Feedbacks.hpp"
 #include "Appendix/LevelEndBooking.hpp"
 #include "Appendix/LevelProvider.hpp"
@@ -391,7 +392,8 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
     ItemProp* hiddenPowerball = nullptr;
     const auto& items = event.PlaygroundItems;
     const auto spawnStart = std::chrono::steady_clock::now();
-    if (!event.TutorialMode)
+    // Testers may start a tutorial level as an ordinary one.
+    if (!event.TutorialMode || Appendix::Debugger::ShouldSkipTutorialLevels())
     {
         for (std::size_t i = 0; i < items.size() && field != nullptr; ++i)
         {
