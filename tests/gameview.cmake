@@ -6,6 +6,11 @@ if(TARGET tumble_game)
       Controllers/Views/GameSceneTest.cpp
       Controllers/Views/GameLosePopupTest.cpp
       Controllers/Views/MainViewTest.cpp
+      Controllers/Views/SettingsPopupTest.cpp
+      Controllers/Views/PlayerEditionPopupTest.cpp
+      Controllers/Views/LanguagesPopupTest.cpp
+      Controllers/Views/AppRatingPopupTest.cpp
+      Controllers/Views/DebuggerPopupTest.cpp
       UI/ComboBarTest.cpp
       UI/HudIconsTest.cpp
       UI/StorageBarTest.cpp

@@ -5,16 +5,21 @@
 #include "Controllers/Game/GameEffects.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Controllers/Scenes/OverlayAnimator.hpp"
+#include "Controllers/Views/AppRatingPopup.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
+#include "Controllers/Views/DebuggerPopup.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameViewTemplate.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/LanguagesPopup.hpp"
 #include "Controllers/Views/LeaveGameAsk.hpp"
 #include "Controllers/Views/MainView.hpp"
 #include "Controllers/Views/OutOfLifePopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Controllers/Views/PlayerEditionPopup.hpp"
+#include "Controllers/Views/SettingsPopup.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -24,6 +29,7 @@
 #include "Engine/UI/CanvasScaler.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
+#include "Features/Reviews/AppReviewManager.hpp"
 #include "Framework/Core/CameraManager.hpp"
 #include "Framework/FX/HapticManager.hpp"
 #include "Framework/FX/Particles/ParticleManager.hpp"
@@ -125,6 +131,8 @@ GameScene::Refs GameScene::Build(Engine::Resources::ResourceCache* resources)
     services->AddComponent<Norva::FX::HapticManager>();
     auto* particles = services->AddComponent<Norva::FX::Particles::ParticleManager>();
     Controllers::Game::GameEffects::RegisterParticles(*particles);
+    // The rating prompt's review flow: a like leads to the platform's review.
+    auto* reviews = services->AddComponent<Norva::Features::Reviews::AppReviewManager>();
     auto* pool = services->AddComponent<Norva::Tools::Pool::Pool>();
     pool->m_pooledItems = Controllers::Game::GameAnimator::PooledParticles();
     services->SetActive(true);
@@ -147,6 +155,12 @@ GameScene::Refs GameScene::Build(Engine::Resources::ResourceCache* resources)
     Views::GameWinPopup::Build(views);
     Views::PerkBuyPopup::Build(views);
     Views::OutOfLifePopup::Build(views);
+    // The settings and what opens from them; the name editor over the settings.
+    Views::SettingsPopup::Build(views);
+    Views::PlayerEditionPopup::Build(views);
+    Views::LanguagesPopup::Build(views);
+    Views::AppRatingPopup::Build(views)->m_appReviewManager = reviews;
+    Views::DebuggerPopup::Build(views);
     if (auto popup = SW::UI::ActionPopup::CreateTemplate("p_generic"))
         popup->Instantiate(views);
     refs.Field->SetPickingArea(refs.Game->m_pickingArea);
