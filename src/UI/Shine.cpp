@@ -27,8 +27,8 @@ void Shine::Play()
     Engine::UI::CanvasGroup* group = m_group;
     node->SetActive(true);
     group->Alpha = 1.0f;
-    m_tween = Engine::Tweens::To([group] { return group->Alpha; }, [group](float a) { group->Alpha = a; }, 0.0f,
-                                 CT_FADE)
+    m_tween = Engine::Tweens::To([group] { return group->Alpha; }, [group](float a) { group->Alpha = a; },
+                                 0.0f, CT_FADE)
                   .SetDelay(CT_HOLD)
                   .SetEase(Engine::Ease::InQuad)
                   .SetUnscaled(true)

@@ -55,7 +55,8 @@ bool AppRatingPopup::ShouldOpen(const std::any& _parameters, std::function<void(
     if (m_appReviewManager != nullptr)
         m_appReviewManager->PreloadReview();
     else
-        Engine::Log::Error(Engine::LogTag::SW, "no AppReviewManager in the scene: a like cannot lead to a review");
+        Engine::Log::Error(Engine::LogTag::SW,
+                           "no AppReviewManager in the scene: a like cannot lead to a review");
     return BasePopupView::ShouldOpen(_parameters, onOpenCallback);
 }
 
@@ -114,8 +115,9 @@ AppRatingPopup* AppRatingPopup::Build(Engine::Node* parent)
     face.Child("Glow", -30, -30, -30, -30).FillImage(UISkin::Sky, UIBuilder::Shape::Disc)->Type =
         Engine::UI::Image::ImageType::Simple;
     face.Child("Icon").Icon(HudIcons::CT_HEART_EYES);
-    column.Item("Description", 780, 130).Text("apprating.description", UISkin::FontHeading, UISkin::Ink)->Wrap =
-        true;
+    column.Item("Description", 780, 130)
+        .Text("apprating.description", UISkin::FontHeading, UISkin::Ink)
+        ->Wrap = true;
 
     UIBuilder answers = column.Item("Answers", 800, 170).AsRow(40);
     auto answer = [&answers](const char* name, const std::string& key, UIBuilder::ButtonStyle style,
@@ -129,8 +131,8 @@ AppRatingPopup* AppRatingPopup::Build(Engine::Node* parent)
         row.Item("Label", -1, 110, 1, -1).Text(key, UISkin::FontButton, UISkin::OnColor)->Wrap = false;
         return button;
     };
-    popup->m_dislikeButton =
-        answer("DislikeButton", "apprating.dislike", UIBuilder::ButtonStyle::Secondary, HudIcons::CT_THUMBS_DOWN);
+    popup->m_dislikeButton = answer("DislikeButton", "apprating.dislike", UIBuilder::ButtonStyle::Secondary,
+                                    HudIcons::CT_THUMBS_DOWN);
     popup->m_likeButton =
         answer("LikeButton", "apprating.like", UIBuilder::ButtonStyle::Primary, HudIcons::CT_THUMBS_UP);
     UIBuilder::Attach(*popup, frame);

@@ -195,8 +195,8 @@ void DebuggerPopup::OnPlayButtonClicked()
     if (IsCoins(text))
     {
         Feedbacks::Click();
-        Norva::Features::Economy::Wallet::Credit(CT_EDITOR_COINS, Norva::Features::Economy::Currency::Coins, true,
-                                                CT_EDITOR_ITEM, CT_EDITOR_ITEM, false);
+        Norva::Features::Economy::Wallet::Credit(CT_EDITOR_COINS, Norva::Features::Economy::Currency::Coins,
+                                                 true, CT_EDITOR_ITEM, CT_EDITOR_ITEM, false);
         return;
     }
     if (!TryParseLevel(text, level))
@@ -224,7 +224,8 @@ void DebuggerPopup::OnEnable()
     if (m_playButton != nullptr)
         m_tokens.push_back(m_playButton->OnClick.Subscribe([this] { OnPlayButtonClicked(); }));
     if (m_levelField != nullptr)
-        m_tokens.push_back(m_levelField->OnSubmit.Subscribe([this](const std::string&) { OnPlayButtonClicked(); }));
+        m_tokens.push_back(
+            m_levelField->OnSubmit.Subscribe([this](const std::string&) { OnPlayButtonClicked(); }));
     if (m_closeButton != nullptr)
         m_tokens.push_back(m_closeButton->OnClick.Subscribe([this] { OnCloseButtonClicked(); }));
 }
@@ -249,8 +250,8 @@ DebuggerPopup* DebuggerPopup::Build(Engine::Node* parent)
 
     UIBuilder reset = column.Item("ResetButton", 840, 140);
     popup->m_resetButton = reset.PillButton("", UIBuilder::ButtonStyle::Negative);
-    UIBuilder resetRow =
-        UIBuilder(reset.Node()->Find("Face")).Row("Row", 16, {24, 24, 8, 8}, Engine::UI::TextAnchor::MiddleCenter);
+    UIBuilder resetRow = UIBuilder(reset.Node()->Find("Face"))
+                             .Row("Row", 16, {24, 24, 8, 8}, Engine::UI::TextAnchor::MiddleCenter);
     resetRow.Item("Icon", 90, 90).Icon(HudIcons::CT_RESET);
     resetRow.Item("Label", 520, 100).Text("debugger.reset", UISkin::FontButton, UISkin::OnColor);
 
@@ -263,9 +264,11 @@ DebuggerPopup* DebuggerPopup::Build(Engine::Node* parent)
     popup->m_levelField->CharacterLimit = 9;
     popup->m_levelField->CaretColor = UISkin::Ink;
     popup->m_levelField->TextComponent->SetColor(UISkin::Ink);
-    popup->m_levelField->Placeholder->GetNode()->AddComponent<Keel::Localize::TextStaticLocalizer>()->stringKey =
-        "debugger.field.placeholder";
-    popup->m_playButton = play.Item("PlayButton", 256, 150).PillButton("debugger.play", UIBuilder::ButtonStyle::Primary);
+    popup->m_levelField->Placeholder->GetNode()
+        ->AddComponent<Keel::Localize::TextStaticLocalizer>()
+        ->stringKey = "debugger.field.placeholder";
+    popup->m_playButton =
+        play.Item("PlayButton", 256, 150).PillButton("debugger.play", UIBuilder::ButtonStyle::Primary);
 
     UIBuilder::Attach(*popup, frame);
     return popup;

@@ -37,7 +37,8 @@ constexpr Engine::Color kCard{1, 1, 1, 1};
 std::string LanguagesPopup::NativeName(const Locale& _locale, bool _withRegion)
 {
     const std::string id = _locale.Identifier();
-    std::string name = CultureNames::NativeLanguageMenuName(id).value_or(LocaleManager::LanguageName(_locale));
+    std::string name =
+        CultureNames::NativeLanguageMenuName(id).value_or(LocaleManager::LanguageName(_locale));
     if (_withRegion)
         if (const auto region = CultureNames::NativeRegionName(id))
             name += " (" + *region + ")";
@@ -72,7 +73,8 @@ LanguagesPopup::Cell& LanguagesPopup::CellAt(std::size_t index)
             row.AsRow(kSpacing, {}, Engine::UI::TextAnchor::MiddleCenter);
             m_rows.push_back(row.Node());
         }
-        UIBuilder card = UIBuilder(m_rows[rowIndex]).Item("Language" + std::to_string(i), kCellWidth, kCellHeight);
+        UIBuilder card =
+            UIBuilder(m_rows[rowIndex]).Item("Language" + std::to_string(i), kCellWidth, kCellHeight);
         Cell cell;
         cell.Node = card.Node();
         UIBuilder face = card.Child("Card", 0, 10, 0, 0);
@@ -105,8 +107,9 @@ void LanguagesPopup::FillList()
         cell.Node->SetActive(true);
         // Two countries of one language tell their regions apart.
         const bool shared = std::count_if(locales.begin(), locales.end(),
-                                          [&](const LocalePtr& other)
-                                          { return other->LanguageCode() == locales[i]->LanguageCode(); }) > 1;
+                                          [&](const LocalePtr& other) {
+                                              return other->LanguageCode() == locales[i]->LanguageCode();
+                                          }) > 1;
         cell.Name->SetText(NativeName(*locales[i], shared));
     }
     for (std::size_t i = locales.size(); i < m_cells.size(); ++i)
@@ -160,7 +163,8 @@ void LanguagesPopup::OnEnable()
     m_tokens.clear();
     if (m_closeButton != nullptr)
         m_tokens.push_back(m_closeButton->OnClick.Subscribe([this] { OnCloseButtonClicked(); }));
-    m_tokens.push_back(LocaleManager::OnSelectedLocaleChanged.Subscribe([this](const auto&...) { RefreshMarks(); }));
+    m_tokens.push_back(
+        LocaleManager::OnSelectedLocaleChanged.Subscribe([this](const auto&...) { RefreshMarks(); }));
 }
 
 void LanguagesPopup::OnDisable()

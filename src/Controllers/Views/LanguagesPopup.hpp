@@ -49,7 +49,8 @@ public:
 
     // A locale's language in its own words ("Deutsch", "日本語"); with its region when `withRegion`
     // ("Português (Brasil)"). The English name when the platform knows no native one.
-    static std::string NativeName(const Norva::Features::Localization::Locale& _locale, bool _withRegion = false);
+    static std::string NativeName(const Norva::Features::Localization::Locale& _locale,
+                                  bool _withRegion = false);
 
     static LanguagesPopup* Build(Engine::Node* parent);
 

@@ -104,8 +104,10 @@ void PlayerEditionPopup::OnEnable()
         m_tokens.push_back(m_closeButton->OnClick.Subscribe([this] { OnCloseButtonClicked(); }));
     if (m_inputField != nullptr)
     {
-        m_tokens.push_back(m_inputField->OnValueChanged.Subscribe([this](const std::string&) { RefreshButtons(); }));
-        m_tokens.push_back(m_inputField->OnSubmit.Subscribe([this](const std::string&) { OnSaveButtonClicked(); }));
+        m_tokens.push_back(
+            m_inputField->OnValueChanged.Subscribe([this](const std::string&) { RefreshButtons(); }));
+        m_tokens.push_back(
+            m_inputField->OnSubmit.Subscribe([this](const std::string&) { OnSaveButtonClicked(); }));
         // The keyboard comes up once the popup takes input: the player came here to type.
         m_tokens.push_back(OnViewOpened.Subscribe([this] { m_inputField->ActivateInputField(); }));
     }
@@ -135,8 +137,9 @@ PlayerEditionPopup* PlayerEditionPopup::Build(Engine::Node* parent)
     popup->m_inputField->CaretColor = UISkin::Ink;
     popup->m_inputField->CompositionUnderlineColor = UISkin::Ink;
     popup->m_inputField->TextComponent->SetColor(UISkin::Ink);
-    popup->m_inputField->Placeholder->GetNode()->AddComponent<Keel::Localize::TextStaticLocalizer>()->stringKey =
-        "player.edition.placeholder";
+    popup->m_inputField->Placeholder->GetNode()
+        ->AddComponent<Keel::Localize::TextStaticLocalizer>()
+        ->stringKey = "player.edition.placeholder";
     popup->m_clearButton = box.Place("ClearButton", {1.0f, 0.5f}, {96, 96}, {-24, 0})
                                .IconButton(HudIcons::CT_CLOSE, UIBuilder::ButtonStyle::Unusable);
 

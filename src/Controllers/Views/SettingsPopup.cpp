@@ -48,8 +48,8 @@ void OpenAdditive(const char* id)
 }
 
 // A square tile that shows one switch: blue with its check badge when on, grey when off.
-SettingsPopup::SwitchTile BuildSwitchTile(const UIBuilder& row, const std::string& name, std::string_view icon,
-                                          const std::string& labelKey)
+SettingsPopup::SwitchTile BuildSwitchTile(const UIBuilder& row, const std::string& name,
+                                          std::string_view icon, const std::string& labelKey)
 {
     SettingsPopup::SwitchTile tile;
     UIBuilder slot = row.Item(name, 190, 262);
@@ -104,8 +104,8 @@ Engine::UI::Button* BuildRowButton(const UIBuilder& column, const std::string& n
 {
     UIBuilder item = column.Item(name, 840, 150);
     Engine::UI::Button* button = item.PillButton("", UIBuilder::ButtonStyle::Secondary);
-    UIBuilder row =
-        UIBuilder(item.Node()->Find("Face")).Row("Row", 20, {30, 36, 10, 10}, Engine::UI::TextAnchor::MiddleLeft);
+    UIBuilder row = UIBuilder(item.Node()->Find("Face"))
+                        .Row("Row", 20, {30, 36, 10, 10}, Engine::UI::TextAnchor::MiddleLeft);
     row.Item("Icon", 96, 96).Icon(icon);
     row.Item("Label", -1, 110, 1, -1)
         .Text(labelKey, UISkin::FontBody, UISkin::OnColor, Engine::UI::TextAnchor::MiddleLeft)
@@ -167,7 +167,8 @@ void SettingsPopup::Refresh()
         m_debugButton->GetNode()->SetActive(debug);
     // The panel fits its rows, the debug button's included when it shows.
     if (m_popupContainer != nullptr)
-        m_popupContainer->SetSizeDelta({m_popupContainer->SizeDelta().x, debug ? CT_HEIGHT + CT_DEBUG_ROW : CT_HEIGHT});
+        m_popupContainer->SetSizeDelta(
+            {m_popupContainer->SizeDelta().x, debug ? CT_HEIGHT + CT_DEBUG_ROW : CT_HEIGHT});
 }
 
 void SettingsPopup::ShowSwitch(Switch _switch, bool animated)
@@ -301,7 +302,8 @@ void SettingsPopup::OnDisable()
 
 SettingsPopup* SettingsPopup::Build(Engine::Node* parent)
 {
-    UIBuilder::PopupFrame frame = UIBuilder(parent).Popup("SettingsPopup", {940, CT_HEIGHT}, "settings.title");
+    UIBuilder::PopupFrame frame =
+        UIBuilder(parent).Popup("SettingsPopup", {940, CT_HEIGHT}, "settings.title");
     auto* popup = frame.Root->AddComponent<SettingsPopup>();
     popup->m_closeButton = frame.CloseButton;
     UIBuilder column = frame.ContentBuilder().Column("Rows", 26, {0, 0, 30, 0});
@@ -322,10 +324,10 @@ SettingsPopup* SettingsPopup::Build(Engine::Node* parent)
     UIBuilder avatar = top.Item("Avatar", 150, 150);
     avatar.Fill(UISkin::Sky, UIBuilder::Shape::Disc);
     avatar.Child("Icon", 22, 22, 22, 22).Icon(HudIcons::CT_AVATAR);
-    popup->m_nameLabel =
-        top.Item("Name", -1, 120, 1, -1).Value(UISkin::FontHeading, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
-    popup->m_nameEditButton = top.Item("NameEditButton", 124, 124).IconButton(HudIcons::CT_PENCIL,
-                                                                              UIBuilder::ButtonStyle::Secondary);
+    popup->m_nameLabel = top.Item("Name", -1, 120, 1, -1)
+                             .Value(UISkin::FontHeading, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
+    popup->m_nameEditButton = top.Item("NameEditButton", 124, 124)
+                                  .IconButton(HudIcons::CT_PENCIL, UIBuilder::ButtonStyle::Secondary);
     UIBuilder id = profile.Place("Id", {0.5f, 0.0f}, {784, 76}, {0, 22});
     id.Fill(Engine::Color{1, 1, 1, 0.75f}, UIBuilder::Shape::Medium, true);
     popup->m_idLabel = id.Child("Label", 20, 4, 20, 4).Value(UISkin::FontCaption, UISkin::InkSoft);
@@ -335,8 +337,8 @@ SettingsPopup* SettingsPopup::Build(Engine::Node* parent)
         .Child("Caption", 10, 4, 10, 4)
         .Text("settings.copied", UISkin::FontBody, UISkin::Primary);
 
-    popup->m_languagesButton =
-        BuildRowButton(column, "LanguagesButton", HudIcons::CT_GLOBE, "settings.language", &popup->m_languageLabel);
+    popup->m_languagesButton = BuildRowButton(column, "LanguagesButton", HudIcons::CT_GLOBE,
+                                              "settings.language", &popup->m_languageLabel);
     popup->m_supportButton =
         BuildRowButton(column, "SupportButton", HudIcons::CT_MAIL, "settings.support", nullptr);
 
@@ -346,8 +348,8 @@ SettingsPopup* SettingsPopup::Build(Engine::Node* parent)
 
     UIBuilder debug = column.Item("DebugButton", 520, 120);
     popup->m_debugButton = debug.PillButton("", UIBuilder::ButtonStyle::Negative);
-    UIBuilder debugRow =
-        UIBuilder(debug.Node()->Find("Face")).Row("Row", 16, {24, 24, 8, 8}, Engine::UI::TextAnchor::MiddleCenter);
+    UIBuilder debugRow = UIBuilder(debug.Node()->Find("Face"))
+                             .Row("Row", 16, {24, 24, 8, 8}, Engine::UI::TextAnchor::MiddleCenter);
     debugRow.Item("Icon", 80, 80).Icon(HudIcons::CT_BUG);
     debugRow.Item("Label", 340, 90).Text("settings.debug", UISkin::FontBody, UISkin::OnColor);
     debug.Node()->SetActive(false);

@@ -56,13 +56,10 @@ protected:
         SW::Models::Game::GameParams params = Player::GetNextGameParams();
         std::optional<SW::Models::Game::Level> level;
         ASSERT_TRUE(SW::Models::Game::Level::TryCreateFallback(params, level));
-        m_refs.UI->OpenView(MainView::CT_VIEW_ID,
-                            SW::Models::Game::GameResult{params,
-                                                         *level,
-                                                         {},
-                                                         SW::Models::Game::GameplayStopReason::LevelSuccess,
-                                                         {},
-                                                         {}});
+        m_refs.UI->OpenView(
+            MainView::CT_VIEW_ID,
+            SW::Models::Game::GameResult{
+                params, *level, {}, SW::Models::Game::GameplayStopReason::LevelSuccess, {}, {}});
         ASSERT_TRUE(RunUntil([&] { return Home().IsApplyingResults(); }, 5.0));
         ASSERT_TRUE(RunUntil([&] { return !Home().IsApplyingResults(); }, 10.0));
         Run(0.5);
@@ -160,7 +157,8 @@ TEST_F(AppRatingPopupTest, OnlyALikeWithAPreparedRequestOpensTheReview)
         TapButton(Popup().*c.Button);
         ASSERT_TRUE(RunUntil([&] { return !View(AppRatingPopup::CT_VIEW_ID)->IsOpened(); }, 3.0)) << c.Name;
         Run(0.2);
-        EXPECT_EQ(opener.Opened(std::chrono::milliseconds(c.Reviewed ? 3000 : 300)), c.Reviewed ? kReviewPage : "")
+        EXPECT_EQ(opener.Opened(std::chrono::milliseconds(c.Reviewed ? 3000 : 300)),
+                  c.Reviewed ? kReviewPage : "")
             << c.Name;
         if (c.Reviewed)
         {

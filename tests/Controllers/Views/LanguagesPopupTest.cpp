@@ -55,8 +55,8 @@ TEST_F(LanguagesPopupTest, EveryShippedLanguageShowsByItsOwnNameAndTheCurrentOne
     for (const LanguagesPopup::Cell& cell : Popup().Cells())
         if (cell.Node->ActiveInHierarchy())
             names.insert(cell.Name->GetText());
-    EXPECT_EQ(names, (std::set<std::string>{"English", "Français", "Deutsch", "Español", "Italiano", "Português",
-                                            "Русский", "日本語", "한국어", "中文"}));
+    EXPECT_EQ(names, (std::set<std::string>{"English", "Français", "Deutsch", "Español", "Italiano",
+                                            "Português", "Русский", "日本語", "한국어", "中文"}));
     const LanguagesPopup::Cell* selected = Popup().SelectedCell();
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(selected->Locale->Identifier(), "en-US");
@@ -79,14 +79,16 @@ TEST_F(LanguagesPopupTest, ChoosingALanguageRendersEveryOpenTextAtOnceAndIsKept)
     EXPECT_EQ(Popup().SelectedCell(), japanese);
     EXPECT_TRUE(japanese->Check->ActiveSelf());
     EXPECT_FALSE(CellOf("en-US")->Check->ActiveSelf());
-    EXPECT_EQ(Keel::Storage::PrefStorage::GetString(LocaleManager::PF_GAME_LOCALE), "ja-JP") << "kept for the next start";
+    EXPECT_EQ(Keel::Storage::PrefStorage::GetString(LocaleManager::PF_GAME_LOCALE), "ja-JP")
+        << "kept for the next start";
 
     // The settings show the new language when they open again.
     TapButton(Popup().m_closeButton);
     ASSERT_TRUE(RunUntil([&] { return !View(LanguagesPopup::CT_VIEW_ID)->IsOpened(); }, 3.0));
     m_refs.UI->OpenViewAdditive(SettingsPopup::CT_VIEW_ID);
     ASSERT_TRUE(RunUntil([&] { return IsReady(SettingsPopup::CT_VIEW_ID); }, 3.0));
-    EXPECT_EQ(dynamic_cast<SettingsPopup*>(View(SettingsPopup::CT_VIEW_ID))->m_languageLabel->GetText(), "日本語");
+    EXPECT_EQ(dynamic_cast<SettingsPopup*>(View(SettingsPopup::CT_VIEW_ID))->m_languageLabel->GetText(),
+              "日本語");
 }
 
 } // namespace

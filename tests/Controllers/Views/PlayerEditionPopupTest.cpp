@@ -22,7 +22,10 @@ using SW::Appendix::Player;
 class PlayerEditionPopupTest : public TumbleTest::GameViewFixture
 {
 protected:
-    PlayerEditionPopup& Popup() { return *dynamic_cast<PlayerEditionPopup*>(View(PlayerEditionPopup::CT_VIEW_ID)); }
+    PlayerEditionPopup& Popup()
+    {
+        return *dynamic_cast<PlayerEditionPopup*>(View(PlayerEditionPopup::CT_VIEW_ID));
+    }
     SettingsPopup& Settings() { return *dynamic_cast<SettingsPopup*>(View(SettingsPopup::CT_VIEW_ID)); }
     Engine::UI::InputField& Field() { return *Popup().m_inputField; }
 
@@ -54,7 +57,10 @@ protected:
     }
 
     // What the player does when no backend is attached: each change of the record is one such line.
-    std::size_t BackendCalls() { return LogLines().Count("No backend attached; the player record is sent later."); }
+    std::size_t BackendCalls()
+    {
+        return LogLines().Count("No backend attached; the player record is sent later.");
+    }
 };
 
 TEST_F(PlayerEditionPopupTest, TheFieldHoldsTheNameWithTheKeyboardUpAndClearEmptiesIt)

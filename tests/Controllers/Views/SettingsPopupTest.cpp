@@ -88,8 +88,10 @@ TEST_F(SettingsPopupTest, AFreshInstallHasEverySwitchOnAndATapAppliesAndStoresIt
          }},
         {Switch::SFX, [] { return Settings::SFX(); },
          [&] { return Sounds().GetGroupVolume(Settings::CT_EFFECTS_GROUP) == effectsVolume; }},
-        {Switch::Haptics, [] { return Settings::Haptics(); }, [] { return Engine::Platform::Haptics::IsEnabled(); }},
-        {Switch::Notifications, [] { return Settings::Notifications(); }, [] { return Settings::Notifications(); }},
+        {Switch::Haptics, [] { return Settings::Haptics(); },
+         [] { return Engine::Platform::Haptics::IsEnabled(); }},
+        {Switch::Notifications, [] { return Settings::Notifications(); },
+         [] { return Settings::Notifications(); }},
     };
     for (const Case& c : cases)
     {
@@ -132,7 +134,8 @@ TEST_F(SettingsPopupTest, TheLabelsShowTheIdVersionAndNameAndTheIdIsCopiedWithAS
     OpenFromMain();
     const std::string id = SW::Appendix::Player::GetUserID();
     EXPECT_EQ(Popup().m_idLabel->GetText(), "ID: " + id);
-    EXPECT_EQ(Popup().m_versionLabel->GetText(), "Version " + SW::Appendix::SettingsActions::ApplicationVersion());
+    EXPECT_EQ(Popup().m_versionLabel->GetText(),
+              "Version " + SW::Appendix::SettingsActions::ApplicationVersion());
     EXPECT_EQ(Popup().m_nameLabel->GetText(), SW::Appendix::Player::GetUsername());
     EXPECT_EQ(Popup().m_languageLabel->GetText(), "English");
 
@@ -174,7 +177,8 @@ TEST_F(SettingsPopupTest, TheLegalPagesAndTheSupportMailOpenAfterTheirDelays)
         opener.Clear();
         Engine::Input::Scripted().Tap(CentreOf((Popup().*c.Row)->GetNode()), 1);
         Run(c.Delay - 0.1);
-        EXPECT_EQ(opener.Opened(std::chrono::milliseconds(150)), "") << c.Prefix << " opened before its delay";
+        EXPECT_EQ(opener.Opened(std::chrono::milliseconds(150)), "")
+            << c.Prefix << " opened before its delay";
         Run(0.2);
         EXPECT_EQ(opener.Opened().rfind(c.Prefix, 0), 0u) << c.Prefix;
     }
