@@ -10,7 +10,7 @@ namespace SW::UI
 Shine* Shine::Create(const UIBuilder& parent, UIBuilder::Shape shape)
 {
     UIBuilder glow = parent.Child("Shine", -6, -6, -6, -6);
-    glow.Fill(Engine::Color{1.0f, 1.0f, 1.0f, 0.9f}, shape);
+    glow.Fill(Engine::Color{1.0f, 1.0f, 1.0f, 1.0f}, shape);
     auto* shine = glow.Node()->AddComponent<Shine>();
     shine->m_group = glow.Node()->AddComponent<Engine::UI::CanvasGroup>();
     // A glow never takes the tap meant for what it covers.
