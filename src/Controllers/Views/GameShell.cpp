@@ -597,6 +597,9 @@ int GameShell::Main(int argc, char** argv)
         return 3;
     }
     Session& session = *openedSession;
+    // With a backend, the player's record (its name above all) is created and kept up to date there.
+    if (!Appendix::API::IsOffline())
+        Appendix::API::InstallPlayerBackend();
     Appendix::Player::Warmup();
     auto saveFailed = [](const PreferenceStore::Failure& e)
     {
