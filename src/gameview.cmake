@@ -51,6 +51,18 @@ set(TUMBLE_GAMEVIEW_UI_SOURCES
   UI/NavigationBarButton.cpp
 )
 
+# The settings, the name editor, the language list, the rating prompt and the debug tools.
+list(APPEND TUMBLE_GAMEVIEW_SOURCES
+  Controllers/Views/SettingsPopup.cpp
+  Controllers/Views/PlayerEditionPopup.cpp
+  Controllers/Views/LanguagesPopup.cpp
+  Controllers/Views/AppRatingPopup.cpp
+  Controllers/Views/DebuggerPopup.cpp
+)
+list(APPEND TUMBLE_GAMEVIEW_UI_SOURCES
+  UI/Shine.cpp
+)
+
 if(TARGET tumble_game)
   # The widgets folder may already be gathered by the game library's own list.
   get_target_property(_tumble_game_sources tumble_game SOURCES)

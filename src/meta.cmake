@@ -22,6 +22,7 @@ add_library(tumble_meta STATIC
   Appendix/AppStats.cpp
   Appendix/Player.cpp
   Appendix/Privacy.cpp
+  Appendix/Debugger.cpp
   Framework/Save/SaveManager.cpp
 )
 target_link_libraries(tumble_meta PUBLIC tumble_platform tumble_rules tumble_core)

@@ -7,6 +7,11 @@ if(TARGET tumble_game)
       Controllers/Views/GameLosePopupTest.cpp
       Controllers/Views/MainViewTest.cpp
       Controllers/Scenes/StartupSceneTest.cpp
+      Controllers/Views/SettingsPopupTest.cpp
+      Controllers/Views/PlayerEditionPopupTest.cpp
+      Controllers/Views/LanguagesPopupTest.cpp
+      Controllers/Views/AppRatingPopupTest.cpp
+      Controllers/Views/DebuggerPopupTest.cpp
       UI/ComboBarTest.cpp
       UI/HudIconsTest.cpp
       UI/StorageBarTest.cpp

@@ -1,10 +1,10 @@
 #include "Appendix/Player.hpp"
 
+#include "Appendix/Debugger.hpp"
 #include "Appendix/RemoteConfig.hpp"
 #include "Engine/Core/Guid.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Storage/PrefStorage.hpp"
-#include "Storage/PrefStorageKeys.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -197,7 +197,7 @@ SW::Models::Game::GameParams Player::GetNextGameParams()
 
 std::string Player::GetContentVersion()
 {
-    if (PrefStorage::GetBool(Keel::Storage::PrefStorageKeys::PF_DEBUGGER_ADS_CONTENT))
+    if (Debugger::ShouldUseAdsContent())
     {
         return "-1";
     }

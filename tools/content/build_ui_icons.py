@@ -61,6 +61,21 @@ medal_2: 2nd-place-medal
 medal_3: 3rd-place-medal
 weekly: spiral-calendar |rim
 free_life: heart-with-ribbon |rim
+music: musical-notes |rim
+sound: speaker-high-volume |rim
+haptics: vibration-mode |rim
+bell: bell |rim
+pencil: pencil |rim
+globe: globe-with-meridians |rim
+document: page-facing-up |rim
+shield: shield |rim
+mail: envelope |rim
+bug: bug |rim
+thumbs_up: thumbs-up |rim
+thumbs_down: thumbs-down |rim
+avatar: bust-in-silhouette |rim
+heart_eyes: smiling-face-with-heart-eyes
+reset: counterclockwise-arrows-button |rim
 """
 
 # Metal tones of the crown tiers (hue, lightness, saturation), on top of the recolouring targets.

@@ -4,16 +4,21 @@
 #include "Controllers/Game/GameEffects.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Controllers/Scenes/OverlayAnimator.hpp"
+#include "Controllers/Views/AppRatingPopup.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
+#include "Controllers/Views/DebuggerPopup.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameViewTemplate.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/LanguagesPopup.hpp"
 #include "Controllers/Views/LeaveGameAsk.hpp"
 #include "Controllers/Views/MainView.hpp"
 #include "Controllers/Views/OutOfLifePopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Controllers/Views/PlayerEditionPopup.hpp"
+#include "Controllers/Views/SettingsPopup.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -23,6 +28,7 @@
 #include "Engine/UI/CanvasScaler.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
+#include "Features/Reviews/AppReviewManager.hpp"
 #include "Framework/Core/CameraManager.hpp"
 #include "Framework/FX/HapticManager.hpp"
 #include "Framework/FX/Particles/ParticleManager.hpp"
@@ -128,6 +134,8 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
         services->AddComponent<Norva::FX::HapticManager>();
     auto* particles = services->AddComponent<Norva::FX::Particles::ParticleManager>();
     Controllers::Game::GameEffects::RegisterParticles(*particles);
+    // The rating prompt's review flow: a like leads to the platform's review.
+    auto* reviews = services->AddComponent<Norva::Features::Reviews::AppReviewManager>();
     auto* pool = services->AddComponent<Norva::Tools::Pool::Pool>();
     pool->m_pooledItems = Controllers::Game::GameAnimator::PooledParticles();
     services->SetActive(true);
@@ -187,6 +195,18 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
     lazy(Views::PerkBuyPopup::CT_VIEW_ID, [](Node* parent) { return Views::PerkBuyPopup::Build(parent); });
     lazy(Views::OutOfLifePopup::CT_VIEW_ID,
          [](Node* parent) { return Views::OutOfLifePopup::Build(parent); });
+    // The settings and what opens from them; the name editor over the settings.
+    lazy(Views::SettingsPopup::CT_VIEW_ID, [](Node* parent) { return Views::SettingsPopup::Build(parent); });
+    lazy(Views::PlayerEditionPopup::CT_VIEW_ID, [](Node* parent) { return Views::PlayerEditionPopup::Build(parent); });
+    lazy(Views::LanguagesPopup::CT_VIEW_ID, [](Node* parent) { return Views::LanguagesPopup::Build(parent); });
+    lazy(Views::AppRatingPopup::CT_VIEW_ID,
+         [reviews](Node* parent)
+         {
+             auto* popup = Views::AppRatingPopup::Build(parent);
+             popup->m_appReviewManager = reviews;
+             return popup;
+         });
+    lazy(Views::DebuggerPopup::CT_VIEW_ID, [](Node* parent) { return Views::DebuggerPopup::Build(parent); });
     lazy("p_generic",
          [](Node* parent) -> Norva::UI::UIView*
          {

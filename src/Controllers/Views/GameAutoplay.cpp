@@ -3,6 +3,7 @@
 #include "Controllers/Game/ItemProp.hpp"
 #include "Controllers/Game/PickingDetector.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
+#include "Controllers/Views/AppRatingPopup.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameView.hpp"
@@ -232,6 +233,13 @@ bool GameAutoplay::ActOnPopups()
         if (IsReady("p_generic"))
             if (Engine::Node* action = message->GetNode()->FindDeep("ActionButton"))
                 TapButton(action->GetComponent<Engine::UI::Button>());
+        return true;
+    }
+    if (auto* rating = OpenedView<AppRatingPopup>(AppRatingPopup::CT_VIEW_ID))
+    {
+        // The bot has no opinion: it closes the prompt, which answers "none".
+        if (IsReady(AppRatingPopup::CT_VIEW_ID))
+            TapButton(rating->m_closeButton);
         return true;
     }
     if (auto* outOfLives = OpenedView<OutOfLifePopup>(OutOfLifePopup::CT_VIEW_ID))

@@ -664,6 +664,10 @@ int GameShell::Main(int argc, char** argv)
         return 3;
     }
     Session& session = *openedSession;
+    // With a backend, the player's record (its name above all) is created and kept up to date there;
+    // start-up makes it (Player::Warmup) once the services are up.
+    if (!Appendix::API::IsOffline())
+        Appendix::API::InstallPlayerBackend();
     auto saveFailed = [](const PreferenceStore::Failure& e)
     {
         std::fprintf(stderr, "tumble: progress could not be saved: %s\n", e.what());

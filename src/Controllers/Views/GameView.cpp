@@ -3,6 +3,7 @@
 #include "Appendix/API.hpp"
 #include "Appendix/AppStats.hpp"
 #include "Appendix/BoosterManager.hpp"
+#include "Appendix/Debugger.hpp"
 #include "Appendix/Feedbacks.hpp"
 #include "Appendix/LevelEndBooking.hpp"
 #include "Appendix/LevelProvider.hpp"
@@ -397,7 +398,8 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
     const double pouredBefore = field != nullptr ? field->PourMilliseconds() : 0.0;
     auto poured = [field, pouredBefore]
     { return field != nullptr ? field->PourMilliseconds() - pouredBefore : 0.0; };
-    if (!event.TutorialMode)
+    // Testers may start a tutorial level as an ordinary one.
+    if (!event.TutorialMode || Appendix::Debugger::ShouldSkipTutorialLevels())
     {
         const bool tutorialA = Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Powerball_A);
         const bool tutorialB = Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Powerball_B);

@@ -7,6 +7,7 @@
 #include "Appendix/LevelProvider.hpp"
 #include "Appendix/Player.hpp"
 #include "Appendix/Timeline.hpp"
+#include "Controllers/Views/AppRatingPopup.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/MainView.hpp"
@@ -324,10 +325,9 @@ Engine::Sequence HomeView::ApplyGameResults(const Models::Game::GameResult& resu
 
 void HomeView::TriggerEventsIfNeeded(bool _afterResults)
 {
-    // The rating prompt and the weekly introduction are told in a message until their own popups exist.
-    if (_afterResults && Timeline::MustTriggerEvent(Timeline::Event::AppRating_PrePopup) &&
-        UIManager::Instance() != nullptr && UIManager::Instance()->GetView("p_apprating") != nullptr)
-        m_navView->OpenAdditiveView("p_apprating", {});
+    // The weekly introduction is told in a message until its own popup exists.
+    if (_afterResults && Timeline::MustTriggerEvent(Timeline::Event::AppRating_PrePopup))
+        m_navView->OpenAdditiveView(AppRatingPopup::CT_VIEW_ID, {});
     else if (Timeline::CanUseFeature(Feature::WeeklyChallenge) &&
              !WeeklyChallengeLedger::HasDisplayedIntroduction())
     {

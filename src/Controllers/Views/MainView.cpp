@@ -79,13 +79,6 @@ void MainView::OnNavbarItemClicked(int _index)
 
 void MainView::OnSettingsButtonClicked()
 {
-    // The settings popup comes with its own screen; until then the button says no.
-    UIManager* ui = UIManager::Instance();
-    if (ui == nullptr || ui->GetView("p_settings") == nullptr)
-    {
-        Feedbacks::ClickUnavailable();
-        return;
-    }
     Feedbacks::Click();
     OpenAdditiveView("p_settings", {});
 }

@@ -223,6 +223,13 @@ TEST(GameShellRunTest, TheBotWinsTheFirstFiveLevelsOfTheShippedProgression)
     // Wins within one real second carry moments a second apart, so five scores lead by 5 s at most.
     EXPECT_LE(sqlite3_column_int64(query, 1), 5) << "a score's checksum moment was ahead of the real clock";
     sqlite3_finalize(query);
+    // The player's record came with the first start, under its default name.
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM players WHERE name LIKE 'Player%'", -1, &query, nullptr),
+        SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(query, 0), 1) << log;
+    sqlite3_finalize(query);
     sqlite3_close(db);
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
