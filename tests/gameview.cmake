@@ -3,6 +3,7 @@ if(TARGET tumble_game)
   tumble_add_gtest(tumble_gameview_tests
     SOURCES
       Controllers/Views/GameViewTest.cpp
+      Controllers/Views/GameGlContextTest.cpp
       Controllers/Views/GameSceneTest.cpp
       Controllers/Views/GameLosePopupTest.cpp
       Controllers/Views/MainViewTest.cpp

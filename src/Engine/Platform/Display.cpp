@@ -144,6 +144,14 @@ bool Display::TryCreate(const DisplayOptions& options, std::unique_ptr<Display>&
         }
         display->m_gl->SetPresentToWindow(!options.Headless);
         display->m_renderer = display->m_gl.get();
+        display->m_contextRemade = display->m_window->OnContextRemade.Subscribe(
+            [gl = display->m_gl.get()]
+            {
+                if (!gl->TryRemakeGpuObjects())
+                    Log::Error(
+                        kTag,
+                        "nothing is drawn: the renderer could not make its objects on the new GL context");
+            });
     }
     else
     {

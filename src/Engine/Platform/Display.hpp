@@ -34,7 +34,8 @@ struct DisplayOptions
 };
 
 // What a program draws on: a window with the GL renderer, an offscreen GL surface for headless runs
-// that take screenshots, or no display at all with the null renderer (bots and tests).
+// that take screenshots, or no display at all with the null renderer (bots and tests). When the window
+// has to replace a lost GL context, the renderer makes its objects again on the new one.
 class Display
 {
 public:
@@ -63,6 +64,8 @@ public:
     ~Display();
 
     Render::Renderer& GetRenderer() const { return *m_renderer; }
+    // The window, when GL is drawn on (null with the null renderer).
+    SdlWindow* Window() const { return m_window.get(); }
     // "540x1170": false unless both sides are whole pixels from 64 to 8192.
     [[nodiscard]] static bool TryParseSize(std::string_view text, int& width, int& height);
     // "TOP[,BOTTOM[,LEFT,RIGHT]]" in pixels, none negative: a notch, a home bar.
@@ -84,6 +87,7 @@ private:
     std::shared_ptr<Render::GlRenderer> m_gl;
     std::unique_ptr<Render::NullRenderer> m_null;
     Render::Renderer* m_renderer = nullptr;
+    EventToken m_contextRemade;
     EventToken m_safeAreaPump;
     std::uint64_t m_safeAreaRevision = 0;
     bool m_safeAreaApplied = false;

@@ -71,6 +71,18 @@ Key ToKey(SDL_Keycode code)
     }
 }
 
+// Set before each context is made: SDL keeps them for the process, and other windows change them.
+void SetContextAttributes(int profile, int major, int minor)
+{
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+}
+
 } // namespace
 
 bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindow>& out)
@@ -103,13 +115,7 @@ bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindo
     const Attempt attempts[] = {options.PreferEs ? es : core, options.PreferEs ? core : es};
     for (const Attempt a : attempts)
     {
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.Profile);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.Major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.Minor);
-        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SetContextAttributes(a.Profile, a.Major, a.Minor);
         window->m_window = SDL_CreateWindow(options.Title.c_str(), SDL_WINDOWPOS_CENTERED,
                                             SDL_WINDOWPOS_CENTERED, options.Width, options.Height, flags);
         if (!window->m_window)
@@ -118,6 +124,9 @@ bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindo
         if (window->m_context)
         {
             window->m_es = a.Profile == SDL_GL_CONTEXT_PROFILE_ES;
+            window->m_profile = a.Profile;
+            window->m_major = a.Major;
+            window->m_minor = a.Minor;
             break;
         }
         SDL_DestroyWindow(window->m_window);
@@ -136,6 +145,7 @@ bool SdlWindow::TryCreate(const WindowOptions& options, std::unique_ptr<SdlWindo
     else if (options.PreferEs)
         Log::Warning(kTag, "no OpenGL ES 3.0 context: drawing with OpenGL 3.3 core");
     SDL_GL_MakeCurrent(window->m_window, window->m_context);
+    window->m_wantVsync = options.VSync;
     window->m_vsync = options.VSync && SDL_GL_SetSwapInterval(1) == 0;
     if (!options.VSync)
         SDL_GL_SetSwapInterval(0);
@@ -162,6 +172,61 @@ SdlWindow::~SdlWindow()
         SDL_DestroyWindow(m_window);
     // The video subsystem stays up for the rest of the process: quitting it unloads the GL driver,
     // which frees nothing that matters at exit and turns the driver's own bookkeeping into leak reports.
+}
+
+void SdlWindow::LoseContext()
+{
+    if (m_context)
+        SDL_GL_DeleteContext(m_context);
+    m_context = nullptr;
+}
+
+bool SdlWindow::ContextUsable()
+{
+    if (!m_context)
+        return false;
+    return SDL_GL_GetCurrentContext() == m_context || SDL_GL_MakeCurrent(m_window, m_context) == 0;
+}
+
+bool SdlWindow::TryRemakeContext()
+{
+    void* const old = m_context;
+    void* const current = SDL_GL_GetCurrentContext();
+    if (current != nullptr && current != old && SDL_GL_GetCurrentWindow() == m_window)
+    {
+        // A phone's SDL has already put a new context on the window when the old one would not come back.
+        m_context = current;
+    }
+    else
+    {
+        SetContextAttributes(m_profile, m_major, m_minor);
+        m_context = SDL_GL_CreateContext(m_window);
+    }
+    // What is left of a lost context is its handle: let it go.
+    if (old && old != m_context)
+        SDL_GL_DeleteContext(old);
+    if (!m_context || SDL_GL_MakeCurrent(m_window, m_context) != 0)
+    {
+        Log::Warning(kTag, Format("no new OpenGL context after the last one was lost: {0}", SDL_GetError()));
+        if (m_context)
+            SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+        m_contextPending = true;
+        return false;
+    }
+    m_vsync = m_wantVsync && SDL_GL_SetSwapInterval(1) == 0;
+    if (!m_wantVsync)
+        SDL_GL_SetSwapInterval(0);
+    m_contextPending = false;
+    return true;
+}
+
+void SdlWindow::RecoverContext()
+{
+    if (ContextUsable())
+        return;
+    if (TryRemakeContext())
+        OnContextRemade.Invoke();
 }
 
 std::string SdlWindow::VideoDriver() const
@@ -284,6 +349,8 @@ void SdlWindow::PollEvents()
         if (event.type == SDL_TEXTEDITING_EXT)
             SDL_free(event.editExt.text);
     }
+    if (m_contextPending)
+        RecoverContext();
 }
 
 double SdlWindow::NowSeconds() const
@@ -335,8 +402,16 @@ void SdlWindow::HandleEvent(const SDL_Event& event)
         m_systemBackground = true;
         break;
     case SDL_APP_WILLENTERFOREGROUND:
+        m_systemBackground = false;
+        break;
     case SDL_APP_DIDENTERFOREGROUND:
         m_systemBackground = false;
+        // SDL has tried to bring the context back by now; it may not have come.
+        RecoverContext();
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        // SDL's word that the context was lost; on a phone it has made a new one current already.
+        RecoverContext();
         break;
     case SDL_MOUSEBUTTONDOWN:
         // Touches also arrive as synthetic mouse events; the finger events below handle them.

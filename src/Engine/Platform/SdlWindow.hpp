@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Engine/App/IPlatform.hpp"
+#include "Engine/Core/Event.hpp"
 #include "Engine/Core/Math.hpp"
 
 #include <functional>
@@ -51,7 +52,10 @@ struct SafeAreaInsets
 // (minimised, focus lost, the system's notices) and comes back. The keyboard's text, IME compositions
 // and editing keys go to Input too; the system's text input (IME, on-screen keyboard) is on exactly
 // while Input asks for it (a text field has the focus). While it exists the window also lends the
-// system's clipboard to Platform::Clipboard.
+// system's clipboard to Platform::Clipboard. A phone may take the GL context away while the app is in the
+// background; when the system's notices say so (SDL_RENDER_DEVICE_RESET, or coming back to the foreground
+// without a context that can be made current) the window puts a new one in its place and raises
+// OnContextRemade, for the renderer to make its objects again before the next frame.
 class SdlWindow final : public IPlatform
 {
 public:
@@ -78,6 +82,16 @@ public:
 
     // Translates one SDL event into pointer events and screen changes (public for tests).
     void HandleEvent(const SDL_Event& event);
+
+    // Raised once a new GL context is current in place of one that was lost.
+    Event<> OnContextRemade;
+    // Deletes the GL context as the system does when it takes it away: nothing is current and every GL
+    // object is gone (for tests; the next foreground notice or reset makes a new one).
+    void LoseContext();
+    // Puts a current GL context in place of one that is gone: the one SDL has already made on this
+    // window (a phone's SDL does before it sends SDL_RENDER_DEVICE_RESET), else a new one of the same
+    // kind. Raises nothing (public for tests); false, logged, when no context can be made.
+    [[nodiscard]] bool TryRemakeContext();
     // Turns the system's text input on or off, and moves its rectangle, as Input asks (PollEvents
     // does this first; public for tests).
     void SyncTextInput();
@@ -90,6 +104,9 @@ private:
     // Screen pixels (from the lower left) to window units (from the upper left).
     Rect ToWindow(const Rect& screen) const;
     void PublishTouches() const;
+    bool ContextUsable();
+    // After a notice that may mean the context was lost: a new one and OnContextRemade when it was.
+    void RecoverContext();
 
     // SDL delivers the system's notices through an event watch, at once: on a phone they do not
     // wait for the next poll, and the app may be gone by then.
@@ -98,7 +115,10 @@ private:
     SDL_Window* m_window = nullptr;
     std::function<void(AppNotice)> m_noticeHandler;
     void* m_context = nullptr;
+    int m_profile = 0, m_major = 0, m_minor = 0; // of the context, to make the same kind again
+    bool m_contextPending = false;               // lost and not made again yet: tried at each poll
     bool m_es = false;
+    bool m_wantVsync = false;
     bool m_vsync = false;
     bool m_quit = false;
     bool m_mouseHeld = false;

@@ -32,6 +32,11 @@ constexpr int kInstanceFloats = 24; // model (16), colour (4), extra (4)
 constexpr int kBillboardFloats = 9; // position, size, colour, rotation
 constexpr int kShadowRowTexels = MeshBuilder::CT_MAX_SHADOW_TRIANGLES * 3;
 
+std::size_t BytesPerTexel(TextureFormat format)
+{
+    return format == TextureFormat::Alpha8 ? 1 : 4;
+}
+
 const void* Offset(std::size_t bytes)
 {
     return reinterpret_cast<const void*>(bytes);
@@ -65,6 +70,9 @@ struct GlRenderer::GpuMesh
     TextureId Texture = kInvalidId;
     float Radius = 0.0f; // of the bounding sphere about the local origin
     int ShadowSlot = -1; // row of its stand-in in the shadow shape texture
+    // What the buffers hold, to fill them again on a new context.
+    std::vector<GlVertex> VertexData;
+    std::vector<std::uint32_t> IndexData;
 };
 
 GlRenderer::GlRenderer(const GlRendererSettings& settings) : m_settings(settings) {}
@@ -82,6 +90,34 @@ bool GlRenderer::TryCreate(std::shared_ptr<GlRenderer>& out, const GlRendererSet
 }
 
 bool GlRenderer::Initialise()
+{
+    if (!MakeFrameObjects())
+        return false;
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    m_white = CreateTexture(1, 1, TextureFormat::Rgba8, white);
+    // A soft round dot for particles without a texture of their own.
+    constexpr int kDot = 32;
+    std::vector<std::uint8_t> dot(kDot * kDot * 4);
+    for (int y = 0; y < kDot; ++y)
+        for (int x = 0; x < kDot; ++x)
+        {
+            const float dx = (x + 0.5f) / kDot * 2 - 1, dy = (y + 0.5f) / kDot * 2 - 1;
+            const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+            std::uint8_t* p = &dot[(y * kDot + x) * 4];
+            p[0] = p[1] = p[2] = 255;
+            p[3] = static_cast<std::uint8_t>(std::lround(std::pow(a, 0.7f) * 255));
+        }
+    m_particle = CreateTexture(kDot, kDot, TextureFormat::Rgba8, dot.data());
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+    {
+        Log::Warning(kTag, Format("OpenGL error {0} while starting", static_cast<unsigned>(error)));
+        return false;
+    }
+    Log::Info(kTag, Format("renderer: {0}", Name()));
+    return true;
+}
+
+bool GlRenderer::MakeFrameObjects()
 {
     m_es = !epoxy_is_desktop_gl();
     const int version = epoxy_gl_version();
@@ -116,22 +152,6 @@ bool GlRenderer::Initialise()
     GLint maxTexture = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
     m_maxShadowRows = m_settings.Plan.SharedShadowPass && maxTexture >= kShadowRowTexels ? maxTexture : 0;
-
-    const std::uint8_t white[4] = {255, 255, 255, 255};
-    m_white = CreateTexture(1, 1, TextureFormat::Rgba8, white);
-    // A soft round dot for particles without a texture of their own.
-    constexpr int kDot = 32;
-    std::vector<std::uint8_t> dot(kDot * kDot * 4);
-    for (int y = 0; y < kDot; ++y)
-        for (int x = 0; x < kDot; ++x)
-        {
-            const float dx = (x + 0.5f) / kDot * 2 - 1, dy = (y + 0.5f) / kDot * 2 - 1;
-            const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-            std::uint8_t* p = &dot[(y * kDot + x) * 4];
-            p[0] = p[1] = p[2] = 255;
-            p[3] = static_cast<std::uint8_t>(std::lround(std::pow(a, 0.7f) * 255));
-        }
-    m_particle = CreateTexture(kDot, kDot, TextureFormat::Rgba8, dot.data());
 
     // Billboards: four corners, per-instance position/size, colour and rotation.
     glGenVertexArrays(1, &m_billboardVao);
@@ -194,12 +214,6 @@ bool GlRenderer::Initialise()
         Log::Warning(kTag, "shadow map frame buffer is incomplete");
         return false;
     }
-    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
-    {
-        Log::Warning(kTag, Format("OpenGL error {0} while starting", static_cast<unsigned>(error)));
-        return false;
-    }
-    Log::Info(kTag, Format("renderer: {0}", Name()));
     return true;
 }
 
@@ -224,9 +238,70 @@ GlRenderer::~GlRenderer()
     glDeleteFramebuffers(1, &m_fbo);
     glDeleteRenderbuffers(1, &m_colorBuffer);
     glDeleteRenderbuffers(1, &m_depthStencil);
-    for (Program* p : {&m_meshProgram, &m_shadowProgram, &m_sharedShadowProgram, &m_outlineProgram,
-                       &m_billboardProgram, &m_uiProgram})
+    for (Program* p : Programs())
         glDeleteProgram(p->Handle);
+}
+
+std::array<GlRenderer::Program*, 6> GlRenderer::Programs()
+{
+    return {&m_meshProgram,    &m_shadowProgram,    &m_sharedShadowProgram,
+            &m_outlineProgram, &m_billboardProgram, &m_uiProgram};
+}
+
+void GlRenderer::ForgetGpuObjects()
+{
+    for (Program* p : Programs())
+        *p = Program{};
+    for (auto& [id, mesh] : m_meshes)
+        mesh->Vao = mesh->Vertices = mesh->Indices = 0;
+    for (auto& [id, texture] : m_textures)
+        texture.Handle = 0;
+    m_shadowVao = m_shadowShapes = 0;
+    m_instanceBuffer = 0;
+    m_instanceCapacity = 0;
+    m_billboardVao = m_billboardCorners = m_billboardInstances = 0;
+    m_billboardCapacity = 0;
+    m_uiVao = m_uiVertices = m_uiIndices = 0;
+    m_uiVertexCapacity = m_uiIndexCapacity = 0;
+    m_shadowFbo = m_shadowMap = 0;
+    m_fbo = m_colorBuffer = m_depthStencil = 0;
+    m_targetWidth = m_targetHeight = 0;
+    m_hasFrame = false;
+}
+
+bool GlRenderer::TryRemakeGpuObjects()
+{
+    ForgetGpuObjects();
+    m_usable = false;
+    if (glGetString(GL_VERSION) == nullptr)
+    {
+        Log::Error(kTag, "no GL context is current to re-make the renderer's objects in");
+        return false;
+    }
+    // Whatever was called on the old names before this is not the new objects' fault.
+    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i)
+    {
+    }
+    if (!MakeFrameObjects())
+    {
+        Log::Error(kTag, "the renderer cannot draw on the new GL context");
+        return false;
+    }
+    for (auto& [id, texture] : m_textures)
+        UploadTexture(texture);
+    for (auto& [id, mesh] : m_meshes)
+        UploadMesh(*mesh);
+    UploadShadowShapes();
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+    {
+        Log::Error(kTag, Format("OpenGL error {0} while re-making the renderer's objects",
+                                static_cast<unsigned>(error)));
+        return false;
+    }
+    m_usable = true;
+    Log::Info(kTag, Format("GL context re-made: {0} textures, {1} meshes, {2} shaders", m_textures.size(),
+                           m_meshes.size(), Programs().size()));
+    return true;
 }
 
 std::string GlRenderer::Name() const
@@ -338,17 +413,28 @@ MeshId GlRenderer::CreateMesh(const MeshData& source)
         if (mesh->ShadowSlot < 0)
             info.ShadowTriangles = 0;
     }
-    glGenVertexArrays(1, &mesh->Vao);
-    glBindVertexArray(mesh->Vao);
-    glGenBuffers(1, &mesh->Vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh->Vertices);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GlVertex)),
-                 vertices.data(), GL_STATIC_DRAW);
-    glGenBuffers(1, &mesh->Indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh->Indices);
+    mesh->VertexData = std::move(vertices);
+    mesh->IndexData = std::move(data.Indices);
+    UploadMesh(*mesh);
+    const MeshId id = m_nextMesh++;
+    m_meshes.emplace(id, std::move(mesh));
+    m_infos.emplace(id, info);
+    return id;
+}
+
+void GlRenderer::UploadMesh(GpuMesh& mesh)
+{
+    glGenVertexArrays(1, &mesh.Vao);
+    glBindVertexArray(mesh.Vao);
+    glGenBuffers(1, &mesh.Vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.Vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.VertexData.size() * sizeof(GlVertex)),
+                 mesh.VertexData.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &mesh.Indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.Indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(data.Indices.size() * sizeof(std::uint32_t)), data.Indices.data(),
-                 GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(mesh.IndexData.size() * sizeof(std::uint32_t)),
+                 mesh.IndexData.data(), GL_STATIC_DRAW);
     constexpr GLsizei stride = sizeof(GlVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(GlVertex, Position)));
@@ -367,10 +453,6 @@ MeshId GlRenderer::CreateMesh(const MeshData& source)
         glVertexAttribDivisor(a, 1);
     }
     glBindVertexArray(0);
-    const MeshId id = m_nextMesh++;
-    m_meshes.emplace(id, std::move(mesh));
-    m_infos.emplace(id, info);
-    return id;
 }
 
 int GlRenderer::TakeShadowSlot(const std::vector<Vector3>& caster)
@@ -398,25 +480,34 @@ int GlRenderer::TakeShadowSlot(const std::vector<Vector3>& caster)
         out[i * 4 + 2] = p.z;
         out[i * 4 + 3] = 1.0f;
     }
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, m_shadowShapes);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (slot >= m_shadowRows)
     {
         // Grown by doubling; the whole table goes up again.
         m_shadowRows = std::min(m_maxShadowRows, std::max({64, m_shadowRows * 2, slot + 1}));
         m_shadowShapeData.resize(static_cast<std::size_t>(m_shadowRows) * row);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kShadowRowTexels, m_shadowRows, 0, GL_RGBA, GL_FLOAT,
-                     m_shadowShapeData.data());
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        UploadShadowShapes();
+        return slot;
     }
-    else
-    {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, slot, kShadowRowTexels, 1, GL_RGBA, GL_FLOAT, out);
-    }
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, m_shadowShapes);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, slot, kShadowRowTexels, 1, GL_RGBA, GL_FLOAT, out);
     glActiveTexture(GL_TEXTURE0);
     return slot;
+}
+
+void GlRenderer::UploadShadowShapes()
+{
+    if (m_shadowRows == 0)
+        return;
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, m_shadowShapes);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kShadowRowTexels, m_shadowRows, 0, GL_RGBA, GL_FLOAT,
+                 m_shadowShapeData.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::DestroyMesh(MeshId id)
@@ -437,13 +528,24 @@ TextureId GlRenderer::CreateTexture(int width, int height, TextureFormat format,
 {
     if (width <= 0 || height <= 0)
         return kInvalidId;
-    GpuTexture t{0, width, height, format};
+    GpuTexture t{0, width, height, format, {}};
+    if (pixels)
+        t.Pixels.assign(pixels, pixels + static_cast<std::size_t>(width) * height * BytesPerTexel(format));
+    UploadTexture(t);
+    const TextureId id = m_nextTexture++;
+    m_textures.emplace(id, std::move(t));
+    return id;
+}
+
+void GlRenderer::UploadTexture(GpuTexture& t)
+{
+    const std::uint8_t* pixels = t.Pixels.empty() ? nullptr : t.Pixels.data();
     glGenTextures(1, &t.Handle);
     glBindTexture(GL_TEXTURE_2D, t.Handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (format == TextureFormat::Alpha8)
+    if (t.Format == TextureFormat::Alpha8)
     {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t.Width, t.Height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
         // Read as white with the single channel in alpha, so every shader can treat it like RGBA.
         const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
         for (int i = 0; i < 4; ++i)
@@ -451,27 +553,33 @@ TextureId GlRenderer::CreateTexture(int width, int height, TextureFormat format,
     }
     else
     {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.Width, t.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    const TextureId id = m_nextTexture++;
-    m_textures.emplace(id, t);
-    return id;
 }
 
 void GlRenderer::UpdateTexture(TextureId id, int x, int y, int width, int height, const std::uint8_t* pixels)
 {
-    const GpuTexture* t = FindTexture(id);
-    if (!t || !pixels || width <= 0 || height <= 0 || x < 0 || y < 0 || x + width > t->Width ||
-        y + height > t->Height)
+    auto it = m_textures.find(id);
+    if (it == m_textures.end() || !pixels || width <= 0 || height <= 0 || x < 0 || y < 0)
         return;
-    glBindTexture(GL_TEXTURE_2D, t->Handle);
+    GpuTexture& t = it->second;
+    if (x + width > t.Width || y + height > t.Height)
+        return;
+    const std::size_t texel = BytesPerTexel(t.Format);
+    if (t.Pixels.empty())
+        t.Pixels.assign(static_cast<std::size_t>(t.Width) * t.Height * texel, 0);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * texel;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(&t.Pixels[(static_cast<std::size_t>(y + row) * t.Width + x) * texel],
+                    pixels + static_cast<std::size_t>(row) * rowBytes, rowBytes);
+    glBindTexture(GL_TEXTURE_2D, t.Handle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height,
-                    t->Format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+                    t.Format == TextureFormat::Alpha8 ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
 }
 
 void GlRenderer::DestroyTexture(TextureId id)
@@ -625,7 +733,7 @@ Matrix4 GlRenderer::LightViewProjection(const FrameDrawList& frame) const
 void GlRenderer::Render(const FrameDrawList& frame, int width, int height)
 {
     m_stats = RenderStats{};
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || !m_usable)
         return;
     EnsureTarget(width, height);
     m_plan.Build(frame, m_infos, m_settings.Plan);
@@ -919,7 +1027,7 @@ void GlRenderer::Finish()
 
 bool GlRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height)
 {
-    if (!m_hasFrame || !m_fbo)
+    if (!m_hasFrame || !m_fbo || !m_usable)
         return false;
     width = m_targetWidth;
     height = m_targetHeight;

@@ -3,6 +3,7 @@
 #include "Engine/Render/RenderPlan.hpp"
 #include "Engine/Render/Renderer.hpp"
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -53,6 +54,14 @@ public:
     // Waits until the GL has finished every call so far (for timing a frame).
     void Finish();
 
+    // A phone takes the GL context away while the app is in the background, and every object in it
+    // goes too. Once a new context is current this makes them all again, from the copies kept here
+    // (each texture's pixels as last written, each mesh's vertices, the shaders' sources), under the
+    // same mesh and texture ids, so nothing above the renderer notices. The old names are forgotten,
+    // not deleted: they went with their context. Logs the counts; false (and nothing drawn until a
+    // later call succeeds) when the new context cannot draw.
+    [[nodiscard]] bool TryRemakeGpuObjects();
+
 private:
     struct GpuMesh;
     struct GpuTexture
@@ -61,6 +70,8 @@ private:
         int Width = 0;
         int Height = 0;
         TextureFormat Format = TextureFormat::Rgba8;
+        // What the GL holds, rows as uploaded; empty while nothing was ever written to it.
+        std::vector<std::uint8_t> Pixels;
     };
     struct Program
     {
@@ -73,6 +84,13 @@ private:
 
     explicit GlRenderer(const GlRendererSettings& settings);
     bool Initialise();
+    // The objects every frame uses (shaders, vertex arrays, streaming buffers, the shadow map).
+    bool MakeFrameObjects();
+    void ForgetGpuObjects();
+    void UploadTexture(GpuTexture& texture);
+    static void UploadMesh(GpuMesh& mesh);
+    void UploadShadowShapes();
+    std::array<Program*, 6> Programs();
     bool BuildProgram(Program& program, const char* vertex, const char* fragment, const char* defines);
     void EnsureTarget(int width, int height);
     void UploadInstances(const FrameDrawList& frame);
@@ -125,6 +143,8 @@ private:
     std::vector<std::uint32_t> m_canvasMeshBases;
     RenderStats m_stats;
     bool m_hasFrame = false;
+    // False from a failed re-make until one succeeds: the names held then mean nothing.
+    bool m_usable = true;
 };
 
 } // namespace Engine::Render

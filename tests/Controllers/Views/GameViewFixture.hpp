@@ -67,10 +67,10 @@ protected:
         Engine::Random::InitState(11);
         m_session = std::make_unique<SW::Controllers::Views::GameShell::Session>(m_dir / "prefs.db");
         m_app = std::make_unique<Engine::App>(Engine::AppSettings{540, 1170});
-        m_app->SetRenderer(&m_renderer);
+        m_app->SetRenderer(&SceneRenderer());
         // Backend answers (and the offline level provider's) and the timers' pass, as in the game.
         m_session->Attach(*m_app);
-        m_resources = std::make_unique<Engine::Resources::ResourceCache>(&m_renderer);
+        m_resources = std::make_unique<Engine::Resources::ResourceCache>(&SceneRenderer());
         SW::UI::HudResources::SetCache(m_resources.get());
         std::shared_ptr<Engine::Resources::FontAtlas> font;
         if (m_resources->TryGetFont("default", font))
@@ -106,6 +106,9 @@ protected:
         m_log.reset();
         EXPECT_TRUE(unexpected.empty()) << "errors were logged:" << unexpected;
     }
+
+    // What the scene is drawn with: nothing but statistics, unless a test wants pixels.
+    virtual Engine::Render::Renderer& SceneRenderer() { return m_renderer; }
 
     // An error line containing `part` is part of what the test checks.
     void ExpectError(std::string part) { m_expectedErrors.push_back(std::move(part)); }

@@ -2,11 +2,17 @@
 
 #include "Engine/App/App.hpp"
 #include "Engine/App/Screen.hpp"
+#include "Engine/Core/Log.hpp"
+#include "Engine/Render/MeshBuilder.hpp"
+#include "Engine/Render/Renderer.hpp"
 
+#include <SDL.h>
 #include <cmath>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <limits>
 #include <thread>
+#include <vector>
 
 using namespace Engine;
 using namespace Engine::Platform;
@@ -96,5 +102,95 @@ TEST_F(DisplaySafeAreaTest, AReportFromAnotherThreadReachesTheScreenAtTheNextFra
         Display::SafeArea::Forget();
         app.Step(1.0f / 60.0f);
         EXPECT_EQ(Screen::SafeArea(), own);
+    }
+}
+
+// The system's notices that may mean the GL context is gone, through the window to the renderer, on
+// either kind of context. After a loss, a reset or the return to the foreground puts a context in
+// place (the one a phone's SDL has already made on the window, else a new one), the renderer makes its
+// objects again (one line with the counts) and the frame is drawn as before; while the context is
+// still there the same notices change nothing.
+TEST(DisplayContextTest, ALostGlContextIsMadeAgainWithTheRenderersObjects)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    enum class Loss
+    {
+        None,
+        Deleted,            // nothing current afterwards
+        ReplacedByTheSystem // SDL has already made a new context current on the window
+    };
+    const struct
+    {
+        const char* Name;
+        Uint32 Notice;
+        Loss Lost;
+    } cases[] = {
+        {"reset after a loss", SDL_RENDER_DEVICE_RESET, Loss::Deleted},
+        {"reset after SDL made the new context", SDL_RENDER_DEVICE_RESET, Loss::ReplacedByTheSystem},
+        {"foreground after a loss", SDL_APP_DIDENTERFOREGROUND, Loss::Deleted},
+        {"foreground with the context kept", SDL_APP_DIDENTERFOREGROUND, Loss::None},
+        {"reset with the context kept", SDL_RENDER_DEVICE_RESET, Loss::None},
+    };
+    constexpr int kWidth = 96, kHeight = 128;
+    for (const bool es : {false, true})
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(es ? "ES 3.0, " : "GL 3.3, ") + c.Name);
+            DisplayOptions options;
+            options.Width = kWidth;
+            options.Height = kHeight;
+            options.Headless = true;
+            options.NeedsPixels = true;
+            options.PreferEs = es;
+            std::unique_ptr<Display> display;
+            std::string error;
+            ASSERT_TRUE(Display::TryCreate(options, display, error)) << error;
+            ASSERT_NE(display->Window(), nullptr);
+            ASSERT_EQ(display->Window()->IsEs(), es);
+            Render::Renderer& renderer = display->GetRenderer();
+            Render::FrameDrawList frame;
+            frame.Camera.View = Matrix4::LookAt({0, 3, 4}, {0, 0, 0}, {0, 1, 0});
+            frame.Camera.Projection = Matrix4::Perspective(45, float(kWidth) / kHeight, 0.1f, 20);
+            frame.Camera.ClearColor = {0.1f, 0.2f, 0.6f, 1};
+            Render::MeshInstance cube;
+            cube.Mesh = renderer.CreateMesh(Render::MeshBuilder::Cube());
+            cube.Tint = {0.9f, 0.4f, 0.1f, 1};
+            frame.Meshes.push_back(cube);
+            Render::UiDrawList canvas;
+            canvas.AddRect({4, 4, 30, 20}, {0.2f, 1, 0.2f, 1});
+            frame.Canvases.push_back(canvas);
+            auto draw = [&]
+            {
+                renderer.Render(frame, kWidth, kHeight);
+                std::vector<std::uint8_t> rgba;
+                int w = 0, h = 0;
+                EXPECT_TRUE(renderer.ReadPixels(rgba, w, h));
+                return rgba;
+            };
+            const auto before = draw();
+
+            Log::Capture log;
+            if (c.Lost != Loss::None)
+            {
+                SDL_Window* const window = SDL_GL_GetCurrentWindow();
+                display->Window()->LoseContext();
+                EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+                if (c.Lost == Loss::ReplacedByTheSystem)
+                {
+                    ASSERT_NE(SDL_GL_CreateContext(window), nullptr) << SDL_GetError();
+                }
+            }
+            SDL_Event notice{};
+            notice.type = c.Notice;
+            display->Window()->HandleEvent(notice);
+            EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
+            // The renderer's white texel and particle dot, the cube, and the passes' shaders.
+            EXPECT_EQ(
+                log.Count(LogLevel::Info, "[Render] GL context re-made: 2 textures, 1 meshes, 6 shaders"),
+                c.Lost == Loss::None ? 0u : 1u);
+            EXPECT_EQ(log.Count(LogLevel::Info, "re-made"), c.Lost == Loss::None ? 0u : 1u) << "one line";
+            EXPECT_TRUE(draw() == before) << "the frame differs after the re-make";
+        }
     }
 }

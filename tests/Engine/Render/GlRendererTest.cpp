@@ -1,10 +1,12 @@
 #include "Engine/Render/GlRenderer.hpp"
 
+#include "Engine/Core/Log.hpp"
 #include "Engine/Platform/SdlWindow.hpp"
 #include "Engine/Render/MeshBuilder.hpp"
 #include "Engine/Render/NullRenderer.hpp"
 #include "Engine/Resources/Image.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -360,4 +362,107 @@ TEST_F(GlRendererTest, ScreenshotRoundTripsThroughPng)
     EXPECT_EQ(back->Height, kHeight);
     EXPECT_EQ(back->Pixels, rgba);
     std::filesystem::remove_all(path.parent_path());
+}
+
+// A phone takes the context away in the background: on the new one every object (textures as last
+// written, meshes, the shared shadow stand-ins, shaders, buffers, the frame's own target) comes back
+// under the same ids and the frame is the same to the pixel; a frame drawn on the new context without
+// that is not. Textures, meshes and updates made after the re-make work as before.
+TEST_F(GlRendererTest, EveryObjectIsMadeAgainUnderItsIdOnANewContext)
+{
+    // A texture written in two steps, the second after creation: the re-made one must hold both.
+    std::vector<std::uint8_t> checker(16 * 16 * 4);
+    for (int i = 0; i < 16 * 16; ++i)
+    {
+        const bool dark = ((i % 16) / 4 + (i / 16) / 4) % 2 == 0;
+        checker[static_cast<std::size_t>(i) * 4 + 0] = dark ? 30 : 250;
+        checker[static_cast<std::size_t>(i) * 4 + 1] = dark ? 90 : 200;
+        checker[static_cast<std::size_t>(i) * 4 + 2] = 40;
+        checker[static_cast<std::size_t>(i) * 4 + 3] = 255;
+    }
+    const TextureId picture = s_renderer->CreateTexture(16, 16, TextureFormat::Rgba8, checker.data());
+    const TextureId atlas = s_renderer->CreateTexture(8, 8, TextureFormat::Alpha8, nullptr);
+    const std::vector<std::uint8_t> opaque(4 * 8, 255);
+    s_renderer->UpdateTexture(atlas, 4, 0, 4, 8, opaque.data());
+    const TextureId gone = s_renderer->CreateTexture(4, 4, TextureFormat::Rgba8, checker.data());
+    s_renderer->DestroyTexture(gone);
+    MeshData texturedCube = MeshBuilder::Cube();
+    texturedCube.Texture = picture;
+    const MeshId boxed = s_renderer->CreateMesh(texturedCube);
+
+    FrameDrawList frame = Scene();
+    frame.Light.Direction = {0.3f, -1, 0.2f};
+    MeshInstance ball;
+    ball.Mesh = s_sphere;
+    ball.Model = Matrix4::Translate({-1.3f, 0.5f, 0.5f});
+    ball.Tint = {0.2f, 0.8f, 0.3f, 1};
+    ball.OutlineWidth = 3;
+    frame.Meshes.push_back(ball);
+    MeshInstance box;
+    box.Mesh = boxed;
+    box.Model = Matrix4::Translate({1.3f, 0.3f, 0.6f});
+    frame.Meshes.push_back(box);
+    BillboardInstance spark;
+    spark.Position = {0, 1.4f, 0};
+    spark.Size = 0.8f;
+    spark.Tint = {1, 0.9f, 0.2f, 1};
+    frame.Billboards.push_back(spark);
+    spark.Position = {0.9f, 1.6f, 0};
+    spark.Texture = picture;
+    frame.Billboards.push_back(spark);
+    UiDrawList canvas;
+    canvas.AddRect({4, 4, 60, 40}, {1, 0.3f, 0.3f, 1}, atlas, {0, 0, 1, 1}, true);
+    canvas.AddRect({90, 4, 60, 40}, Color::White(), picture);
+    MeshInstance badge;
+    badge.Mesh = boxed;
+    badge.Model = Matrix4::TRS({130, 200, 0}, Quaternion::AngleAxis(30, {1, 1, 0}), {30, 30, 30});
+    canvas.AddMesh(badge);
+    frame.Canvases.push_back(canvas);
+
+    const auto before = RenderAndRead(frame);
+    const RenderStats drawn = s_renderer->LastFrameStats();
+    ASSERT_GT(drawn.DrawCalls, 8) << "every pass has work";
+
+    // The system's loss, and a new context that nobody told the renderer about.
+    s_window->LoseContext();
+    ASSERT_TRUE(s_window->TryRemakeContext());
+    s_renderer->Render(frame, kWidth, kHeight);
+    std::vector<std::uint8_t> stale;
+    int w = 0, h = 0;
+    const bool read = s_renderer->ReadPixels(stale, w, h);
+    EXPECT_FALSE(read && stale == before) << "the old names drew the same frame on a new context";
+
+    Log::Capture log;
+    ASSERT_TRUE(s_renderer->TryRemakeGpuObjects());
+    // The white texel and the particle dot are the renderer's own.
+    EXPECT_EQ(log.Count(LogLevel::Info, "[Render] GL context re-made: 4 textures, 3 meshes, 6 shaders"), 1u);
+    const auto after = RenderAndRead(frame);
+    ASSERT_EQ(after.size(), before.size());
+    int differing = 0, worst = 0;
+    for (std::size_t i = 0; i < after.size(); ++i)
+    {
+        const int d = std::abs(int(after[i]) - int(before[i]));
+        differing += d > 0 ? 1 : 0;
+        worst = std::max(worst, d);
+    }
+    EXPECT_LE(worst, 1) << differing << " channels differ";
+    EXPECT_EQ(s_renderer->LastFrameStats().DrawCalls, drawn.DrawCalls);
+    EXPECT_EQ(s_renderer->LastFrameStats().Triangles, drawn.Triangles);
+
+    // Life goes on on the new context: an update, a new mesh with an id of its own.
+    const std::vector<std::uint8_t> clear(4 * 8, 0);
+    s_renderer->UpdateTexture(atlas, 4, 0, 4, 8, clear.data());
+    const MeshId another = s_renderer->CreateMesh(MeshBuilder::Cube());
+    EXPECT_NE(another, boxed);
+    EXPECT_NE(another, s_cube);
+    const auto updated = RenderAndRead(frame);
+    auto redAt = [](const std::vector<std::uint8_t>& rgba, int x, int y)
+    { return At(rgba, x, kHeight - 1 - y).r; };
+    EXPECT_EQ(redAt(before, 50, 24), 255) << "the atlas' opaque half, tinted";
+    EXPECT_LT(redAt(updated, 50, 24), 200) << "cleared after the re-make";
+    EXPECT_EQ(redAt(updated, 10, 24), redAt(before, 10, 24)) << "the half that was clear all along";
+    s_renderer->DestroyMesh(another);
+    s_renderer->DestroyMesh(boxed);
+    s_renderer->DestroyTexture(atlas);
+    s_renderer->DestroyTexture(picture);
 }
