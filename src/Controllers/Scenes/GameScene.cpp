@@ -197,8 +197,10 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
          [](Node* parent) { return Views::OutOfLifePopup::Build(parent); });
     // The settings and what opens from them; the name editor over the settings.
     lazy(Views::SettingsPopup::CT_VIEW_ID, [](Node* parent) { return Views::SettingsPopup::Build(parent); });
-    lazy(Views::PlayerEditionPopup::CT_VIEW_ID, [](Node* parent) { return Views::PlayerEditionPopup::Build(parent); });
-    lazy(Views::LanguagesPopup::CT_VIEW_ID, [](Node* parent) { return Views::LanguagesPopup::Build(parent); });
+    lazy(Views::PlayerEditionPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::PlayerEditionPopup::Build(parent); });
+    lazy(Views::LanguagesPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::LanguagesPopup::Build(parent); });
     lazy(Views::AppRatingPopup::CT_VIEW_ID,
          [reviews](Node* parent)
          {
