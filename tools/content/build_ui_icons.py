@@ -61,6 +61,12 @@ medal_2: 2nd-place-medal
 medal_3: 3rd-place-medal
 weekly: spiral-calendar |rim
 free_life: heart-with-ribbon |rim
+warning: warning |rim
+offline: electric-plug |rim
+search: magnifying-glass-tilted-left |rim
+chat: speech-balloon |rim
+arrow_up: @chevron_up
+arrow_down: @chevron_down
 """
 
 # Metal tones of the crown tiers (hue, lightness, saturation), on top of the recolouring targets.

@@ -14,6 +14,8 @@
 #include "Controllers/Views/OutOfLifePopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Controllers/Views/StarTournamentPopup.hpp"
+#include "Controllers/Views/TeamInfosPopup.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -187,6 +189,10 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
     lazy(Views::PerkBuyPopup::CT_VIEW_ID, [](Node* parent) { return Views::PerkBuyPopup::Build(parent); });
     lazy(Views::OutOfLifePopup::CT_VIEW_ID,
          [](Node* parent) { return Views::OutOfLifePopup::Build(parent); });
+    lazy(Views::TeamInfosPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::TeamInfosPopup::Build(parent); });
+    lazy(Views::StarTournamentPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::StarTournamentPopup::Build(parent); });
     lazy("p_generic",
          [](Node* parent) -> Norva::UI::UIView*
          {
