@@ -51,7 +51,9 @@ Norva::Features::Shared::Spinner* ListScreenParts::Spinner(const UIBuilder& at, 
         const float angle = static_cast<float>(i) * 45.0f * Engine::kDeg2Rad;
         const float r = size * 0.36f;
         const float dot = size * (0.12f + 0.012f * static_cast<float>(i));
-        wheel.Place("Dot" + std::to_string(i), {0.5f, 0.5f}, {dot, dot}, {std::sin(angle) * r, std::cos(angle) * r})
+        wheel
+            .Place("Dot" + std::to_string(i), {0.5f, 0.5f}, {dot, dot},
+                   {std::sin(angle) * r, std::cos(angle) * r})
             .Fill(color.WithAlpha(0.25f + 0.09f * static_cast<float>(i)), UIBuilder::Shape::Disc);
     }
     spinner->m_rotatingPart = wheel.Node();
@@ -125,7 +127,8 @@ NoticePanel* ListScreenParts::Notice(const UIBuilder& at)
 
     notice->m_titleLabel = column.Item("Title", 740, 150).Value(UISkin::FontHeading, UISkin::Ink);
     notice->m_titleLabel->Wrap = true;
-    notice->m_descriptionLabel = column.Item("Description", 740, 200).Value(UISkin::FontBody, UISkin::InkSoft);
+    notice->m_descriptionLabel =
+        column.Item("Description", 740, 200).Value(UISkin::FontBody, UISkin::InkSoft);
     notice->m_descriptionLabel->Wrap = true;
 
     UIBuilder action = column.Item("ActionFragment", 460, 150);
@@ -145,9 +148,11 @@ NoticePanel* ListScreenParts::Notice(const UIBuilder& at)
 
 Engine::Node* ListScreenParts::JumpButton(const UIBuilder& list, bool top)
 {
-    UIBuilder anchor = list.Place(top ? "JumpTop" : "JumpBottom", top ? Engine::Vector2{1, 1} : Engine::Vector2{1, 0},
-                                  {130, 130}, top ? Engine::Vector2{-24, -24} : Engine::Vector2{-24, 24});
-    anchor.IconButton(top ? HudIcons::CT_ARROW_UP : HudIcons::CT_ARROW_DOWN, UIBuilder::ButtonStyle::Secondary);
+    UIBuilder anchor =
+        list.Place(top ? "JumpTop" : "JumpBottom", top ? Engine::Vector2{1, 1} : Engine::Vector2{1, 0},
+                   {130, 130}, top ? Engine::Vector2{-24, -24} : Engine::Vector2{-24, 24});
+    anchor.IconButton(top ? HudIcons::CT_ARROW_UP : HudIcons::CT_ARROW_DOWN,
+                      UIBuilder::ButtonStyle::Secondary);
     anchor.Node()->SetActive(false);
     return anchor.Node();
 }
@@ -160,8 +165,8 @@ LoaderButton* ListScreenParts::LoaderPill(const UIBuilder& at, const std::string
     Engine::Node* face = at.Node()->Find("Face");
     loader->m_label = UIBuilder::CaptionOf(button);
     const float height = at.Rect()->SizeDelta().y > 0 ? at.Rect()->SizeDelta().y : 150.0f;
-    loader->m_spinner = Spinner(UIBuilder(face).Place("Spinner", {0.5f, 0.5f}, {height * 0.62f, height * 0.62f}),
-                                UISkin::OnColor);
+    loader->m_spinner = Spinner(
+        UIBuilder(face).Place("Spinner", {0.5f, 0.5f}, {height * 0.62f, height * 0.62f}), UISkin::OnColor);
     return loader;
 }
 

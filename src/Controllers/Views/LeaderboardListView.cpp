@@ -31,6 +31,8 @@ std::shared_ptr<Engine::NodeTemplate> LeaderboardListView::CreateCellTemplate()
         [](Engine::Node& root)
         {
             UIBuilder cell(&root);
+            // The list sets the height and stretches the width over the view.
+            cell.Rect()->SetSizeDelta({0, CT_CELL_SIZE});
             auto* component = root.AddComponent<LeaderboardListViewCell>();
             UIBuilder card = cell.Child("Card", 0, 8, 0, 8);
             component->m_background = card.FillImage(UISkin::Panel, UIBuilder::Shape::Large);
@@ -46,26 +48,32 @@ std::shared_ptr<Engine::NodeTemplate> LeaderboardListView::CreateCellTemplate()
             UIBuilder icon = rank.Place("Icon", {0.5f, 0.5f}, {118, 118});
             component->m_rankIcon = icon.FillImage(Engine::Color::White());
             component->m_rankIcon->PreserveAspect = true;
-            component->m_rankLabel = rank.Child("Number", 4, 10, 4, 10).Value(LeaderboardListViewCell::CT_RANK_FONT_MAX,
-                                                                              UISkin::Ink);
+            component->m_rankLabel = rank.Child("Number", 4, 10, 4, 10)
+                                         .Value(LeaderboardListViewCell::CT_RANK_FONT_MAX, UISkin::Ink);
             component->m_rankLabel->Wrap = false;
-            component->m_rankShinyVFX = SW::UI::ShinyEffect::Create(rank.Child("Shine", 14, 14, 14, 14).Node());
+            component->m_rankShinyVFX =
+                SW::UI::ShinyEffect::Create(rank.Child("Shine", 14, 14, 14, 14).Node());
 
             UIBuilder avatar = row.Item("Avatar", 110, 110);
             component->m_avatarImage = avatar.FillImage(UISkin::Secondary, UIBuilder::Shape::Disc);
-            component->m_avatarInitial = avatar.Child("Initial", 8, 8, 8, 8).Value(UISkin::FontHeading, UISkin::OnColor);
+            component->m_avatarInitial =
+                avatar.Child("Initial", 8, 8, 8, 8).Value(UISkin::FontHeading, UISkin::OnColor);
 
-            UIBuilder texts = row.Item("Texts", -1, 140, 1, -1).AsColumn(0, {}, Engine::UI::TextAnchor::MiddleLeft);
+            UIBuilder texts =
+                row.Item("Texts", -1, 140, 1, -1).AsColumn(0, {}, Engine::UI::TextAnchor::MiddleLeft);
             component->m_nameLabel =
-                texts.Item("Name", -1, 70, 1, -1).Value(UISkin::FontBody, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
+                texts.Item("Name", -1, 70, 1, -1)
+                    .Value(UISkin::FontBody, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
             component->m_nameLabel->Wrap = false;
-            component->m_teamLabel = texts.Item("Team", -1, 52, 1, -1)
-                                         .Value(UISkin::FontCaption, UISkin::InkSoft, Engine::UI::TextAnchor::MiddleLeft);
+            component->m_teamLabel =
+                texts.Item("Team", -1, 52, 1, -1)
+                    .Value(UISkin::FontCaption, UISkin::InkSoft, Engine::UI::TextAnchor::MiddleLeft);
             component->m_teamLabel->Wrap = false;
 
             UIBuilder score = row.Item("Score", 230, 90).AsRow(8, {}, Engine::UI::TextAnchor::MiddleRight);
             component->m_scoreLabel =
-                score.Item("Value", 160, 80).Value(UISkin::FontBody, UISkin::Ink, Engine::UI::TextAnchor::MiddleRight);
+                score.Item("Value", 160, 80)
+                    .Value(UISkin::FontBody, UISkin::Ink, Engine::UI::TextAnchor::MiddleRight);
             component->m_scoreLabel->Wrap = false;
             score.Item("Star", 62, 62).Icon(SW::UI::HudIcons::CT_STAR);
         });

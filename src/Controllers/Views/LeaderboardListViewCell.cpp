@@ -17,9 +17,9 @@ namespace
 // A steady colour per player, so that a name keeps its picture from one month to the next.
 Engine::Color AvatarColor(const std::string& id)
 {
-    static constexpr std::array<Engine::Color, 6> colors{SW::UI::UISkin::Secondary, SW::UI::UISkin::Primary,
-                                                         SW::UI::UISkin::Negative,  SW::UI::UISkin::PanelHeader,
-                                                         SW::UI::UISkin::Gold,      SW::UI::UISkin::SkyDeep};
+    static constexpr std::array<Engine::Color, 6> colors{
+        SW::UI::UISkin::Secondary,   SW::UI::UISkin::Primary, SW::UI::UISkin::Negative,
+        SW::UI::UISkin::PanelHeader, SW::UI::UISkin::Gold,    SW::UI::UISkin::SkyDeep};
     std::uint32_t hash = 2166136261u;
     for (unsigned char c : id)
         hash = (hash ^ c) * 16777619u;

@@ -23,7 +23,8 @@ class LeaderboardListView;
 // A row of a ranking: rank (a medal for the first three, which shine), a picture, name and team,
 // score. The player's own row stands out. Also the footer below the list, for a player ranked
 // outside the rows shown.
-class LeaderboardListViewCell : public Engine::UI::VirtualScrollListCell<LeaderboardListViewData, LeaderboardListView>
+class LeaderboardListViewCell
+    : public Engine::UI::VirtualScrollListCell<LeaderboardListViewData, LeaderboardListView>
 {
 public:
     static constexpr float CT_MEDAL_RANK_FONT_MAX = 34.0f;

@@ -83,8 +83,9 @@ void LeaderboardView::RefreshUI()
         if (locale != nullptr)
             name = Engine::Platform::CultureNames::NativeRegionName(locale->Identifier());
         if (!name)
-            Engine::Log::Warning(Engine::LogTag::SW, "Leaderboards: the game locale's region has no name; its code "
-                                                     "stands for it.");
+            Engine::Log::Warning(Engine::LogTag::SW,
+                                 "Leaderboards: the game locale's region has no name; its code "
+                                 "stands for it.");
         m_localTabLabel->SetText(name ? *name : (locale != nullptr ? locale->CountryCode() : std::string()));
     }
     if (Engine::UI::Toggle* toggle = ToggleOf(m_currentType))
@@ -203,17 +204,19 @@ void LeaderboardView::RequestLeaderboard(LeaderboardType _type)
         });
 }
 
-std::optional<LeaderboardRow> LeaderboardView::FooterRow(LeaderboardType _type, const Leaderboard& _leaderboard)
+std::optional<LeaderboardRow> LeaderboardView::FooterRow(LeaderboardType _type,
+                                                         const Leaderboard& _leaderboard)
 {
     const auto& rows = _leaderboard.Rows;
     if (_type == LeaderboardType::Teams_Monthly)
     {
         const std::optional<std::string> teamID = Player::GetTeamID();
         if (!teamID || !_leaderboard.TeamRank || !_leaderboard.TeamScore ||
-            std::any_of(rows.begin(), rows.end(), [&](const LeaderboardRow& r) { return r.TeamID == *teamID; }))
+            std::any_of(rows.begin(), rows.end(),
+                        [&](const LeaderboardRow& r) { return r.TeamID == *teamID; }))
             return std::nullopt;
-        return LeaderboardRow(*teamID, Player::GetTeamName().value_or(std::string()), "", "", *_leaderboard.TeamRank,
-                              *_leaderboard.TeamScore, 0);
+        return LeaderboardRow(*teamID, Player::GetTeamName().value_or(std::string()), "", "",
+                              *_leaderboard.TeamRank, *_leaderboard.TeamScore, 0);
     }
     const std::string me = Player::GetUserID();
     if (!_leaderboard.PlayerRank || !_leaderboard.PlayerScore ||
@@ -235,14 +238,15 @@ void LeaderboardView::RefreshLeaderboard(const std::optional<Leaderboard>& _lead
         const bool reachable = _code != 0 && Appendix::ConnectivityChecker::Reachable();
         m_noticePanel->DisplayTitle(
             UIText::Localize(reachable ? "leaderboards.notice.error" : "leaderboards.notice.offline"),
-            reachable ? NoticePanel::IconType::Error : NoticePanel::IconType::Offline, UIText::Localize("btn.reload"),
-            CT_ACTION_ID_RELOAD);
+            reachable ? NoticePanel::IconType::Error : NoticePanel::IconType::Offline,
+            UIText::Localize("btn.reload"), CT_ACTION_ID_RELOAD);
         return;
     }
     if (_leaderboard->Rows.empty())
     {
         ClearLeaderboard();
-        m_noticePanel->DisplayTitle(UIText::Localize("leaderboards.notice.empty"), NoticePanel::IconType::None, "", "");
+        m_noticePanel->DisplayTitle(UIText::Localize("leaderboards.notice.empty"),
+                                    NoticePanel::IconType::None, "", "");
         return;
     }
     const std::string me = Player::GetUserID();
@@ -285,7 +289,8 @@ bool LeaderboardView::IsFooterShown() const
 
 float LeaderboardView::FooterHeight() const
 {
-    auto* rect = m_rankFooter != nullptr ? m_rankFooter->GetNode()->GetComponent<Engine::UI::RectTransform>() : nullptr;
+    auto* rect = m_rankFooter != nullptr ? m_rankFooter->GetNode()->GetComponent<Engine::UI::RectTransform>()
+                                         : nullptr;
     return rect != nullptr ? rect->Size().y : 0.0f;
 }
 
@@ -295,7 +300,8 @@ void LeaderboardView::OnEnable()
     m_tokens.clear();
     for (Engine::UI::Toggle* toggle : {m_worldTabToggle, m_localTabToggle, m_teamsTabToggle})
         if (toggle != nullptr)
-            m_tokens.push_back(toggle->OnValueChanged.Subscribe([this](bool isOn) { OnTabValueChanged(isOn); }));
+            m_tokens.push_back(
+                toggle->OnValueChanged.Subscribe([this](bool isOn) { OnTabValueChanged(isOn); }));
     if (m_noticePanel != nullptr)
         m_tokens.push_back(m_noticePanel->OnActionClicked.Subscribe(
             [this](const std::string& actionID) { OnNoticeActionButtonClicked(actionID); }));
@@ -322,15 +328,16 @@ LeaderboardView* LeaderboardView::Build(Engine::Node* parent)
     UIBuilder tabs = root.Place("Tabs", {0.5f, 1.0f}, {1000, 120}, {0, -136});
     tabs.AsRow(14);
     view->m_toggleGroup = tabs.Node()->AddComponent<Engine::UI::ToggleGroup>();
-    view->m_worldTabToggle =
-        ListScreenParts::TabToggle(tabs.Item("WorldTab", -1, 116, 1, -1), "leaderboards.tab.world", view->m_toggleGroup)
-            .Toggle;
-    ListScreenParts::Tab local = ListScreenParts::TabToggle(tabs.Item("LocalTab", -1, 116, 1, -1), "", view->m_toggleGroup);
+    view->m_worldTabToggle = ListScreenParts::TabToggle(tabs.Item("WorldTab", -1, 116, 1, -1),
+                                                        "leaderboards.tab.world", view->m_toggleGroup)
+                                 .Toggle;
+    ListScreenParts::Tab local =
+        ListScreenParts::TabToggle(tabs.Item("LocalTab", -1, 116, 1, -1), "", view->m_toggleGroup);
     view->m_localTabToggle = local.Toggle;
     view->m_localTabLabel = local.Caption;
-    view->m_teamsTabToggle =
-        ListScreenParts::TabToggle(tabs.Item("TeamsTab", -1, 116, 1, -1), "leaderboards.tab.teams", view->m_toggleGroup)
-            .Toggle;
+    view->m_teamsTabToggle = ListScreenParts::TabToggle(tabs.Item("TeamsTab", -1, 116, 1, -1),
+                                                        "leaderboards.tab.teams", view->m_toggleGroup)
+                                 .Toggle;
 
     UIBuilder body = root.Child("Body", 40, 0, 40, 276);
     UIBuilder listArea = body.Child("ListArea");

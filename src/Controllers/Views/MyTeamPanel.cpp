@@ -133,18 +133,19 @@ void MyTeamPanel::Refresh()
     if (m_teamNameLabel != nullptr)
         m_teamNameLabel->SetText(m_team->Name);
     if (m_membersLabel != nullptr)
-        m_membersLabel->SetText(Engine::Format(UIText::Localize("counter.ratio.format"), m_team->PlayerCount(),
-                                               TeamsView::CT_MAX_PLAYERS_PER_TEAM));
+        m_membersLabel->SetText(Engine::Format(UIText::Localize("counter.ratio.format"),
+                                               m_team->PlayerCount(), TeamsView::CT_MAX_PLAYERS_PER_TEAM));
     const std::string me = Player::GetUserID();
     const Appendix::LifeRequest* own = OwnRequest();
     const int received = own != nullptr ? static_cast<int>(own->LifeDonations.size()) : 0;
     if (m_askButton != nullptr)
         m_askButton->Setup(UIText::Localize(own != nullptr ? "teams.lives.asked" : "teams.lives.ask"), false);
-    ListScreenParts::SetPillStyle(m_askButtonTap,
-                                  own != nullptr ? UIBuilder::ButtonStyle::Unusable : UIBuilder::ButtonStyle::Primary);
+    ListScreenParts::SetPillStyle(m_askButtonTap, own != nullptr ? UIBuilder::ButtonStyle::Unusable
+                                                                 : UIBuilder::ButtonStyle::Primary);
     if (m_collectButton != nullptr)
     {
-        m_collectButton->Setup(Engine::Format(UIText::Localize("teams.lives.collect.format"), received), false);
+        m_collectButton->Setup(Engine::Format(UIText::Localize("teams.lives.collect.format"), received),
+                               false);
         m_collectButton->GetNode()->SetActive(received > 0);
     }
     if (!m_message.empty())
@@ -161,8 +162,9 @@ void MyTeamPanel::Refresh()
     {
         if (request.UserID == me)
             continue;
-        const auto member = std::find_if(m_team->Players.begin(), m_team->Players.end(),
-                                         [&](const Appendix::TeamPlayer& p) { return p.UserID == request.UserID; });
+        const auto member =
+            std::find_if(m_team->Players.begin(), m_team->Players.end(),
+                         [&](const Appendix::TeamPlayer& p) { return p.UserID == request.UserID; });
         // A request left by someone who has left the team cannot be answered.
         if (member == m_team->Players.end())
             continue;
@@ -216,7 +218,8 @@ void MyTeamPanel::OnSendButtonClicked(int _index)
 {
     if (m_requestsList == nullptr || _index < 0 || _index >= static_cast<int>(m_requestsList->Cells().size()))
         return;
-    auto* cell = dynamic_cast<TeamLifeRequestListViewCell*>(m_requestsList->Cells()[static_cast<std::size_t>(_index)]);
+    auto* cell =
+        dynamic_cast<TeamLifeRequestListViewCell*>(m_requestsList->Cells()[static_cast<std::size_t>(_index)]);
     if (cell == nullptr || !m_team || IsBusy() || cell->Data().AlreadySent)
     {
         Feedbacks::ClickUnavailable();
@@ -363,31 +366,35 @@ MyTeamPanel* MyTeamPanel::Build(Engine::Node* parent, SW::UI::NoticePanel* notic
     badge.Fill(UISkin::Sky, UIBuilder::Shape::Disc);
     badge.Child("Icon", 24, 24, 24, 24).Icon(SW::UI::HudIcons::CT_TEAM);
     UIBuilder names = teamRow.Item("Texts", -1, 170, 1, -1).AsColumn(0);
-    panel->m_teamNameLabel =
-        names.Item("Name", -1, 96, 1, -1).Value(UISkin::FontHeading, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
+    panel->m_teamNameLabel = names.Item("Name", -1, 96, 1, -1)
+                                 .Value(UISkin::FontHeading, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
     panel->m_teamNameLabel->Wrap = false;
-    UIBuilder members = names.Item("Members", -1, 64, 1, -1).AsRow(10, {}, Engine::UI::TextAnchor::MiddleLeft);
+    UIBuilder members =
+        names.Item("Members", -1, 64, 1, -1).AsRow(10, {}, Engine::UI::TextAnchor::MiddleLeft);
     members.Item("Icon", 56, 56).Icon(SW::UI::HudIcons::CT_TEAM);
     panel->m_membersLabel =
-        members.Item("Ratio", 220, 60).Value(UISkin::FontCaption, UISkin::InkSoft, Engine::UI::TextAnchor::MiddleLeft);
+        members.Item("Ratio", 220, 60)
+            .Value(UISkin::FontCaption, UISkin::InkSoft, Engine::UI::TextAnchor::MiddleLeft);
     panel->m_detailsButton =
         teamRow.Item("DetailsButton", 230, 124).PillButton("btn.details", UIBuilder::ButtonStyle::Secondary);
 
     UIBuilder lives = content.Item("LivesCard", -1, 400, 1, -1);
     lives.Fill(UISkin::Panel, UIBuilder::Shape::Large);
     UIBuilder livesColumn = lives.Column("Column", 14, {36, 36, 26, 30});
-    UIBuilder title = livesColumn.Item("Title", -1, 80, 1, -1).AsRow(16, {}, Engine::UI::TextAnchor::MiddleLeft);
+    UIBuilder title =
+        livesColumn.Item("Title", -1, 80, 1, -1).AsRow(16, {}, Engine::UI::TextAnchor::MiddleLeft);
     title.Item("Icon", 76, 76).Icon(SW::UI::HudIcons::CT_FREE_LIFE);
     title.Item("Caption", -1, 76, 1, -1)
         .Text("teams.lives.title", UISkin::FontHeading, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
-    panel->m_statusLabel = livesColumn.Item("Status", -1, 110, 1, -1)
-                               .Value(UISkin::FontCaption + 4, UISkin::InkSoft, Engine::UI::TextAnchor::MiddleLeft);
+    panel->m_statusLabel =
+        livesColumn.Item("Status", -1, 110, 1, -1)
+            .Value(UISkin::FontCaption + 4, UISkin::InkSoft, Engine::UI::TextAnchor::MiddleLeft);
     panel->m_statusLabel->Wrap = true;
     UIBuilder buttons = livesColumn.Item("Buttons", -1, 140, 1, -1).AsRow(24);
     panel->m_askButton = ListScreenParts::LoaderPill(buttons.Item("AskButton", 470, 136), "",
                                                      UIBuilder::ButtonStyle::Primary, panel->m_askButtonTap);
-    panel->m_collectButton = ListScreenParts::LoaderPill(buttons.Item("CollectButton", 420, 136), "",
-                                                         UIBuilder::ButtonStyle::Gold, panel->m_collectButtonTap);
+    panel->m_collectButton = ListScreenParts::LoaderPill(
+        buttons.Item("CollectButton", 420, 136), "", UIBuilder::ButtonStyle::Gold, panel->m_collectButtonTap);
     for (SW::UI::LoaderButton* loader : {panel->m_askButton, panel->m_collectButton})
     {
         loader->m_label = UIBuilder(loader->GetNode()->Find("Face"))
@@ -397,7 +404,8 @@ MyTeamPanel* MyTeamPanel::Build(Engine::Node* parent, SW::UI::NoticePanel* notic
     }
 
     content.Item("RequestsTitle", -1, 70, 1, -1)
-        .Text("teams.lives.requests.title", UISkin::FontBody, UISkin::OnColor, Engine::UI::TextAnchor::MiddleLeft);
+        .Text("teams.lives.requests.title", UISkin::FontBody, UISkin::OnColor,
+              Engine::UI::TextAnchor::MiddleLeft);
     UIBuilder list = content.Item("Requests", -1, 300, 1, 1);
     Engine::UI::ScrollRect* scroll = ListScreenParts::ScrollArea(list);
     UIBuilder listContent(scroll->Content->GetNode());

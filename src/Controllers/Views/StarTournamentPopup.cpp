@@ -52,7 +52,8 @@ void StarTournamentPopup::OnDisable()
 
 StarTournamentPopup* StarTournamentPopup::Build(Engine::Node* parent)
 {
-    UIBuilder::PopupFrame frame = UIBuilder(parent).Popup("StarTournamentPopup", {940, 1700}, "tournament.title");
+    UIBuilder::PopupFrame frame =
+        UIBuilder(parent).Popup("StarTournamentPopup", {940, 1700}, "tournament.title");
     auto* popup = frame.Root->AddComponent<StarTournamentPopup>();
     popup->m_closeButton = frame.CloseButton;
     popup->m_overlayShouldClose = true;
@@ -67,7 +68,8 @@ StarTournamentPopup* StarTournamentPopup::Build(Engine::Node* parent)
     timerRow.Item("Caption", -1, 76, 1, -1)
         .Text("tournament.ends.in", UISkin::FontCaption + 4, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
     popup->m_timerLabel =
-        timerRow.Item("Time", 220, 76).Value(UISkin::FontBody, UISkin::PanelHeader, Engine::UI::TextAnchor::MiddleRight);
+        timerRow.Item("Time", 220, 76)
+            .Value(UISkin::FontBody, UISkin::PanelHeader, Engine::UI::TextAnchor::MiddleRight);
 
     UIBuilder list = column.Item("Members", -1, 900, 1, 1);
     Engine::UI::ScrollRect* scroll = ListScreenParts::ScrollArea(list);
@@ -82,7 +84,8 @@ StarTournamentPopup* StarTournamentPopup::Build(Engine::Node* parent)
     members->m_displayAnchors = false;
     members->m_cellTemplate = TournamentMemberListView::CreateCellTemplate();
     popup->m_membersListView = members;
-    popup->m_okButton = column.Item("OkButton", 440, 150).PillButton("btn.ok", UIBuilder::ButtonStyle::Primary);
+    popup->m_okButton =
+        column.Item("OkButton", 440, 150).PillButton("btn.ok", UIBuilder::ButtonStyle::Primary);
     UIBuilder::Attach(*popup, frame);
     return popup;
 }

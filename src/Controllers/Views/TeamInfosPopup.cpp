@@ -166,7 +166,8 @@ TeamInfosPopup* TeamInfosPopup::Build(Engine::Node* parent)
     popup->m_overlayShouldClose = true;
     UIBuilder column = frame.ContentBuilder().Column("Column", 22, {0, 0, 40, 0});
 
-    UIBuilder head = column.Item("Head", -1, 180, 1, -1).AsRow(26, {10, 10, 0, 0}, Engine::UI::TextAnchor::MiddleLeft);
+    UIBuilder head =
+        column.Item("Head", -1, 180, 1, -1).AsRow(26, {10, 10, 0, 0}, Engine::UI::TextAnchor::MiddleLeft);
     UIBuilder badge = head.Item("Badge", 170, 170);
     badge.Fill(UISkin::Sky, UIBuilder::Shape::Disc);
     popup->m_badge = badge.Child("Icon", 26, 26, 26, 26).Icon(SW::UI::HudIcons::CT_TEAM);
@@ -176,9 +177,11 @@ TeamInfosPopup* TeamInfosPopup::Build(Engine::Node* parent)
     popup->m_nameLabel->Wrap = false;
     UIBuilder level = names.Item("Level", -1, 66, 1, -1).AsRow(12, {}, Engine::UI::TextAnchor::MiddleLeft);
     level.Item("Caption", 330, 60)
-        .Text("teams.infos.required.level", UISkin::FontCaption, UISkin::InkSoft, Engine::UI::TextAnchor::MiddleLeft);
+        .Text("teams.infos.required.level", UISkin::FontCaption, UISkin::InkSoft,
+              Engine::UI::TextAnchor::MiddleLeft);
     popup->m_requiredLevelLabel =
-        level.Item("Value", 120, 60).Value(UISkin::FontBody, UISkin::PanelHeader, Engine::UI::TextAnchor::MiddleLeft);
+        level.Item("Value", 120, 60)
+            .Value(UISkin::FontBody, UISkin::PanelHeader, Engine::UI::TextAnchor::MiddleLeft);
 
     UIBuilder stats = column.Item("Stats", -1, 230, 1, -1).AsRow(24);
     popup->m_scoreLabel = Stat(stats, "Score", SW::UI::HudIcons::CT_STAR, "teams.infos.score");
@@ -200,10 +203,12 @@ TeamInfosPopup* TeamInfosPopup::Build(Engine::Node* parent)
     popup->m_membersListView = members;
 
     UIBuilder buttons = column.Item("Buttons", -1, 160, 1, -1).AsRow(30);
-    popup->m_joinButton = ListScreenParts::LoaderPill(buttons.Item("JoinButton", 480, 150), "btn.join",
-                                                      UIBuilder::ButtonStyle::Primary, popup->m_joinButtonTap);
-    popup->m_leaveButton = ListScreenParts::LoaderPill(buttons.Item("LeaveButton", 480, 150), "btn.leave.team",
-                                                       UIBuilder::ButtonStyle::Negative, popup->m_leaveButtonTap);
+    popup->m_joinButton =
+        ListScreenParts::LoaderPill(buttons.Item("JoinButton", 480, 150), "btn.join",
+                                    UIBuilder::ButtonStyle::Primary, popup->m_joinButtonTap);
+    popup->m_leaveButton =
+        ListScreenParts::LoaderPill(buttons.Item("LeaveButton", 480, 150), "btn.leave.team",
+                                    UIBuilder::ButtonStyle::Negative, popup->m_leaveButtonTap);
     UIBuilder::Attach(*popup, frame);
     return popup;
 }

@@ -35,15 +35,16 @@ std::shared_ptr<Engine::NodeTemplate> TeamLifeRequestListView::CreateCellTemplat
             auto* component = root.AddComponent<TeamLifeRequestListViewCell>();
             row.Item("Icon", 110, 110).Icon(SW::UI::HudIcons::CT_LIFE);
             UIBuilder texts = row.Item("Texts", -1, 150, 1, -1).AsColumn(0);
-            component->m_nameLabel = texts.Item("Name", -1, 84, 1, -1)
-                                         .Value(UISkin::FontBody, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
+            component->m_nameLabel =
+                texts.Item("Name", -1, 84, 1, -1)
+                    .Value(UISkin::FontBody, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
             component->m_nameLabel->Wrap = false;
-            component->m_donationsLabel = texts.Item("Donations", -1, 60, 1, -1)
-                                              .Value(UISkin::FontCaption, UISkin::InkSoft,
-                                                     Engine::UI::TextAnchor::MiddleLeft);
-            component->m_sendButton =
-                SW::UI::ListScreenParts::LoaderPill(row.Item("SendButton", 240, 124), "",
-                                                    UIBuilder::ButtonStyle::Primary, component->m_sendButtonTap);
+            component->m_donationsLabel =
+                texts.Item("Donations", -1, 60, 1, -1)
+                    .Value(UISkin::FontCaption, UISkin::InkSoft, Engine::UI::TextAnchor::MiddleLeft);
+            component->m_sendButton = SW::UI::ListScreenParts::LoaderPill(row.Item("SendButton", 240, 124),
+                                                                          "", UIBuilder::ButtonStyle::Primary,
+                                                                          component->m_sendButtonTap);
             // A caption the cell sets (send, or sent).
             component->m_sendButton->m_label = UIBuilder(component->m_sendButtonTap->GetNode()->Find("Face"))
                                                    .Child("Label", 20, 6, 20, 6)

@@ -24,10 +24,12 @@ void TeamLifeRequestListViewCell::UpdateContent(const TeamLifeRequestListViewDat
             Engine::Format(SW::UI::UIText::Localize("teams.lives.request.received.format"), _data.Donations));
     if (m_sendButton != nullptr)
     {
-        m_sendButton->Setup(SW::UI::UIText::Localize(_data.AlreadySent ? "teams.lives.sent" : "btn.send"), false);
+        m_sendButton->Setup(SW::UI::UIText::Localize(_data.AlreadySent ? "teams.lives.sent" : "btn.send"),
+                            false);
         // Greyed once sent: the button then only says no.
-        SW::UI::ListScreenParts::SetPillStyle(m_sendButtonTap, _data.AlreadySent ? UIBuilder::ButtonStyle::Unusable
-                                                                                 : UIBuilder::ButtonStyle::Primary);
+        SW::UI::ListScreenParts::SetPillStyle(m_sendButtonTap, _data.AlreadySent
+                                                                   ? UIBuilder::ButtonStyle::Unusable
+                                                                   : UIBuilder::ButtonStyle::Primary);
     }
 }
 

@@ -18,7 +18,8 @@ namespace SW::Controllers::Views
 {
 
 // A teammate asking for lives: who, how many they got, and the send button (greyed once sent).
-class TeamLifeRequestListViewCell : public Norva::Features::ListView::AListViewCell<TeamLifeRequestListViewData>
+class TeamLifeRequestListViewCell
+    : public Norva::Features::ListView::AListViewCell<TeamLifeRequestListViewData>
 {
 public:
     static constexpr const char* CT_SEND = "cell:send";

@@ -20,7 +20,8 @@ void TeamListView::Setup(const std::vector<Appendix::Team>& _teams, int _maxPlay
     rows.reserve(_teams.size());
     const std::string format = SW::UI::UIText::Localize("counter.ratio.format");
     for (const Appendix::Team& team : _teams)
-        rows.push_back({team, m_badgePlaceholderIcon, Engine::Format(format, team.PlayerCount(), _maxPlayers)});
+        rows.push_back(
+            {team, m_badgePlaceholderIcon, Engine::Format(format, team.PlayerCount(), _maxPlayers)});
     Setup(rows);
 }
 
@@ -40,6 +41,8 @@ std::shared_ptr<Engine::NodeTemplate> TeamListView::CreateCellTemplate()
         [](Engine::Node& root)
         {
             UIBuilder cell(&root);
+            // The list sets the height and stretches the width over the view.
+            cell.Rect()->SetSizeDelta({0, CT_CELL_SIZE});
             auto* component = root.AddComponent<TeamListViewCell>();
             UIBuilder card = cell.Child("Card", 0, 12, 0, 12);
             card.Fill(UISkin::Panel, UIBuilder::Shape::Large);
@@ -48,13 +51,16 @@ std::shared_ptr<Engine::NodeTemplate> TeamListView::CreateCellTemplate()
             badge.Fill(UISkin::Sky, UIBuilder::Shape::Disc);
             component->m_badge = badge.Child("Icon", 22, 22, 22, 22).Icon(SW::UI::HudIcons::CT_TEAM);
             UIBuilder texts = row.Item("Texts", -1, 160, 1, -1).AsColumn(2);
-            component->m_nameLabel = texts.Item("Name", -1, 90, 1, -1)
-                                         .Value(UISkin::FontBody + 4, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
+            component->m_nameLabel =
+                texts.Item("Name", -1, 90, 1, -1)
+                    .Value(UISkin::FontBody + 4, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
             component->m_nameLabel->Wrap = false;
-            UIBuilder members = texts.Item("Members", -1, 64, 1, -1).AsRow(10, {}, Engine::UI::TextAnchor::MiddleLeft);
+            UIBuilder members =
+                texts.Item("Members", -1, 64, 1, -1).AsRow(10, {}, Engine::UI::TextAnchor::MiddleLeft);
             members.Item("Icon", 56, 56).Icon(SW::UI::HudIcons::CT_TEAM);
             component->m_membersLabel =
-                members.Item("Ratio", 220, 60).Value(UISkin::FontCaption, UISkin::InkSoft, Engine::UI::TextAnchor::MiddleLeft);
+                members.Item("Ratio", 220, 60)
+                    .Value(UISkin::FontCaption, UISkin::InkSoft, Engine::UI::TextAnchor::MiddleLeft);
             component->m_joinButton =
                 row.Item("JoinButton", 230, 124).PillButton("btn.view", UIBuilder::ButtonStyle::Secondary);
         });

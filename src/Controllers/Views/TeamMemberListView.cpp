@@ -41,10 +41,12 @@ std::shared_ptr<Engine::NodeTemplate> TeamMemberListView::CreateCellTemplate()
             auto* component = root.AddComponent<TeamMemberListViewCell>();
             component->m_rankLabel = row.Item("Rank", 80, 80).Value(UISkin::FontBody, UISkin::PanelHeader);
             component->m_nameLabel =
-                row.Item("Name", -1, 80, 1, -1).Value(UISkin::FontBody, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
+                row.Item("Name", -1, 80, 1, -1)
+                    .Value(UISkin::FontBody, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
             component->m_nameLabel->Wrap = false;
-            component->m_scoreLabel = row.Item("Score", 140, 80).Value(UISkin::FontBody, UISkin::InkSoft,
-                                                                        Engine::UI::TextAnchor::MiddleRight);
+            component->m_scoreLabel =
+                row.Item("Score", 140, 80)
+                    .Value(UISkin::FontBody, UISkin::InkSoft, Engine::UI::TextAnchor::MiddleRight);
         });
 }
 

@@ -127,8 +127,9 @@ void TeamsView::DisplayTab(Tab _tab)
     if (!Appendix::Timeline::CanUseFeature(Appendix::Timeline::Feature::Teams))
     {
         if (m_noticePanel != nullptr)
-            m_noticePanel->DisplayTitle(Engine::Format(UIText::Localize("teams.notice.locked.format"), CT_TEAMS_LEVEL),
-                                        NoticePanel::IconType::Locked, "", "");
+            m_noticePanel->DisplayTitle(
+                Engine::Format(UIText::Localize("teams.notice.locked.format"), CT_TEAMS_LEVEL),
+                NoticePanel::IconType::Locked, "", "");
         return;
     }
     Show(m_panels[static_cast<std::size_t>(_tab)], true);
@@ -186,7 +187,8 @@ void TeamsView::OnSearchTextfieldValueChanged(const std::string& _text)
 void TeamsView::RefreshSearchPanel(const std::string& _text)
 {
     if (m_searchButton != nullptr)
-        m_searchButton->Setup(_text.empty() ? TintableButton::Tint::Unusable : TintableButton::Tint::Positive);
+        m_searchButton->Setup(_text.empty() ? TintableButton::Tint::Unusable
+                                            : TintableButton::Tint::Positive);
     Show(m_searchClearButton, !_text.empty());
 }
 
@@ -283,8 +285,8 @@ void TeamsView::RequestTeamList()
         {
             if (alive.expired())
                 return;
-            Engine::Log::Warning(Engine::LogTag::SW,
-                                 "Teams: the list cannot be loaded. " + std::to_string(_code) + " --> " + _message);
+            Engine::Log::Warning(Engine::LogTag::SW, "Teams: the list cannot be loaded. " +
+                                                         std::to_string(_code) + " --> " + _message);
             OnRequestAnswered(Tab::Join, key, std::nullopt, _code);
         });
 }
@@ -341,7 +343,8 @@ void TeamsView::RefreshListView(const std::optional<std::vector<Appendix::Team>>
         if (_teams->empty())
         {
             m_listView->Clear();
-            m_noticePanel->DisplayTitle(UIText::Localize("teams.notice.empty"), NoticePanel::IconType::None, "", "");
+            m_noticePanel->DisplayTitle(UIText::Localize("teams.notice.empty"), NoticePanel::IconType::None,
+                                        "", "");
         }
         else
         {
@@ -369,7 +372,8 @@ void TeamsView::OnEnable()
     m_tokens.clear();
     for (int i = 0; i < CT_TAB_COUNT; ++i)
         if (Engine::UI::Toggle* toggle = ToggleOf(static_cast<Tab>(i)))
-            m_tokens.push_back(toggle->OnValueChanged.Subscribe([this](bool isOn) { OnTabValueChanged(isOn); }));
+            m_tokens.push_back(
+                toggle->OnValueChanged.Subscribe([this](bool isOn) { OnTabValueChanged(isOn); }));
     if (m_searchTextfield != nullptr)
     {
         m_tokens.push_back(m_searchTextfield->OnValueChanged.Subscribe(
@@ -382,8 +386,8 @@ void TeamsView::OnEnable()
     if (m_searchClearButton != nullptr)
         m_tokens.push_back(m_searchClearButton->OnClick.Subscribe([this] { OnSearchClearButtonClicked(); }));
     if (m_listView != nullptr)
-        m_tokens.push_back(m_listView->OnTeamJoinButtonClicked.Subscribe(
-            [this](const Appendix::Team& team) { OnTeamJoinButtonClicked(team); }));
+        m_tokens.push_back(m_listView->OnTeamJoinButtonClicked.Subscribe([this](const Appendix::Team& team)
+                                                                         { OnTeamJoinButtonClicked(team); }));
     if (m_noticePanel != nullptr)
         m_tokens.push_back(m_noticePanel->OnActionClicked.Subscribe(
             [this](const std::string& actionID) { OnNoticeActionButtonClicked(actionID); }));
@@ -417,7 +421,7 @@ UIBuilder InfoCard(const UIBuilder& parent, const std::string& name, std::string
                    const std::string& titleKey, const std::string& descriptionKey)
 {
     UIBuilder panel = parent.Child(name);
-    UIBuilder card = panel.Place("Card", {0.5f, 0.6f}, {900, 820});
+    UIBuilder card = panel.Place("Card", {0.5f, 0.58f}, {900, 940});
     card.Fill(UISkin::Panel, UIBuilder::Shape::Large).Shadow(UIBuilder::Shape::Large);
     UIBuilder column = card.Column("Column", 26, {60, 60, 60, 60}, Engine::UI::TextAnchor::MiddleCenter);
     column.Item("Icon", 240, 240).Icon(icon);
@@ -433,7 +437,8 @@ TeamsView* TeamsView::Build(Engine::Node* parent, MainView* navView)
     root.Node()->AddComponent<Engine::UI::CanvasGroup>();
     auto* view = root.Node()->AddComponent<TeamsView>();
     view->m_navView = navView;
-    root.Place("Title", {0.5f, 1.0f}, {900, 110}, {0, -10}).Text("teams.title", UISkin::FontTitle, UISkin::OnColor);
+    root.Place("Title", {0.5f, 1.0f}, {900, 110}, {0, -10})
+        .Text("teams.title", UISkin::FontTitle, UISkin::OnColor);
 
     UIBuilder tabs = root.Place("Tabs", {0.5f, 1.0f}, {1000, 120}, {0, -136});
     tabs.AsRow(14);
@@ -447,14 +452,15 @@ TeamsView* TeamsView::Build(Engine::Node* parent, MainView* navView)
     view->m_searchTabToggle = tab("SearchTab", "teams.tab.search");
 
     UIBuilder body = root.Child("Body", 0, 0, 0, 276);
-    UIBuilder create =
-        InfoCard(body, "CreatePanel", SW::UI::HudIcons::CT_TEAM, "teams.create.title", "teams.create.description");
+    UIBuilder create = InfoCard(body, "CreatePanel", SW::UI::HudIcons::CT_TEAM, "teams.create.title",
+                                "teams.create.description");
     view->m_panels[static_cast<std::size_t>(Tab::Create)] = create.Node();
     view->m_createBrowseButton = UIBuilder(create.Node()->Find("Card/Column"))
                                      .Item("BrowseButton", 520, 150)
                                      .PillButton("teams.create.browse", UIBuilder::ButtonStyle::Primary);
     view->m_panels[static_cast<std::size_t>(Tab::Chat)] =
-        InfoCard(body, "ChatPanel", SW::UI::HudIcons::CT_CHAT, "teams.chat.title", "teams.chat.description").Node();
+        InfoCard(body, "ChatPanel", SW::UI::HudIcons::CT_CHAT, "teams.chat.title", "teams.chat.description")
+            .Node();
 
     // The list of the Join and Search tabs, its jump buttons, and the search bar over its head.
     UIBuilder listArea = body.Child("ListArea", 40, 0, 40, 0);
@@ -479,15 +485,15 @@ TeamsView* TeamsView::Build(Engine::Node* parent, MainView* navView)
     view->m_searchPanel = search.Rect();
     UIBuilder searchRow = search.Row("Row", 20, {40, 40, 10, 10});
     UIBuilder field = searchRow.Item("Field", -1, 126, 1, -1);
-    view->m_searchTextfield = ListScreenParts::SearchField(field, "teams.search.placeholder", UISkin::FontBody);
+    view->m_searchTextfield =
+        ListScreenParts::SearchField(field, "teams.search.placeholder", UISkin::FontBody);
     view->m_searchTextfield->CharacterLimit = 32;
     if (view->m_searchTextfield->Viewport != nullptr)
         view->m_searchTextfield->Viewport->SetOffsetMax({-110, -4});
     view->m_searchClearButton = field.Place("ClearButton", {1, 0.5f}, {92, 92}, {-16, 0})
                                     .IconButton(SW::UI::HudIcons::CT_CLOSE, UIBuilder::ButtonStyle::Unusable);
-    view->m_searchButton =
-        ListScreenParts::TintableIconButton(searchRow.Item("SearchButton", 150, 126), SW::UI::HudIcons::CT_SEARCH,
-                                            view->m_searchButtonTap);
+    view->m_searchButton = ListScreenParts::TintableIconButton(
+        searchRow.Item("SearchButton", 150, 126), SW::UI::HudIcons::CT_SEARCH, view->m_searchButtonTap);
 
     view->m_myTeamPanel = MyTeamPanel::Build(body.Node(), nullptr);
     view->m_panels[static_cast<std::size_t>(Tab::MyTeam)] = view->m_myTeamPanel->GetNode();

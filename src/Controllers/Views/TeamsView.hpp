@@ -115,8 +115,8 @@ protected:
     void OnDisable() override;
 
 private:
-    void OnRequestAnswered(Tab tab, const std::string& key, const std::optional<std::vector<Appendix::Team>>& teams,
-                           std::int64_t code);
+    void OnRequestAnswered(Tab tab, const std::string& key,
+                           const std::optional<std::vector<Appendix::Team>>& teams, std::int64_t code);
     float SearchBarHeight() const;
 
     std::map<std::string, std::pair<std::int64_t, std::vector<Appendix::Team>>> m_cachedTeams;

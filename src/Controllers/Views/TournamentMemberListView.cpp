@@ -36,15 +36,17 @@ std::shared_ptr<Engine::NodeTemplate> TournamentMemberListView::CreateCellTempla
             auto* component = root.AddComponent<TournamentMemberListViewCell>();
             component->m_rankLabel = row.Item("Rank", 70, 80).Value(UISkin::FontBody, UISkin::PanelHeader);
             component->m_nameLabel =
-                row.Item("Name", -1, 80, 1, -1).Value(UISkin::FontBody, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
-            component->m_scoreLabel = row.Item("Score", 130, 80).Value(UISkin::FontBody, UISkin::Ink,
-                                                                        Engine::UI::TextAnchor::MiddleRight);
+                row.Item("Name", -1, 80, 1, -1)
+                    .Value(UISkin::FontBody, UISkin::Ink, Engine::UI::TextAnchor::MiddleLeft);
+            component->m_scoreLabel =
+                row.Item("Score", 130, 80)
+                    .Value(UISkin::FontBody, UISkin::Ink, Engine::UI::TextAnchor::MiddleRight);
             row.Item("Star", 56, 56).Icon(HudIcons::CT_STAR);
             UIBuilder gift = row.Item("Gift", 90, 90);
             component->m_giftImage = gift.FillImage(Engine::Color::White());
             component->m_giftImage->PreserveAspect = true;
-            const std::string_view tiers[] = {HudIcons::CT_STAR,  HudIcons::CT_COIN,  HudIcons::CT_COIN_BAG,
-                                              HudIcons::CT_GIFT,  HudIcons::CT_CHEST, HudIcons::CT_STAR_CHEST};
+            const std::string_view tiers[] = {HudIcons::CT_STAR, HudIcons::CT_COIN,  HudIcons::CT_COIN_BAG,
+                                              HudIcons::CT_GIFT, HudIcons::CT_CHEST, HudIcons::CT_STAR_CHEST};
             Engine::UI::Sprite* sprites[] = {&component->m_giftTier1SP, &component->m_giftTier2SP,
                                              &component->m_giftTier3SP, &component->m_giftTier4SP,
                                              &component->m_giftTier5SP, &component->m_giftTier6SP};

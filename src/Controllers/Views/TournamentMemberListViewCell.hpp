@@ -14,7 +14,8 @@ namespace SW::Controllers::Views
 {
 
 // A place of the tournament: rank, name, score and the gift of that rank (the best for the first).
-class TournamentMemberListViewCell : public Norva::Features::ListView::AListViewCell<TournamentMemberListViewData>
+class TournamentMemberListViewCell
+    : public Norva::Features::ListView::AListViewCell<TournamentMemberListViewData>
 {
 public:
     Engine::UI::Text* m_rankLabel = nullptr;
