@@ -148,11 +148,19 @@ NoticePanel* ListScreenParts::Notice(const UIBuilder& at)
 
 Engine::Node* ListScreenParts::JumpButton(const UIBuilder& list, bool top)
 {
-    UIBuilder anchor =
-        list.Place(top ? "JumpTop" : "JumpBottom", top ? Engine::Vector2{1, 1} : Engine::Vector2{1, 0},
-                   {130, 130}, top ? Engine::Vector2{-24, -24} : Engine::Vector2{-24, 24});
-    anchor.IconButton(top ? HudIcons::CT_ARROW_UP : HudIcons::CT_ARROW_DOWN,
-                      UIBuilder::ButtonStyle::Secondary);
+    // The anchor is a layer over the list whose top (or bottom) edge the list moves out of the way
+    // of a search bar or a footer; the round button sits in its corner and the layer takes its taps.
+    UIBuilder anchor = list.Child(top ? "JumpTop" : "JumpBottom");
+    anchor.Rect()->SetPivot(top ? Engine::Vector2{1, 1} : Engine::Vector2{1, 0});
+    UIBuilder disc = anchor.Place("Button", top ? Engine::Vector2{1, 1} : Engine::Vector2{1, 0}, {130, 130},
+                                  top ? Engine::Vector2{-24, -24} : Engine::Vector2{-24, 24});
+    const Engine::Color color = UIBuilder::ColorOf(UIBuilder::ButtonStyle::Secondary);
+    disc.Fill(Darker(color), UIBuilder::Shape::Disc, true);
+    UIBuilder face = disc.Child("Face", 0, 8, 0, 0);
+    Engine::UI::Image* faceImage = face.FillImage(color, UIBuilder::Shape::Disc);
+    face.Child("Icon", 22, 22, 22, 22).Icon(top ? HudIcons::CT_ARROW_UP : HudIcons::CT_ARROW_DOWN);
+    auto* button = anchor.Node()->AddComponent<Engine::UI::Button>();
+    button->TargetGraphic = faceImage;
     anchor.Node()->SetActive(false);
     return anchor.Node();
 }

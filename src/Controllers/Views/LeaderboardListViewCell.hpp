@@ -27,8 +27,9 @@ class LeaderboardListViewCell
     : public Engine::UI::VirtualScrollListCell<LeaderboardListViewData, LeaderboardListView>
 {
 public:
-    static constexpr float CT_MEDAL_RANK_FONT_MAX = 34.0f;
-    static constexpr float CT_RANK_FONT_MAX = 28.0f;
+    // Our canvas units run half as large again as the ranks' usual 34 and 28.
+    static constexpr float CT_MEDAL_RANK_FONT_MAX = 51.0f;
+    static constexpr float CT_RANK_FONT_MAX = 42.0f;
 
     Engine::UI::Image* m_rankIcon = nullptr;
     Engine::UI::Image* m_background = nullptr;

@@ -48,7 +48,7 @@ public:
     LeaderboardListViewCell* m_rankFooter = nullptr;
     Engine::UI::Button* m_tournamentButton = nullptr;
     float m_listPaddingTail = 20.0f;
-    float m_bottomAnchorOffset = 24.0f;
+    float m_bottomAnchorOffset = 0.0f;
     float m_cacheExpirationInSeconds = 180.0f;
     Appendix::LeaderboardType m_currentType = Appendix::LeaderboardType::World_Monthly;
 

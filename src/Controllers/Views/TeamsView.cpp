@@ -142,7 +142,7 @@ void TeamsView::DisplayTab(Tab _tab)
         if (m_listView != nullptr)
         {
             m_listView->SetPaddingHead(m_listPaddingHead + SearchBarHeight());
-            m_listView->SetTopAnchorOffset(SearchBarHeight() + 24);
+            m_listView->SetTopAnchorOffset(SearchBarHeight());
         }
         break;
     case Tab::Join:
@@ -238,7 +238,7 @@ void TeamsView::ReloadTeamList()
     {
         m_listView->Clear();
         m_listView->SetPaddingHead(m_listPaddingHead);
-        m_listView->SetTopAnchorOffset(24);
+        m_listView->SetTopAnchorOffset(0);
     }
     if (auto teams = GetCachedTeams(CT_LIST_CACHE_KEY))
         RefreshListView(teams);
