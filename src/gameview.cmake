@@ -16,7 +16,21 @@ set(TUMBLE_GAMEVIEW_SOURCES
   Controllers/Views/FreeLifesView.cpp
   Controllers/Views/FreeLifeListView.cpp
   Controllers/Views/FreeLifeListViewCell.cpp
-  Controllers/Views/LockedPanelView.cpp
+  Controllers/Views/TeamsView.cpp
+  Controllers/Views/TeamListView.cpp
+  Controllers/Views/TeamListViewCell.cpp
+  Controllers/Views/TeamInfosPopup.cpp
+  Controllers/Views/TeamMemberListView.cpp
+  Controllers/Views/TeamMemberListViewCell.cpp
+  Controllers/Views/MyTeamPanel.cpp
+  Controllers/Views/TeamLifeRequestListView.cpp
+  Controllers/Views/TeamLifeRequestListViewCell.cpp
+  Controllers/Views/LeaderboardView.cpp
+  Controllers/Views/LeaderboardListView.cpp
+  Controllers/Views/LeaderboardListViewCell.cpp
+  Controllers/Views/StarTournamentPopup.cpp
+  Controllers/Views/TournamentMemberListView.cpp
+  Controllers/Views/TournamentMemberListViewCell.cpp
   Controllers/Views/OutOfLifePopup.cpp
   Controllers/Scenes/GameScene.cpp
   Controllers/Scenes/ServiceHooks.cpp
@@ -49,6 +63,8 @@ set(TUMBLE_GAMEVIEW_UI_SOURCES
   UI/WeeklyChallengeLockedBadge.cpp
   UI/NavigationBar.cpp
   UI/NavigationBarButton.cpp
+  UI/ListScreenParts.cpp
+  UI/ShinyEffect.cpp
 )
 
 # The settings, the name editor, the language list, the rating prompt and the debug tools.

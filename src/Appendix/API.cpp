@@ -317,6 +317,11 @@ std::vector<Team> API::ParseTeamListAnswer(std::string_view _body)
     return teams;
 }
 
+LifeRequest API::ParseLifeRetrieveAnswer(std::string_view _body)
+{
+    return LifeRequest::FromResponse(TeamLifeRequestResponse::FromJson(ResponseReader::Parse(_body)));
+}
+
 void API::Players_CreateOrUpdate(const Norva::Features::Localization::Locale& _locale,
                                  const std::string& _userID, const std::string& _username,
                                  const std::optional<std::string>& _pushToken, SuccessCallback _onSuccess,
@@ -530,6 +535,27 @@ void API::Lifes_Retrieve(const std::string& _userID, const std::string& _teamID,
             return LifeRetrieveBody{_userID, _teamID}.ToJson();
         },
         std::move(_onSuccess), std::move(_onError));
+}
+
+void API::Lifes_Retrieve(const std::string& _userID, const std::string& _teamID,
+                         ResultCallback<LifeRequest> _onSuccess, ErrorCallback _onError)
+{
+    const std::string uri = EndpointURL() + "/teams/lifes/retrieve";
+    std::string body;
+    try
+    {
+        body = Dump(LifeRetrieveBody{_userID, _teamID}.ToJson());
+    }
+    catch (const std::exception& ex)
+    {
+        FailLater(std::move(_onError), 500, GetErrorMessage(std::nullopt, ex));
+        return;
+    }
+    HandlePOSTRequest(
+        uri, body, Kiwi::GetFruit(),
+        [uri, _onSuccess, _onError](std::int64_t, const std::string& answer)
+        { Deliver<LifeRequest>(uri, answer, _onSuccess, _onError, &API::ParseLifeRetrieveAnswer); },
+        _onError);
 }
 
 void API::Analytics_TrackEvent(const std::string& _uri, const Engine::OrderedJson& _event,

@@ -102,6 +102,10 @@ public:
                     SuccessCallback _onSuccess, ErrorCallback _onError);
     void Lifes_Retrieve(const std::string& _userID, const std::string& _teamID, SuccessCallback _onSuccess,
                         ErrorCallback _onError);
+    // The same, with the lives the backend handed over: it closes the request as it answers, so
+    // the answer is the only record of how many lives were sent.
+    void Lifes_Retrieve(const std::string& _userID, const std::string& _teamID,
+                        ResultCallback<LifeRequest> _onSuccess, ErrorCallback _onError);
     void Analytics_TrackEvent_EndLevel(const SW::Models::Game::GameResult& _results,
                                        SuccessCallback _onSuccess, ErrorCallback _onError);
     void Analytics_TrackFeedback_Level(const std::string& _levelID, bool _rating, SuccessCallback _onSuccess,
@@ -123,6 +127,7 @@ public:
     static Leaderboard ParseLeaderboardAnswer(std::string_view _body);
     static Team ParseTeamAnswer(std::string_view _body);
     static std::vector<Team> ParseTeamListAnswer(std::string_view _body);
+    static LifeRequest ParseLifeRetrieveAnswer(std::string_view _body);
     // False with `_error` for an answer that is not a level record; otherwise `_level` holds the level,
     // the fallback (when the record is unusable and `_useFallback`), or nothing.
     [[nodiscard]] static bool TryParseLevelAnswer(std::string_view _body,

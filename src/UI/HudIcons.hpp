@@ -67,14 +67,21 @@ public:
     static constexpr std::string_view CT_AVATAR = "avatar";
     static constexpr std::string_view CT_HEART_EYES = "heart_eyes";
     static constexpr std::string_view CT_RESET = "reset";
-    static constexpr std::array<std::string_view, 45> CT_ALL{
-        CT_JOKER_A, CT_JOKER_B,    CT_JOKER_C,    CT_JOKER_D,  CT_BOOSTER_A, CT_BOOSTER_B, CT_COIN,
-        CT_STAR,    CT_LIFE,       CT_LOCK,       CT_CROWN_1,  CT_CROWN_2,   CT_CROWN_3,   CT_CHECK,
-        CT_PLUS,    CT_INFINITE,   CT_CLOSE,      CT_HOME,     CT_TROPHY,    CT_TEAM,      CT_GEAR,
-        CT_GIFT,    CT_CHEST,      CT_STAR_CHEST, CT_COIN_BAG, CT_MEDAL_1,   CT_MEDAL_2,   CT_MEDAL_3,
-        CT_WEEKLY,  CT_FREE_LIFE,  CT_MUSIC,      CT_SOUND,    CT_HAPTICS,   CT_BELL,      CT_PENCIL,
-        CT_GLOBE,   CT_DOCUMENT,   CT_SHIELD,     CT_MAIL,     CT_BUG,       CT_THUMBS_UP, CT_THUMBS_DOWN,
-        CT_AVATAR,  CT_HEART_EYES, CT_RESET};
+    static constexpr std::string_view CT_WARNING = "warning";
+    static constexpr std::string_view CT_OFFLINE = "offline";
+    static constexpr std::string_view CT_SEARCH = "search";
+    static constexpr std::string_view CT_CHAT = "chat";
+    static constexpr std::string_view CT_ARROW_UP = "arrow_up";
+    static constexpr std::string_view CT_ARROW_DOWN = "arrow_down";
+    static constexpr std::array<std::string_view, 51> CT_ALL{
+        CT_JOKER_A,  CT_JOKER_B,    CT_JOKER_C,    CT_JOKER_D,  CT_BOOSTER_A, CT_BOOSTER_B, CT_COIN,
+        CT_STAR,     CT_LIFE,       CT_LOCK,       CT_CROWN_1,  CT_CROWN_2,   CT_CROWN_3,   CT_CHECK,
+        CT_PLUS,     CT_INFINITE,   CT_CLOSE,      CT_HOME,     CT_TROPHY,    CT_TEAM,      CT_GEAR,
+        CT_GIFT,     CT_CHEST,      CT_STAR_CHEST, CT_COIN_BAG, CT_MEDAL_1,   CT_MEDAL_2,   CT_MEDAL_3,
+        CT_WEEKLY,   CT_FREE_LIFE,  CT_MUSIC,      CT_SOUND,    CT_HAPTICS,   CT_BELL,      CT_PENCIL,
+        CT_GLOBE,    CT_DOCUMENT,   CT_SHIELD,     CT_MAIL,     CT_BUG,       CT_THUMBS_UP, CT_THUMBS_DOWN,
+        CT_AVATAR,   CT_HEART_EYES, CT_RESET,      CT_WARNING,  CT_OFFLINE,   CT_SEARCH,    CT_CHAT,
+        CT_ARROW_UP, CT_ARROW_DOWN};
 
     static std::string_view Of(Models::Game::Joker joker);
     static std::string_view Of(Models::Game::Booster booster);

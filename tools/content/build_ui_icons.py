@@ -76,6 +76,12 @@ thumbs_down: thumbs-down |rim
 avatar: bust-in-silhouette |rim
 heart_eyes: smiling-face-with-heart-eyes
 reset: counterclockwise-arrows-button |rim
+warning: warning |rim
+offline: electric-plug |rim
+search: magnifying-glass-tilted-left |rim
+chat: speech-balloon |rim
+arrow_up: @chevron_up
+arrow_down: @chevron_down
 """
 
 # Metal tones of the crown tiers (hue, lightness, saturation), on top of the recolouring targets.

@@ -340,6 +340,14 @@ def special_coin():
             + _poly(_star(16, 16.5, 8, 3.6), "#fff3b0") + _e(9.5, 9, 3, 1.4, "#ffe9a0", -40))
 
 
+def chevron_up():
+    return _stroke([(5.5, 21.5), (16, 11), (26.5, 21.5)], 5.2, "#ffffff")
+
+
+def chevron_down():
+    return _stroke([(5.5, 10.5), (16, 21), (26.5, 10.5)], 5.2, "#ffffff")
+
+
 def _embed(body, scale, cx=16, cy=16):
     t = cx - 16 * scale
     u = cy - 16 * scale

@@ -3,6 +3,31 @@
 namespace SW::Appendix
 {
 
+bool LifeRequest::HasDonationFrom(const std::string& senderID) const
+{
+    for (const LifeDonation& donation : LifeDonations)
+        if (donation.SenderID == senderID)
+            return true;
+    return false;
+}
+
+LifeRequest LifeRequest::FromResponse(const TeamLifeRequestResponse& response)
+{
+    LifeRequest request{response.userId, {}};
+    if (response.lifeDonations)
+        for (const auto& d : *response.lifeDonations)
+            request.LifeDonations.push_back(LifeDonation{d.senderId});
+    return request;
+}
+
+const LifeRequest* Team::FindLifeRequest(const std::string& userID) const
+{
+    for (const LifeRequest& request : LifeRequests)
+        if (request.UserID == userID)
+            return &request;
+    return nullptr;
+}
+
 Team Team::FromResponse(const TeamResponse& response)
 {
     Team team;
@@ -20,12 +45,7 @@ Team Team::FromResponse(const TeamResponse& response)
     if (response.lifeRequests)
     {
         for (const auto& r : *response.lifeRequests)
-        {
-            LifeRequest request{r.userId, {}};
-            if (r.lifeDonations)
-                request.LifeDonations.resize(r.lifeDonations->size());
-            team.LifeRequests.push_back(std::move(request));
-        }
+            team.LifeRequests.push_back(LifeRequest::FromResponse(r));
     }
     return team;
 }

@@ -5,6 +5,24 @@
 namespace SW::Appendix
 {
 
+TeamLifeRequestResponse TeamLifeRequestResponse::FromJson(const Engine::Json& json)
+{
+    const ResponseReader e(json, "TeamLifeRequestResponse");
+    TeamLifeRequestResponse request;
+    e.Text("userId", request.userId);
+    if (json.contains("lifeDonations") && !json["lifeDonations"].is_null())
+        request.lifeDonations.emplace();
+    e.Array("lifeDonations",
+            [&](const Engine::Json& donation)
+            {
+                const ResponseReader d(donation, "TeamLifeDonationResponse");
+                TeamLifeDonationResponse read;
+                d.Text("senderId", read.senderId);
+                request.lifeDonations->push_back(std::move(read));
+            });
+    return request;
+}
+
 TeamResponse TeamResponse::FromJson(const Engine::Json& json)
 {
     const ResponseReader r(json, "TeamResponse");
@@ -17,22 +35,8 @@ TeamResponse TeamResponse::FromJson(const Engine::Json& json)
     r.Text("avatar", t.avatar);
     if (json.contains("lifeRequests") && !json["lifeRequests"].is_null())
         t.lifeRequests.emplace();
-    r.Array("lifeRequests",
-            [&](const Engine::Json& element)
-            {
-                const ResponseReader e(element, "TeamLifeRequestResponse");
-                TeamLifeRequestResponse request;
-                e.Text("userId", request.userId);
-                if (element.contains("lifeDonations") && !element["lifeDonations"].is_null())
-                    request.lifeDonations.emplace();
-                e.Array("lifeDonations",
-                        [&](const Engine::Json& donation)
-                        {
-                            const ResponseReader d(donation, "TeamLifeDonationResponse");
-                            request.lifeDonations->push_back(TeamLifeDonationResponse{});
-                        });
-                t.lifeRequests->push_back(std::move(request));
-            });
+    r.Array("lifeRequests", [&](const Engine::Json& element)
+            { t.lifeRequests->push_back(TeamLifeRequestResponse::FromJson(element)); });
     if (json.contains("players") && !json["players"].is_null())
         t.players.emplace();
     r.Array("players",

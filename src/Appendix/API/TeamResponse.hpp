@@ -18,12 +18,16 @@ struct TeamPlayerResponse
 
 struct TeamLifeDonationResponse
 {
+    std::string senderId;
 };
 
 struct TeamLifeRequestResponse
 {
     std::string userId;
     std::optional<std::vector<TeamLifeDonationResponse>> lifeDonations;
+
+    // Throws std::runtime_error for an answer of the wrong shape.
+    static TeamLifeRequestResponse FromJson(const Engine::Json& json);
 };
 
 // One team as the backend sends it.

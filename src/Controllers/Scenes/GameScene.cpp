@@ -19,6 +19,8 @@
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Controllers/Views/PlayerEditionPopup.hpp"
 #include "Controllers/Views/SettingsPopup.hpp"
+#include "Controllers/Views/StarTournamentPopup.hpp"
+#include "Controllers/Views/TeamInfosPopup.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -209,6 +211,10 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
              return popup;
          });
     lazy(Views::DebuggerPopup::CT_VIEW_ID, [](Node* parent) { return Views::DebuggerPopup::Build(parent); });
+    lazy(Views::TeamInfosPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::TeamInfosPopup::Build(parent); });
+    lazy(Views::StarTournamentPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::StarTournamentPopup::Build(parent); });
     lazy("p_generic",
          [](Node* parent) -> Norva::UI::UIView*
          {

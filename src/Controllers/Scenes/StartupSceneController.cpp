@@ -1,5 +1,6 @@
 #include "Controllers/Scenes/StartupSceneController.hpp"
 
+#include "Appendix/API.hpp"
 #include "Appendix/Player.hpp"
 #include "Appendix/Privacy.hpp"
 #include "Appendix/RemoteConfig.hpp"
@@ -72,6 +73,9 @@ Engine::Routine StartupSceneController::StackInitializationAsync(std::function<v
     Appendix::RemoteConfig::SetDefaultsRemoteConfig(Appendix::RemoteConfig::DefaultsRemoteConfig());
     co_await Engine::EndOfFrame();
 
+    // The player's backend record (teams, rankings) goes through the backend client, when there is one.
+    if (!Appendix::API::IsOffline())
+        Appendix::API::InstallPlayerBackend();
     Appendix::Player::Warmup();
     Norva::Features::Economy::Wallet::CreditCurrencyInitialBalancesEventually();
     // The lives service came up before the first balances: a fresh save is full, not regenerating.

@@ -5,6 +5,7 @@
 #include "Controllers/Views/FreeLifeListView.hpp"
 #include "Controllers/Views/FreeLifeListViewCell.hpp"
 #include "Controllers/Views/MainView.hpp"
+#include "Controllers/Views/TeamsView.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/ContentSizeFitter.hpp"
@@ -67,9 +68,8 @@ void FreeLifesView::OnEnable()
                 else if (interactionID == FreeLifeListViewCell::CT_JOIN)
                 {
                     Appendix::Feedbacks::Click();
-                    // The teams panel opens on its Create tab once it has tabs.
                     if (m_navView != nullptr)
-                        m_navView->OpenPanel(NavPanel::Teams, std::string("Create"));
+                        m_navView->OpenPanel(NavPanel::Teams, TeamsView::Tab::Create);
                 }
             }));
 }

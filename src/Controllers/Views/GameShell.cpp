@@ -33,6 +33,7 @@
 #include "Engine/Core/Log.hpp"
 #include "Engine/Core/Random.hpp"
 #include "Engine/Core/Time.hpp"
+#include "Engine/Input/Input.hpp"
 #include "Engine/Platform/DataFolder.hpp"
 #include "Engine/Platform/Display.hpp"
 #include "Engine/Platform/NativeLocale.hpp"
@@ -199,6 +200,9 @@ GameShell::SceneRefs GameShell::BuildScene(Resources::ResourceCache* resources)
     // What start-up brings up before the main scene, and what the main scene's controller applies
     // when it starts: the game locale, the first balances, the settings.
     Norva::Features::Localization::LocaleManager::Warmup();
+    if (!Appendix::API::IsOffline())
+        Appendix::API::InstallPlayerBackend();
+    Appendix::Player::Warmup();
     Norva::Features::Economy::Wallet::CreditCurrencyInitialBalancesEventually();
     Norva::Features::Lives::LivesManager::UpdateRegeneration();
     SceneRefs refs = Controllers::Scenes::GameScene::Build(*SceneManager::ActiveScene(), resources);
@@ -356,6 +360,23 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
                              ? ""
                              : "--locale wants a locale such as de-DE";
               });
+    cli.Value("--tap", "X,Y[@SECONDS]", "tap the screen there (pixels from the top-left) at that time",
+              [&o](const std::string& text) -> std::string
+              {
+                  const std::string_view v = text;
+                  GameShell::Options::Tap tap;
+                  const auto at = v.find('@');
+                  const std::string_view where = v.substr(0, at);
+                  const auto comma = where.find(',');
+                  if (comma == std::string_view::npos ||
+                      !Engine::CommandLine::TryParseNumber(where.substr(0, comma), tap.X) ||
+                      !Engine::CommandLine::TryParseNumber(where.substr(comma + 1), tap.Y) ||
+                      (at != std::string_view::npos &&
+                       !Engine::CommandLine::TryParseNumber(v.substr(at + 1), tap.At)))
+                      return "--tap wants X,Y or X,Y@SECONDS";
+                  o.Taps.push_back(tap);
+                  return "";
+              });
     cli.Flag("--bench", "print the median CPU cost of a frame, and of a level's phases, at the end",
              [&o] { o.Bench = true; });
     cli.Flag("--stats", "print the median draw calls, triangles, the worst frame and phase times at the end",
@@ -453,6 +474,9 @@ public:
                                m_renderer.Name(),
                                Appendix::API::IsOffline() ? "offline levels" : "levels from the backend"));
         m_start = Time::UnscaledTime();
+        std::stable_sort(m_options.Taps.begin(), m_options.Taps.end(),
+                         [](const GameShell::Options::Tap& a, const GameShell::Options::Tap& b)
+                         { return a.At < b.At; });
         m_startToken =
             GameView::OnGameStarted.Subscribe([this](GameView&) { m_levelStart = Time::UnscaledTime(); });
         // A level's props pour in over its first frames: their cost is known by its end.
@@ -469,6 +493,12 @@ public:
             Sample(app.LastTimings(), now);
         if (m_options.Stats)
             m_frameStats.Record(m_renderer.LastFrameStats(), app.LastTimings());
+        // Taps due by now go to the next frame's input.
+        while (m_nextTap < m_options.Taps.size() && now - m_start + 1e-6 >= m_options.Taps[m_nextTap].At)
+        {
+            const GameShell::Options::Tap& tap = m_options.Taps[m_nextTap++];
+            Input::Scripted().Tap({tap.X, static_cast<float>(Screen::Height()) - tap.Y});
+        }
         for (GameShell::Shot& shot : m_options.Shots)
         {
             if (shot.Taken || !ShotDue(shot, now - m_start))
@@ -597,6 +627,7 @@ private:
     double m_start = 0.0;
     double m_levelStart = -1.0;
     long m_frames = 0;
+    std::size_t m_nextTap = 0;
     std::optional<double> m_doneAt;
     int m_exitCode = 0;
     bool m_openFailed = false;

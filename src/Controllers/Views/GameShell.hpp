@@ -21,6 +21,8 @@
 //   --open VIEWID            open this view first (popups over the main view), on the current save
 //   --panel Lifes|Home|Leaderboards|Teams   the main view's panel with --open main
 //   --locale xx-YY           play in this locale, as if chosen in the language list
+//   --tap X,Y[@SECONDS]      tap the screen there (pixels from the top-left) at that time, for
+//                            screenshots of what a tap opens
 //   --bench                  print the median CPU cost of a frame at the end, with the line
 //                            "frame <ms> physics <ms> update <ms> draw <ms>" (medians over the frames
 //                            while a level is played)
@@ -98,6 +100,12 @@ public:
         std::optional<int> Rank;
         std::string Open;  // a view id to open first (--open)
         std::string Panel; // the main view's panel (--panel)
+        struct Tap
+        {
+            float X = 0, Y = 0; // pixels from the top-left
+            double At = 0;      // seconds from the start
+        };
+        std::vector<Tap> Taps; // --tap, in time order once parsed
     };
 
     // False with `error` for an option it does not know or a bad value.

@@ -5,8 +5,9 @@
 #include "Controllers/Views/FreeLifesView.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/HomeView.hpp"
-#include "Controllers/Views/LockedPanelView.hpp"
+#include "Controllers/Views/LeaderboardView.hpp"
 #include "Controllers/Views/NavigationBroadcaster.hpp"
+#include "Controllers/Views/TeamsView.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
@@ -149,10 +150,8 @@ MainView* MainView::Build(Engine::Node* parent)
     UIBuilder panels = root.Child("Panels", 0, 250, 0, 190);
     view->m_panels[static_cast<std::size_t>(NavPanel::Lifes)] = FreeLifesView::Build(panels.Node(), view);
     view->m_panels[static_cast<std::size_t>(NavPanel::Home)] = HomeView::Build(panels.Node(), view);
-    view->m_panels[static_cast<std::size_t>(NavPanel::Leaderboards)] =
-        LockedPanelView::Build(panels.Node(), "LeaderboardView", LockedPanelView::Kind::Leaderboards);
-    view->m_panels[static_cast<std::size_t>(NavPanel::Teams)] =
-        LockedPanelView::Build(panels.Node(), "TeamsView", LockedPanelView::Kind::Teams);
+    view->m_panels[static_cast<std::size_t>(NavPanel::Leaderboards)] = LeaderboardView::Build(panels.Node());
+    view->m_panels[static_cast<std::size_t>(NavPanel::Teams)] = TeamsView::Build(panels.Node(), view);
 
     // The panels fade in with their view.
     for (Norva::UI::BaseView* panel : view->m_panels)

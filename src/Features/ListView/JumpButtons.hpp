@@ -17,7 +17,7 @@ struct JumpButtons
             anchor->SetActive(visible);
     }
 
-    // A tap on the anchor's button clicks and then jumps; an anchor without a button does nothing.
+    // A tap on the anchor's button clicks lightly and then jumps; an anchor without a button does nothing.
     template <typename F> static Engine::EventToken Subscribe(Engine::Node* anchor, F jump)
     {
         auto* button = anchor != nullptr ? anchor->GetComponent<Engine::UI::Button>() : nullptr;
@@ -26,7 +26,7 @@ struct JumpButtons
         return button->OnClick.Subscribe(
             [jump]
             {
-                SW::Appendix::Feedbacks::Click();
+                SW::Appendix::Feedbacks::ClickLight();
                 jump();
             });
     }
