@@ -207,7 +207,10 @@ bool SdlWindow::TryRemakeContext()
         SDL_GL_DeleteContext(old);
     if (!m_context || SDL_GL_MakeCurrent(m_window, m_context) != 0)
     {
-        Log::Warning(kTag, Format("no new OpenGL context after the last one was lost: {0}", SDL_GetError()));
+        // Tried again at each poll: said once.
+        if (!m_contextPending)
+            Log::Warning(kTag,
+                         Format("no new OpenGL context after the last one was lost: {0}", SDL_GetError()));
         if (m_context)
             SDL_GL_DeleteContext(m_context);
         m_context = nullptr;
