@@ -4,10 +4,12 @@
 #include "Backend/LevelCatalog.hpp"
 #include "Backend/PostgresDatabase.hpp"
 #include "Backend/PostgresStore.hpp"
+#include "Backend/RemoteConfigCatalog.hpp"
 #include "Backend/ScoreChecksum.hpp"
 #include "Backend/ServerOptions.hpp"
 #include "Backend/Service.hpp"
 #include "Backend/SqliteStore.hpp"
+#include "Backend/TelemetryService.hpp"
 #include "Engine/Core/Log.hpp"
 
 #include <algorithm>
@@ -67,6 +69,14 @@ int main(int argc, char** argv)
         }
     }
 
+    Backend::RemoteConfigCatalog remoteConfig;
+    if (!remoteConfig.TryLoad(options->ConfigFile.empty() ? TUMBLE_SERVER_CONFIG_FILE : options->ConfigFile,
+                              error))
+    {
+        std::cerr << "tumble-server: " << error << "\n";
+        return 2;
+    }
+
     std::unique_ptr<Backend::Database> sqlite;
     std::unique_ptr<Backend::PostgresDatabase> postgres;
     std::unique_ptr<Backend::Store> store;
@@ -118,6 +128,8 @@ int main(int argc, char** argv)
 
     Backend::Service service(*store, levels, checksum, options->Token);
     service.Register(*server);
+    Backend::TelemetryService telemetry(*store, remoteConfig);
+    telemetry.Register(*server);
 
     int port = options->Port;
     if (port == 0)
@@ -140,6 +152,7 @@ int main(int argc, char** argv)
         Engine::Log::Info(CT_LOG_TAG, Engine::Format("content version \"{0}\": {1} levels", version,
                                                      levels.Count(version)));
     }
+    Engine::Log::Info(CT_LOG_TAG, Engine::Format("remote configuration: {0} keys", remoteConfig.Count()));
     Engine::Log::Info(CT_LOG_TAG,
                       Engine::Format("serving {0} on {1}:{2}", tls ? "HTTPS" : "HTTP", options->Bind, port));
 

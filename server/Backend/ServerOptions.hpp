@@ -20,6 +20,8 @@ struct ServerOptions
     std::string TlsCertificate;
     std::string TlsKey;
     std::vector<std::string> LevelFiles;
+    // The remote configuration served at /v0/config; empty: the shipped file.
+    std::string ConfigFile;
     int Threads = 64;
     bool Quiet = false;
     bool FullSync = true;

@@ -42,6 +42,10 @@ public:
     void AddLevelFeedback(const std::string& levelId, const std::string& userId, bool rating,
                           std::int64_t now) override;
 
+    // The game's analytics and crash reports (SqliteStoreTelemetry.cpp).
+    void AddAnalyticsEvents(const AnalyticsBatch& batch, std::int64_t now) override;
+    bool AddCrashReport(const CrashReportRecord& report, std::int64_t now) override;
+
 private:
     Database& m_database;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backend/TelemetryRecords.hpp"
 #include "Engine/Core/Json.hpp"
 
 #include <cstdint>
@@ -99,6 +100,11 @@ public:
     virtual void AddLevelStatistics(const LevelStatistics& statistics, std::int64_t now) = 0;
     virtual void AddLevelFeedback(const std::string& levelId, const std::string& userId, bool rating,
                                   std::int64_t now) = 0;
+
+    // Every event of the batch, or none when the batch is refused.
+    virtual void AddAnalyticsEvents(const AnalyticsBatch& batch, std::int64_t now) = 0;
+    // False when a report with this id was kept before (an upload sent again).
+    virtual bool AddCrashReport(const CrashReportRecord& report, std::int64_t now) = 0;
 
     // Sums are kept in 64 bits; the game reads 32-bit ints and refuses a whole answer holding a
     // larger number, so answers carry the nearest one it can read.
