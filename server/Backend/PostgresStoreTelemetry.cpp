@@ -1,6 +1,5 @@
-#include "Backend/PostgresStore.hpp"
-
 #include "Backend/PostgresDatabase.hpp"
+#include "Backend/PostgresStore.hpp"
 
 namespace Backend
 {

@@ -66,7 +66,8 @@ bool RemoteConfigCatalog::TryLoadText(std::string_view text, std::string_view or
             error = where + "key '" + key + "' must be 1 to 64 characters of a-z, 0-9 and _";
             return false;
         }
-        const bool text = value.is_string() && value.get_ref<const std::string&>().size() <= CT_MAX_TEXT_BYTES;
+        const bool text =
+            value.is_string() && value.get_ref<const std::string&>().size() <= CT_MAX_TEXT_BYTES;
         const bool number = value.is_number() && std::isfinite(value.get<double>());
         if (!text && !number && !value.is_boolean())
         {

@@ -59,8 +59,8 @@ std::string CheckValues(const Engine::Json& object, std::string_view what)
         {
             return std::string(what) + " name '" + key.substr(0, 64) + "' is not a valid name";
         }
-        const bool text =
-            value.is_string() && value.get_ref<const std::string&>().size() <= TelemetryService::CT_MAX_VALUE_BYTES;
+        const bool text = value.is_string() &&
+                          value.get_ref<const std::string&>().size() <= TelemetryService::CT_MAX_VALUE_BYTES;
         const bool number = value.is_number() && std::isfinite(value.get<double>());
         if (!text && !number && !value.is_boolean())
         {
@@ -98,8 +98,9 @@ void TelemetryService::Register(httplib::Server& server)
 {
     auto bind = [this](void (TelemetryService::*method)(const httplib::Request&, httplib::Response&))
     {
-        return Service::GuardedRoute([this, method](const httplib::Request& request, httplib::Response& response)
-                                     { (this->*method)(request, response); });
+        return Service::GuardedRoute(
+            [this, method](const httplib::Request& request, httplib::Response& response)
+            { (this->*method)(request, response); });
     };
     auto bindPost = [this](void (TelemetryService::*method)(const std::string&, httplib::Response&))
     {
@@ -154,7 +155,8 @@ void TelemetryService::PostAnalyticsEvents(const std::string& text, httplib::Res
         }
         AnalyticsEventRecord record;
         const auto name = event.find("name");
-        if (name == event.end() || !name->is_string() || !IsName(name->get_ref<const std::string&>(), CT_MAX_NAME_BYTES))
+        if (name == event.end() || !name->is_string() ||
+            !IsName(name->get_ref<const std::string&>(), CT_MAX_NAME_BYTES))
         {
             throw ApiError::BadRequest(at + "'name' must be a letter, then letters, digits or _, at most " +
                                        std::to_string(CT_MAX_NAME_BYTES) + " in all");
@@ -167,9 +169,9 @@ void TelemetryService::PostAnalyticsEvents(const std::string& text, httplib::Res
             throw ApiError::BadRequest(at + "'loggedAt' must be Unix seconds");
         }
         record.LoggedAt = loggedAt->get<double>();
-        for (const auto& [member, out] : {std::pair<const char*, std::string*>{"parameters", &record.Parameters},
-                                          std::pair<const char*, std::string*>{"userProperties",
-                                                                               &record.UserProperties}})
+        for (const auto& [member, out] :
+             {std::pair<const char*, std::string*>{"parameters", &record.Parameters},
+              std::pair<const char*, std::string*>{"userProperties", &record.UserProperties}})
         {
             const auto found = event.find(member);
             if (found == event.end())
@@ -228,9 +230,9 @@ void TelemetryService::PostCrash(const std::string& text, httplib::Response& res
         }
         if (!ok)
         {
-            throw ApiError::BadRequest("member 'customKeys' must map at most " + std::to_string(CT_MAX_CUSTOM_KEYS) +
-                                       " names to texts of at most " + std::to_string(CT_MAX_CUSTOM_VALUE_BYTES) +
-                                       " bytes");
+            throw ApiError::BadRequest("member 'customKeys' must map at most " +
+                                       std::to_string(CT_MAX_CUSTOM_KEYS) + " names to texts of at most " +
+                                       std::to_string(CT_MAX_CUSTOM_VALUE_BYTES) + " bytes");
         }
     }
     report.Body = root.dump();

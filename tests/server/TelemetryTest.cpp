@@ -4,7 +4,8 @@
 
 namespace
 {
-Engine::OrderedJson Event(const std::string& name, Engine::OrderedJson parameters = Engine::OrderedJson::object())
+Engine::OrderedJson Event(const std::string& name,
+                          Engine::OrderedJson parameters = Engine::OrderedJson::object())
 {
     Engine::OrderedJson event;
     event["name"] = name;
@@ -50,7 +51,8 @@ protected:
     }
     std::string JsonText(const std::string& column, const std::string& path) const
     {
-        return OnPostgres() ? "(" + column + "::json->>'" + path + "')" : "json_extract(" + column + ", '$." + path + "')";
+        return OnPostgres() ? "(" + column + "::json->>'" + path + "')"
+                            : "json_extract(" + column + ", '$." + path + "')";
     }
 };
 
@@ -68,12 +70,14 @@ TEST_F(TelemetryTest, KeepsEveryEventOfABatchWithItsParametersAndUserProperties)
     ASSERT_EQ(result->status, 201) << result->body;
     EXPECT_EQ(Body(result)["accepted"], 3);
 
-    const auto kept = Column("SELECT engine || ' ' || user_id || ' ' || app_version || ' ' || name || ' ' || " +
-                             JsonText("user_properties", "locale") + " || ' ' || COALESCE(" +
-                             JsonText("parameters", "level_name") + ", '-') FROM analytics_events ORDER BY id");
-    EXPECT_EQ(kept, (std::vector<std::string>{"firebase_analytics telemetry-user 0.1 level_start de-DE 3",
-                                              "firebase_analytics telemetry-user 0.1 level_end de-DE -",
-                                              "firebase_analytics telemetry-user 0.1 tutorial_begin de-DE -"}));
+    const auto kept =
+        Column("SELECT engine || ' ' || user_id || ' ' || app_version || ' ' || name || ' ' || " +
+               JsonText("user_properties", "locale") + " || ' ' || COALESCE(" +
+               JsonText("parameters", "level_name") + ", '-') FROM analytics_events ORDER BY id");
+    EXPECT_EQ(kept,
+              (std::vector<std::string>{"firebase_analytics telemetry-user 0.1 level_start de-DE 3",
+                                        "firebase_analytics telemetry-user 0.1 level_end de-DE -",
+                                        "firebase_analytics telemetry-user 0.1 tutorial_begin de-DE -"}));
 }
 
 TEST_F(TelemetryTest, ABatchWithOneBadEventIsRefusedWhole)
@@ -87,20 +91,45 @@ TEST_F(TelemetryTest, ABatchWithOneBadEventIsRefusedWhole)
         Engine::OrderedJson Body;
         const char* Reason;
     } cases[] = {
-        {"no engine", [] { auto b = Batch({Event("a")}); b.erase("engine"); return b; }(), "missing member 'engine'"},
-        {"engine not a name", [] { auto b = Batch({Event("a")}); b["engine"] = "fire base"; return b; }(),
+        {"no engine",
+         []
+         {
+             auto b = Batch({Event("a")});
+             b.erase("engine");
+             return b;
+         }(),
+         "missing member 'engine'"},
+        {"engine not a name",
+         []
+         {
+             auto b = Batch({Event("a")});
+             b["engine"] = "fire base";
+             return b;
+         }(),
          "not a valid engine id"},
         {"no events", Batch(Engine::OrderedJson::array()), "member 'events' is empty"},
         {"101 events", Batch(Engine::OrderedJson(std::vector<Engine::OrderedJson>(101, Event("a")))),
          "member 'events' has too many entries"},
         {"name with a dash", Batch({Event("ok"), Event("use-joker")}), "event 1: 'name' must be a letter"},
         {"name too long", Batch({Event(std::string(41, 'a'))}), "event 0: 'name' must be a letter"},
-        {"no moment", [] { auto e = Event("a"); e.erase("loggedAt"); return Batch({e}); }(), "'loggedAt' must be"},
+        {"no moment",
+         []
+         {
+             auto e = Event("a");
+             e.erase("loggedAt");
+             return Batch({e});
+         }(),
+         "'loggedAt' must be"},
         {"a nested value", Batch({Event("a", {{"items", {1, 2}}})}), "parameters 'items' must be a text"},
         {"a long text", Batch({Event("a", {{"t", std::string(101, 'x')}})}), "parameters 't' must be a text"},
         {"26 parameters", Batch({Event("a", tooMany)}), "parameters has more than 25 entries"},
         {"a bad property name",
-         [] { auto e = Event("a"); e["userProperties"] = {{"9lives", "x"}}; return Batch({e}); }(),
+         []
+         {
+             auto e = Event("a");
+             e["userProperties"] = {{"9lives", "x"}};
+             return Batch({e});
+         }(),
          "userProperties name '9lives' is not a valid name"},
         {"an event that is a text", Batch({"level_start"}), "event 0: must be an object"},
     };
@@ -109,12 +138,16 @@ TEST_F(TelemetryTest, ABatchWithOneBadEventIsRefusedWhole)
         auto result = Post("/v0/analytics/events", c.Body);
         ASSERT_TRUE(result) << c.What;
         EXPECT_EQ(result->status, 400) << c.What << ": " << result->body;
-        EXPECT_NE(Body(result).value("error", "").find(c.Reason), std::string::npos) << c.What << ": " << result->body;
+        EXPECT_NE(Body(result).value("error", "").find(c.Reason), std::string::npos)
+            << c.What << ": " << result->body;
     }
     // Larger than a batch may be, though within the protocol's body limit.
-    std::vector<Engine::OrderedJson> big(84, Event("a", {{"t", std::string(100, 'x')}, {"u", std::string(100, 'y')},
-                                                        {"v", std::string(100, 'z')}, {"w", std::string(100, 'w')},
-                                                        {"x", std::string(100, 'v')}, {"y", std::string(100, 'u')}}));
+    std::vector<Engine::OrderedJson> big(84, Event("a", {{"t", std::string(100, 'x')},
+                                                         {"u", std::string(100, 'y')},
+                                                         {"v", std::string(100, 'z')},
+                                                         {"w", std::string(100, 'w')},
+                                                         {"x", std::string(100, 'v')},
+                                                         {"y", std::string(100, 'u')}}));
     const auto bigBatch = Batch(Engine::OrderedJson(big));
     ASSERT_GT(bigBatch.dump().size(), 60u * 1024u);
     ASSERT_LT(bigBatch.dump().size(), 64u * 1024u);
@@ -141,7 +174,8 @@ TEST_F(TelemetryTest, ACrashReportIsKeptOnceEvenWhenItsUploadIsSentAgain)
         {"reportId", nullptr, "missing member 'reportId'"},
         {"kind", "panic", "member 'kind' must be"},
         {"crashedAt", -1, "member 'crashedAt' is out of range"},
-        {"log", Engine::OrderedJson(std::vector<std::string>(65, "line")), "member 'log' must be an array of at most 64"},
+        {"log", Engine::OrderedJson(std::vector<std::string>(65, "line")),
+         "member 'log' must be an array of at most 64"},
         {"customKeys", {{"user_id", 7}}, "member 'customKeys' must map"},
         {"stackTrace", std::string(32 * 1024 + 1, 'x'), "member 'stackTrace'"},
     };
@@ -176,15 +210,18 @@ TEST_F(TelemetryTest, ServesTheRemoteConfigurationItWasGiven)
 
     {
         std::ofstream file(m_dir / "config.json");
-        file << R"({"game_tutorial_level_threshold": 4, "legal_tos_url": "https://example.org/tos", "x_ratio": 0.25})";
+        file
+            << R"({"game_tutorial_level_threshold": 4, "legal_tos_url": "https://example.org/tos", "x_ratio": 0.25})";
     }
     auto options = DefaultOptions();
-    options.ExtraArguments.insert(options.ExtraArguments.end(), {"--config", (m_dir / "config.json").string()});
+    options.ExtraArguments.insert(options.ExtraArguments.end(),
+                                  {"--config", (m_dir / "config.json").string()});
     StartServer(options);
     auto served = Get("/v0/config");
     ASSERT_EQ(served->status, 200);
-    EXPECT_EQ(served->body,
-              R"({"values":{"game_tutorial_level_threshold":4,"legal_tos_url":"https://example.org/tos","x_ratio":0.25}})");
+    EXPECT_EQ(
+        served->body,
+        R"({"values":{"game_tutorial_level_threshold":4,"legal_tos_url":"https://example.org/tos","x_ratio":0.25}})");
 }
 
 TEST_F(TelemetryTest, RefusesToStartOnARemoteConfigurationItCannotServe)
@@ -208,8 +245,8 @@ TEST_F(TelemetryTest, RefusesToStartOnARemoteConfigurationItCannotServe)
         }
         std::string errors;
         EXPECT_EQ(Backend::ServerProcess::RunToExit(TUMBLE_SERVER_BINARY,
-                                                    {"--port", "0", "--db", (m_dir / "other.db").string(), "--token",
-                                                     "t", "--checksum-key", CT_KEY, "--config",
+                                                    {"--port", "0", "--db", (m_dir / "other.db").string(),
+                                                     "--token", "t", "--checksum-key", CT_KEY, "--config",
                                                      (m_dir / "bad-config.json").string()},
                                                     errors),
                   2)
@@ -218,8 +255,8 @@ TEST_F(TelemetryTest, RefusesToStartOnARemoteConfigurationItCannotServe)
     }
     std::string errors;
     EXPECT_EQ(Backend::ServerProcess::RunToExit(TUMBLE_SERVER_BINARY,
-                                                {"--port", "0", "--db", (m_dir / "other.db").string(), "--token", "t",
-                                                 "--checksum-key", CT_KEY, "--config",
+                                                {"--port", "0", "--db", (m_dir / "other.db").string(),
+                                                 "--token", "t", "--checksum-key", CT_KEY, "--config",
                                                  (m_dir / "missing.json").string()},
                                                 errors),
               2);
