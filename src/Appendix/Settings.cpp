@@ -1,5 +1,6 @@
 #include "Appendix/Settings.hpp"
 
+#include "Appendix/Notifications.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Framework/FX/HapticManager.hpp"
 #include "Framework/Save/SaveManager.hpp"
@@ -107,6 +108,10 @@ bool Settings::Notifications()
 void Settings::SetNotifications(bool on)
 {
     PrefStorage::SetBool(PrefStorageKeys::PF_SETTINGS_NOTIFICATIONS, on);
+    if (on)
+        Notifications::Initialize();
+    else
+        Notifications::Shutdown();
 }
 
 } // namespace SW::Appendix

@@ -27,7 +27,7 @@ public:
     static void SetSFX(bool on);
     static bool Haptics();
     static void SetHaptics(bool on);
-    // Stored only: this build has no push service to start or stop.
+    // Starts or shuts down push messaging (Appendix::Notifications), and with it the local notifications.
     static bool Notifications();
     static void SetNotifications(bool on);
 };

@@ -15,6 +15,7 @@
 #include "Controllers/Views/GameWinPopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Controllers/Views/ShellTelemetry.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/App/FrameStats.hpp"
 #include "Engine/App/Screen.hpp"
@@ -581,6 +582,7 @@ int GameShell::Main(int argc, char** argv)
                 }
             });
         session.Attach(app);
+        ShellTelemetry telemetry(app);
         ShellEntry entry(options, *renderer);
         const int ran = app.Run(entry);
         if (exitCode != 3)

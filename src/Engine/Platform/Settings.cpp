@@ -96,7 +96,10 @@ bool Settings::TryLoadText(std::string_view text, Settings& out, std::string* er
         !ReadPieces(json, "api_token", read.ApiTokenPieces, error) ||
         !ReadPieces(json, "checksum_key", read.ChecksumKeyPieces, error) ||
         !ReadText(json, "socket_url", read.SocketUrl, error) ||
-        !ReadText(json, "ca_file", read.CaFile, error) || !ReadText(json, "ca_bundle", read.CaBundle, error))
+        !ReadText(json, "ca_file", read.CaFile, error) ||
+        !ReadText(json, "ca_bundle", read.CaBundle, error) ||
+        !ReadText(json, "attribution_app_token", read.AttributionAppToken, error) ||
+        !ReadText(json, "attribution_level_complete_token", read.AttributionLevelCompleteToken, error))
     {
         return false;
     }
@@ -153,6 +156,10 @@ void Settings::ApplyEnvironment(Settings& settings)
         settings.CaFile = *v;
     if (auto v = Env("TUMBLE_CA_BUNDLE"))
         settings.CaBundle = *v;
+    if (auto v = Env("TUMBLE_ATTRIBUTION_APP_TOKEN"))
+        settings.AttributionAppToken = *v;
+    if (auto v = Env("TUMBLE_ATTRIBUTION_LEVEL_COMPLETE_TOKEN"))
+        settings.AttributionLevelCompleteToken = *v;
     if (auto v = Env("TUMBLE_HTTP_TIMEOUT"))
     {
         char* end = nullptr;

@@ -26,6 +26,10 @@ namespace Engine
 //   "http_timeout"       | TUMBLE_HTTP_TIMEOUT  | seconds per request (default 30)
 //   "http_max_answer_bytes" | TUMBLE_HTTP_MAX_ANSWER_BYTES | largest answer kept per request, in bytes
 //                        |                      | (default 4194304, 4 MiB); a larger one fails the request
+//   "attribution_app_token" | TUMBLE_ATTRIBUTION_APP_TOKEN | the app's token with the attribution service;
+//                        |                      | empty: attribution stays off
+//   "attribution_level_complete_token" | TUMBLE_ATTRIBUTION_LEVEL_COMPLETE_TOKEN | the token of its
+//                        |                      | level-complete event; empty: that event is not sent
 //
 // Unknown keys are ignored. A missing file means no settings (the game plays offline); a file that
 // cannot be read or parsed is reported as a warning and ignored as a whole. Never log these values.
@@ -46,6 +50,8 @@ public:
     std::string CaBundle;
     std::optional<double> HttpTimeoutSeconds;
     std::optional<std::size_t> HttpMaxAnswerBytes;
+    std::string AttributionAppToken;
+    std::string AttributionLevelCompleteToken;
 
     bool IsOnline() const { return !ApiUrl.empty(); }
 
