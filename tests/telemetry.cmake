@@ -11,3 +11,10 @@ tumble_add_gtest(tumble_crash_tests
   SOURCES Engine/Platform/CrashHandlerTest.cpp
   LIBS tumble_crash
 )
+
+tumble_add_gtest(tumble_telemetry_meta_tests
+  SOURCES
+    Appendix/AppToolkitTest.cpp
+    Appendix/NotificationsTest.cpp
+  LIBS tumble_meta
+)
