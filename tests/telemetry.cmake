@@ -18,3 +18,19 @@ tumble_add_gtest(tumble_telemetry_meta_tests
     Appendix/NotificationsTest.cpp
   LIBS tumble_meta
 )
+
+if(TARGET tumble-server)
+  find_package(SQLite3 REQUIRED)
+  tumble_add_gtest(tumble_telemetry_online_tests
+    SOURCES
+      Analytics/FirebaseAnalyticsEngineTest.cpp
+      Appendix/AppLifecycleTest.cpp
+      Appendix/AttributionManagerTest.cpp
+      Appendix/BackendRemoteConfigServiceTest.cpp
+      Appendix/CrashReportsTest.cpp
+    LIBS tumble_online tumble_crash tumble_server_support PkgConfig::TUMBLE_ONLINE_HTTPLIB SQLite::SQLite3 OpenSSL::SSL
+    LABELS integration threads
+  )
+  target_compile_definitions(tumble_telemetry_online_tests PRIVATE TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>")
+  add_dependencies(tumble_telemetry_online_tests tumble-server)
+endif()

@@ -363,6 +363,8 @@ void FirebaseAnalyticsEngine::OnSent(std::size_t count, std::uint64_t generation
     m_retryDelay = m_retryDelay.count() == 0 ? m_limits.FirstRetryAfter
                                              : std::min(m_retryDelay * 2, m_limits.LongestRetryAfter);
     m_retryAt = Clock::now() + m_retryDelay;
+    // The batch was due already: it goes again at the retry time, not after another wait for company.
+    m_flushRequested = true;
     Engine::Log::Debug(CT_TAG, Engine::Format("sending {0} events failed ({1} {2}); again in {3} s", count,
                                               answer.Code, answer.Message, m_retryDelay.count() / 1000));
 }
