@@ -34,3 +34,18 @@ if(TARGET tumble-server)
   target_compile_definitions(tumble_telemetry_online_tests PRIVATE TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>")
   add_dependencies(tumble_telemetry_online_tests tumble-server)
 endif()
+
+# A private dbus-daemon and a notification service of the test's own on it.
+pkg_check_modules(TUMBLE_TEST_GIO REQUIRED IMPORTED_TARGET gio-2.0)
+tumble_add_gtest(tumble_notify_tests
+  SOURCES
+    Engine/Platform/NotificationsTest.cpp
+  LIBS tumble_notify PkgConfig::TUMBLE_TEST_GIO
+  LABELS integration threads
+)
+tumble_add_gtest(tumble_notification_scheduler_tests
+  SOURCES
+    Appendix/NotificationSchedulerTest.cpp
+  LIBS tumble_game PkgConfig::TUMBLE_TEST_GIO
+  LABELS integration threads
+)
