@@ -49,3 +49,16 @@ tumble_add_gtest(tumble_notification_scheduler_tests
   LIBS tumble_game PkgConfig::TUMBLE_TEST_GIO
   LABELS integration threads
 )
+
+# The game run headless against a real tumble-server; each run plays a few levels (about 10 s each).
+if(TARGET tumble AND TARGET tumble-server)
+  tumble_add_gtest(tumble_telemetry_run_tests
+    SOURCES Controllers/Views/TelemetryRunTest.cpp
+    LIBS tumble_crash tumble_meta tumble_server_support SQLite::SQLite3
+    LABELS integration
+  )
+  target_compile_definitions(tumble_telemetry_run_tests PRIVATE
+    TUMBLE_GAME_BINARY="$<TARGET_FILE:tumble>"
+    TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>")
+  add_dependencies(tumble_telemetry_run_tests tumble tumble-server)
+endif()

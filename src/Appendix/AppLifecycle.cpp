@@ -92,7 +92,10 @@ void AppLifecycle::OnApplicationQuit()
     Analytics::Flush();
     AttributionManager::Pump();
     const auto until = std::chrono::steady_clock::now() + CT_QUIT_SEND_WAIT;
-    while ((Analytics::PendingSends() > 0 || AttributionManager::PendingSends() > 0) &&
+    // Every request on its way, and what its answer starts (a crash report after the engines' start-up
+    // check in a short run), gets the same few seconds.
+    while ((Analytics::PendingSends() > 0 || AttributionManager::PendingSends() > 0 ||
+            API::Instance().PendingRequests() > 0) &&
            std::chrono::steady_clock::now() < until)
     {
         API::Instance().Pump();
