@@ -27,12 +27,22 @@ if(TARGET tumble-server)
       Appendix/AppLifecycleTest.cpp
       Appendix/AttributionManagerTest.cpp
       Appendix/BackendRemoteConfigServiceTest.cpp
-      Appendix/CrashReportsTest.cpp
-    LIBS tumble_online tumble_crash tumble_server_support PkgConfig::TUMBLE_ONLINE_HTTPLIB SQLite::SQLite3 OpenSSL::SSL
+    LIBS tumble_online tumble_server_support PkgConfig::TUMBLE_ONLINE_HTTPLIB SQLite::SQLite3 OpenSSL::SSL
     LABELS integration threads
   )
   target_compile_definitions(tumble_telemetry_online_tests PRIVATE TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>")
   add_dependencies(tumble_telemetry_online_tests tumble-server)
+
+  # Crashes child processes on purpose: the crash handler names the frames with allocations no signal
+  # handler should make (on purpose, after the safe part), which ThreadSanitizer would stop; so these
+  # are not of the threads label.
+  tumble_add_gtest(tumble_crash_upload_tests
+    SOURCES Appendix/CrashReportsTest.cpp
+    LIBS tumble_online tumble_crash tumble_server_support SQLite::SQLite3 OpenSSL::SSL
+    LABELS integration
+  )
+  target_compile_definitions(tumble_crash_upload_tests PRIVATE TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>")
+  add_dependencies(tumble_crash_upload_tests tumble-server)
 endif()
 
 # A private dbus-daemon and a notification service of the test's own on it.
