@@ -72,3 +72,8 @@ if(TARGET tumble AND TARGET tumble-server)
     TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>")
   add_dependencies(tumble_telemetry_run_tests tumble tumble-server)
 endif()
+
+tumble_add_gtest(tumble_game_analytics_tests
+  SOURCES Controllers/Views/GameAnalyticsTest.cpp
+  LIBS tumble_game
+)

@@ -95,6 +95,11 @@ void AttributionManager::Startup(const std::string& _countryCode, const std::str
         Engine::Log::Debug(CT_TAG, "attribution stays off: no app token is set");
         return;
     }
+    if (API::IsOffline())
+    {
+        Engine::Log::Debug(CT_TAG, "attribution stays off: the game plays offline");
+        return;
+    }
     s.Country = _countryCode;
     s.UserId = _userID;
     s.Started = true;

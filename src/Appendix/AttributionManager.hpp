@@ -19,9 +19,9 @@ namespace SW::Appendix
 //   AttributionManager::Startup(locale.CountryCode(), Player::GetUserID());   // start-up, after consent
 //   AttributionManager::TrackEvent_Level_Complete("Main", "12", "1");
 //
-// Nothing is sent without an app token, while the app is in the background (it waits), or while the
-// analytics consent is Disagree (measurement off: what waits is dropped). A session starts at
-// start-up and again after half an hour in the background.
+// Nothing is sent without an app token or a backend, while the app is in the background (it waits), or while
+// the analytics consent is Disagree (measurement off: what waits is dropped). A session starts at start-up
+// and again after half an hour in the background.
 class AttributionManager
 {
 public:

@@ -74,6 +74,14 @@ TEST_F(AttributionManagerTest, TokensAreSettingsAndWithoutThemNothingIsSent)
         EXPECT_EQ(Events(), (std::vector<std::string>{"attribution_session"}));
     }
     AttributionManager::Reset();
+    {
+        // Offline: nothing to send to.
+        auto offline = m_server.Settings();
+        offline.ApiUrl.clear();
+        Engine::ScopedSettings scoped(offline);
+        AttributionManager::Startup("FR", "attr-user");
+        EXPECT_FALSE(AttributionManager::IsStarted());
+    }
     settings.AttributionAppToken.clear();
     Engine::ScopedSettings noAppToken(settings);
     AttributionManager::Startup("FR", "attr-user");
