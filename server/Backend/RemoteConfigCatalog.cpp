@@ -1,6 +1,7 @@
 #include "Backend/RemoteConfigCatalog.hpp"
 
 #include "Engine/Core/Assets.hpp"
+#include "Engine/Core/Log.hpp"
 
 #include <cmath>
 
@@ -63,7 +64,7 @@ bool RemoteConfigCatalog::TryLoadText(std::string_view text, std::string_view or
     {
         if (!IsKey(key))
         {
-            error = where + "key '" + key + "' must be 1 to 64 characters of a-z, 0-9 and _";
+            error = Engine::Format("{0}key '{1}' must be 1 to 64 characters of a-z, 0-9 and _", where, key);
             return false;
         }
         const bool text =
@@ -71,8 +72,9 @@ bool RemoteConfigCatalog::TryLoadText(std::string_view text, std::string_view or
         const bool number = value.is_number() && std::isfinite(value.get<double>());
         if (!text && !number && !value.is_boolean())
         {
-            error = where + "the value of '" + key + "' must be a text of at most " +
-                    std::to_string(CT_MAX_TEXT_BYTES) + " bytes, a number or true/false";
+            error = Engine::Format(
+                "{0}the value of '{1}' must be a text of at most {2} bytes, a number or true/false", where,
+                key, CT_MAX_TEXT_BYTES);
             return false;
         }
     }

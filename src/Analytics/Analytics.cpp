@@ -27,8 +27,8 @@ template <typename F> void ForEach(F&& call)
 }
 } // namespace
 
-void Analytics::Setup(Consent consent, EngineList engines,
-                      EngineInitializationCallback onEngineInitializationComplete)
+void Analytics::Setup(Consent consent, const EngineList& engines,
+                      const EngineInitializationCallback& onEngineInitializationComplete)
 {
     State& s = S();
     s.CurrentConsent = consent;

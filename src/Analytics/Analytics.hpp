@@ -32,8 +32,8 @@ public:
     // Adds the engines after those already set up and sets each up. When one is ready it first gets
     // the consent in force at that moment (Setup's, or a later SetAnalyticsConsent's), then
     // onEngineInitializationComplete runs with its id.
-    static void Setup(Consent consent, EngineList engines,
-                      EngineInitializationCallback onEngineInitializationComplete);
+    static void Setup(Consent consent, const EngineList& engines,
+                      const EngineInitializationCallback& onEngineInitializationComplete);
 
     static void OnResume();
     static void SetAnalyticsConsent(Consent consent);

@@ -173,8 +173,8 @@ void FirebaseAnalyticsEngine::Enqueue(const std::string& eventName, const Analyt
         }
         if (!IsName(name))
         {
-            Engine::Log::Warning(CT_TAG,
-                                 "parameter '" + name + "' of " + eventName + " is not a name; left out");
+            Engine::Log::Warning(
+                CT_TAG, Engine::Format("parameter '{0}' of {1} is not a name; left out", name, eventName));
             continue;
         }
         values[name] = Typed(value);

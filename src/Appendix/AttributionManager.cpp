@@ -126,7 +126,7 @@ void AttributionManager::RefreshPrivacy()
     }
 }
 
-void AttributionManager::RequestTrackingAuthorization(std::function<void()> _completeCallback)
+void AttributionManager::RequestTrackingAuthorization(const std::function<void()>& _completeCallback)
 {
     if (_completeCallback)
         _completeCallback();

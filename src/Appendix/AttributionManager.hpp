@@ -36,7 +36,7 @@ public:
     // Disagree: measurement off, partner sharing off; Agree: both on; Unknown: as they were.
     static void RefreshPrivacy();
     // The platform's tracking prompt: none on this platform, so the callback runs at once.
-    static void RequestTrackingAuthorization(std::function<void()> _completeCallback);
+    static void RequestTrackingAuthorization(const std::function<void()>& _completeCallback);
     static void SetupUninstallTracking(const std::string& _deviceToken);
     static void TrackEvent_Level_Complete(const std::string& _gameplay, const std::string& _level,
                                           const std::string& _version);

@@ -28,7 +28,7 @@ std::string InstallationToken()
         stored && !stored->empty())
         return *stored;
     // Random, so that it says nothing about the player or the device.
-    const std::string token = Engine::Crypto::ToHex(Engine::Crypto::RandomBytes(16));
+    std::string token = Engine::Crypto::ToHex(Engine::Crypto::RandomBytes(16));
     PrefStorage::SetString(Notifications::PF_INSTALLATION_TOKEN, token);
     return token;
 }
