@@ -74,6 +74,6 @@ if(TARGET tumble AND TARGET tumble-server)
 endif()
 
 tumble_add_gtest(tumble_game_analytics_tests
-  SOURCES Controllers/Views/GameAnalyticsTest.cpp
+  SOURCES Controllers/Views/GameAnalyticsTest.cpp Appendix/SettingsNotificationsTest.cpp
   LIBS tumble_game
 )
