@@ -4,10 +4,12 @@
 #include "Backend/LevelCatalog.hpp"
 #include "Backend/PostgresDatabase.hpp"
 #include "Backend/PostgresStore.hpp"
+#include "Backend/RemoteConfigCatalog.hpp"
 #include "Backend/ScoreChecksum.hpp"
 #include "Backend/ServerOptions.hpp"
 #include "Backend/Service.hpp"
 #include "Backend/SqliteStore.hpp"
+#include "Backend/TelemetryService.hpp"
 #include "Engine/Core/Clock.hpp"
 #include "Engine/Core/Log.hpp"
 
@@ -66,6 +68,14 @@ int main(int argc, char** argv)
             std::cerr << "tumble-server: " << error << "\n";
             return 2;
         }
+    }
+
+    Backend::RemoteConfigCatalog remoteConfig;
+    if (!remoteConfig.TryLoad(options->ConfigFile.empty() ? TUMBLE_SERVER_CONFIG_FILE : options->ConfigFile,
+                              error))
+    {
+        std::cerr << "tumble-server: " << error << "\n";
+        return 2;
     }
 
     std::unique_ptr<Backend::Database> sqlite;
@@ -138,6 +148,8 @@ int main(int argc, char** argv)
 
     Backend::Service service(*store, levels, checksum, options->Token);
     service.Register(*server);
+    Backend::TelemetryService telemetry(*store, remoteConfig);
+    telemetry.Register(*server);
 
     int port = options->Port;
     if (port == 0)
@@ -160,6 +172,7 @@ int main(int argc, char** argv)
         Engine::Log::Info(CT_LOG_TAG, Engine::Format("content version \"{0}\": {1} levels", version,
                                                      levels.Count(version)));
     }
+    Engine::Log::Info(CT_LOG_TAG, Engine::Format("remote configuration: {0} keys", remoteConfig.Count()));
     Engine::Log::Info(CT_LOG_TAG,
                       Engine::Format("serving {0} on {1}:{2}", tls ? "HTTPS" : "HTTP", options->Bind, port));
 

@@ -21,6 +21,7 @@ if(TARGET tumble-server)
       server/ScoresTest.cpp
       server/TeamsTest.cpp
       server/StatisticsTest.cpp
+      server/TelemetryTest.cpp
       server/HttpsTest.cpp
       server/StoreTest.cpp
       server/DemoWorldTest.cpp

@@ -159,6 +159,32 @@ INSERT INTO score_counts(month, scope, tier, key, shard, players)
   WHERE key > 0 GROUP BY month, scope, tier, key, shard;
 DELETE FROM life_requests WHERE team_id IS NOT (SELECT team_id FROM players WHERE players.user_id = life_requests.user_id);
 CREATE UNIQUE INDEX life_requests_one_per_player ON life_requests(user_id);
+)sql",
+    // The game's analytics events and crash reports.
+    R"sql(
+CREATE TABLE analytics_events(
+  id INTEGER PRIMARY KEY,
+  engine TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  app_version TEXT NOT NULL,
+  name TEXT NOT NULL,
+  logged_at REAL NOT NULL,
+  parameters TEXT NOT NULL,
+  user_properties TEXT NOT NULL,
+  received_at INTEGER NOT NULL
+);
+CREATE INDEX analytics_events_by_name ON analytics_events(engine, name);
+CREATE TABLE crash_reports(
+  id INTEGER PRIMARY KEY,
+  report_id TEXT NOT NULL UNIQUE,
+  user_id TEXT NOT NULL,
+  app_version TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  reason TEXT NOT NULL,
+  crashed_at INTEGER NOT NULL,
+  body TEXT NOT NULL,
+  received_at INTEGER NOT NULL
+);
 )sql"};
 } // namespace
 

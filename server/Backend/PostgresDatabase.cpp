@@ -191,6 +191,32 @@ WHERE k.scope IS NOT NULL AND k.key > 0
 GROUP BY c.month, k.scope, k.tier, k.key, c.shard;
 DELETE FROM life_requests r WHERE r.team_id IS DISTINCT FROM (SELECT p.team_id FROM players p WHERE p.user_id = r.user_id);
 CREATE UNIQUE INDEX life_requests_one_per_player ON life_requests(user_id);
+)sql",
+    // The game's analytics events and crash reports.
+    R"sql(
+CREATE TABLE analytics_events(
+  id BIGSERIAL PRIMARY KEY,
+  engine TEXT NOT NULL,
+  user_id TEXT NOT NULL,
+  app_version TEXT NOT NULL,
+  name TEXT NOT NULL,
+  logged_at DOUBLE PRECISION NOT NULL,
+  parameters TEXT NOT NULL,
+  user_properties TEXT NOT NULL,
+  received_at BIGINT NOT NULL
+);
+CREATE INDEX analytics_events_by_name ON analytics_events(engine, name);
+CREATE TABLE crash_reports(
+  id BIGSERIAL PRIMARY KEY,
+  report_id TEXT NOT NULL UNIQUE,
+  user_id TEXT NOT NULL,
+  app_version TEXT NOT NULL,
+  kind TEXT NOT NULL,
+  reason TEXT NOT NULL,
+  crashed_at BIGINT NOT NULL,
+  body TEXT NOT NULL,
+  received_at BIGINT NOT NULL
+);
 )sql"};
 } // namespace
 

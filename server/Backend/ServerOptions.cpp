@@ -32,8 +32,9 @@ Engine::CommandLine Declare(ServerOptions& o)
     Engine::CommandLine cli(
         "usage: tumble-server --port P --db FILE|URL --token T --checksum-key HEX [--tls-cert C --tls-key "
         "K]\n"
-        "                     [--levels FILE]... [--bind ADDR] [--threads N] [--sync full|normal] [--quiet]\n"
-        "                     [--demo-world N]",
+        "                     [--levels FILE]... [--config FILE] [--bind ADDR] [--threads N] [--sync "
+        "full|normal]\n"
+        "                     [--quiet] [--demo-world N]",
         24);
     auto text = [](std::string& out)
     {
@@ -59,6 +60,7 @@ Engine::CommandLine Declare(ServerOptions& o)
                   o.LevelFiles.push_back(v);
                   return std::string();
               });
+    cli.Value("--config", "FILE", "the remote configuration to serve (a JSON object)", text(o.ConfigFile));
     cli.Value("--bind", "ADDR", "the address to listen on (default 127.0.0.1)", text(o.Bind));
     cli.Value("--threads", "N", "worker threads, 1 to 1024 (default 64)",
               [&o](const std::string& v)

@@ -21,6 +21,8 @@ struct ServerOptions
     std::string TlsCertificate;
     std::string TlsKey;
     std::vector<std::string> LevelFiles;
+    // The remote configuration served at /v0/config; empty: the shipped file.
+    std::string ConfigFile;
     int Threads = 64;
     // Players of a generated world put into an empty database before serving; 0 for none.
     std::int64_t DemoWorldPlayers = 0;

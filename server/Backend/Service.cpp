@@ -569,4 +569,29 @@ void Service::PostLevelFeedback(const std::string& text, httplib::Response& resp
     SendEmpty(response, 201);
 }
 
+Service::RouteHandler Service::GuardedRoute(RouteHandler handler)
+{
+    return Guarded(std::move(handler));
+}
+
+Service::ReaderRouteHandler Service::BodyRoute(BodyRouteHandler handler)
+{
+    return [handler = std::move(handler)](const httplib::Request& request, httplib::Response& response,
+                                          const httplib::ContentReader& reader)
+    {
+        std::string text;
+        if (!ReadLimitedBody(request, reader, response, text))
+        {
+            HttpServer::CloseAfterAnswer();
+            return;
+        }
+        RunGuarded(request, response, [&] { handler(text, response); });
+    };
+}
+
+void Service::SendJsonAnswer(httplib::Response& response, int status, const Engine::OrderedJson& body)
+{
+    SendJson(response, status, body);
+}
+
 } // namespace Backend

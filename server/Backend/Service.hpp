@@ -34,6 +34,16 @@ public:
     // Constant-time comparison of the bearer token.
     bool IsAuthorized(const httplib::Request& request) const;
 
+    // For routes registered beside these ones (after Register, so the token check covers them):
+    // refusals and storage failures become answers as here, and bodies stop at the same limit.
+    using RouteHandler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    using BodyRouteHandler = std::function<void(const std::string&, httplib::Response&)>;
+    using ReaderRouteHandler =
+        std::function<void(const httplib::Request&, httplib::Response&, const httplib::ContentReader&)>;
+    static RouteHandler GuardedRoute(RouteHandler handler);
+    static ReaderRouteHandler BodyRoute(BodyRouteHandler handler);
+    static void SendJsonAnswer(httplib::Response& response, int status, const Engine::OrderedJson& body);
+
 private:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
     using BodyHandler = std::function<void(const std::string&, httplib::Response&)>;

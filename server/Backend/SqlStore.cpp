@@ -616,6 +616,39 @@ void SqlStore::AddLevelFeedback(const std::string& levelId, const std::string& u
         });
 }
 
+void SqlStore::AddAnalyticsEvents(const AnalyticsBatch& batch, std::int64_t now)
+{
+    Write(
+        [&](SqlConnection& db)
+        {
+            for (const auto& event : batch.Events)
+            {
+                db.Query(
+                    "INSERT INTO analytics_events(engine, user_id, app_version, name, logged_at, parameters, "
+                    "user_properties, received_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8)",
+                    batch.Engine, batch.UserId, batch.AppVersion, event.Name, event.LoggedAt,
+                    event.Parameters, event.UserProperties, now);
+            }
+        });
+}
+
+bool SqlStore::AddCrashReport(const CrashReportRecord& r, std::int64_t now)
+{
+    bool added = false;
+    Write(
+        [&](SqlConnection& db)
+        {
+            added =
+                db.Query(
+                      "INSERT INTO crash_reports(report_id, user_id, app_version, kind, reason, crashed_at, "
+                      "body, received_at) VALUES($1, $2, $3, $4, $5, $6, $7, $8) "
+                      "ON CONFLICT(report_id) DO NOTHING",
+                      r.ReportId, r.UserId, r.AppVersion, r.Kind, r.Reason, r.CrashedAt, r.Body, now)
+                    .Changes() == 1;
+        });
+    return added;
+}
+
 Store::DemoWorld SqlStore::FillDemoWorld(std::int64_t players, std::int64_t now)
 {
     if (players < 1)

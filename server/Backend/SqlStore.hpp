@@ -61,6 +61,9 @@ public:
 
     DemoWorld FillDemoWorld(std::int64_t players, std::int64_t now) override;
 
+    void AddAnalyticsEvents(const AnalyticsBatch& batch, std::int64_t now) override;
+    bool AddCrashReport(const CrashReportRecord& report, std::int64_t now) override;
+
 protected:
     using Work = std::function<void(SqlConnection&)>;
 

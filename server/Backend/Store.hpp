@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Backend/TelemetryRecords.hpp"
 #include "Engine/Core/Json.hpp"
 
 #include <cstdint>
@@ -116,6 +117,11 @@ public:
     // Fills an empty database with `players` generated players, their teams and this month's
     // scores, every row marked as demo data; refused (409) when the database holds any player.
     virtual DemoWorld FillDemoWorld(std::int64_t players, std::int64_t now) = 0;
+
+    // Every event of the batch, or none when the batch is refused.
+    virtual void AddAnalyticsEvents(const AnalyticsBatch& batch, std::int64_t now) = 0;
+    // False when a report with this id was kept before (an upload sent again).
+    virtual bool AddCrashReport(const CrashReportRecord& report, std::int64_t now) = 0;
 
     // Sums are kept in 64 bits; the game reads 32-bit ints and refuses a whole answer holding a
     // larger number, so answers carry the nearest one it can read.

@@ -600,6 +600,32 @@ void API::Analytics_TrackFeedback_Level(const std::string& _levelID, bool _ratin
                          std::move(_onError));
 }
 
+void API::Telemetry_Get(const std::string& _path, ResultCallback<std::string> _onSuccess,
+                        ErrorCallback _onError)
+{
+    HandleGETRequest(
+        EndpointURL() + "/" + _path, Kiwi::GetFruit(),
+        [_onSuccess = std::move(_onSuccess)](std::int64_t, const std::string& body)
+        {
+            if (_onSuccess)
+                _onSuccess(body);
+        },
+        std::move(_onError));
+}
+
+void API::Telemetry_Post(const std::string& _path, const std::string& _body,
+                         ResultCallback<std::string> _onSuccess, ErrorCallback _onError)
+{
+    HandlePOSTRequest(
+        EndpointURL() + "/" + _path, _body, Kiwi::GetFruit(),
+        [_onSuccess = std::move(_onSuccess)](std::int64_t, const std::string& body)
+        {
+            if (_onSuccess)
+                _onSuccess(body);
+        },
+        std::move(_onError));
+}
+
 void API::InstallPlayerBackend()
 {
     Player::SetRemoteUserCall(

@@ -114,6 +114,13 @@ public:
     void Analytics_TrackEvent(const std::string& _uri, const Engine::OrderedJson& _event,
                               SuccessCallback _onSuccess, ErrorCallback _onError);
 
+    // The telemetry endpoints ("analytics/status", "analytics/events", "crashes", "config" under
+    // EndpointURL): a body sent as it is given, and the answer's body handed back as it came.
+    void Telemetry_Get(const std::string& _path, ResultCallback<std::string> _onSuccess,
+                       ErrorCallback _onError);
+    void Telemetry_Post(const std::string& _path, const std::string& _body,
+                        ResultCallback<std::string> _onSuccess, ErrorCallback _onError);
+
     // "Exception: {uri}\n--\n{message}\n--\n{stack trace}"; the URI is empty for a failure before sending
     // and the stack trace is empty (not available).
     static std::string GetErrorMessage(const std::optional<std::string>& _uri, const std::exception& _ex);

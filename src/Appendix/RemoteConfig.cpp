@@ -2,7 +2,9 @@
 
 #include "Engine/Core/Log.hpp"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace SW::Appendix
 {
@@ -150,7 +152,12 @@ std::int32_t RemoteConfig::GetInt(std::string_view key)
 {
     State& s = S();
     if (s.m_firebaseInitialized && s.m_service)
-        return static_cast<std::int32_t>(s.m_service->GetLong(key));
+    {
+        // A served number beyond 32 bits reads as the nearest one that fits, not as its low bits.
+        const std::int64_t value = s.m_service->GetLong(key);
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    }
     if (auto v = DefaultAs<std::int32_t>(key))
         return *v;
     return WarnNot<std::int32_t>(key, "int");

@@ -1,5 +1,6 @@
 #include "Appendix/Settings.hpp"
 
+#include "Appendix/Notifications.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Framework/FX/HapticManager.hpp"
 #include "Framework/Save/SaveManager.hpp"
@@ -15,7 +16,16 @@ using Keel::Storage::PrefStorageKeys;
 
 namespace
 {
-std::function<void(bool)> s_notificationsService;
+void SwitchPushMessaging(bool on)
+{
+    if (on)
+        Notifications::Initialize();
+    else
+        Notifications::Shutdown();
+}
+
+// Push messaging (Appendix::Notifications) unless a platform brings a service of its own.
+std::function<void(bool)> s_notificationsService = SwitchPushMessaging;
 
 const char* OnOff(bool on)
 {

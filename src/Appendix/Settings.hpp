@@ -29,11 +29,12 @@ public:
     static void SetSFX(bool on);
     static bool Haptics();
     static void SetHaptics(bool on);
-    // Stored, and handed to the push-notification service when one is installed (this build has none
-    // yet: the switch is kept for it).
+    // Stored, and handed to the push-notification service: push messaging (Appendix::Notifications), and
+    // with it the local notifications, unless another service is installed.
     static bool Notifications();
     static void SetNotifications(bool on);
-    // The push-notification service's switch: true initialises it, false shuts it down. Empty: none.
+    // Replaces the push-notification service's switch: true initialises it, false shuts it down.
+    // Empty: none.
     static void SetNotificationsService(std::function<void(bool)> apply);
 };
 

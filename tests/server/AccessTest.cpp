@@ -29,6 +29,10 @@ const Endpoint CT_ENDPOINTS[] = {
     {"POST", "/v0/teams/lifes/retrieve"},
     {"POST", "/v0/statistics/level"},
     {"POST", "/v0/feedbacks/level"},
+    {"GET", "/v0/analytics/status"},
+    {"POST", "/v0/analytics/events"},
+    {"POST", "/v0/crashes"},
+    {"GET", "/v0/config"},
     {"GET", "/v0/no/such/route"},
 };
 } // namespace

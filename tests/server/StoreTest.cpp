@@ -22,13 +22,13 @@ TEST_F(StoreTest, RefusesADatabaseOfANewerSchemaAndLeavesItAsItWas)
     m_server->Stop();
     const std::string versionQuery =
         OnPostgres() ? "SELECT MAX(version) FROM schema_migrations" : "PRAGMA user_version";
-    EXPECT_EQ(QueryColumn(versionQuery), (std::vector<std::string>{"2"}));
+    EXPECT_EQ(QueryColumn(versionQuery), (std::vector<std::string>{"3"}));
     ExecuteSql(OnPostgres() ? "INSERT INTO schema_migrations(version) VALUES(99)"
                             : "PRAGMA user_version = 99");
 
     std::string errors;
     EXPECT_EQ(RunServer(m_database, errors), 2);
-    EXPECT_NE(errors.find("schema version 99, newer than this program's 2"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("schema version 99, newer than this program's 3"), std::string::npos) << errors;
     EXPECT_EQ(QueryColumn(versionQuery), (std::vector<std::string>{"99"}));
     EXPECT_EQ(QueryColumn("SELECT user_id FROM players"), (std::vector<std::string>{"kept"}));
 }

@@ -22,6 +22,7 @@
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Controllers/Views/PrivacyPopup.hpp"
+#include "Controllers/Views/ShellTelemetry.hpp"
 #include "Engine/App/App.hpp"
 #include "Engine/App/FrameStats.hpp"
 #include "Engine/App/Screen.hpp"
@@ -417,8 +418,9 @@ double Percentile(std::vector<double> values, double q)
 class ShellEntry final : public IAppEntry
 {
 public:
-    ShellEntry(GameShell::Options& options, Render::Renderer& renderer)
-        : m_options(options), m_renderer(renderer)
+    ShellEntry(GameShell::Options& options, Render::Renderer& renderer,
+               Controllers::Scenes::ServiceHooks hooks)
+        : m_options(options), m_renderer(renderer), m_hooks(std::move(hooks))
     {
     }
 
@@ -434,9 +436,8 @@ public:
 
         // ---- start-up scene ----
         // The app begins in the start-up scene, which loads the main scene ("Main") behind it.
-        Controllers::Scenes::StartupScene::Register(m_resources.get(), Controllers::Scenes::ServiceHooks(),
-                                                    [this](const GameShell::SceneRefs& refs)
-                                                    { m_refs = refs; });
+        Controllers::Scenes::StartupScene::Register(
+            m_resources.get(), m_hooks, [this](const GameShell::SceneRefs& refs) { m_refs = refs; });
         if (SceneManager::LoadScene(Controllers::Scenes::StartupScene::CT_SCENE_NAME) == nullptr)
             return false;
         // ---- end of start-up scene ----
@@ -620,6 +621,7 @@ private:
 
     GameShell::Options& m_options;
     Render::Renderer& m_renderer;
+    Controllers::Scenes::ServiceHooks m_hooks;
     std::unique_ptr<Resources::ResourceCache> m_resources;
     GameShell::SceneRefs m_refs;
     GameAutoplay* m_bot = nullptr;
@@ -746,7 +748,8 @@ int GameShell::Main(int argc, char** argv)
                 }
             });
         session.Attach(app);
-        ShellEntry entry(options, *renderer);
+        ShellTelemetry telemetry(app);
+        ShellEntry entry(options, *renderer, telemetry.Hooks());
         const int ran = app.Run(entry);
         if (exitCode != 3)
         {

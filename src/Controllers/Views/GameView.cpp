@@ -2,6 +2,7 @@
 
 #include "Appendix/API.hpp"
 #include "Appendix/AppStats.hpp"
+#include "Appendix/AttributionManager.hpp"
 #include "Appendix/BoosterManager.hpp"
 #include "Appendix/Debugger.hpp"
 #include "Appendix/Feedbacks.hpp"
@@ -1235,6 +1236,9 @@ void GameView::TrackGameEnd(const GameResult& results, const Level& level)
         const bool success = results.Reason == GameplayStopReason::LevelSuccess;
         GameAnalytics::LogLevelEnd(success, version, std::to_string(results.Params.Rank),
                                    results.Outcome.Stars);
+        if (success)
+            Appendix::AttributionManager::TrackEvent_Level_Complete(
+                ToString(results.Params.Gameplay), std::to_string(results.Params.Rank), version);
         Appendix::API::Instance().Analytics_TrackEvent_EndLevel(results, nullptr, nullptr);
         return;
     }

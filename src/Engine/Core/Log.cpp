@@ -11,6 +11,7 @@ namespace
 std::mutex g_mutex;
 Log::Capture* g_capture = nullptr;
 std::atomic<LogLevel> g_minimum{LogLevel::Info};
+std::atomic<Log::LineObserver> g_observer{nullptr};
 
 const char* LevelName(LogLevel level)
 {
@@ -32,6 +33,10 @@ const char* LevelName(LogLevel level)
 void Log::Write(LogLevel level, std::string_view message)
 {
     std::lock_guard lock(g_mutex);
+    if (const LineObserver observer = g_observer.load())
+    {
+        observer(level, message);
+    }
     if (g_capture)
     {
         g_capture->m_entries.push_back(LogEntry{level, std::string(message)});
@@ -50,6 +55,11 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view message)
     line.reserve(tag.size() + 1 + message.size());
     line.append(tag).append(" ").append(message);
     Write(level, line);
+}
+
+void Log::SetLineObserver(LineObserver observer)
+{
+    g_observer.store(observer);
 }
 
 void Log::SetMinimumLevel(LogLevel level)

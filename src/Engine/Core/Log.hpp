@@ -73,6 +73,11 @@ public:
     static void SetMinimumLevel(LogLevel level);
     static LogLevel MinimumLevel();
 
+    // Every line, whatever its level and whether captured or not, is also handed to this function (the
+    // crash reports' recent lines). It runs under the log's lock and must not log. Null: none.
+    using LineObserver = void (*)(LogLevel level, std::string_view message);
+    static void SetLineObserver(LineObserver observer);
+
     // Records every line while alive and keeps it off stderr. Captures nest; the innermost records.
     class Capture
     {

@@ -98,7 +98,9 @@ bool Settings::TryLoadText(std::string_view text, Settings& out, std::string* er
         !ReadText(json, "socket_url", read.SocketUrl, error) ||
         !ReadText(json, "ca_file", read.CaFile, error) ||
         !ReadText(json, "ca_bundle", read.CaBundle, error) ||
-        !ReadText(json, "review_url", read.ReviewUrl, error))
+        !ReadText(json, "review_url", read.ReviewUrl, error) ||
+        !ReadText(json, "attribution_app_token", read.AttributionAppToken, error) ||
+        !ReadText(json, "attribution_level_complete_token", read.AttributionLevelCompleteToken, error))
     {
         return false;
     }
@@ -157,6 +159,10 @@ void Settings::ApplyEnvironment(Settings& settings)
         settings.CaBundle = *v;
     if (auto v = Env("TUMBLE_REVIEW_URL"))
         settings.ReviewUrl = *v;
+    if (auto v = Env("TUMBLE_ATTRIBUTION_APP_TOKEN"))
+        settings.AttributionAppToken = *v;
+    if (auto v = Env("TUMBLE_ATTRIBUTION_LEVEL_COMPLETE_TOKEN"))
+        settings.AttributionLevelCompleteToken = *v;
     if (auto v = Env("TUMBLE_HTTP_TIMEOUT"))
     {
         char* end = nullptr;

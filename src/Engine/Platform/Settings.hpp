@@ -29,6 +29,10 @@ namespace Engine
 //   "review_url"         | TUMBLE_REVIEW_URL    | the game's review page (http or https), opened to rate
 //                        |                      | the game where the system has no review sheet; empty:
 //                        |                      | rating is unavailable
+//   "attribution_app_token" | TUMBLE_ATTRIBUTION_APP_TOKEN | the app's token with the attribution service;
+//                        |                      | empty: attribution stays off
+//   "attribution_level_complete_token" | TUMBLE_ATTRIBUTION_LEVEL_COMPLETE_TOKEN | the token of its
+//                        |                      | level-complete event; empty: that event is not sent
 //
 // Unknown keys are ignored. A missing file means no settings (the game plays offline); a file that
 // cannot be read or parsed is reported as a warning and ignored as a whole. Never log these values.
@@ -50,6 +54,8 @@ public:
     std::string ReviewUrl;
     std::optional<double> HttpTimeoutSeconds;
     std::optional<std::size_t> HttpMaxAnswerBytes;
+    std::string AttributionAppToken;
+    std::string AttributionLevelCompleteToken;
 
     bool IsOnline() const { return !ApiUrl.empty(); }
 
