@@ -59,8 +59,9 @@ protected:
     {
         const double now = Engine::Clock::NowUnixPrecise();
         Engine::Clock::UseSystemTime();
-        const Call posted = Backend([&](auto ok, auto fail)
-                                    { API::Instance().PostScore({}, Player::GetUserID(), stars, 30, ok, fail); });
+        const Call posted =
+            Backend([&](auto ok, auto fail)
+                    { API::Instance().PostScore({}, Player::GetUserID(), stars, 30, ok, fail); });
         Engine::Clock::SetNow(now);
         ASSERT_TRUE(posted.Succeeded) << posted.Code;
     }
@@ -99,7 +100,8 @@ TEST_F(LeaderboardViewTest, TheFirstThreeShineWithMedalsAndTheRestShowSmallerNum
     RaiseReachedLevel(30);
     OpenMain(NavPanel::Lifes);
     Main().OpenPanel(NavPanel::Leaderboards, {});
-    EXPECT_EQ(TextOf(Leaderboards().m_noticePanel->m_titleLabel), UIText::Localize("leaderboards.notice.loading"));
+    EXPECT_EQ(TextOf(Leaderboards().m_noticePanel->m_titleLabel),
+              UIText::Localize("leaderboards.notice.loading"));
     ASSERT_TRUE(Answered());
     ASSERT_GE(Leaderboards().m_listView->Items().size(), 4u);
     EXPECT_FALSE(Shows(Leaderboards().m_noticePanel));
@@ -139,7 +141,8 @@ TEST_F(LeaderboardViewTest, TheFooterShowsOnlyForAPlayerRankedOutsideTheRows)
         bool Footer;
     };
     const std::string me = Player::GetUserID();
-    auto board = [](std::optional<int> playerRank, std::optional<int> teamRank, std::vector<LeaderboardRow> rows)
+    auto board =
+        [](std::optional<int> playerRank, std::optional<int> teamRank, std::vector<LeaderboardRow> rows)
     {
         Leaderboard b;
         b.PlayerRank = playerRank;
@@ -153,15 +156,18 @@ TEST_F(LeaderboardViewTest, TheFooterShowsOnlyForAPlayerRankedOutsideTheRows)
     const LeaderboardRow mine(me, "Me", "", "", 2, 4000, 30);
     const LeaderboardRow myTeam("", "Mine", "t1", "", 1, 9000, 0);
     const Case cases[] = {
-        {"ranked, not listed", LeaderboardType::World_Monthly, std::nullopt, board(420, std::nullopt, {other}), true},
-        {"listed", LeaderboardType::Local_Monthly, std::nullopt, board(2, std::nullopt, {other, mine}), false},
-        {"not ranked", LeaderboardType::World_Monthly, std::nullopt, board(std::nullopt, std::nullopt, {other}),
+        {"ranked, not listed", LeaderboardType::World_Monthly, std::nullopt,
+         board(420, std::nullopt, {other}), true},
+        {"listed", LeaderboardType::Local_Monthly, std::nullopt, board(2, std::nullopt, {other, mine}),
          false},
-        {"teams without a team", LeaderboardType::Teams_Monthly, std::nullopt, board(std::nullopt, 7, {other}), false},
+        {"not ranked", LeaderboardType::World_Monthly, std::nullopt,
+         board(std::nullopt, std::nullopt, {other}), false},
+        {"teams without a team", LeaderboardType::Teams_Monthly, std::nullopt,
+         board(std::nullopt, 7, {other}), false},
         {"own team not listed", LeaderboardType::Teams_Monthly, "t1", board(std::nullopt, 7, {other}), true},
         {"own team listed", LeaderboardType::Teams_Monthly, "t1", board(std::nullopt, 1, {myTeam}), false},
-        {"own team unranked", LeaderboardType::Teams_Monthly, "t1", board(std::nullopt, std::nullopt, {other}),
-         false},
+        {"own team unranked", LeaderboardType::Teams_Monthly, "t1",
+         board(std::nullopt, std::nullopt, {other}), false},
     };
     for (const Case& c : cases)
     {
@@ -252,7 +258,8 @@ TEST_F(LeaderboardViewTest, TheCountryTabIsNamedAfterTheGameLocalesRegionInItsLa
     {
         const char* Identifier;
         const char* Caption;
-    } cases[] = {{"en-US", "United States"}, {"fr-FR", "France"}, {"de-DE", "Deutschland"}, {"ja-JP", "日本"}};
+    } cases[] = {
+        {"en-US", "United States"}, {"fr-FR", "France"}, {"de-DE", "Deutschland"}, {"ja-JP", "日本"}};
     RaiseReachedLevel(30);
     OpenMain(NavPanel::Lifes);
     for (const Case& c : cases)
@@ -296,7 +303,8 @@ TEST_F(LeaderboardViewTest, BrokenAnswersShowTheErrorAndNoAnswerTheOfflineNotice
         NoticePanel* notice = Leaderboards().m_noticePanel;
         EXPECT_EQ(TextOf(notice->m_titleLabel), UIText::Localize(c.Text));
         EXPECT_EQ(notice->m_icon->GetSprite().Texture,
-                  (c.Icon == NoticePanel::IconType::Error ? notice->m_errorIconSP : notice->m_offlineIconSP).Texture);
+                  (c.Icon == NoticePanel::IconType::Error ? notice->m_errorIconSP : notice->m_offlineIconSP)
+                      .Texture);
         EXPECT_EQ(notice->ActionID(), LeaderboardView::CT_ACTION_ID_RELOAD);
         EXPECT_TRUE(Leaderboards().m_listView->Items().empty());
         EXPECT_FALSE(Leaderboards().IsFooterShown());

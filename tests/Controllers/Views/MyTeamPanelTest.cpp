@@ -51,7 +51,8 @@ protected:
     }
     TumbleTest::SocialFixture::Call Send(const std::string& from, const std::string& to)
     {
-        return Backend([&](auto ok, auto fail) { API::Instance().Lifes_Send(from, to, m_team.ID, ok, fail); });
+        return Backend([&](auto ok, auto fail)
+                       { API::Instance().Lifes_Send(from, to, m_team.ID, ok, fail); });
     }
     TeamLifeRequestListViewCell* RequestCell(std::size_t index)
     {
@@ -87,7 +88,8 @@ TEST_F(MyTeamPanelTest, ATeammatesRequestTakesOneLifeFromEachSenderAndNeverFromI
     ASSERT_TRUE(Ask(m_mate).Succeeded);
     ASSERT_TRUE(Ask(Player::GetUserID()).Succeeded);
     OpenMyTeam();
-    ASSERT_EQ(Panel().m_requestsList->Cells().size(), 1u) << "the teammate's request; the player's own is not listed";
+    ASSERT_EQ(Panel().m_requestsList->Cells().size(), 1u)
+        << "the teammate's request; the player's own is not listed";
     TeamLifeRequestListViewCell* cell = RequestCell(0);
     EXPECT_EQ(cell->Data().UserID, m_mate);
     EXPECT_EQ(cell->Data().Name, "Mate");
@@ -149,7 +151,8 @@ TEST_F(MyTeamPanelTest, ATeamThatCannotBeReadShowsTheNoticeWithReload)
         Teams().ToggleOf(Tab::MyTeam)->SetIsOn(true);
         ASSERT_TRUE(WaitFor([&] { return !Panel().IsBusy(); }));
         EXPECT_FALSE(Panel().m_content->ActiveSelf());
-        EXPECT_EQ(TextOf(Teams().m_noticePanel->m_titleLabel), SW::UI::UIText::Localize("teams.notice.offline"));
+        EXPECT_EQ(TextOf(Teams().m_noticePanel->m_titleLabel),
+                  SW::UI::UIText::Localize("teams.notice.offline"));
         EXPECT_EQ(Teams().m_noticePanel->ActionID(), TeamsView::CT_ACTION_ID_RELOAD);
     }
     Teams().m_noticePanel->OnActionButtonClicked();

@@ -15,8 +15,8 @@
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/EventSystem.hpp"
 #include "Engine/UI/Image.hpp"
-#include "Engine/UI/Widget.hpp"
 #include "Engine/UI/Toggle.hpp"
+#include "Engine/UI/Widget.hpp"
 #include "Framework/Shared/Spinner.hpp"
 #include "Support/ServerProcess.hpp"
 #include "UI/NoticePanel.hpp"
@@ -154,7 +154,10 @@ protected:
 
     MainView& Main() { return *dynamic_cast<MainView*>(View(MainView::CT_VIEW_ID)); }
     TeamsView& Teams() { return *dynamic_cast<TeamsView*>(Main().Panel(NavPanel::Teams)); }
-    LeaderboardView& Leaderboards() { return *dynamic_cast<LeaderboardView*>(Main().Panel(NavPanel::Leaderboards)); }
+    LeaderboardView& Leaderboards()
+    {
+        return *dynamic_cast<LeaderboardView*>(Main().Panel(NavPanel::Leaderboards));
+    }
     SW::UI::NoticePanel& Notice(Norva::UI::BaseView& panel)
     {
         return *panel.GetNode()->GetComponentInChildren<SW::UI::NoticePanel>(true);
@@ -166,7 +169,10 @@ protected:
         else
             return part != nullptr && part->GetNode()->ActiveInHierarchy();
     }
-    static std::string TextOf(Engine::UI::Text* text) { return text != nullptr ? text->GetText() : std::string(); }
+    static std::string TextOf(Engine::UI::Text* text)
+    {
+        return text != nullptr ? text->GetText() : std::string();
+    }
 
     void OpenMain(NavPanel panel, std::any parameters = {})
     {
@@ -234,8 +240,9 @@ protected:
     std::string CreatePlayer(const std::string& name)
     {
         const std::string id = Engine::Guid::NewGuid();
-        const Call call = Backend([&](auto ok, auto fail)
-                                  { API::Instance().Players_CreateOrUpdate({}, id, name, std::nullopt, ok, fail); });
+        const Call call =
+            Backend([&](auto ok, auto fail)
+                    { API::Instance().Players_CreateOrUpdate({}, id, name, std::nullopt, ok, fail); });
         EXPECT_TRUE(call.Succeeded) << call.Code;
         return id;
     }
@@ -282,8 +289,9 @@ protected:
     }
     Call JoinOnServer(const std::string& user, const std::string& team)
     {
-        return Backend([&](auto ok, auto fail)
-                       { API::Instance().Teams_Action(SW::Appendix::TeamAction::Join, user, team, ok, fail); });
+        return Backend(
+            [&](auto ok, auto fail)
+            { API::Instance().Teams_Action(SW::Appendix::TeamAction::Join, user, team, ok, fail); });
     }
     // This device joins `team` on the server and in its save, as a join from the popup would.
     void JoinAsDevice(const Team& team)

@@ -55,8 +55,8 @@ TEST_F(TeamInfosPopupTest, JoinShowsBelowFiftyMembersForAPlayerElsewhereAndLeave
         const char* DeviceTeam; // the team the device is in, or none
         bool Join, Leave;
     } cases[] = {
-        {"49 members, no team", 49, nullptr, true, false},  {"50 members, no team", 50, nullptr, false, false},
-        {"in another team", 10, "team-a", true, false},     {"own team", 10, "team-b", false, true},
+        {"49 members, no team", 49, nullptr, true, false}, {"50 members, no team", 50, nullptr, false, false},
+        {"in another team", 10, "team-a", true, false},    {"own team", 10, "team-b", false, true},
         {"own team, full", 50, "team-b", false, true},
     };
     for (const Case& c : cases)
@@ -105,7 +105,8 @@ TEST_F(TeamInfosPopupTest, AJoinTakesEffectOnlyOnceTheBackendAcceptsItThenTheLea
     Engine::Input::Scripted().Tap(CentreOf(Popup().m_joinButtonTap->GetNode()), 1);
     ASSERT_TRUE(RunUntil([&] { return Popup().IsBusy() || Player::HasTeam(); }, 2.0));
     ASSERT_TRUE(Popup().IsBusy()) << "answered within the frame of the tap";
-    EXPECT_TRUE(Popup().m_joinButton->m_spinner->GetNode()->ActiveSelf()) << "the spinner turns while it is asked";
+    EXPECT_TRUE(Popup().m_joinButton->m_spinner->GetNode()->ActiveSelf())
+        << "the spinner turns while it is asked";
     EXPECT_FALSE(Player::HasTeam()) << "nothing changes before the answer";
     ASSERT_TRUE(WaitFor([&] { return !Popup().IsBusy(); }));
     EXPECT_EQ(Player::GetTeamID(), team.ID);

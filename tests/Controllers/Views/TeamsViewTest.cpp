@@ -36,7 +36,8 @@ protected:
     }
     bool ListFilled()
     {
-        return WaitFor([&] { return Teams().PendingRequests() == 0; }) && !Teams().m_listView->Items().empty();
+        return WaitFor([&] { return Teams().PendingRequests() == 0; }) &&
+               !Teams().m_listView->Items().empty();
     }
     bool TabShown(Tab tab) { return Teams().ToggleOf(tab)->GetNode()->ActiveSelf(); }
 };
@@ -50,10 +51,14 @@ TEST_F(TeamsViewTest, TheTabsFollowMembershipAndAMemberOpensOnChatWhateverIsAske
         Tab Expected;
     };
     const Team team = CreateTeam("Chatters");
-    const Case cases[] = {{false, std::any(), Tab::Join},       {false, std::any(Tab::Create), Tab::Create},
-                          {false, std::any(Tab::Search), Tab::Search}, {false, std::any(Tab::Chat), Tab::Join},
-                          {true, std::any(), Tab::Chat},        {true, std::any(Tab::Create), Tab::Chat},
-                          {true, std::any(Tab::Search), Tab::Chat},    {true, std::any(Tab::MyTeam), Tab::Chat}};
+    const Case cases[] = {{false, std::any(), Tab::Join},
+                          {false, std::any(Tab::Create), Tab::Create},
+                          {false, std::any(Tab::Search), Tab::Search},
+                          {false, std::any(Tab::Chat), Tab::Join},
+                          {true, std::any(), Tab::Chat},
+                          {true, std::any(Tab::Create), Tab::Chat},
+                          {true, std::any(Tab::Search), Tab::Chat},
+                          {true, std::any(Tab::MyTeam), Tab::Chat}};
     OpenTeams();
     for (const Case& c : cases)
     {
@@ -103,8 +108,8 @@ TEST_F(TeamsViewTest, TheListIsAskedOnceWithinTheExpiryAndAgainAfterIt)
     EXPECT_FALSE(Shows(Teams().m_noticePanel));
     const std::size_t shown = Teams().m_listView->Items().size();
     const auto& first = Teams().m_listView->Items().front();
-    EXPECT_EQ(first.MembersRatio, Engine::Format(UIText::Localize("counter.ratio.format"),
-                                                 first.Team.PlayerCount(), 50));
+    EXPECT_EQ(first.MembersRatio,
+              Engine::Format(UIText::Localize("counter.ratio.format"), first.Team.PlayerCount(), 50));
 
     // Away and back within the expiry: straight from the cache.
     Teams().ToggleOf(Tab::Create)->SetIsOn(true);
@@ -213,14 +218,15 @@ TEST_F(TeamsViewTest, BrokenAnswersShowTheErrorAndNoAnswerTheOfflineNoticeBothWi
         canned.Answer(c.Body);
         Engine::Settings settings = TumbleTest::SocialBackend::Settings(c.ClosedPort ? 1 : canned.Port());
         Engine::ScopedSettings pointed(settings);
-        Engine::Reachability::SetForced(c.DeviceOffline ? std::optional(Engine::NetworkReachability::NotReachable)
-                                                        : std::nullopt);
+        Engine::Reachability::SetForced(
+            c.DeviceOffline ? std::optional(Engine::NetworkReachability::NotReachable) : std::nullopt);
         Teams().ToggleOf(Tab::Join)->SetIsOn(true);
         ASSERT_TRUE(WaitFor([&] { return Teams().PendingRequests() == 0; }));
         NoticePanel* notice = Teams().m_noticePanel;
         EXPECT_EQ(TextOf(notice->m_titleLabel), UIText::Localize(c.Text));
         EXPECT_EQ(notice->m_icon->GetSprite().Texture,
-                  (c.Icon == NoticePanel::IconType::Error ? notice->m_errorIconSP : notice->m_offlineIconSP).Texture);
+                  (c.Icon == NoticePanel::IconType::Error ? notice->m_errorIconSP : notice->m_offlineIconSP)
+                      .Texture);
         EXPECT_TRUE(Shows(notice->m_actionFragment));
         EXPECT_EQ(notice->ActionID(), TeamsView::CT_ACTION_ID_RELOAD);
         EXPECT_TRUE(Teams().m_listView->Items().empty());
