@@ -70,3 +70,20 @@ if(TARGET tumble)
   target_compile_definitions(tumble_localized_shot_tests PRIVATE TUMBLE_GAME_BINARY="$<TARGET_FILE:tumble>")
   add_dependencies(tumble_localized_shot_tests tumble)
 endif()
+
+# The teams and rankings panels and their popups on the program's own scene, against a real
+# tumble-server started by the tests.
+if(TARGET tumble_game AND TARGET tumble-server)
+  pkg_check_modules(TUMBLE_SOCIAL_HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  tumble_add_gtest(tumble_social_tests
+    SOURCES
+      Controllers/Views/TeamsViewTest.cpp
+      Controllers/Views/TeamInfosPopupTest.cpp
+      Controllers/Views/MyTeamPanelTest.cpp
+      Controllers/Views/LeaderboardViewTest.cpp
+    LIBS tumble_game tumble_server_support PkgConfig::TUMBLE_SOCIAL_HTTPLIB
+    LABELS ui integration
+  )
+  target_compile_definitions(tumble_social_tests PRIVATE TUMBLE_SERVER_BINARY="$<TARGET_FILE:tumble-server>")
+  add_dependencies(tumble_social_tests tumble-server)
+endif()

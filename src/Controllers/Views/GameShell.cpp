@@ -378,6 +378,19 @@ Engine::CommandLine MakeCommandLine(GameShell::Options& o, std::string& screensh
                   o.Taps.push_back(tap);
                   return "";
               });
+    cli.Value("--type", "TEXT[@SECONDS]", "type the text (into the field a tap focused) at that time",
+              [&o](const std::string& text) -> std::string
+              {
+                  GameShell::Options::Tap typed;
+                  const auto at = text.rfind('@');
+                  typed.Text = text.substr(0, at);
+                  if (typed.Text.empty() ||
+                      (at != std::string::npos &&
+                       !Engine::CommandLine::TryParseNumber(std::string_view(text).substr(at + 1), typed.At)))
+                      return "--type wants TEXT or TEXT@SECONDS";
+                  o.Taps.push_back(typed);
+                  return "";
+              });
     cli.Flag("--bench", "print the median CPU cost of a frame, and of a level's phases, at the end",
              [&o] { o.Bench = true; });
     cli.Flag("--stats", "print the median draw calls, triangles, the worst frame and phase times at the end",
@@ -498,7 +511,10 @@ public:
         while (m_nextTap < m_options.Taps.size() && now - m_start + 1e-6 >= m_options.Taps[m_nextTap].At)
         {
             const GameShell::Options::Tap& tap = m_options.Taps[m_nextTap++];
-            Input::Scripted().Tap({tap.X, static_cast<float>(Screen::Height()) - tap.Y});
+            if (!tap.Text.empty())
+                Input::Scripted().Type(tap.Text);
+            else
+                Input::Scripted().Tap({tap.X, static_cast<float>(Screen::Height()) - tap.Y});
         }
         for (GameShell::Shot& shot : m_options.Shots)
         {

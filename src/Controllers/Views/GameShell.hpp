@@ -23,6 +23,7 @@
 //   --locale xx-YY           play in this locale, as if chosen in the language list
 //   --tap X,Y[@SECONDS]      tap the screen there (pixels from the top-left) at that time, for
 //                            screenshots of what a tap opens
+//   --type TEXT[@SECONDS]    type the text (into the field a tap focused) at that time
 //   --bench                  print the median CPU cost of a frame at the end, with the line
 //                            "frame <ms> physics <ms> update <ms> draw <ms>" (medians over the frames
 //                            while a level is played)
@@ -104,8 +105,9 @@ public:
         {
             float X = 0, Y = 0; // pixels from the top-left
             double At = 0;      // seconds from the start
+            std::string Text;   // typed instead of a tap when not empty
         };
-        std::vector<Tap> Taps; // --tap, in time order once parsed
+        std::vector<Tap> Taps; // --tap and --type, in time order once parsed
     };
 
     // False with `error` for an option it does not know or a bad value.

@@ -488,9 +488,7 @@ TeamsView* TeamsView::Build(Engine::Node* parent, MainView* navView)
     view->m_searchTextfield =
         ListScreenParts::SearchField(field, "teams.search.placeholder", UISkin::FontBody);
     view->m_searchTextfield->CharacterLimit = 32;
-    if (view->m_searchTextfield->Viewport != nullptr)
-        view->m_searchTextfield->Viewport->SetOffsetMax({-110, -4});
-    view->m_searchClearButton = field.Place("ClearButton", {1, 0.5f}, {92, 92}, {-16, 0})
+    view->m_searchClearButton = searchRow.Item("ClearButton", 100, 100)
                                     .IconButton(SW::UI::HudIcons::CT_CLOSE, UIBuilder::ButtonStyle::Unusable);
     view->m_searchButton = ListScreenParts::TintableIconButton(
         searchRow.Item("SearchButton", 150, 126), SW::UI::HudIcons::CT_SEARCH, view->m_searchButtonTap);
