@@ -62,10 +62,11 @@ endif()
 
 # The game itself in each shipped language: a screenshot through OpenGL offscreen, every glyph drawn.
 if(TARGET tumble)
+  # Ten whole game runs (about two minutes of CPU under the sanitizers): label slow, their own command.
   tumble_add_gtest(tumble_localized_shot_tests
     SOURCES Localize/LocalizedScreenshotTest.cpp
     LIBS tumble_core
-    LABELS ui
+    LABELS ui slow
   )
   target_compile_definitions(tumble_localized_shot_tests PRIVATE TUMBLE_GAME_BINARY="$<TARGET_FILE:tumble>")
   add_dependencies(tumble_localized_shot_tests tumble)
