@@ -36,7 +36,11 @@
 #include "UI/HudKit.hpp"
 #include "UI/HudResources.hpp"
 #include "UI/InfoBubbleOverlay.hpp"
+#include "UI/CurrencyCounter.hpp"
+#include "UI/LifeCounter.hpp"
 #include "UI/ParticleTargetEffector.hpp"
+#include "UI/Rewards/RewardOverlay.hpp"
+#include "UI/Rewards/WeeklyRewardOverlay.hpp"
 
 #include <string>
 #include <vector>
@@ -142,7 +146,7 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
     Node* views = canvasNode->CreateChild("Views");
     views->AddComponent<Engine::UI::RectTransform>()->Stretch();
     // Later views draw on top: the screens first, then the popups.
-    Views::MainView::Build(views);
+    Views::MainView* main = Views::MainView::Build(views);
     refs.Game = Views::GameViewTemplate::Build(views);
     refs.Field->SetPickingArea(refs.Game->m_pickingArea);
 
@@ -155,6 +159,8 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
     auto* overlays = scene->CreateNode("OverlayManager")->AddComponent<Norva::UI::OverlayManager>();
     overlays->m_container = infoContainer;
     overlays->m_infoBubbleOverlayTemplate = SW::UI::InfoBubbleOverlay::CreateTemplate();
+    overlays->m_rewardOverlayTemplate = SW::UI::Rewards::RewardOverlay::CreateTemplate();
+    overlays->m_weeklyRewardOverlayTemplate = SW::UI::Rewards::WeeklyRewardOverlay::CreateTemplate();
 
     // Stars and currencies fly from the 3D field (merges, powerballs) to the counters.
     Node* flightsNode = scene->CreateNode("OverlayAnimator");
@@ -169,6 +175,9 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
     };
     refs.Flights->m_defaultParticlesSource = refs.Game->GetNode();
     refs.Flights->m_homeDestination = refs.Game->GetNode();
+    // Rewards opened at home land on the main view's counters.
+    refs.Flights->m_coinsCounter = main->m_coinCounter;
+    refs.Flights->m_livesCounter = main->m_lifeCounter;
     flightsNode->SetActive(true);
 
     refs.UI = canvasNode->AddComponent<Norva::UI::UIManager>();
