@@ -53,8 +53,9 @@ public:
                                 std::optional<Engine::Vector3> source = std::nullopt,
                                 std::optional<Engine::Vector3> destination = std::nullopt,
                                 std::optional<float> startSize = std::nullopt, Callback onComplete = {});
-    static void AnimateCurrencyFromInterface(std::int32_t count, Currency currency, std::optional<float> duration,
-                                             Engine::Vector3 interfaceSource, Callback onComplete = {});
+    static void AnimateCurrencyFromInterface(std::int32_t count, Currency currency,
+                                             std::optional<float> duration, Engine::Vector3 interfaceSource,
+                                             Callback onComplete = {});
     // Flies a payout from the position of a counter on the interface; payout types without a
     // currency play nothing.
     static void AnimatePayout(const Norva::Features::Economy::Payout& payout, Engine::Node* counter,

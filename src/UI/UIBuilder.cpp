@@ -2,6 +2,7 @@
 
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
+#include "Engine/Tween/Tweens.hpp"
 #include "Engine/UI/Button.hpp"
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/HorizontalOrVerticalLayoutGroup.hpp"
@@ -243,6 +244,25 @@ void UIBuilder::Attach(Norva::UI::BasePopupView& popup, const PopupFrame& frame)
     tap->PressedScale = 1.0f;
     // The backdrop lives and dies with its popup.
     tap->OnClick.Subscribe([&popup] { popup.OnOverlayClicked(); }).Release();
+}
+
+void UIBuilder::PopIn(Norva::UI::BasePopupView& popup, const PopupFrame& frame)
+{
+    Engine::Node* panel = frame.Container;
+    popup.m_fadingTime = 0.2f;
+    popup.m_openAnimation = {
+        "PopupOpen", [panel](Engine::Node&)
+        {
+            panel->SetLocalScale(0.7f);
+            return Engine::Sequence::Create().Append(
+                Engine::Tweens::Scale(panel, 1.0f, 0.35f).SetEase(Engine::Ease::OutBack, 1.4f));
+        }};
+    popup.m_closeAnimation = {
+        "PopupClose", [panel](Engine::Node&)
+        {
+            return Engine::Sequence::Create().Append(
+                Engine::Tweens::Scale(panel, 0.85f, 0.15f).SetEase(Engine::Ease::InQuad));
+        }};
 }
 
 Engine::UI::Text* UIBuilder::CaptionOf(Engine::UI::Button* button)

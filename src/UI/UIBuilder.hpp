@@ -131,6 +131,9 @@ public:
                      bool withCloseButton = true) const;
     // Hands the frame to its popup: backdrop, panel and the backdrop's tap.
     static void Attach(Norva::UI::BasePopupView& popup, const PopupFrame& frame);
+    // The popup's panel pops in as it opens (a quick fade, then a springy scale) and shrinks a
+    // little as it closes.
+    static void PopIn(Norva::UI::BasePopupView& popup, const PopupFrame& frame);
 
     // The caption of a button made by PillButton (null for another button).
     static Engine::UI::Text* CaptionOf(Engine::UI::Button* button);

@@ -5,15 +5,21 @@
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Controllers/Scenes/OverlayAnimator.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
+#include "Controllers/Views/CoinChallengePopup.hpp"
+#include "Controllers/Views/DailyGiftPopup.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameViewTemplate.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
 #include "Controllers/Views/LeaveGameAsk.hpp"
+#include "Controllers/Views/LevelChestPopup.hpp"
 #include "Controllers/Views/MainView.hpp"
 #include "Controllers/Views/OutOfLifePopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
+#include "Controllers/Views/StarChestPopup.hpp"
+#include "Controllers/Views/WeeklyChallengeIntroPopup.hpp"
+#include "Controllers/Views/WeeklyChallengePopup.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -33,10 +39,11 @@
 #include "Framework/UI/UIParticleSystem.hpp"
 #include "Models/Game/ItemType.hpp"
 #include "UI/ActionPopup.hpp"
+#include "UI/CurrencyCounter.hpp"
+#include "UI/HudIcons.hpp"
 #include "UI/HudKit.hpp"
 #include "UI/HudResources.hpp"
 #include "UI/InfoBubbleOverlay.hpp"
-#include "UI/CurrencyCounter.hpp"
 #include "UI/LifeCounter.hpp"
 #include "UI/ParticleTargetEffector.hpp"
 #include "UI/Rewards/RewardOverlay.hpp"
@@ -99,8 +106,12 @@ void BuildFlights(Engine::Scene* scene, OverlayAnimator* animator)
     if (!SW::UI::HudResources::TryGetSprite("items/icons/Special_Coin", coin))
         Engine::Log::Error(Engine::LogTag::SW,
                            "the coin icon is missing: coin flights fly without a picture");
+    Engine::UI::Sprite life;
+    if (!SW::UI::HudIcons::TryGetSprite(SW::UI::HudIcons::CT_LIFE, life))
+        Engine::Log::Error(Engine::LogTag::SW, "the life icon is missing: lives fly without a picture");
     animator->m_stars_VFX = flight("StarsFlight", star, 8.0f);
     animator->m_coinsVFX = flight("CoinsFlight", coin, 8.0f);
+    animator->m_lives_VFX = flight("LivesFlight", life, 8.0f);
     animator->m_jokers_A_VFX =
         flight("JokersAFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_A)), 8.0f);
     animator->m_jokers_B_VFX =
@@ -196,6 +207,18 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
     lazy(Views::PerkBuyPopup::CT_VIEW_ID, [](Node* parent) { return Views::PerkBuyPopup::Build(parent); });
     lazy(Views::OutOfLifePopup::CT_VIEW_ID,
          [](Node* parent) { return Views::OutOfLifePopup::Build(parent); });
+    lazy(Views::DailyGiftPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::DailyGiftPopup::Build(parent); });
+    lazy(Views::LevelChestPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::LevelChestPopup::Build(parent); });
+    lazy(Views::StarChestPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::StarChestPopup::Build(parent); });
+    lazy(Views::CoinChallengePopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::CoinChallengePopup::Build(parent); });
+    lazy(Views::WeeklyChallengeIntroPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::WeeklyChallengeIntroPopup::Build(parent); });
+    lazy(Views::WeeklyChallengePopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::WeeklyChallengePopup::Build(parent); });
     lazy("p_generic",
          [](Node* parent) -> Norva::UI::UIView*
          {

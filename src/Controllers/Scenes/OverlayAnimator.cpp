@@ -34,10 +34,11 @@ void OverlayAnimator::OnEnable()
                std::optional<float> startSize, Callback onComplete) {
             AnimateCurrency(count, currency, duration, source, destination, startSize, std::move(onComplete));
         });
-    m_interfaceCurrencyToken = SW::Appendix::AnimationBroadcaster::OnInterfaceCurrencyAnimationRequested.Subscribe(
-        [this](std::int32_t count, Currency currency, std::optional<float> duration, Engine::Vector3 source,
-               Callback onComplete)
-        { AnimateCurrencyFromInterface(count, currency, duration, source, std::move(onComplete)); });
+    m_interfaceCurrencyToken =
+        SW::Appendix::AnimationBroadcaster::OnInterfaceCurrencyAnimationRequested.Subscribe(
+            [this](std::int32_t count, Currency currency, std::optional<float> duration,
+                   Engine::Vector3 source, Callback onComplete)
+            { AnimateCurrencyFromInterface(count, currency, duration, source, std::move(onComplete)); });
     // The booster service sits below the presentation: its credits fly from here.
     m_boosterCreditToken = SW::Appendix::BoosterManager::OnCredited.Subscribe(
         [](SW::Models::Game::Booster booster, std::int32_t count)
@@ -177,8 +178,9 @@ void OverlayAnimator::AnimateCurrency(int _count, Currency _currency, std::optio
         std::move(_onComplete));
 }
 
-void OverlayAnimator::AnimateCurrencyFromInterface(int _count, Currency _currency, std::optional<float> _duration,
-                                                   Engine::Vector3 _source, Callback _onComplete)
+void OverlayAnimator::AnimateCurrencyFromInterface(int _count, Currency _currency,
+                                                   std::optional<float> _duration, Engine::Vector3 _source,
+                                                   Callback _onComplete)
 {
     Fly(_count, _currency, _duration, _source, std::nullopt, std::nullopt, std::move(_onComplete));
 }

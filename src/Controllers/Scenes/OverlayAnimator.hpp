@@ -78,8 +78,9 @@ protected:
 private:
     Engine::Vector3 SourceOr(std::optional<Engine::Vector3> source) const;
     std::optional<Engine::Vector3> Projected(std::optional<Engine::Vector3> world) const;
-    void Fly(int count, Currency currency, std::optional<float> duration, std::optional<Engine::Vector3> source,
-             std::optional<Engine::Vector3> destination, std::optional<float> startSize, Callback onComplete);
+    void Fly(int count, Currency currency, std::optional<float> duration,
+             std::optional<Engine::Vector3> source, std::optional<Engine::Vector3> destination,
+             std::optional<float> startSize, Callback onComplete);
 
     Engine::EventToken m_starsToken;
     Engine::EventToken m_currencyToken;

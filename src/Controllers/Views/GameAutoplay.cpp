@@ -4,15 +4,21 @@
 #include "Controllers/Game/PickingDetector.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
+#include "Controllers/Views/CoinChallengePopup.hpp"
+#include "Controllers/Views/DailyGiftPopup.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
 #include "Controllers/Views/HomeView.hpp"
+#include "Controllers/Views/LevelChestPopup.hpp"
 #include "Controllers/Views/MainView.hpp"
 #include "Controllers/Views/OutOfLifePopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Controllers/Views/PrivacyPopup.hpp"
+#include "Controllers/Views/StarChestPopup.hpp"
+#include "Controllers/Views/WeeklyChallengeIntroPopup.hpp"
+#include "Controllers/Views/WeeklyChallengePopup.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Input/Input.hpp"
@@ -28,10 +34,13 @@
 #include "Models/Game/JokerExtensions.hpp"
 #include "Models/Game/WalletCurrency.hpp"
 #include "UI/ActionPopup.hpp"
+#include "UI/DailyGiftButton.hpp"
 #include "UI/JokerButton.hpp"
 #include "UI/MissionBadge.hpp"
 #include "UI/NavigationBar.hpp"
 #include "UI/NavigationBarButton.hpp"
+#include "UI/Rewards/RewardOverlay.hpp"
+#include "UI/Rewards/WeeklyRewardOverlay.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +193,8 @@ bool GameAutoplay::ActOnPopups()
             TapButton(privacy->m_acceptButton);
         return true;
     }
+    if (ActOnRewards() || ActOnMetagamePopups())
+        return true;
     if (OpenedView<GameWinPopup>(GameWinPopup::CT_VIEW_ID) != nullptr)
     {
         if (IsReady(GameWinPopup::CT_VIEW_ID))
@@ -241,6 +252,61 @@ bool GameAutoplay::ActOnPopups()
             TapButton(Wallet::HasEnough(outOfLives->m_refillPrice, WalletCurrency::Coins)
                           ? outOfLives->m_refillButton
                           : outOfLives->m_closeButton);
+        return true;
+    }
+    return false;
+}
+
+bool GameAutoplay::ActOnRewards()
+{
+    // A weekly step's reward plays by itself; a reward overlay waits for its taps.
+    if (Engine::SceneManager::FindObjectOfType<SW::UI::Rewards::WeeklyRewardOverlay>() != nullptr)
+        return true;
+    auto* overlay = Engine::SceneManager::FindObjectOfType<SW::UI::Rewards::RewardOverlay>();
+    if (overlay == nullptr)
+        return false;
+    if (overlay->IsClickable())
+    {
+        if (overlay->State() == 1)
+        {
+            m_collected.push_back(overlay->ItemID());
+            OnRewardCollected(overlay->ItemID());
+        }
+        TapButton(overlay->m_tapArea);
+    }
+    return true;
+}
+
+bool GameAutoplay::ActOnMetagamePopups()
+{
+    if (auto* gift = OpenedView<DailyGiftPopup>(DailyGiftPopup::CT_VIEW_ID))
+    {
+        // The day that is due, else the popup is closed.
+        if (IsReady(DailyGiftPopup::CT_VIEW_ID))
+        {
+            SW::UI::DailyGiftButton* day = gift->ClaimableButton();
+            TapButton(day != nullptr ? day->m_button : gift->m_closeButton);
+        }
+        return true;
+    }
+    // The information popups are read and closed.
+    for (const char* id :
+         {LevelChestPopup::CT_VIEW_ID, StarChestPopup::CT_VIEW_ID, CoinChallengePopup::CT_VIEW_ID,
+          WeeklyChallengeIntroPopup::CT_VIEW_ID, WeeklyChallengePopup::CT_VIEW_ID})
+    {
+        auto* popup = OpenedView<Norva::UI::BasePopupView>(id);
+        if (popup == nullptr)
+            continue;
+        if (!IsReady(id))
+            return true;
+        Engine::UI::Button* close = nullptr;
+        if (auto* progress = dynamic_cast<ProgressPopup*>(popup))
+            close = progress->m_okButton;
+        else if (auto* intro = dynamic_cast<WeeklyChallengeIntroPopup*>(popup))
+            close = intro->m_okButton;
+        else if (auto* weekly = dynamic_cast<WeeklyChallengePopup*>(popup))
+            close = weekly->m_closeButton;
+        TapButton(close);
         return true;
     }
     return false;

@@ -59,10 +59,13 @@ public:
     Controllers::Game::GameplayBot::Strategy m_strategy = Controllers::Game::GameplayBot::Strategy::Greedy;
 
     Engine::Event<const LevelReport&> OnLevelPlayed;
+    // A reward the bot collected through its overlay, by the label it is credited under.
+    Engine::Event<const std::string&> OnRewardCollected;
 
     bool IsDone() const { return m_levels > 0 && static_cast<int>(m_reports.size()) >= m_levels; }
     const std::vector<LevelReport>& Reports() const { return m_reports; }
     int Taps() const { return m_taps; }
+    const std::vector<std::string>& CollectedRewards() const { return m_collected; }
     // Seconds since the bot last changed anything (a stuck run shows here).
     double IdleSeconds() const;
 
@@ -77,6 +80,8 @@ protected:
 
 private:
     bool ActOnPopups();
+    bool ActOnRewards();
+    bool ActOnMetagamePopups();
     bool ActInGame(GameView& view);
     bool ActAtHome(MainView& main);
     [[nodiscard]] bool TryUseJoker(GameView& view);
@@ -93,6 +98,7 @@ private:
     double m_nextActionTime = 0.0;
     double m_lastProgressTime = 0.0;
     int m_taps = 0;
+    std::vector<std::string> m_collected;
     int m_gameCatchups = 0;
     int m_gameJokers = 0;
     std::vector<Engine::EventToken> m_tokens;

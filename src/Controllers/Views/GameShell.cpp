@@ -129,7 +129,9 @@ bool ShotDue(GameShell::Shot& shot, double elapsed)
                main->OpenedPanel() == NavPanel::Home && home != nullptr && !home->IsApplyingResults() &&
                home->Group() != nullptr && home->Group()->Interactable && !main->Navbar()->IsSliding();
     }
-    if (shot.When.rfind("open", 0) == 0)
+    if (shot.When == "open")
+        return false; // --open has not opened its view yet (start-up is still on)
+    if (shot.When.rfind("open:", 0) == 0)
     {
         // The view asked for with --open, once it has faded in.
         const std::string id = shot.When.substr(5);
@@ -429,6 +431,14 @@ public:
                     [](const GameAutoplay::LevelReport& report)
                     {
                         std::printf("%s\n", GameAutoplay::Describe(report).c_str());
+                        std::fflush(stdout);
+                    })
+                .Release();
+            m_bot->OnRewardCollected
+                .Subscribe(
+                    [](const std::string& itemID)
+                    {
+                        std::printf("Collected reward %s\n", itemID.c_str());
                         std::fflush(stdout);
                     })
                 .Release();
