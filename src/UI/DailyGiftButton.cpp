@@ -31,8 +31,8 @@ void DailyGiftButton::Setup(std::int32_t day, ClaimStatus status, std::shared_pt
     if (m_titleLabel != nullptr)
         m_titleLabel->SetText(Engine::Format(UIText::Localize("day.format"), day));
     if (m_descriptionLabel != nullptr)
-        m_descriptionLabel->SetText(UIText::Localize(status == ClaimStatus::Claimed ? "daily.gift.chest.congrats"
-                                                                                    : "daily.gift.chest.description"));
+        m_descriptionLabel->SetText(UIText::Localize(
+            status == ClaimStatus::Claimed ? "daily.gift.chest.congrats" : "daily.gift.chest.description"));
 
     for (Rewards::PayoutCounter* counter : m_counters)
         Engine::Node::Destroy(counter->GetNode()->Parent());
@@ -51,7 +51,8 @@ void DailyGiftButton::Setup(std::int32_t day, ClaimStatus status, std::shared_pt
         }
     }
     else if (reward == nullptr)
-        Engine::Log::Error(Engine::LogTag::SW, Engine::Format("the daily gift of day {0} has no reward", day));
+        Engine::Log::Error(Engine::LogTag::SW,
+                           Engine::Format("the daily gift of day {0} has no reward", day));
 
     const bool claimed = status == ClaimStatus::Claimed;
     const bool claimable = status == ClaimStatus::Claimable;
@@ -92,7 +93,8 @@ void DailyGiftButton::OnDisable()
         m_claimMarker->SetLocalScale(1.0f);
 }
 
-DailyGiftButton* DailyGiftButton::Create(Engine::Node* parent, const char* name, Engine::Vector2 size, bool chest)
+DailyGiftButton* DailyGiftButton::Create(Engine::Node* parent, const char* name, Engine::Vector2 size,
+                                         bool chest)
 {
     UIBuilder root(UIBuilder::Stretch(parent, name)->GetNode());
     auto* button = root.Node()->AddComponent<DailyGiftButton>();

@@ -10,7 +10,8 @@ namespace SW::UI
 
 namespace
 {
-Engine::Render::UiParticleEmitter* Emitter(Engine::Node* parent, const char* name, const char* picture, bool play)
+Engine::Render::UiParticleEmitter* Emitter(Engine::Node* parent, const char* name, const char* picture,
+                                           bool play)
 {
     Engine::Node* node = parent->CreateChild(name);
     auto* rect = node->AddComponent<Engine::UI::RectTransform>();
@@ -24,8 +25,8 @@ Engine::Render::UiParticleEmitter* Emitter(Engine::Node* parent, const char* nam
 }
 } // namespace
 
-Engine::Render::UiParticleEmitter* SparkleEffects::CreateGlow(Engine::Node* parent, float size, Engine::Color color,
-                                                              bool play)
+Engine::Render::UiParticleEmitter* SparkleEffects::CreateGlow(Engine::Node* parent, float size,
+                                                              Engine::Color color, bool play)
 {
     auto* emitter = Emitter(parent, "Glow", "glow", play);
     Engine::Render::ParticleSettings& s = emitter->System.Settings;

@@ -21,8 +21,8 @@ class SparkleEffects
 {
 public:
     // Glows of about `size` canvas units.
-    static Engine::Render::UiParticleEmitter* CreateGlow(Engine::Node* parent, float size, Engine::Color color,
-                                                         bool play);
+    static Engine::Render::UiParticleEmitter* CreateGlow(Engine::Node* parent, float size,
+                                                         Engine::Color color, bool play);
     // Twinkles within `radius` of the middle.
     static Engine::Render::UiParticleEmitter* CreateTwinkles(Engine::Node* parent, float radius,
                                                              Engine::Color color, bool play);

@@ -76,14 +76,16 @@ void WeeklyChallengeStepCell::Setup(const Step& step, LockLine lockLine)
 
     const bool hasPayout = step.Reward != nullptr && !step.Reward->Payouts.empty();
     if (!hasPayout)
-        Engine::Log::Error(Engine::LogTag::SW,
-                           Engine::Format("the weekly challenge's step {0} has no reward to show", step.Rank));
+        Engine::Log::Error(
+            Engine::LogTag::SW,
+            Engine::Format("the weekly challenge's step {0} has no reward to show", step.Rank));
     if (m_grandPrize)
     {
         if (m_grandPrizeLabel != nullptr)
-            m_grandPrizeLabel->SetText(hasPayout ? Engine::Format(UIText::Localize("counter.multiplicative.format"),
-                                                                  step.Reward->Payouts.front().Count)
-                                                 : std::string());
+            m_grandPrizeLabel->SetText(hasPayout
+                                           ? Engine::Format(UIText::Localize("counter.multiplicative.format"),
+                                                            step.Reward->Payouts.front().Count)
+                                           : std::string());
     }
     else if (m_rewardRoot != nullptr)
     {
@@ -185,8 +187,8 @@ WeeklyChallengeStepCell* WeeklyChallengeStepCell::Create(Engine::Node* parent, c
         image->RaycastTarget = false;
         if (Engine::UI::Sprite sprite; Rewards::RewardContainerArt::TryGetGrandPrizeSprite(sprite))
             image->SetSprite(sprite);
-        cell->m_grandPrizeLabel =
-            reward.Place("Count", {0.5f, 0.0f}, {rewardWidth, 60}, {0, 4}).Value(UISkin::FontHeading, UISkin::Ink);
+        cell->m_grandPrizeLabel = reward.Place("Count", {0.5f, 0.0f}, {rewardWidth, 60}, {0, 4})
+                                      .Value(UISkin::FontHeading, UISkin::Ink);
     }
     return cell;
 }

@@ -40,8 +40,8 @@ void CoinChallengePopup::RefreshTime()
     const std::int64_t now = Norva::Features::Metagameplay::LocalCalendar::NowTicks();
     if (!state.IsActive() && !state.IsOutdated() && state.StartDate() > now)
     {
-        const auto wait = std::chrono::seconds(
-            (state.StartDate() - now) / Norva::Features::Metagameplay::LocalCalendar::TicksPerSecond);
+        const auto wait = std::chrono::seconds((state.StartDate() - now) /
+                                               Norva::Features::Metagameplay::LocalCalendar::TicksPerSecond);
         m_timeLabel->SetText(Engine::Format(UIText::Localize("coinchallenge.starts.format"),
                                             SW::UI::CountdownFormat::DaysHoursMinutes(wait)));
         return;
@@ -73,8 +73,8 @@ void CoinChallengePopup::OnEnable()
 
 CoinChallengePopup* CoinChallengePopup::Build(Engine::Node* parent)
 {
-    return BuildAs<CoinChallengePopup>(parent, "CoinChallengePopup", "coinchallenge.title", Container::SafeVault,
-                                       true);
+    return BuildAs<CoinChallengePopup>(parent, "CoinChallengePopup", "coinchallenge.title",
+                                       Container::SafeVault, true);
 }
 
 } // namespace SW::Controllers::Views

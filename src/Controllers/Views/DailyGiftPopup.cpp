@@ -53,9 +53,10 @@ void DailyGiftPopup::RefreshNextGift()
     const auto remaining = DailyGiftLedger::GetRemainingTimeUntilNextGift();
     m_nextGiftLabel->GetNode()->SetActive(remaining.has_value());
     if (remaining)
-        m_nextGiftLabel->SetText(Engine::Format(
-            SW::UI::UIText::Localize("daily.gift.next.format"),
-            SW::UI::TimeSpanExtensions::ShortestForm(*remaining, SW::UI::TimeSpanExtensions::UnitMask::DHM, true)));
+        m_nextGiftLabel->SetText(
+            Engine::Format(SW::UI::UIText::Localize("daily.gift.next.format"),
+                           SW::UI::TimeSpanExtensions::ShortestForm(
+                               *remaining, SW::UI::TimeSpanExtensions::UnitMask::DHM, true)));
 }
 
 SW::UI::DailyGiftButton* DailyGiftPopup::ClaimableButton() const
@@ -85,8 +86,8 @@ void DailyGiftPopup::OnDayButtonClicked(std::size_t _index)
         [reward, chest, itemID]
         {
             if (chest)
-                Norva::UI::OverlayManager::DisplayTreasure(SW::UI::Rewards::TreasureChest::Type::DailyGift, reward,
-                                                           CT_ITEM_TYPE, itemID);
+                Norva::UI::OverlayManager::DisplayTreasure(SW::UI::Rewards::TreasureChest::Type::DailyGift,
+                                                           reward, CT_ITEM_TYPE, itemID);
             else
                 Norva::UI::OverlayManager::DisplayGift(SW::UI::Rewards::GiftBox::Type::TierDaily, reward,
                                                        CT_ITEM_TYPE, itemID);
@@ -99,7 +100,8 @@ void DailyGiftPopup::OnEnable()
     m_tokens.clear();
     for (std::size_t i = 0; i < m_buttons.size(); ++i)
         if (m_buttons[i] != nullptr && m_buttons[i]->m_button != nullptr)
-            m_tokens.push_back(m_buttons[i]->m_button->OnClick.Subscribe([this, i] { OnDayButtonClicked(i); }));
+            m_tokens.push_back(
+                m_buttons[i]->m_button->OnClick.Subscribe([this, i] { OnDayButtonClicked(i); }));
     if (m_closeButton != nullptr)
         m_tokens.push_back(m_closeButton->OnClick.Subscribe([this] { OnCloseButtonClicked(); }));
     // The day can turn while the popup is open.

@@ -38,7 +38,8 @@ void LevelChestPopup::OnEnable()
 
 LevelChestPopup* LevelChestPopup::Build(Engine::Node* parent)
 {
-    return BuildAs<LevelChestPopup>(parent, "LevelChestPopup", "level.chest.title", Container::LevelChest, false);
+    return BuildAs<LevelChestPopup>(parent, "LevelChestPopup", "level.chest.title", Container::LevelChest,
+                                    false);
 }
 
 } // namespace SW::Controllers::Views

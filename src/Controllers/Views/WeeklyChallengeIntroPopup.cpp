@@ -54,8 +54,8 @@ bool WeeklyChallengeIntroPopup::ShouldOpen(const std::any& _parameters, std::fun
         if (m_progressBar != nullptr)
             m_progressBar->Setup(step->Progress(), false);
         if (m_progressLabel != nullptr)
-            m_progressLabel->SetText(
-                Engine::Format(UIText::Localize("counter.ratio.format"), step->CollectedItems, step->TotalItems));
+            m_progressLabel->SetText(Engine::Format(UIText::Localize("counter.ratio.format"),
+                                                    step->CollectedItems, step->TotalItems));
     }
     // The grand prize is the reward of the highest step.
     const auto steps = WeeklyChallengeLedger::GetSteps();
@@ -79,13 +79,18 @@ void WeeklyChallengeIntroPopup::CloseComplete()
 {
     for (Engine::Render::UiParticleEmitter* emitter : m_grandPrizeParticles)
         emitter->System.Stop(true);
+    // Closed with a quick tap before its opening had played out, it was read all the same: it
+    // must not come back on every visit of the home screen.
+    if (!WeeklyChallengeLedger::HasDisplayedIntroduction())
+        WeeklyChallengeLedger::MarkIntroductionAsDisplayed();
     BasePopupView::CloseComplete();
 }
 
 void WeeklyChallengeIntroPopup::RefreshTime()
 {
     if (m_timeLabel != nullptr)
-        m_timeLabel->SetText(SW::UI::CountdownFormat::DaysHoursMinutes(WeeklyChallengeLedger::GetRemainingTime()));
+        m_timeLabel->SetText(
+            SW::UI::CountdownFormat::DaysHoursMinutes(WeeklyChallengeLedger::GetRemainingTime()));
 }
 
 void WeeklyChallengeIntroPopup::OnEnable()
@@ -130,8 +135,9 @@ WeeklyChallengeIntroPopup* WeeklyChallengeIntroPopup::Build(Engine::Node* parent
     UIBuilder item = column.Item("Item", 250, 250);
     item.Fill(UISkin::Sky, UIBuilder::Shape::Disc);
     popup->m_itemIcon = item.Child("Icon", 30, 30, 30, 30).Icon(SW::UI::HudIcons::CT_WEEKLY);
-    column.Item("Description", -1, 150, 1, -1).Text("weekly.intro.description", UISkin::FontBody, UISkin::Ink)->Wrap =
-        true;
+    column.Item("Description", -1, 150, 1, -1)
+        .Text("weekly.intro.description", UISkin::FontBody, UISkin::Ink)
+        ->Wrap = true;
 
     // The step in progress: its reward beside its bar.
     UIBuilder step = column.Item("Step", 820, 170);
@@ -169,15 +175,18 @@ WeeklyChallengeIntroPopup* WeeklyChallengeIntroPopup::Build(Engine::Node* parent
         image->SetSprite(sprite);
     popup->m_grandPrizeParticles.push_back(
         SW::UI::SparkleEffects::CreateTwinkles(stage.Node(), 110.0f, UISkin::Gold, false));
-    UIBuilder prizeTexts = grand.Child("Texts", 330, 30, 30, 30).AsColumn(6, {}, Engine::UI::TextAnchor::MiddleLeft);
+    UIBuilder prizeTexts =
+        grand.Child("Texts", 330, 30, 30, 30).AsColumn(6, {}, Engine::UI::TextAnchor::MiddleLeft);
     prizeTexts.Item("Title", -1, 80, 1, -1)
         .Text("weekly.grand.prize", UISkin::FontHeading, UISkin::Gold, Engine::UI::TextAnchor::MiddleLeft);
-    popup->m_grandPrizeLabel = prizeTexts.Item("Count", -1, 110, 1, -1)
-                                   .Value(UISkin::FontTitle, UISkin::OnColor, Engine::UI::TextAnchor::MiddleLeft);
+    popup->m_grandPrizeLabel =
+        prizeTexts.Item("Count", -1, 110, 1, -1)
+            .Value(UISkin::FontTitle, UISkin::OnColor, Engine::UI::TextAnchor::MiddleLeft);
 
     popup->m_timeLabel = column.Item("Time", -1, 70, 1, -1).Value(UISkin::FontHeading, UISkin::InkSoft);
     column.Spacer();
-    popup->m_okButton = column.Item("OkButton", 480, 150).PillButton("btn.ok", UIBuilder::ButtonStyle::Primary);
+    popup->m_okButton =
+        column.Item("OkButton", 480, 150).PillButton("btn.ok", UIBuilder::ButtonStyle::Primary);
     UIBuilder::Attach(*popup, frame);
     UIBuilder::PopIn(*popup, frame);
     return popup;

@@ -28,7 +28,8 @@ namespace SW::Controllers::Views
 {
 
 // Tells of the week's challenge once a week: its item, the step in progress with its reward and
-// bar, the grand prize and the time left. Once it stands, the introduction counts as shown.
+// bar, the grand prize and the time left. Once it stands (or is closed sooner) the introduction
+// counts as shown.
 class WeeklyChallengeIntroPopup : public Norva::UI::BasePopupView
 {
 public:

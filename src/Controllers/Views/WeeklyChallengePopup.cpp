@@ -126,11 +126,12 @@ void WeeklyChallengePopup::BuildCells(const std::vector<WeeklyChallengeStep>& st
             const bool grand = k + 1 == steps.size();
             const float height = grand ? kGrandPrizeHeight : kCellHeight;
             UIBuilder slot = content.Item("Step" + std::to_string(k + 1), -1, height, 1, -1);
-            WeeklyChallengeStepCell* cell =
-                WeeklyChallengeStepCell::Create(slot.Node(), "Cell", {kCellWidth, height}, CT_CELL_SPACING, grand);
+            WeeklyChallengeStepCell* cell = WeeklyChallengeStepCell::Create(
+                slot.Node(), "Cell", {kCellWidth, height}, CT_CELL_SPACING, grand);
             if (grand && cell->m_rewardRoot != nullptr)
             {
-                auto* glow = SW::UI::SparkleEffects::CreateGlow(cell->m_rewardRoot, 300.0f, UISkin::Gold, false);
+                auto* glow =
+                    SW::UI::SparkleEffects::CreateGlow(cell->m_rewardRoot, 300.0f, UISkin::Gold, false);
                 glow->GetNode()->SetSiblingIndex(0);
                 m_grandPrizeParticles.push_back(glow);
                 m_grandPrizeParticles.push_back(
@@ -158,8 +159,8 @@ void WeeklyChallengePopup::PlaceItemModel()
     SW::Models::Game::ItemManager::ClassPtr itemClass;
     Engine::Render::MeshId mesh = Engine::Render::kInvalidId;
     Engine::Resources::ResourceCache* cache = SW::UI::HudResources::Cache();
-    if (!type || !SW::Models::Game::ItemManager::Instance().TryGetClass(*type, itemClass) || !itemClass->Prop ||
-        cache == nullptr || !cache->TryGetMesh(WithoutExtension(*itemClass->Prop), mesh))
+    if (!type || !SW::Models::Game::ItemManager::Instance().TryGetClass(*type, itemClass) ||
+        !itemClass->Prop || cache == nullptr || !cache->TryGetMesh(WithoutExtension(*itemClass->Prop), mesh))
     {
         Engine::Log::Error(Engine::LogTag::SW, "the weekly challenge's item has no model to show");
         return;
@@ -205,7 +206,8 @@ void WeeklyChallengePopup::CloseComplete()
 void WeeklyChallengePopup::RefreshTime()
 {
     if (m_timeLabel != nullptr)
-        m_timeLabel->SetText(SW::UI::CountdownFormat::DaysHoursMinutes(WeeklyChallengeLedger::GetRemainingTime()));
+        m_timeLabel->SetText(
+            SW::UI::CountdownFormat::DaysHoursMinutes(WeeklyChallengeLedger::GetRemainingTime()));
 }
 
 void WeeklyChallengePopup::LateUpdate()
@@ -270,11 +272,14 @@ WeeklyChallengePopup* WeeklyChallengePopup::Build(Engine::Node* parent)
     header.Fill(UISkin::PanelDark, UIBuilder::Shape::Large);
     UIBuilder stage = header.Place("Item", {0, 0.5f}, {280, 280}, {20, 0});
     stage.Fill(Engine::Color{1, 1, 1, 0.12f}, UIBuilder::Shape::Disc);
-    popup->m_headerParticles = SW::UI::SparkleEffects::CreateTwinkles(stage.Node(), 120.0f, UISkin::Frost, false);
+    popup->m_headerParticles =
+        SW::UI::SparkleEffects::CreateTwinkles(stage.Node(), 120.0f, UISkin::Frost, false);
     popup->m_modelHolder = stage.Node();
-    UIBuilder texts = header.Child("Texts", 320, 30, 30, 30).AsColumn(16, {}, Engine::UI::TextAnchor::MiddleLeft);
+    UIBuilder texts =
+        header.Child("Texts", 320, 30, 30, 30).AsColumn(16, {}, Engine::UI::TextAnchor::MiddleLeft);
     texts.Item("Description", -1, 150, 1, -1)
-        .Text("weekly.popup.description", UISkin::FontBody, UISkin::OnColor, Engine::UI::TextAnchor::MiddleLeft)
+        .Text("weekly.popup.description", UISkin::FontBody, UISkin::OnColor,
+              Engine::UI::TextAnchor::MiddleLeft)
         ->Wrap = true;
     popup->m_timeLabel = texts.Item("Time", -1, 70, 1, -1)
                              .Value(UISkin::FontHeading, UISkin::Gold, Engine::UI::TextAnchor::MiddleLeft);
@@ -298,7 +303,8 @@ WeeklyChallengePopup* WeeklyChallengePopup::Build(Engine::Node* parent)
 
     UIBuilder band = viewport.Place("GrandPrizeHeader", {0.5f, 1.0f}, {900, CT_HEADER_HEIGHT});
     band.Fill(UISkin::Gold, UIBuilder::Shape::Small);
-    band.Child("Label", 20, 4, 20, 4).Text("weekly.grand.prize", UISkin::FontCaption + 6, UISkin::Ink)->Wrap = false;
+    band.Child("Label", 20, 4, 20, 4).Text("weekly.grand.prize", UISkin::FontCaption + 6, UISkin::Ink)->Wrap =
+        false;
     popup->m_grandPrizeHeader = band.Rect();
     UIBuilder shadow = viewport.Place("HeaderShadow", {0.5f, 1.0f}, {880, 16}, {0, -CT_HEADER_HEIGHT});
     popup->m_headerShadow = shadow.FillImage(Engine::Color{0.1f, 0.08f, 0.3f, 0.0f}, UIBuilder::Shape::Small);

@@ -53,7 +53,8 @@ public:
 
     // Where the list rests for a ladder: the top when the step in progress is the last (or none
     // is left), else step r at (r - 1) / the highest step number, clamped to 0 .. 1.
-    static float ScrollPositionFor(const std::vector<Norva::Features::Metagameplay::WeeklyChallengeStep>& steps);
+    static float
+    ScrollPositionFor(const std::vector<Norva::Features::Metagameplay::WeeklyChallengeStep>& steps);
     void ScrollToCurrentStep(bool animated);
 
     // Top to bottom: the highest step first.

@@ -40,9 +40,9 @@
 #include "UI/WeeklyChallengeStepCell.hpp"
 
 #include <cstdio>
-#include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/wait.h>
 
 namespace
 {
@@ -86,7 +86,8 @@ protected:
         if (introShown)
             WeeklyChallengeLedger::MarkIntroductionAsDisplayed();
         m_refs.UI->OpenView(MainView::CT_VIEW_ID);
-        ASSERT_TRUE(RunUntil([&] { return IsReady(MainView::CT_VIEW_ID) && !Main().Navbar()->IsSliding(); }, 5.0));
+        ASSERT_TRUE(
+            RunUntil([&] { return IsReady(MainView::CT_VIEW_ID) && !Main().Navbar()->IsSliding(); }, 5.0));
     }
 
     // Its opening played and the list come to rest on its step.
@@ -124,9 +125,9 @@ protected:
     // A popup of this issue that is open, if any.
     const char* OpenPopup()
     {
-        for (const char* id : {DailyGiftPopup::CT_VIEW_ID, LevelChestPopup::CT_VIEW_ID, StarChestPopup::CT_VIEW_ID,
-                               CoinChallengePopup::CT_VIEW_ID, WeeklyChallengeIntroPopup::CT_VIEW_ID,
-                               WeeklyChallengePopup::CT_VIEW_ID})
+        for (const char* id : {DailyGiftPopup::CT_VIEW_ID, LevelChestPopup::CT_VIEW_ID,
+                               StarChestPopup::CT_VIEW_ID, CoinChallengePopup::CT_VIEW_ID,
+                               WeeklyChallengeIntroPopup::CT_VIEW_ID, WeeklyChallengePopup::CT_VIEW_ID})
             if (View(id)->IsOpened())
                 return id;
         return nullptr;
@@ -156,7 +157,7 @@ TEST_F(MetagamePopupsTest, EachBadgeOpensItsOverlayWhenSomethingIsDueAndItsPopup
         const char* Name;
         std::function<void()> MakeDue; // null: nothing due
         std::function<SW::UI::MissionBadge*(HomeView&)> Badge;
-        const char* Popup;                    // opened when nothing is due
+        const char* Popup;                        // opened when nothing is due
         std::optional<TreasureChest::Type> Chest; // when due: a chest of this type, else the safe vault
     };
     const auto star = [](HomeView& h) { return h.m_starChestBadge; };
@@ -246,7 +247,7 @@ TEST_F(MetagamePopupsTest, TheDailyGiftsDueDayOpensItsGiftAndTheSeventhAChest)
 {
     struct Case
     {
-        int ClaimedDays;  // claimed up to yesterday
+        int ClaimedDays;   // claimed up to yesterday
         std::size_t Index; // the button that is due
         int StreakDay;
         bool Chest;
@@ -269,7 +270,8 @@ TEST_F(MetagamePopupsTest, TheDailyGiftsDueDayOpensItsGiftAndTheSeventhAChest)
         ASSERT_EQ(popup->ClaimableButton(), popup->m_buttons[c.Index]);
         EXPECT_EQ(popup->m_buttons[6]->IsChest(), true);
         TapButton(popup->m_buttons[c.Index]->m_button);
-        ASSERT_TRUE(RunUntil([&] { return !IsOpen(DailyGiftPopup::CT_VIEW_ID); }, 3.0)) << "the popup goes first";
+        ASSERT_TRUE(RunUntil([&] { return !IsOpen(DailyGiftPopup::CT_VIEW_ID); }, 3.0))
+            << "the popup goes first";
         ASSERT_TRUE(WaitForOverlay());
         EXPECT_EQ(Overlay()->ItemID(), "daily_D" + std::to_string(c.StreakDay));
         if (c.Chest)
@@ -328,7 +330,8 @@ TEST_F(MetagamePopupsTest, TheWeeklyBadgeOpensTheIntroductionThenTheLadderAndNot
     // The home screen's one popup: the week's introduction.
     ASSERT_TRUE(RunUntil([&] { return IsReady(WeeklyChallengeIntroPopup::CT_VIEW_ID); }, 3.0));
     EXPECT_TRUE(WeeklyChallengeLedger::HasDisplayedIntroduction());
-    TapButton(dynamic_cast<WeeklyChallengeIntroPopup*>(View(WeeklyChallengeIntroPopup::CT_VIEW_ID))->m_okButton);
+    TapButton(
+        dynamic_cast<WeeklyChallengeIntroPopup*>(View(WeeklyChallengeIntroPopup::CT_VIEW_ID))->m_okButton);
     ASSERT_TRUE(RunUntil([&] { return OpenPopup() == nullptr; }, 3.0));
 
     SW::UI::WeeklyChallengeBadge* badge = Home().m_weeklyChallengeBadge;
@@ -354,6 +357,20 @@ TEST_F(MetagamePopupsTest, TheWeeklyBadgeOpensTheIntroductionThenTheLadderAndNot
     EXPECT_FALSE(WeeklyChallengeLedger::HasDisplayedIntroduction()) << "marked once it stands, not before";
     ASSERT_TRUE(RunUntil([&] { return WeeklyChallengeLedger::HasDisplayedIntroduction(); }, 3.0));
     EXPECT_FALSE(IsOpen(WeeklyChallengePopup::CT_VIEW_ID));
+
+    // Closed by a quick tap before its opening has played out, it counts as read all the same.
+    auto* intro = dynamic_cast<WeeklyChallengeIntroPopup*>(View(WeeklyChallengeIntroPopup::CT_VIEW_ID));
+    TapButton(intro->m_okButton);
+    ASSERT_TRUE(RunUntil([&] { return !intro->IsOpened(); }, 3.0));
+    state = WeeklyChallengeLedger::GetCurrentState();
+    state.m_displayedIntroduction = false;
+    WeeklyChallengeLedger::SaveState(state, true);
+    TapButton(badge->m_button);
+    ASSERT_TRUE(RunUntil([&] { return IsReady(WeeklyChallengeIntroPopup::CT_VIEW_ID); }, 3.0));
+    ASSERT_FALSE(WeeklyChallengeLedger::HasDisplayedIntroduction()) << "its opening is still playing";
+    Engine::Input::Scripted().Tap(CentreOf(intro->m_okButton->GetNode()), 1);
+    ASSERT_TRUE(RunUntil([&] { return !intro->IsOpened(); }, 3.0));
+    EXPECT_TRUE(WeeklyChallengeLedger::HasDisplayedIntroduction());
 }
 
 TEST_F(MetagamePopupsTest, TheLadderStacksStepOneAtTheBottomAndScrollsToTheStepInProgress)
@@ -372,7 +389,8 @@ TEST_F(MetagamePopupsTest, TheLadderStacksStepOneAtTheBottomAndScrollsToTheStepI
         SCOPED_TRACE(c.Rank);
         SetWeeklyRank(c.Rank);
         m_refs.UI->OpenViewAdditive(WeeklyChallengePopup::CT_VIEW_ID);
-        ASSERT_TRUE(RunUntil([&] { return IsReady(WeeklyChallengePopup::CT_VIEW_ID) && Standing(*popup); }, 4.0));
+        ASSERT_TRUE(
+            RunUntil([&] { return IsReady(WeeklyChallengePopup::CT_VIEW_ID) && Standing(*popup); }, 4.0));
         EXPECT_NEAR(popup->m_scroll->VerticalNormalizedPosition(), c.Position, 0.01f);
 
         const auto& cells = popup->Cells();
@@ -388,7 +406,8 @@ TEST_F(MetagamePopupsTest, TheLadderStacksStepOneAtTheBottomAndScrollsToTheStepI
 
         // The week's item turns in the header while the popup is open, and goes with it.
         ASSERT_NE(popup->ItemModel(), nullptr);
-        EXPECT_NE(popup->ItemModel()->GetComponent<Engine::UI::ModelImage>()->Mesh, Engine::Render::kInvalidId);
+        EXPECT_NE(popup->ItemModel()->GetComponent<Engine::UI::ModelImage>()->Mesh,
+                  Engine::Render::kInvalidId);
         TapButton(popup->m_closeButton);
         ASSERT_TRUE(RunUntil([&] { return !popup->IsOpened(); }, 3.0));
         EXPECT_EQ(popup->ItemModel(), nullptr);
@@ -411,7 +430,8 @@ TEST_F(MetagamePopupsTest, TheGrandPrizesBandGrowsWithTheOverscrollAndItsShadowW
         float ContentY; // the list's top: below 0 pulled down past it
         float Height, ShadowAlpha;
     };
-    const Case cases[] = {{-80.0f, 140.0f, 0.0f}, {0.0f, 60.0f, 0.0f}, {120.0f, 60.0f, 0.25f}, {900.0f, 60.0f, 0.5f}};
+    const Case cases[] = {
+        {-80.0f, 140.0f, 0.0f}, {0.0f, 60.0f, 0.0f}, {120.0f, 60.0f, 0.25f}, {900.0f, 60.0f, 0.5f}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.ContentY);
@@ -435,7 +455,9 @@ TEST(WeeklyChallengeLadderTest, LockLinesRunUpThroughTheLockedStepsAndTheListRes
             step.Rank = i;
             step.TotalRank = steps;
             step.TotalItems = 10;
-            step.CurrentStatus = i <= rank ? Status::Completed : i == rank + 1 ? Status::InProgress : Status::Locked;
+            step.CurrentStatus = i <= rank       ? Status::Completed
+                                 : i == rank + 1 ? Status::InProgress
+                                                 : Status::Locked;
             out.push_back(step);
         }
         return out;
@@ -447,9 +469,18 @@ TEST(WeeklyChallengeLadderTest, LockLinesRunUpThroughTheLockedStepsAndTheListRes
         float Position;
     };
     const Case cases[] = {
-        {5, 2, {LockLine::None, LockLine::None, LockLine::CutAtTop, LockLine::CutAtTop, LockLine::CutAtBottom}, 0.4f},
-        {5, 0, {LockLine::CutAtTop, LockLine::CutAtTop, LockLine::Plain, LockLine::Plain, LockLine::CutAtBottom}, 0.0f},
-        {5, 3, {LockLine::None, LockLine::None, LockLine::None, LockLine::CutAtTop, LockLine::CutAtBottom}, 0.6f},
+        {5,
+         2,
+         {LockLine::None, LockLine::None, LockLine::CutAtTop, LockLine::CutAtTop, LockLine::CutAtBottom},
+         0.4f},
+        {5,
+         0,
+         {LockLine::CutAtTop, LockLine::CutAtTop, LockLine::Plain, LockLine::Plain, LockLine::CutAtBottom},
+         0.0f},
+        {5,
+         3,
+         {LockLine::None, LockLine::None, LockLine::None, LockLine::CutAtTop, LockLine::CutAtBottom},
+         0.6f},
         {5, 4, {LockLine::None, LockLine::None, LockLine::None, LockLine::None, LockLine::None}, 1.0f},
         {5, 5, {LockLine::None, LockLine::None, LockLine::None, LockLine::None, LockLine::None}, 1.0f},
         {10, 5, {}, 0.5f},
@@ -475,7 +506,8 @@ TEST_F(MetagamePopupsTest, AFullWeeklyStepLeavesTheBadgeInTheWeeklyOverlayAndIsP
     const int reward = step->Reward->Payouts.front().Count;
     const int coins = Wallet::GetBalance(Currency::Coins);
     ASSERT_NE(Home().m_weeklyChallengeBadge->RewardObject(), nullptr);
-    EXPECT_NE(Home().m_weeklyChallengeBadge->RewardObject()->GetComponent<SW::UI::Rewards::PayoutCounter>(), nullptr);
+    EXPECT_NE(Home().m_weeklyChallengeBadge->RewardObject()->GetComponent<SW::UI::Rewards::PayoutCounter>(),
+              nullptr);
 
     SW::Models::Game::GameParams params = SW::Appendix::Player::GetNextGameParams();
     std::optional<SW::Models::Game::Level> level;
@@ -484,9 +516,10 @@ TEST_F(MetagamePopupsTest, AFullWeeklyStepLeavesTheBadgeInTheWeeklyOverlayAndIsP
     outcome.SpecialItems[*type] = step->TotalItems;
     m_refs.UI->CloseView(MainView::CT_VIEW_ID);
     ASSERT_TRUE(RunUntil([&] { return !View(MainView::CT_VIEW_ID)->IsOpened(); }, 3.0));
-    m_refs.UI->OpenView(MainView::CT_VIEW_ID,
-                        SW::Models::Game::GameResult{params, *level, {}, SW::Models::Game::GameplayStopReason::LevelSuccess,
-                                                     outcome, {}});
+    m_refs.UI->OpenView(
+        MainView::CT_VIEW_ID,
+        SW::Models::Game::GameResult{
+            params, *level, {}, SW::Models::Game::GameplayStopReason::LevelSuccess, outcome, {}});
     ASSERT_TRUE(RunUntil([&] { return Home().IsApplyingResults(); }, 5.0));
     bool overlaySeen = false;
     Engine::Node* copy = nullptr;
@@ -497,7 +530,8 @@ TEST_F(MetagamePopupsTest, AFullWeeklyStepLeavesTheBadgeInTheWeeklyOverlayAndIsP
             {
                 overlaySeen = true;
                 copy = copy != nullptr ? copy : weekly->CopyObject();
-                EXPECT_FALSE(Home().m_weeklyChallengeBadge->m_rewardRoot->ActiveSelf()) << "the badge's reward left";
+                EXPECT_FALSE(Home().m_weeklyChallengeBadge->m_rewardRoot->ActiveSelf())
+                    << "the badge's reward left";
             }
             return !Home().IsApplyingResults();
         },
@@ -505,7 +539,8 @@ TEST_F(MetagamePopupsTest, AFullWeeklyStepLeavesTheBadgeInTheWeeklyOverlayAndIsP
     EXPECT_TRUE(overlaySeen);
     EXPECT_EQ(WeeklyChallengeLedger::GetCurrentState().Rank, 1);
     EXPECT_EQ(Wallet::GetBalance(Currency::Coins), coins + reward);
-    EXPECT_TRUE(Home().m_weeklyChallengeBadge->m_rewardRoot->ActiveSelf()) << "the next step's reward is in place";
+    EXPECT_TRUE(Home().m_weeklyChallengeBadge->m_rewardRoot->ActiveSelf())
+        << "the next step's reward is in place";
 }
 
 TEST_F(MetagamePopupsTest, TheCoinChallengeCountsDownItsWeekendAndThenSaysItIsOver)
@@ -579,7 +614,8 @@ TEST_F(MetagameClaimsRunTest, EveryRewardDueOnAProfileMadeSaveIsClaimedOnScreenA
     m_refs.UI->OpenView(MainView::CT_VIEW_ID);
     ASSERT_TRUE(RunUntil([&] { return IsReady(MainView::CT_VIEW_ID); }, 5.0));
     ASSERT_TRUE(RunUntil([&] { return IsReady(WeeklyChallengeIntroPopup::CT_VIEW_ID); }, 3.0));
-    TapButton(dynamic_cast<WeeklyChallengeIntroPopup*>(View(WeeklyChallengeIntroPopup::CT_VIEW_ID))->m_okButton);
+    TapButton(
+        dynamic_cast<WeeklyChallengeIntroPopup*>(View(WeeklyChallengeIntroPopup::CT_VIEW_ID))->m_okButton);
     ASSERT_TRUE(RunUntil([&] { return OpenPopup() == nullptr; }, 3.0));
 
     std::map<PayoutType, int> paid;
@@ -620,13 +656,14 @@ TEST_F(MetagameClaimsRunTest, EveryRewardDueOnAProfileMadeSaveIsClaimedOnScreenA
     EXPECT_EQ(ledgers["daily-gift"]["state"]["ClaimedDays"], 1);
     // The wallet grew by exactly what the overlays showed.
     const std::pair<const char*, PayoutType> wallet[] = {
-        {"Coins", PayoutType::Coins},         {"Jokers_A", PayoutType::Jokers_A},
-        {"Jokers_B", PayoutType::Jokers_B},   {"Jokers_C", PayoutType::Jokers_C},
-        {"Jokers_D", PayoutType::Jokers_D},   {"Boosters_A", PayoutType::Boosters_A},
+        {"Coins", PayoutType::Coins},          {"Jokers_A", PayoutType::Jokers_A},
+        {"Jokers_B", PayoutType::Jokers_B},    {"Jokers_C", PayoutType::Jokers_C},
+        {"Jokers_D", PayoutType::Jokers_D},    {"Boosters_A", PayoutType::Boosters_A},
         {"Boosters_B", PayoutType::Boosters_B}};
     for (const auto& [name, type] : wallet)
         EXPECT_EQ(end["wallet"][name].get<int>(), start["wallet"][name].get<int>() + paid[type]) << name;
-    EXPECT_EQ(paid[PayoutType::Coins] >= 50 + 20, true) << "the coin step's 50 and the first gift's 20 at least";
+    EXPECT_EQ(paid[PayoutType::Coins] >= 50 + 20, true)
+        << "the coin step's 50 and the first gift's 20 at least";
 }
 
 #endif
