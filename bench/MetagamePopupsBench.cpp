@@ -3,6 +3,7 @@
 // frame (its fade and open animation under way), in wall time. "First" builds the popup on that tap
 // (it is made the first time it is asked for), "again" opens it once it exists. Run with
 // --benchmark_repetitions=5 and read the medians.
+#include "Appendix/Player.hpp"
 #include "Controllers/Views/CoinChallengePopup.hpp"
 #include "Controllers/Views/DailyGiftPopup.hpp"
 #include "Controllers/Views/GameShell.hpp"
@@ -32,7 +33,6 @@
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "Framework/UI/ViewAnimationPlayer.hpp"
-#include "Appendix/Player.hpp"
 #include "UI/HudResources.hpp"
 #include "UI/MissionBadge.hpp"
 #include "UI/Rewards/RewardOverlay.hpp"
@@ -112,7 +112,11 @@ struct Home
         std::filesystem::remove_all(dir, ignored);
     }
 
-    HomeView& HomePanel() { return *dynamic_cast<HomeView*>(dynamic_cast<MainView*>(refs.UI->GetView(MainView::CT_VIEW_ID))->Panel(NavPanel::Home)); }
+    HomeView& HomePanel()
+    {
+        return *dynamic_cast<HomeView*>(
+            dynamic_cast<MainView*>(refs.UI->GetView(MainView::CT_VIEW_ID))->Panel(NavPanel::Home));
+    }
     bool Ready(const char* id)
     {
         Norva::UI::UIView* view = refs.UI->GetView(id);
@@ -135,7 +139,8 @@ struct Home
     }
     void Tap(Engine::UI::Button* button)
     {
-        Engine::Input::Scripted().Tap(button->GetNode()->GetComponent<Engine::UI::RectTransform>()->ScreenRect().Center(), 1);
+        Engine::Input::Scripted().Tap(
+            button->GetNode()->GetComponent<Engine::UI::RectTransform>()->ScreenRect().Center(), 1);
     }
 };
 
@@ -218,7 +223,11 @@ void BM_PopupFirstOpening(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PopupFirstOpening)->DenseRange(0, 5)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopupFirstOpening)
+    ->DenseRange(0, 5)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PopupOpeningAgain(benchmark::State& state)
 {
@@ -245,7 +254,11 @@ void BM_PopupOpeningAgain(benchmark::State& state)
         CloseAll(home, target);
     }
 }
-BENCHMARK(BM_PopupOpeningAgain)->DenseRange(0, 5)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PopupOpeningAgain)
+    ->DenseRange(0, 5)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 // The star chest's reward overlay, from the tap on its claimable badge.
 void BM_ChestOverlayOpening(benchmark::State& state)
@@ -274,8 +287,10 @@ void BM_ChestOverlayOpening(benchmark::State& state)
         overlay->OnOverlayClicked();
         home.Until([&] { return overlay->IsClickable(); }, 4.0f);
         overlay->OnOverlayClicked();
-        home.Until([&] { return Engine::SceneManager::FindObjectOfType<SW::UI::Rewards::RewardOverlay>() == nullptr; },
-                   3.0f);
+        home.Until(
+            [&]
+            { return Engine::SceneManager::FindObjectOfType<SW::UI::Rewards::RewardOverlay>() == nullptr; },
+            3.0f);
     }
 }
 BENCHMARK(BM_ChestOverlayOpening)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameViewTemplate.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/HomeView.hpp"
 #include "Controllers/Views/LeaveGameAsk.hpp"
 #include "Controllers/Views/LevelChestPopup.hpp"
 #include "Controllers/Views/MainView.hpp"
@@ -25,6 +26,7 @@
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/NodeTemplate.hpp"
 #include "Engine/Scene/SceneManager.hpp"
+#include "Engine/UI/Button.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/CanvasScaler.hpp"
 #include "Engine/UI/Image.hpp"
@@ -112,18 +114,23 @@ void BuildFlights(Engine::Scene* scene, OverlayAnimator* animator)
     animator->m_stars_VFX = flight("StarsFlight", star, 8.0f);
     animator->m_coinsVFX = flight("CoinsFlight", coin, 8.0f);
     animator->m_lives_VFX = flight("LivesFlight", life, 8.0f);
-    animator->m_jokers_A_VFX =
-        flight("JokersAFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_A)), 8.0f);
-    animator->m_jokers_B_VFX =
-        flight("JokersBFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_B)), 8.0f);
-    animator->m_jokers_C_VFX =
-        flight("JokersCFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_C)), 8.0f);
-    animator->m_jokers_D_VFX =
-        flight("JokersDFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_D)), 8.0f);
+    // Jokers and boosters fly as their icons (the pictures of their buttons), wherever they land.
+    auto icon = [](std::string_view id, Currency currency)
+    {
+        Engine::UI::Sprite sprite;
+        if (!SW::UI::HudIcons::TryGetSprite(id, sprite))
+            sprite = ReceiverSprite(OverlayAnimator::ReceiverTag(currency));
+        return sprite;
+    };
+    using SW::UI::HudIcons;
+    animator->m_jokers_A_VFX = flight("JokersAFlight", icon(HudIcons::CT_JOKER_A, Currency::Jokers_A), 8.0f);
+    animator->m_jokers_B_VFX = flight("JokersBFlight", icon(HudIcons::CT_JOKER_B, Currency::Jokers_B), 8.0f);
+    animator->m_jokers_C_VFX = flight("JokersCFlight", icon(HudIcons::CT_JOKER_C, Currency::Jokers_C), 8.0f);
+    animator->m_jokers_D_VFX = flight("JokersDFlight", icon(HudIcons::CT_JOKER_D, Currency::Jokers_D), 8.0f);
     animator->m_boosters_A_VFX =
-        flight("BoostersAFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Boosters_A)), 8.0f);
+        flight("BoostersAFlight", icon(HudIcons::CT_BOOSTER_A, Currency::Boosters_A), 8.0f);
     animator->m_boosters_B_VFX =
-        flight("BoostersBFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Boosters_B)), 8.0f);
+        flight("BoostersBFlight", icon(HudIcons::CT_BOOSTER_B, Currency::Boosters_B), 8.0f);
 }
 } // namespace
 
@@ -185,10 +192,14 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
         return Engine::Vector3{screen.x, screen.y, 0.0f};
     };
     refs.Flights->m_defaultParticlesSource = refs.Game->GetNode();
-    refs.Flights->m_homeDestination = refs.Game->GetNode();
-    // Rewards opened at home land on the main view's counters.
+    // Rewards opened at home land on the main view's counters; what has no counter there (jokers,
+    // boosters) goes into the play button, for the next level.
     refs.Flights->m_coinsCounter = main->m_coinCounter;
     refs.Flights->m_livesCounter = main->m_lifeCounter;
+    auto* home = dynamic_cast<Views::HomeView*>(main->Panel(Views::NavPanel::Home));
+    refs.Flights->m_homeDestination = home != nullptr && home->m_playButtonTap != nullptr
+                                          ? home->m_playButtonTap->GetNode()
+                                          : refs.Game->GetNode();
     flightsNode->SetActive(true);
 
     refs.UI = canvasNode->AddComponent<Norva::UI::UIManager>();

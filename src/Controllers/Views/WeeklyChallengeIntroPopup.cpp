@@ -141,7 +141,7 @@ WeeklyChallengeIntroPopup* WeeklyChallengeIntroPopup::Build(Engine::Node* parent
 
     // The step in progress: its reward beside its bar.
     UIBuilder step = column.Item("Step", 820, 170);
-    step.Fill(UISkin::Panel, UIBuilder::Shape::Medium);
+    step.Fill(Engine::Color{0.88f, 0.92f, 1.0f, 1.0f}, UIBuilder::Shape::Medium);
     popup->m_stepRoot = step.Node();
     UIBuilder reward = step.Place("Reward", {0, 0.5f}, {150, 150}, {20, 0});
     popup->m_stepReward = SW::UI::Rewards::PayoutCounter::Create(reward.Node(), "Counter");
