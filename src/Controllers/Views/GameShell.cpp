@@ -517,6 +517,7 @@ public:
         if (m_bot != nullptr)
         {
             std::printf("%s\n", GameAutoplay::Summarize(m_bot->Reports()).c_str());
+            std::printf("%s\n", m_bot->Audit().c_str());
             std::fflush(stdout);
         }
         m_startToken.Reset();
