@@ -22,6 +22,7 @@
 #include "Features/DailyGift/DailyGiftLedger.hpp"
 #include "Features/Economy/RewardCollection.hpp"
 #include "Features/Economy/Wallet.hpp"
+#include "Features/Lives/LivesManager.hpp"
 #include "Features/Metagameplay/LocalCalendar.hpp"
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
 #include "Framework/FX/HapticManager.hpp"
@@ -30,6 +31,7 @@
 #include "UI/CountdownFormat.hpp"
 #include "UI/CurrencyCounter.hpp"
 #include "UI/DailyGiftButton.hpp"
+#include "UI/LifeCounter.hpp"
 #include "UI/MissionBadge.hpp"
 #include "UI/NavigationBar.hpp"
 #include "UI/Rewards/PayoutCounter.hpp"
@@ -252,7 +254,8 @@ TEST_F(MetagamePopupsTest, TheDailyGiftsDueDayOpensItsGiftAndTheSeventhAChest)
         int StreakDay;
         bool Chest;
     };
-    const Case cases[] = {{0, 0, 1, false}, {2, 2, 3, false}, {6, 6, 7, true}, {7, 0, 8, false}};
+    // Day 5 holds infinite lives: they land on the life counter with their flight.
+    const Case cases[] = {{0, 0, 1, false}, {2, 2, 3, false}, {4, 4, 5, false}, {6, 6, 7, true}, {7, 0, 8, false}};
     OpenHome();
     for (const Case& c : cases)
     {
@@ -289,6 +292,11 @@ TEST_F(MetagamePopupsTest, TheDailyGiftsDueDayOpensItsGiftAndTheSeventhAChest)
         EXPECT_EQ(Overlay()->Counters().size(), DailyGiftLedger::GetReward(c.StreakDay)->Payouts.size());
         ASSERT_TRUE(CollectOverlay());
         EXPECT_EQ(DailyGiftLedger::GetCurrentState().ClaimedDays, c.ClaimedDays + 1);
+        if (c.StreakDay == 5)
+        {
+            ASSERT_TRUE(Norva::Features::Lives::LivesManager::IsInfiniteMode());
+            EXPECT_TRUE(RunUntil([&] { return Main().m_lifeCounter->m_infiniteSign->ActiveSelf(); }, 3.0));
+        }
     }
 }
 
