@@ -1,6 +1,7 @@
-# Frames of the game's own scene with 510 items and every show (release build).
+# Frames of the game's own scene with 510 items and every show, and the home screen's popups from
+# the tap to their first frame (release build).
 tumble_add_benchmark(tumble_gamescene_bench
-  SOURCES GameSceneBench.cpp
+  SOURCES GameSceneBench.cpp MetagamePopupsBench.cpp
   LIBS tumble_game
 )
 

@@ -32,6 +32,13 @@ set(TUMBLE_GAMEVIEW_SOURCES
   Controllers/Views/TournamentMemberListView.cpp
   Controllers/Views/TournamentMemberListViewCell.cpp
   Controllers/Views/OutOfLifePopup.cpp
+  Controllers/Views/DailyGiftPopup.cpp
+  Controllers/Views/ProgressPopup.cpp
+  Controllers/Views/LevelChestPopup.cpp
+  Controllers/Views/StarChestPopup.cpp
+  Controllers/Views/CoinChallengePopup.cpp
+  Controllers/Views/WeeklyChallengeIntroPopup.cpp
+  Controllers/Views/WeeklyChallengePopup.cpp
   Controllers/Scenes/GameScene.cpp
   Controllers/Scenes/ServiceHooks.cpp
   Controllers/Scenes/StartupScene.cpp
@@ -61,6 +68,10 @@ set(TUMBLE_GAMEVIEW_UI_SOURCES
   UI/CrownBadge.cpp
   UI/WeeklyChallengeBadge.cpp
   UI/WeeklyChallengeLockedBadge.cpp
+  UI/DailyGiftButton.cpp
+  UI/WeeklyChallengeStepCell.cpp
+  UI/SparkleEffects.cpp
+  UI/CountdownFormat.cpp
   UI/NavigationBar.cpp
   UI/NavigationBarButton.cpp
   UI/ListScreenParts.cpp

@@ -7,6 +7,7 @@ if(TARGET tumble_game)
       Controllers/Views/GameSceneTest.cpp
       Controllers/Views/GameLosePopupTest.cpp
       Controllers/Views/MainViewTest.cpp
+      Controllers/Views/MetagamePopupsTest.cpp
       Controllers/Scenes/StartupSceneTest.cpp
       Controllers/Views/SettingsPopupTest.cpp
       Controllers/Views/PlayerEditionPopupTest.cpp
@@ -20,6 +21,11 @@ if(TARGET tumble_game)
     LIBS tumble_game
     LABELS ui
   )
+  # The metagame's claims are checked on a save made with tumble-profile.
+  if(TARGET tumble-profile)
+    target_compile_definitions(tumble_gameview_tests PRIVATE TUMBLE_PROFILE_BINARY="$<TARGET_FILE:tumble-profile>")
+    add_dependencies(tumble_gameview_tests tumble-profile)
+  endif()
 endif()
 
 if(TARGET tumble AND TARGET tumble-server AND TARGET tumble-profile)

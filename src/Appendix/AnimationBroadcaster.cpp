@@ -30,6 +30,16 @@ void AnimationBroadcaster::AnimateCurrency(std::int32_t count, Currency currency
                                         std::move(onComplete));
 }
 
+void AnimationBroadcaster::AnimateCurrencyFromInterface(std::int32_t count, Currency currency,
+                                                        std::optional<float> duration,
+                                                        Engine::Vector3 interfaceSource, Callback onComplete)
+{
+    if (OnInterfaceCurrencyAnimationRequested.ListenerCount() == 0)
+        return;
+    OnInterfaceCurrencyAnimationRequested.Invoke(count, currency, duration, interfaceSource,
+                                                 std::move(onComplete));
+}
+
 void AnimationBroadcaster::AnimatePayout(const Norva::Features::Economy::Payout& payout,
                                          Engine::Node* counter, float duration)
 {
@@ -78,10 +88,10 @@ void AnimationBroadcaster::AnimatePayout(const Norva::Features::Economy::Payout&
     }
     if (!currency)
         return;
-    std::optional<Engine::Vector3> source;
     if (counter != nullptr)
-        source = counter->Position();
-    AnimateCurrency(count, *currency, duration, source);
+        AnimateCurrencyFromInterface(count, *currency, duration, counter->Position());
+    else
+        AnimateCurrency(count, *currency, duration);
 }
 
 } // namespace SW::Appendix

@@ -39,6 +39,10 @@ public:
     static inline Engine::Event<std::int32_t, Currency, std::optional<float>, std::optional<Engine::Vector3>,
                                 std::optional<Engine::Vector3>, std::optional<float>, Callback>
         OnCurrencyAnimationRequested;
+    // A currency flight from a point of the interface (a reward's counter on an overlay): its source
+    // is where the flights are drawn already, not a point of the play field.
+    static inline Engine::Event<std::int32_t, Currency, std::optional<float>, Engine::Vector3, Callback>
+        OnInterfaceCurrencyAnimationRequested;
 
     static void AnimateStars(std::int32_t count, std::optional<float> duration = std::nullopt,
                              std::optional<Engine::Vector3> source = std::nullopt,
@@ -49,7 +53,11 @@ public:
                                 std::optional<Engine::Vector3> source = std::nullopt,
                                 std::optional<Engine::Vector3> destination = std::nullopt,
                                 std::optional<float> startSize = std::nullopt, Callback onComplete = {});
-    // Flies a payout from the counter's position; payout types without a currency play nothing.
+    static void AnimateCurrencyFromInterface(std::int32_t count, Currency currency,
+                                             std::optional<float> duration, Engine::Vector3 interfaceSource,
+                                             Callback onComplete = {});
+    // Flies a payout from the position of a counter on the interface; payout types without a
+    // currency play nothing.
     static void AnimatePayout(const Norva::Features::Economy::Payout& payout, Engine::Node* counter,
                               float duration);
 };

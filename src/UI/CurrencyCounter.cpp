@@ -79,6 +79,8 @@ CurrencyCounter* CurrencyCounter::Create(Engine::Node* parent, Currency currency
     counter->m_icon = icon.Node();
     counter->m_label = root.Child("Amount", height * 1.0f, 6, 24, 6).Value(height * 0.5f, UISkin::OnColor);
     counter->m_particleReceiver = icon.Node();
+    if (currency == Currency::Coins)
+        root.Node()->SetTag(CT_COINS_RECEIVER_TAG);
     return counter;
 }
 

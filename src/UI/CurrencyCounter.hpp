@@ -4,6 +4,7 @@
 #include "Engine/Tween/Sequence.hpp"
 #include "Features/Economy/Currency.hpp"
 #include "UI/BaseCounter.hpp"
+#include "UI/ISimulatedBounce.hpp"
 
 namespace Engine::UI
 {
@@ -14,8 +15,9 @@ namespace SW::UI
 {
 
 // The balance of one currency (the coins of the home screen and the popups). Rewards delivered
-// without the wallet's notification land on it through SimulateBounce.
-class CurrencyCounter : public BaseCounter
+// without the wallet's notification land on it through SimulateBounce. A coin counter carries the
+// coins' receiver tag, so that coin flights land on the one drawn on top.
+class CurrencyCounter : public BaseCounter, public ISimulatedBounce
 {
 public:
     Norva::Features::Economy::Currency m_currency = Norva::Features::Economy::Currency::Coins;
@@ -25,8 +27,10 @@ public:
     void Refresh() override;
     // Pulses `bounces` times and counts the shown number up by `count` over `maxDuration` after
     // `delay`; at the end it shows the wallet's balance.
-    void SimulateBounce(int count, int bounces, float delay, float maxDuration);
+    void SimulateBounce(int count, int bounces, float delay, float maxDuration) override;
     int Shown() const { return m_shown; }
+
+    static constexpr const char* CT_COINS_RECEIVER_TAG = "Receiver_Coins";
 
     // A light pill with the currency's icon on its left end and the balance.
     static CurrencyCounter* Create(Engine::Node* parent, Norva::Features::Economy::Currency currency);

@@ -145,6 +145,8 @@ LifeCounter* LifeCounter::Create(Engine::Node* parent)
     counter->m_timeLabel =
         root.Child("Time", height * 1.15f, 6, 20, 6).Value(height * 0.42f, UISkin::OnColor);
     counter->m_particleReceiver = heart.Node();
+    // Lives from rewards land on the life counter drawn on top.
+    root.Node()->SetTag("Receiver_Lives");
     return counter;
 }
 

@@ -30,6 +30,12 @@ public:
     Engine::UI::Text* m_timeLabel = nullptr;
 
     void RefreshCount(bool animated);
+    // When lives have flown in (a reward delivered without the wallet's events).
+    void Refresh() override
+    {
+        RefreshCount(true);
+        RefreshTimer();
+    }
     void RefreshTimer(std::optional<std::chrono::seconds> span = std::nullopt);
 
     // The timer's text for a span: in infinite mode DD:HH:MM from a day, HH:MM:SS from an hour,

@@ -268,22 +268,7 @@ void UIBuilder::Attach(Norva::UI::BasePopupView& popup, const PopupFrame& frame)
     tap->PressedScale = 1.0f;
     // The backdrop lives and dies with its popup.
     tap->OnClick.Subscribe([&popup] { popup.OnOverlayClicked(); }).Release();
-    popup.m_fadingTime = 0.2f;
-    popup.m_openAnimation = {
-        "PopupOpen", [](Engine::Node& view)
-        {
-            Engine::Node* panel = view.FindDeep("Panel");
-            panel->SetLocalScale(0.6f);
-            return Engine::Sequence::Create().Append(
-                Engine::Tweens::Scale(panel, 1.0f, 0.35f).SetEase(Engine::Ease::OutBack, 1.4f));
-        }};
-    popup.m_closeAnimation = {
-        "PopupClose", [](Engine::Node& view)
-        {
-            Engine::Node* panel = view.FindDeep("Panel");
-            return Engine::Sequence::Create().Append(
-                Engine::Tweens::Scale(panel, 0.85f, 0.15f).SetEase(Engine::Ease::InQuad));
-        }};
+    PopIn(popup, frame);
 }
 
 Engine::UI::Button* UIBuilder::BottomPill(Engine::Node* parent, const std::string& name,
@@ -369,6 +354,25 @@ Engine::UI::Text* UIBuilder::LabelChild(Engine::Node* parent, std::string name, 
 Engine::UI::RectTransform* UIBuilder::RectOf(Engine::Node* node)
 {
     return node != nullptr ? node->GetComponent<Engine::UI::RectTransform>() : nullptr;
+}
+
+void UIBuilder::PopIn(Norva::UI::BasePopupView& popup, const PopupFrame& frame)
+{
+    Engine::Node* panel = frame.Container;
+    popup.m_fadingTime = 0.2f;
+    popup.m_openAnimation = {
+        "PopupOpen", [panel](Engine::Node&)
+        {
+            panel->SetLocalScale(0.7f);
+            return Engine::Sequence::Create().Append(
+                Engine::Tweens::Scale(panel, 1.0f, 0.35f).SetEase(Engine::Ease::OutBack, 1.4f));
+        }};
+    popup.m_closeAnimation = {
+        "PopupClose", [panel](Engine::Node&)
+        {
+            return Engine::Sequence::Create().Append(
+                Engine::Tweens::Scale(panel, 0.85f, 0.15f).SetEase(Engine::Ease::InQuad));
+        }};
 }
 
 Engine::UI::Text* UIBuilder::CaptionOf(Engine::UI::Button* button)

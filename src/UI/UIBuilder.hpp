@@ -149,6 +149,9 @@ public:
     // Turns `node` into a rounded chip of a coin and an amount (a price, the coin balance); the
     // amount's label, right of the coin.
     static Engine::UI::Text* CoinChip(Engine::Node* node, Engine::Color color, float fontSize);
+    // The popup's panel pops in as it opens (a quick fade, then a springy scale) and shrinks a
+    // little as it closes.
+    static void PopIn(Norva::UI::BasePopupView& popup, const PopupFrame& frame);
 
     // The caption of a button made by PillButton (null for another button).
     static Engine::UI::Text* CaptionOf(Engine::UI::Button* button);

@@ -9,8 +9,11 @@
 #include "Engine/UI/Text.hpp"
 #include "Features/Timers/TimerManager.hpp"
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
+#include "UI/CountdownFormat.hpp"
 #include "UI/HudIcons.hpp"
 #include "UI/LinearProgressBar.hpp"
+#include "UI/Rewards/PayoutCounter.hpp"
+#include "UI/Rewards/RewardContainerArt.hpp"
 #include "UI/UIBuilder.hpp"
 #include "UI/UIText.hpp"
 
@@ -20,16 +23,6 @@ namespace SW::UI
 {
 using Norva::Features::Metagameplay::WeeklyChallengeLedger;
 using Norva::Features::Timers::TimerManager;
-
-namespace
-{
-std::string DaysHoursMinutes(std::chrono::seconds span)
-{
-    const long long total = span.count() < 0 ? 0 : span.count();
-    return Engine::Format(UIText::Localize("time.DHM.format"), total / 86400, total / 3600 % 24,
-                          total / 60 % 60);
-}
-} // namespace
 
 void WeeklyChallengeBadge::Refresh(bool animated)
 {
@@ -48,15 +41,16 @@ void WeeklyChallengeBadge::Refresh(bool animated)
         if (m_progressLabel != nullptr)
             m_progressLabel->SetText(Engine::Format(UIText::Localize("counter.ratio.format"),
                                                     step->CollectedItems, step->TotalItems));
-        if (m_rewardLabel != nullptr)
+        const bool grand = step->IsLastRank();
+        const bool hasPayout = step->Reward != nullptr && !step->Reward->Payouts.empty();
+        if (m_rewardCounter != nullptr)
         {
-            const bool grand = step->Rank >= step->TotalRank;
-            std::string text;
-            if (!grand && step->Reward != nullptr && !step->Reward->Payouts.empty())
-                text = Engine::Format(UIText::Localize("counter.multiplicative.format"),
-                                      step->Reward->Payouts.front().Count);
-            m_rewardLabel->SetText(text);
+            m_rewardCounter->GetNode()->SetActive(!grand && hasPayout);
+            if (!grand && hasPayout)
+                m_rewardCounter->Setup(step->Reward->Payouts.front());
         }
+        if (m_grandPrizePicture != nullptr)
+            m_grandPrizePicture->GetNode()->SetActive(grand);
     }
     else
     {
@@ -64,6 +58,10 @@ void WeeklyChallengeBadge::Refresh(bool animated)
             m_progressBar->Setup(1.0f, animated);
         if (m_progressLabel != nullptr)
             m_progressLabel->SetText("");
+        if (m_rewardCounter != nullptr)
+            m_rewardCounter->GetNode()->SetActive(false);
+        if (m_grandPrizePicture != nullptr)
+            m_grandPrizePicture->GetNode()->SetActive(false);
     }
     RefreshTimers();
 }
@@ -80,16 +78,28 @@ void WeeklyChallengeBadge::RefreshTimers()
                 .count()));
     if (m_timeLabel != nullptr)
     {
-        const auto remaining = WeeklyChallengeLedger::GetRemainingTime();
-        m_timeLabel->SetText(remaining.count() > 0 ? DaysHoursMinutes(remaining)
-                                                   : UIText::Localize("timer.finished"));
+        m_timeLabel->SetText(CountdownFormat::DaysHoursMinutes(WeeklyChallengeLedger::GetRemainingTime()));
     }
 }
 
 void WeeklyChallengeBadge::ToggleRewardDisplay(bool display)
 {
-    if (m_rewardObject != nullptr)
-        m_rewardObject->SetActive(display);
+    if (m_rewardRoot != nullptr)
+        m_rewardRoot->SetActive(display);
+}
+
+bool WeeklyChallengeBadge::ShowsGrandPrize() const
+{
+    return m_grandPrizePicture != nullptr && m_grandPrizePicture->GetNode()->ActiveSelf();
+}
+
+Engine::Node* WeeklyChallengeBadge::RewardObject() const
+{
+    if (ShowsGrandPrize())
+        return m_grandPrizePicture->GetNode();
+    if (m_rewardCounter != nullptr && m_rewardCounter->GetNode()->ActiveSelf())
+        return m_rewardCounter->GetNode();
+    return nullptr;
 }
 
 void WeeklyChallengeBadge::OnEnable()
@@ -156,15 +166,28 @@ WeeklyChallengeBadge* WeeklyChallengeBadge::Create(Engine::Node* parent, Engine:
     badge->m_timeLabel = texts.Item("Time", -1, size.y * 0.2f, 1, -1)
                              .Value(size.y * 0.17f, UISkin::OnColor, Engine::UI::TextAnchor::MiddleLeft);
     UIBuilder reward = row.Item("Reward", size.y * 0.7f, size.y * 0.7f);
-    reward.Child("Icon", 6, 16, 6, 0).Icon(HudIcons::CT_GIFT);
-    badge->m_rewardLabel = reward.Place("Amount", {0.5f, 0.0f}, {size.y * 0.7f, size.y * 0.26f})
-                               .Value(size.y * 0.2f, UISkin::OnColor);
-    badge->m_rewardObject = reward.Node();
+    reward.Fill(Engine::Color{1, 1, 1, 0.18f}, UIBuilder::Shape::Disc);
+    badge->m_rewardRoot = reward.Node();
+    badge->m_rewardCounter = Rewards::PayoutCounter::Create(reward.Node(), "Payout");
+    badge->m_rewardCounter->GetNode()->SetLocalScale(CT_REWARD_SCALE);
+    UIBuilder grand = reward.Child("GrandPrize", -8, -8, -8, -8);
+    badge->m_grandPrizePicture = grand.Node()->AddComponent<Engine::UI::Image>();
+    badge->m_grandPrizePicture->PreserveAspect = true;
+    badge->m_grandPrizePicture->RaycastTarget = false;
+    if (Engine::UI::Sprite sprite; Rewards::RewardContainerArt::TryGetGrandPrizeSprite(sprite))
+        badge->m_grandPrizePicture->SetSprite(sprite);
+    grand.Node()->SetActive(false);
     UIBuilder combo = card.Place("Combo", {1, 1}, {size.y * 0.9f, size.y * 0.26f}, {-20, 10});
     combo.Fill(UISkin::Negative, UIBuilder::Shape::Small);
     badge->m_comboLabel = combo.Child("Label", 8, 2, 8, 2).Value(size.y * 0.18f, UISkin::OnColor);
     badge->m_comboRibbon = combo.Node();
     combo.Node()->SetActive(false);
+    // Offline the badge fades to a fifth; this says why.
+    UIBuilder offline = card.Child("Offline");
+    offline.Fill(Engine::Color{0.08f, 0.07f, 0.2f, 0.75f}, UIBuilder::Shape::Large);
+    offline.Child("Label", 20, 10, 20, 10).Text("badge.offline", size.y * 0.22f, UISkin::OnColor);
+    badge->m_offlineOverlay = offline.Node();
+    offline.Node()->SetActive(false);
     badge->m_canvasGroup = root.Node()->GetComponent<Engine::UI::CanvasGroup>();
     badge->m_offlineCheck = true;
     badge->m_button = card.TapTarget();

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Builds the reward containers: gift boxes, treasure chests and the safe vault, modelled from
 solids (lib/solids.py), one GLB per moving part (assets/rewards/meshes/<Container>_<Type>_<Part>.glb),
-the coin pictures of the payout counters (assets/rewards/icons/coins_<tier>.png) and the list the game
+the coin pictures of the payout counters (assets/rewards/icons/coins_<tier>.png), the weekly
+challenge's grand prize (assets/rewards/icons/grand_prize.png) and the list the game
 reads (assets/rewards/rewards.json): each container's parts with their pivots, where rewards fly out,
 and the colours of its particles.
 
@@ -347,11 +348,35 @@ def main(argv):
     for name, img in effects().items():
         img.save(os.path.join(icons, name + ".png"))
         doc[name] = f"rewards/icons/{name}"
+    # The weekly challenge's grand prize as a picture (its badge, cell and popups): the week's
+    # chest, closed, turned as the overlay shows it.
+    weekly = next(parts for container, kind, parts, _ in built
+                  if container == "TreasureChest" and kind == "WeeklyChallenge")
+    render_rgba(assembled(weekly), 256, 0.45, 0.35, zoom=0.95).save(os.path.join(icons, "grand_prize.png"))
+    doc["grandPrize"] = "rewards/icons/grand_prize"
     with open(os.path.join(OUT, "rewards.json"), "w", encoding="utf-8") as f:
         json.dump(doc, f, indent=1)
         f.write("\n")
     if "--sheet" in argv:
         sheet(built)
+
+
+def assembled(parts, opened=False, container="TreasureChest"):
+    """The parts of a container as one model, the opening part turned open when `opened`."""
+    whole = Part("all")
+    for name, (part, pivot) in parts.items():
+        pos, nrm, col, idx = part.arrays()
+        if opened and name != "Body":
+            R = rot_y(-105) if name == "Door" else rot_x(-105 if container == "TreasureChest" else -70)
+            pv = np.asarray(pivot)
+            pos = (pos - pv) @ R.T + pv + (np.array([0, 0.25, -0.1]) if container == "GiftBox" else 0)
+            nrm = nrm @ R.T
+        whole.pos.append(pos)
+        whole.nrm.append(nrm)
+        whole.col.append(col.astype(np.uint8))
+        whole.idx.append(idx + whole.count)
+        whole.count += len(pos)
+    return whole
 
 
 def sheet(built):
@@ -363,20 +388,7 @@ def sheet(built):
     font = ImageFont.truetype("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 13)
     for k, (container, kind, parts, _) in enumerate(built):
         for opened in (0, 1):
-            whole = Part("all")
-            for name, (part, pivot) in parts.items():
-                pos, nrm, col, idx = part.arrays()
-                if opened and name != "Body":
-                    R = rot_y(-105) if name == "Door" else rot_x(-105 if container == "TreasureChest" else -70)
-                    pv = np.asarray(pivot)
-                    pos = (pos - pv) @ R.T + pv + (np.array([0, 0.25, -0.1]) if container == "GiftBox" else 0)
-                    nrm = nrm @ R.T
-                whole.pos.append(pos)
-                whole.nrm.append(nrm)
-                whole.col.append(col.astype(np.uint8))
-                whole.idx.append(idx + whole.count)
-                whole.count += len(pos)
-            view = render_rgba(whole, cell - 10, 0.45, 0.35, zoom=0.85)
+            view = render_rgba(assembled(parts, opened, container), cell - 10, 0.45, 0.35, zoom=0.85)
             x, y = ((k % 2) * 2 + opened) * cell, (k // 2) * (cell + 20)
             img.paste(view, (x + 5, y + 5), view)
             draw.text((x + 8, y + cell), f"{container} {kind}{' open' if opened else ''}", fill=(230, 230, 230),

@@ -6,26 +6,34 @@
 #include "Controllers/Scenes/OverlayAnimator.hpp"
 #include "Controllers/Views/AppRatingPopup.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
+#include "Controllers/Views/CoinChallengePopup.hpp"
+#include "Controllers/Views/DailyGiftPopup.hpp"
 #include "Controllers/Views/DebuggerPopup.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameViewTemplate.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
+#include "Controllers/Views/HomeView.hpp"
 #include "Controllers/Views/LanguagesPopup.hpp"
 #include "Controllers/Views/LeaveGameAsk.hpp"
+#include "Controllers/Views/LevelChestPopup.hpp"
 #include "Controllers/Views/MainView.hpp"
 #include "Controllers/Views/OutOfLifePopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Controllers/Views/PlayerEditionPopup.hpp"
 #include "Controllers/Views/SettingsPopup.hpp"
+#include "Controllers/Views/StarChestPopup.hpp"
 #include "Controllers/Views/StarTournamentPopup.hpp"
 #include "Controllers/Views/TeamInfosPopup.hpp"
+#include "Controllers/Views/WeeklyChallengeIntroPopup.hpp"
+#include "Controllers/Views/WeeklyChallengePopup.hpp"
 #include "Engine/App/Screen.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Scene/NodeTemplate.hpp"
 #include "Engine/Scene/SceneManager.hpp"
+#include "Engine/UI/Button.hpp"
 #include "Engine/UI/Canvas.hpp"
 #include "Engine/UI/CanvasScaler.hpp"
 #include "Engine/UI/Image.hpp"
@@ -41,9 +49,14 @@
 #include "Framework/UI/UIParticleSystem.hpp"
 #include "Models/Game/ItemType.hpp"
 #include "UI/ActionPopup.hpp"
+#include "UI/CurrencyCounter.hpp"
+#include "UI/HudIcons.hpp"
 #include "UI/HudResources.hpp"
 #include "UI/InfoBubbleOverlay.hpp"
+#include "UI/LifeCounter.hpp"
 #include "UI/ParticleTargetEffector.hpp"
+#include "UI/Rewards/RewardOverlay.hpp"
+#include "UI/Rewards/WeeklyRewardOverlay.hpp"
 #include "UI/UIBuilder.hpp"
 
 #include <string>
@@ -103,20 +116,29 @@ void BuildFlights(Engine::Scene* scene, OverlayAnimator* animator)
     if (!SW::UI::HudResources::TryGetSprite("items/icons/Special_Coin", coin))
         Engine::Log::Error(Engine::LogTag::SW,
                            "the coin icon is missing: coin flights fly without a picture");
+    Engine::UI::Sprite life;
+    if (!SW::UI::HudIcons::TryGetSprite(SW::UI::HudIcons::CT_LIFE, life))
+        Engine::Log::Error(Engine::LogTag::SW, "the life icon is missing: lives fly without a picture");
     animator->m_stars_VFX = flight("StarsFlight", star, 8.0f);
     animator->m_coinsVFX = flight("CoinsFlight", coin, 8.0f);
-    animator->m_jokers_A_VFX =
-        flight("JokersAFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_A)), 8.0f);
-    animator->m_jokers_B_VFX =
-        flight("JokersBFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_B)), 8.0f);
-    animator->m_jokers_C_VFX =
-        flight("JokersCFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_C)), 8.0f);
-    animator->m_jokers_D_VFX =
-        flight("JokersDFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Jokers_D)), 8.0f);
+    animator->m_lives_VFX = flight("LivesFlight", life, 8.0f);
+    // Jokers and boosters fly as their icons (the pictures of their buttons), wherever they land.
+    auto icon = [](std::string_view id, Currency currency)
+    {
+        Engine::UI::Sprite sprite;
+        if (!SW::UI::HudIcons::TryGetSprite(id, sprite))
+            sprite = ReceiverSprite(OverlayAnimator::ReceiverTag(currency));
+        return sprite;
+    };
+    using SW::UI::HudIcons;
+    animator->m_jokers_A_VFX = flight("JokersAFlight", icon(HudIcons::CT_JOKER_A, Currency::Jokers_A), 8.0f);
+    animator->m_jokers_B_VFX = flight("JokersBFlight", icon(HudIcons::CT_JOKER_B, Currency::Jokers_B), 8.0f);
+    animator->m_jokers_C_VFX = flight("JokersCFlight", icon(HudIcons::CT_JOKER_C, Currency::Jokers_C), 8.0f);
+    animator->m_jokers_D_VFX = flight("JokersDFlight", icon(HudIcons::CT_JOKER_D, Currency::Jokers_D), 8.0f);
     animator->m_boosters_A_VFX =
-        flight("BoostersAFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Boosters_A)), 8.0f);
+        flight("BoostersAFlight", icon(HudIcons::CT_BOOSTER_A, Currency::Boosters_A), 8.0f);
     animator->m_boosters_B_VFX =
-        flight("BoostersBFlight", ReceiverSprite(OverlayAnimator::ReceiverTag(Currency::Boosters_B)), 8.0f);
+        flight("BoostersBFlight", icon(HudIcons::CT_BOOSTER_B, Currency::Boosters_B), 8.0f);
 }
 } // namespace
 
@@ -152,7 +174,7 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
     Node* views = canvasNode->CreateChild("Views");
     views->AddComponent<Engine::UI::RectTransform>()->Stretch();
     // Later views draw on top: the screens first, then the popups.
-    Views::MainView::Build(views);
+    Views::MainView* main = Views::MainView::Build(views);
     refs.Game = Views::GameViewTemplate::Build(views);
     refs.Field->SetPickingArea(refs.Game->m_pickingArea);
 
@@ -165,6 +187,8 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
     auto* overlays = scene->CreateNode("OverlayManager")->AddComponent<Norva::UI::OverlayManager>();
     overlays->m_container = infoContainer;
     overlays->m_infoBubbleOverlayTemplate = SW::UI::InfoBubbleOverlay::CreateTemplate();
+    overlays->m_rewardOverlayTemplate = SW::UI::Rewards::RewardOverlay::CreateTemplate();
+    overlays->m_weeklyRewardOverlayTemplate = SW::UI::Rewards::WeeklyRewardOverlay::CreateTemplate();
 
     // Stars and currencies fly from the 3D field (merges, powerballs) to the counters.
     Node* flightsNode = scene->CreateNode("OverlayAnimator");
@@ -178,7 +202,14 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
         return Engine::Vector3{screen.x, screen.y, 0.0f};
     };
     refs.Flights->m_defaultParticlesSource = refs.Game->GetNode();
-    refs.Flights->m_homeDestination = refs.Game->GetNode();
+    // Rewards opened at home land on the main view's counters; what has no counter there (jokers,
+    // boosters) goes into the play button, for the next level.
+    refs.Flights->m_coinsCounter = main->m_coinCounter;
+    refs.Flights->m_livesCounter = main->m_lifeCounter;
+    auto* home = dynamic_cast<Views::HomeView*>(main->Panel(Views::NavPanel::Home));
+    refs.Flights->m_homeDestination = home != nullptr && home->m_playButtonTap != nullptr
+                                          ? home->m_playButtonTap->GetNode()
+                                          : refs.Game->GetNode();
     flightsNode->SetActive(true);
 
     refs.UI = canvasNode->AddComponent<Norva::UI::UIManager>();
@@ -215,6 +246,18 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
          [](Node* parent) { return Views::TeamInfosPopup::Build(parent); });
     lazy(Views::StarTournamentPopup::CT_VIEW_ID,
          [](Node* parent) { return Views::StarTournamentPopup::Build(parent); });
+    lazy(Views::DailyGiftPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::DailyGiftPopup::Build(parent); });
+    lazy(Views::LevelChestPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::LevelChestPopup::Build(parent); });
+    lazy(Views::StarChestPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::StarChestPopup::Build(parent); });
+    lazy(Views::CoinChallengePopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::CoinChallengePopup::Build(parent); });
+    lazy(Views::WeeklyChallengeIntroPopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::WeeklyChallengeIntroPopup::Build(parent); });
+    lazy(Views::WeeklyChallengePopup::CT_VIEW_ID,
+         [](Node* parent) { return Views::WeeklyChallengePopup::Build(parent); });
     lazy("p_generic",
          [](Node* parent) -> Norva::UI::UIView*
          {

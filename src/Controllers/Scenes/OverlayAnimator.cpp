@@ -34,6 +34,11 @@ void OverlayAnimator::OnEnable()
                std::optional<float> startSize, Callback onComplete) {
             AnimateCurrency(count, currency, duration, source, destination, startSize, std::move(onComplete));
         });
+    m_interfaceCurrencyToken =
+        SW::Appendix::AnimationBroadcaster::OnInterfaceCurrencyAnimationRequested.Subscribe(
+            [this](std::int32_t count, Currency currency, std::optional<float> duration,
+                   Engine::Vector3 source, Callback onComplete)
+            { AnimateCurrencyFromInterface(count, currency, duration, source, std::move(onComplete)); });
     // The booster service sits below the presentation: its credits fly from here.
     m_boosterCreditToken = SW::Appendix::BoosterManager::OnCredited.Subscribe(
         [](SW::Models::Game::Booster booster, std::int32_t count)
@@ -48,6 +53,7 @@ void OverlayAnimator::OnDisable()
 {
     m_starsToken.Reset();
     m_currencyToken.Reset();
+    m_interfaceCurrencyToken.Reset();
     m_boosterCreditToken.Reset();
 }
 
@@ -168,6 +174,21 @@ void OverlayAnimator::AnimateCurrency(int _count, Currency _currency, std::optio
                                       std::optional<Engine::Vector3> _destination,
                                       std::optional<float> _startSize, Callback _onComplete)
 {
+    Fly(_count, _currency, _duration, Projected(_source), Projected(_destination), _startSize,
+        std::move(_onComplete));
+}
+
+void OverlayAnimator::AnimateCurrencyFromInterface(int _count, Currency _currency,
+                                                   std::optional<float> _duration, Engine::Vector3 _source,
+                                                   Callback _onComplete)
+{
+    Fly(_count, _currency, _duration, _source, std::nullopt, std::nullopt, std::move(_onComplete));
+}
+
+void OverlayAnimator::Fly(int _count, Currency _currency, std::optional<float> _duration,
+                          std::optional<Engine::Vector3> _source, std::optional<Engine::Vector3> _destination,
+                          std::optional<float> _startSize, Callback _onComplete)
+{
     SW::UI::ParticleTargetEffector* emitter = EmitterOf(_currency);
     if (emitter == nullptr)
     {
@@ -175,8 +196,6 @@ void OverlayAnimator::AnimateCurrency(int _count, Currency _currency, std::optio
                                                               ReceiverTag(_currency)));
         return;
     }
-    _source = Projected(_source);
-    _destination = Projected(_destination);
     const float duration = _duration.value_or(m_defaultDuration);
     const Engine::Vector3 start = SourceOr(_source);
     const std::string tag = ReceiverTag(_currency);

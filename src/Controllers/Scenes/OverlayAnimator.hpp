@@ -52,6 +52,9 @@ public:
                          std::optional<Engine::Vector3> _source = std::nullopt,
                          std::optional<Engine::Vector3> _destination = std::nullopt,
                          std::optional<float> _startSize = std::nullopt, Callback _onComplete = {});
+    // The same from a point of the interface (already an overlay position, never projected).
+    void AnimateCurrencyFromInterface(int _count, Currency _currency, std::optional<float> _duration,
+                                      Engine::Vector3 _source, Callback _onComplete = {});
     void AnimateStars(int _count, std::optional<float> _duration = std::nullopt,
                       std::optional<Engine::Vector3> _source = std::nullopt,
                       std::optional<Engine::Vector3> _destination = std::nullopt,
@@ -75,9 +78,13 @@ protected:
 private:
     Engine::Vector3 SourceOr(std::optional<Engine::Vector3> source) const;
     std::optional<Engine::Vector3> Projected(std::optional<Engine::Vector3> world) const;
+    void Fly(int count, Currency currency, std::optional<float> duration,
+             std::optional<Engine::Vector3> source, std::optional<Engine::Vector3> destination,
+             std::optional<float> startSize, Callback onComplete);
 
     Engine::EventToken m_starsToken;
     Engine::EventToken m_currencyToken;
+    Engine::EventToken m_interfaceCurrencyToken;
     Engine::EventToken m_boosterCreditToken;
 };
 

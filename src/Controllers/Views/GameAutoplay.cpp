@@ -5,16 +5,23 @@
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Controllers/Views/AppRatingPopup.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
+#include "Controllers/Views/CoinChallengePopup.hpp"
+#include "Controllers/Views/DailyGiftPopup.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameView.hpp"
 #include "Controllers/Views/GameWinPopup.hpp"
 #include "Controllers/Views/HomeView.hpp"
+#include "Controllers/Views/LevelChestPopup.hpp"
 #include "Controllers/Views/MainView.hpp"
 #include "Controllers/Views/OutOfLifePopup.hpp"
 #include "Controllers/Views/PausePopup.hpp"
 #include "Controllers/Views/PerkBuyPopup.hpp"
 #include "Controllers/Views/PrivacyPopup.hpp"
+#include "Controllers/Views/StarChestPopup.hpp"
+#include "Controllers/Views/WeeklyChallengeIntroPopup.hpp"
+#include "Controllers/Views/WeeklyChallengePopup.hpp"
 #include "Engine/App/Screen.hpp"
+#include "Engine/Core/Log.hpp"
 #include "Engine/Core/Time.hpp"
 #include "Engine/Input/Input.hpp"
 #include "Engine/Scene/Node.hpp"
@@ -23,16 +30,24 @@
 #include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/EventSystem.hpp"
 #include "Engine/UI/RectTransform.hpp"
+#include "Features/Chests/LevelChestLedger.hpp"
+#include "Features/Chests/StarChestLedger.hpp"
+#include "Features/DailyGift/DailyGiftLedger.hpp"
+#include "Features/Economy/CurrencyExtensions.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
+#include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "Models/Game/JokerExtensions.hpp"
 #include "Models/Game/WalletCurrency.hpp"
 #include "UI/ActionPopup.hpp"
+#include "UI/DailyGiftButton.hpp"
 #include "UI/JokerButton.hpp"
 #include "UI/MissionBadge.hpp"
 #include "UI/NavigationBar.hpp"
 #include "UI/NavigationBarButton.hpp"
+#include "UI/Rewards/RewardOverlay.hpp"
+#include "UI/Rewards/WeeklyRewardOverlay.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -143,6 +158,89 @@ void GameAutoplay::OnEnable()
         }));
 }
 
+void GameAutoplay::OpenBooks()
+{
+    using Norva::Features::Economy::Currency;
+    using Norva::Features::Economy::CurrencyExtensions;
+    using namespace Norva::Features::Metagameplay;
+    m_books = {};
+    m_books.Open = true;
+    // Lives come and go with their own clock; these only move by credits and debits.
+    for (Currency currency : {Currency::Coins, Currency::Jokers_A, Currency::Jokers_B, Currency::Jokers_C,
+                              Currency::Jokers_D, Currency::Boosters_A, Currency::Boosters_B})
+        m_books.Start[CurrencyExtensions::ID(currency)] = Wallet::GetBalance(currency);
+    m_books.LevelChests = LevelChestLedger::GetCurrentState().Rank;
+    m_books.StarChests = StarChestLedger::GetCurrentState().Rank;
+    m_books.DailyDays = DailyGiftLedger::GetCurrentState().ClaimedDays;
+    m_books.WeeklySteps = WeeklyChallengeLedger::GetCurrentState().Rank;
+    m_bookTokens.clear();
+    m_bookTokens.push_back(Wallet::OnAnalyticsCurrencyCredited.Subscribe(
+        [this](const std::string& id, std::int32_t amount, const std::string&, const std::string&)
+        {
+            m_books.Credited[id] += amount;
+            ++m_books.Credits;
+        }));
+    m_bookTokens.push_back(Wallet::OnAnalyticsCurrencyDebited.Subscribe(
+        [this](const std::string& id, std::int32_t amount, const std::string&, const std::string&)
+        {
+            m_books.Debited[id] += amount;
+            ++m_books.Debits;
+        }));
+}
+
+std::string GameAutoplay::Audit() const
+{
+    using Norva::Features::Economy::Currency;
+    using Norva::Features::Economy::CurrencyExtensions;
+    using namespace Norva::Features::Metagameplay;
+    if (!m_books.Open)
+        return "Audit: the game's scene never ran";
+    std::vector<std::string> faults;
+    for (const auto& [id, start] : m_books.Start)
+    {
+        std::optional<Currency> currency;
+        for (Currency c : {Currency::Coins, Currency::Jokers_A, Currency::Jokers_B, Currency::Jokers_C,
+                           Currency::Jokers_D, Currency::Boosters_A, Currency::Boosters_B})
+            if (CurrencyExtensions::ID(c) == id)
+                currency = c;
+        const auto credited = m_books.Credited.count(id) ? m_books.Credited.at(id) : 0;
+        const auto debited = m_books.Debited.count(id) ? m_books.Debited.at(id) : 0;
+        const std::int64_t expected = start + credited - debited;
+        const std::int64_t held = currency ? Wallet::GetBalance(*currency) : 0;
+        if (held != expected)
+            faults.push_back(
+                Engine::Format("the wallet holds {0} {1}, its books say {2}", held, id, expected));
+    }
+    const auto collected = [this](std::string_view prefix)
+    {
+        return static_cast<std::int32_t>(std::count_if(m_collected.begin(), m_collected.end(),
+                                                       [prefix](const std::string& label)
+                                                       { return label.rfind(prefix, 0) == 0; }));
+    };
+    const std::int32_t levelChests = LevelChestLedger::GetCurrentState().Rank - m_books.LevelChests;
+    const std::int32_t starChests = StarChestLedger::GetCurrentState().Rank - m_books.StarChests;
+    const std::int32_t dailyDays = DailyGiftLedger::GetCurrentState().ClaimedDays - m_books.DailyDays;
+    if (levelChests != collected("levelchest"))
+        faults.push_back(
+            Engine::Format("{0} level chests claimed, {1} collected", levelChests, collected("levelchest")));
+    if (starChests != collected("starchest"))
+        faults.push_back(
+            Engine::Format("{0} star chests claimed, {1} collected", starChests, collected("starchest")));
+    // A broken streak starts the count over; otherwise each claimed day was collected.
+    if (dailyDays >= 0 && dailyDays != collected("daily_D"))
+        faults.push_back(
+            Engine::Format("{0} daily gifts claimed, {1} collected", dailyDays, collected("daily_D")));
+    for (const std::string& fault : faults)
+        Engine::Log::Warning(Engine::LogTag::SW, "autoplay: " + fault);
+    std::ostringstream out;
+    out << "Audit: " << (faults.empty() ? "the wallet matches its " : "the books differ, see the warnings; ")
+        << m_books.Credits << " credits and " << m_books.Debits << " debits; collected " << levelChests
+        << " level chests, " << starChests << " star chests, " << collected("daily_D") << " daily gifts, "
+        << collected("coinchallenge") << " coin steps; "
+        << WeeklyChallengeLedger::GetCurrentState().Rank - m_books.WeeklySteps << " weekly steps paid";
+    return out.str();
+}
+
 void GameAutoplay::OnDisable()
 {
     m_tokens.clear();
@@ -151,6 +249,8 @@ void GameAutoplay::OnDisable()
 
 void GameAutoplay::Update()
 {
+    if (!m_books.Open && UIManager::Instance() != nullptr)
+        OpenBooks();
     if (IsDone() || !Engine::Input::ScriptFinished())
         return;
     const double now = Engine::Time::UnscaledTime();
@@ -185,6 +285,8 @@ bool GameAutoplay::ActOnPopups()
             TapButton(privacy->m_acceptButton);
         return true;
     }
+    if (ActOnRewards() || ActOnMetagamePopups())
+        return true;
     if (OpenedView<GameWinPopup>(GameWinPopup::CT_VIEW_ID) != nullptr)
     {
         if (IsReady(GameWinPopup::CT_VIEW_ID))
@@ -249,6 +351,61 @@ bool GameAutoplay::ActOnPopups()
             TapButton(Wallet::HasEnough(outOfLives->m_refillPrice, WalletCurrency::Coins)
                           ? outOfLives->m_refillButton
                           : outOfLives->m_closeButton);
+        return true;
+    }
+    return false;
+}
+
+bool GameAutoplay::ActOnRewards()
+{
+    // A weekly step's reward plays by itself; a reward overlay waits for its taps.
+    if (Engine::SceneManager::FindObjectOfType<SW::UI::Rewards::WeeklyRewardOverlay>() != nullptr)
+        return true;
+    auto* overlay = Engine::SceneManager::FindObjectOfType<SW::UI::Rewards::RewardOverlay>();
+    if (overlay == nullptr)
+        return false;
+    if (overlay->IsClickable())
+    {
+        if (overlay->State() == 1)
+        {
+            m_collected.push_back(overlay->ItemID());
+            OnRewardCollected(overlay->ItemID());
+        }
+        TapButton(overlay->m_tapArea);
+    }
+    return true;
+}
+
+bool GameAutoplay::ActOnMetagamePopups()
+{
+    if (auto* gift = OpenedView<DailyGiftPopup>(DailyGiftPopup::CT_VIEW_ID))
+    {
+        // The day that is due, else the popup is closed.
+        if (IsReady(DailyGiftPopup::CT_VIEW_ID))
+        {
+            SW::UI::DailyGiftButton* day = gift->ClaimableButton();
+            TapButton(day != nullptr ? day->m_button : gift->m_closeButton);
+        }
+        return true;
+    }
+    // The information popups are read and closed.
+    for (const char* id :
+         {LevelChestPopup::CT_VIEW_ID, StarChestPopup::CT_VIEW_ID, CoinChallengePopup::CT_VIEW_ID,
+          WeeklyChallengeIntroPopup::CT_VIEW_ID, WeeklyChallengePopup::CT_VIEW_ID})
+    {
+        auto* popup = OpenedView<Norva::UI::BasePopupView>(id);
+        if (popup == nullptr)
+            continue;
+        if (!IsReady(id))
+            return true;
+        Engine::UI::Button* close = nullptr;
+        if (auto* progress = dynamic_cast<ProgressPopup*>(popup))
+            close = progress->m_okButton;
+        else if (auto* intro = dynamic_cast<WeeklyChallengeIntroPopup*>(popup))
+            close = intro->m_okButton;
+        else if (auto* weekly = dynamic_cast<WeeklyChallengePopup*>(popup))
+            close = weekly->m_closeButton;
+        TapButton(close);
         return true;
     }
     return false;

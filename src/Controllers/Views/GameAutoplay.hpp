@@ -18,6 +18,7 @@
 #include "Models/Game/GameResult.hpp"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,12 +60,20 @@ public:
     Controllers::Game::GameplayBot::Strategy m_strategy = Controllers::Game::GameplayBot::Strategy::Greedy;
 
     Engine::Event<const LevelReport&> OnLevelPlayed;
+    // A reward the bot collected through its overlay, by the label it is credited under.
+    Engine::Event<const std::string&> OnRewardCollected;
 
     bool IsDone() const { return m_levels > 0 && static_cast<int>(m_reports.size()) >= m_levels; }
     const std::vector<LevelReport>& Reports() const { return m_reports; }
     int Taps() const { return m_taps; }
+    const std::vector<std::string>& CollectedRewards() const { return m_collected; }
     // Seconds since the bot last changed anything (a stuck run shows here).
     double IdleSeconds() const;
+
+    // The run's books: whether the wallet holds what the credits and debits since the bot started
+    // say, and whether the chests and the daily gift moved on by what it collected. One line;
+    // each difference is also logged as a warning.
+    std::string Audit() const;
 
     // One line per level: "Level 3: won, 14 stars, 52 s"; and the run's summary.
     static std::string Describe(const LevelReport& report);
@@ -77,6 +86,8 @@ protected:
 
 private:
     bool ActOnPopups();
+    bool ActOnRewards();
+    bool ActOnMetagamePopups();
     bool ActInGame(GameView& view);
     bool ActAtHome(MainView& main);
     [[nodiscard]] bool TryUseJoker(GameView& view);
@@ -93,6 +104,18 @@ private:
     double m_nextActionTime = 0.0;
     double m_lastProgressTime = 0.0;
     int m_taps = 0;
+    std::vector<std::string> m_collected;
+    // The books, opened once the game's scene runs (the first balances are in place then).
+    struct Books
+    {
+        bool Open = false;
+        std::map<std::string, std::int64_t> Start, Credited, Debited; // by currency id
+        int Credits = 0, Debits = 0;
+        std::int32_t LevelChests = 0, StarChests = 0, DailyDays = 0, WeeklySteps = 0;
+    };
+    Books m_books;
+    std::vector<Engine::EventToken> m_bookTokens; // kept while the bot is switched off and on
+    void OpenBooks();
     int m_gameCatchups = 0;
     int m_gameJokers = 0;
     std::vector<Engine::EventToken> m_tokens;

@@ -474,6 +474,14 @@ public:
                         std::fflush(stdout);
                     })
                 .Release();
+            m_bot->OnRewardCollected
+                .Subscribe(
+                    [](const std::string& itemID)
+                    {
+                        std::printf("Collected reward %s\n", itemID.c_str());
+                        std::fflush(stdout);
+                    })
+                .Release();
         }
 
         // --open replaces the first screen the main scene would choose.
@@ -561,6 +569,7 @@ public:
         if (m_bot != nullptr)
         {
             std::printf("%s\n", GameAutoplay::Summarize(m_bot->Reports()).c_str());
+            std::printf("%s\n", m_bot->Audit().c_str());
             std::fflush(stdout);
         }
         m_startToken.Reset();

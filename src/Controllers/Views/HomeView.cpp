@@ -3,15 +3,20 @@
 #include "Appendix/AnimationBroadcaster.hpp"
 #include "Appendix/ConnectivityChecker.hpp"
 #include "Appendix/Feedbacks.hpp"
-#include "Appendix/LedgerClaims.hpp"
 #include "Appendix/LevelProvider.hpp"
 #include "Appendix/Player.hpp"
 #include "Appendix/Timeline.hpp"
 #include "Controllers/Views/AppRatingPopup.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
+#include "Controllers/Views/CoinChallengePopup.hpp"
+#include "Controllers/Views/DailyGiftPopup.hpp"
 #include "Controllers/Views/GameView.hpp"
+#include "Controllers/Views/LevelChestPopup.hpp"
 #include "Controllers/Views/MainView.hpp"
 #include "Controllers/Views/OutOfLifePopup.hpp"
+#include "Controllers/Views/StarChestPopup.hpp"
+#include "Controllers/Views/WeeklyChallengeIntroPopup.hpp"
+#include "Controllers/Views/WeeklyChallengePopup.hpp"
 #include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tweens.hpp"
@@ -24,11 +29,12 @@
 #include "Features/Chests/StarChestLedger.hpp"
 #include "Features/CoinChallenge/CoinChallengeLedger.hpp"
 #include "Features/DailyGift/DailyGiftLedger.hpp"
+#include "Features/Economy/PayoutProvider.hpp"
 #include "Features/Lives/LivesManager.hpp"
 #include "Features/Localization/LocaleManager.hpp"
 #include "Features/Timers/TimerManager.hpp"
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
-#include "Framework/UI/PopupOptions.hpp"
+#include "Framework/UI/OverlayManager.hpp"
 #include "Framework/UI/UIManager.hpp"
 #include "Models/Game/ItemType.hpp"
 #include "UI/CrownBadge.hpp"
@@ -36,6 +42,7 @@
 #include "UI/ItemCounter.hpp"
 #include "UI/MissionBadge.hpp"
 #include "UI/QualifierButton.hpp"
+#include "UI/Rewards/TreasureChest.hpp"
 #include "UI/StarCounter.hpp"
 #include "UI/TimeSpanExtensions.hpp"
 #include "UI/UIBuilder.hpp"
@@ -85,11 +92,12 @@ Engine::Vector3 Offset(Engine::Node* node, Engine::Vector3 direction)
     return node->Position() + direction * size;
 }
 
-void OpenMessage(const std::string& titleKey, const std::string& description)
+void OpenAdditive(const char* viewId)
 {
     if (UIManager* ui = UIManager::Instance())
-        ui->OpenViewAdditive("p_generic", Norva::UI::PopupOptions("", UIText::Localize(titleKey), description,
-                                                                  UIText::Localize("btn.ok"), true, true));
+        ui->OpenViewAdditive(viewId, {});
+    else
+        Engine::Log::Error(Engine::LogTag::SW, Engine::Format("no view manager to open \"{0}\"", viewId));
 }
 } // namespace
 
@@ -292,22 +300,10 @@ Engine::Sequence HomeView::ApplyGameResults(const Models::Game::GameResult& resu
                                     [node = counter->GetNode()] { Engine::Node::Destroy(node); });
             if (WeeklyChallengeLedger::CanLevelUp())
             {
-                timeline.InsertCallback(
-                    pos + 1.0f,
-                    [this]
-                    {
-                        m_weeklyChallengeBadge->ToggleRewardDisplay(false);
-                        Engine::Node* source = m_weeklyChallengeBadge->RewardObject();
-                        if (const auto claim = Appendix::LedgerClaims::ClaimWeeklyChallenge())
-                            for (const auto& payout : claim->Reward->Payouts)
-                                Appendix::AnimationBroadcaster::AnimatePayout(payout, source, 1.0f);
-                    });
-                timeline.InsertCallback(pos + 2.0f,
-                                        [this]
-                                        {
-                                            m_weeklyChallengeBadge->ToggleRewardDisplay(true);
-                                            RefreshWeeklyChallengeBadge(true);
-                                        });
+                // The step's reward leaves the badge, is handed over in the middle and the ladder
+                // moves on; the timeline lasts while it plays.
+                timeline.InsertCallback(pos + 1.0f, [this] { ShowWeeklyReward(); });
+                timeline.InsertCallback(pos + 2.0f, [] {});
             }
         }
     }
@@ -323,17 +319,50 @@ Engine::Sequence HomeView::ApplyGameResults(const Models::Game::GameResult& resu
     return timeline;
 }
 
+void HomeView::ShowWeeklyReward()
+{
+    if (m_weeklyChallengeBadge == nullptr)
+        return;
+    Engine::Node* source = m_weeklyChallengeBadge->RewardObject();
+    m_weeklyChallengeBadge->ToggleRewardDisplay(false);
+    m_weeklyReward = Norva::UI::OverlayManager::TweenDisplayWeeklyReward(
+        source, 1.0f,
+        [](Engine::Node* copy)
+        {
+            if (const auto step = WeeklyChallengeLedger::GetCurrentStep(); step && step->Reward != nullptr)
+            {
+                Norva::Features::Economy::PayoutProvider::Instance().Deliver(
+                    *step->Reward, false, CT_REWARD_ITEM_TYPE, Engine::Format("weekly_R{0}", step->Rank));
+                for (const auto& payout : step->Reward->Payouts)
+                    Appendix::AnimationBroadcaster::AnimatePayout(payout, copy, 1.0f);
+            }
+            WeeklyChallengeLedger::LevelUp();
+        },
+        [this]
+        {
+            // The next step's reward takes the place of the one handed over.
+            m_weeklyChallengeBadge->ToggleRewardDisplay(true);
+            RefreshWeeklyChallengeBadge(true);
+        });
+    if (!m_weeklyReward.IsValid())
+    {
+        // Without its overlay the reward is still handed over.
+        if (const auto step = WeeklyChallengeLedger::GetCurrentStep(); step && step->Reward != nullptr)
+            Norva::Features::Economy::PayoutProvider::Instance().Deliver(
+                *step->Reward, true, CT_REWARD_ITEM_TYPE, Engine::Format("weekly_R{0}", step->Rank));
+        WeeklyChallengeLedger::LevelUp();
+        m_weeklyChallengeBadge->ToggleRewardDisplay(true);
+        RefreshWeeklyChallengeBadge(true);
+    }
+}
+
 void HomeView::TriggerEventsIfNeeded(bool _afterResults)
 {
-    // The weekly introduction is told in a message until its own popup exists.
     if (_afterResults && Timeline::MustTriggerEvent(Timeline::Event::AppRating_PrePopup))
         m_navView->OpenAdditiveView(AppRatingPopup::CT_VIEW_ID, {});
     else if (Timeline::CanUseFeature(Feature::WeeklyChallenge) &&
              !WeeklyChallengeLedger::HasDisplayedIntroduction())
-    {
-        WeeklyChallengeLedger::MarkIntroductionAsDisplayed();
-        OpenMessage("weekly.intro.title", UIText::Localize("weekly.intro.description"));
-    }
+        OpenAdditive(WeeklyChallengeIntroPopup::CT_VIEW_ID);
     RefreshUI();
 }
 
@@ -354,69 +383,58 @@ void HomeView::OnBoosterPopupPlayRequested(const Models::Game::GameParams& _para
         ui->OpenViewAdditive(OutOfLifePopup::CT_VIEW, false);
 }
 
-void HomeView::ClaimWithMessage(const char* titleKey, bool claimed)
-{
-    OpenMessage(titleKey, UIText::Localize(claimed ? "home.claimed.description" : "home.claim.failed"));
-    RefreshUI();
-}
-
 void HomeView::OnStarChestBadgeClicked()
 {
     Feedbacks::Click();
-    if (StarChestLedger::Claimable())
-        ClaimWithMessage("badge.stars.chest", Appendix::LedgerClaims::ClaimStarChest().has_value());
+    std::shared_ptr<Norva::Features::Economy::Reward> reward;
+    if (StarChestLedger::Claimable() && StarChestLedger::TryGetNextReward(reward))
+        Norva::UI::OverlayManager::DisplayTreasure(SW::UI::Rewards::TreasureChest::Type::StarChest, reward,
+                                                   CT_REWARD_ITEM_TYPE, "starchest", {},
+                                                   [] { (void)StarChestLedger::Claim(); });
     else
-        OpenMessage("badge.stars.chest",
-                    Engine::Format(UIText::Localize("starchest.description.format"),
-                                   StarChestLedger::CurrentThreshold() - StarChestLedger::CurrentUnits()));
+        OpenAdditive(StarChestPopup::CT_VIEW_ID);
 }
 
 void HomeView::OnLevelChestBadgeClicked()
 {
     Feedbacks::Click();
-    if (LevelChestLedger::Claimable())
-        ClaimWithMessage("badge.level.chest", Appendix::LedgerClaims::ClaimLevelChest().has_value());
+    std::shared_ptr<Norva::Features::Economy::Reward> reward;
+    if (LevelChestLedger::Claimable() && LevelChestLedger::TryGetNextReward(reward))
+        Norva::UI::OverlayManager::DisplayTreasure(SW::UI::Rewards::TreasureChest::Type::LevelChest, reward,
+                                                   CT_REWARD_ITEM_TYPE, "levelchest", {},
+                                                   [] { (void)LevelChestLedger::Claim(); });
     else
-        OpenMessage("badge.level.chest", Engine::Format(UIText::Localize("level.chest.description.format"),
-                                                        LevelChestLedger::NextThreshold()));
+        OpenAdditive(LevelChestPopup::CT_VIEW_ID);
 }
 
 void HomeView::OnCoinChallengeBadgeClicked()
 {
     Feedbacks::Click();
-    if (CoinChallengeLedger::Claimable())
-        ClaimWithMessage("coinchallenge.title", Appendix::LedgerClaims::ClaimCoinChallenge().has_value());
+    std::shared_ptr<Norva::Features::Economy::Reward> reward;
+    if (CoinChallengeLedger::Claimable() && CoinChallengeLedger::TryGetNextReward(reward))
+        Norva::UI::OverlayManager::DisplaySafeVault(reward, CT_REWARD_ITEM_TYPE, "coinchallenge", {},
+                                                    [] { (void)CoinChallengeLedger::Claim(); });
     else
-        OpenMessage(
-            "coinchallenge.title",
-            Engine::Format(UIText::Localize("coinchallenge.description.format"),
-                           CoinChallengeLedger::CurrentThreshold() - CoinChallengeLedger::CurrentUnits(),
-                           Shortest(CoinChallengeLedger::GetRemainingTime())));
+        OpenAdditive(CoinChallengePopup::CT_VIEW_ID);
 }
 
 void HomeView::OnDailyGiftBadgeClicked()
 {
     Feedbacks::Click();
-    if (DailyGiftLedger::Claimable())
-        ClaimWithMessage("daily.gift.title", Appendix::LedgerClaims::ClaimDailyGift().has_value());
-    else
-    {
-        const auto remaining = DailyGiftLedger::GetRemainingTimeUntilNextGift();
-        OpenMessage("daily.gift.title",
-                    Engine::Format(UIText::Localize("daily.gift.next.format"),
-                                   Shortest(remaining.value_or(std::chrono::seconds(0)))));
-    }
+    OpenAdditive(DailyGiftPopup::CT_VIEW_ID);
 }
 
 void HomeView::OnWeeklyChallengeBadgeClicked()
 {
+    // The ladder and its rewards come with the week from the backend: nothing opens offline.
     if (!Appendix::ConnectivityChecker::Reachable())
     {
         Feedbacks::ClickUnavailable();
         return;
     }
     Feedbacks::Click();
-    OpenMessage("weekly.intro.title", UIText::Localize("weekly.intro.description"));
+    OpenAdditive(WeeklyChallengeLedger::HasDisplayedIntroduction() ? WeeklyChallengePopup::CT_VIEW_ID
+                                                                   : WeeklyChallengeIntroPopup::CT_VIEW_ID);
 }
 
 void HomeView::OnWeeklyChallengeLockedBadgeClicked()

@@ -33,6 +33,9 @@ class MainView;
 class HomeView : public Norva::UI::BaseView
 {
 public:
+    // The analytics label rewards claimed here are credited under.
+    static constexpr const char* CT_REWARD_ITEM_TYPE = "reward";
+
     MainView* m_navView = nullptr;
     Engine::UI::Text* m_levelCounter = nullptr;
     SW::UI::CrownBadge* m_crownBadge = nullptr;
@@ -79,10 +82,11 @@ protected:
     void OnDisable() override;
 
 private:
-    // Until the reward screens exist a claim is delivered through its ledger and told in a message.
-    void ClaimWithMessage(const char* titleKey, bool claimed);
+    // The weekly step's reward handed over in the weekly reward overlay (the ledger moves on).
+    void ShowWeeklyReward();
     std::vector<Engine::EventToken> m_tokens;
     Engine::Sequence m_results;
+    Engine::Sequence m_weeklyReward;
     Models::Game::Difficulty m_shownDifficulty = Models::Game::Difficulty::Unspecified;
 };
 

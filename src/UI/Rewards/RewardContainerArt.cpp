@@ -155,4 +155,9 @@ bool RewardContainerArt::TryGetEffectSprite(std::string_view name, Engine::UI::S
     return HudResources::TryGetSprite(it->get<std::string>(), out);
 }
 
+bool RewardContainerArt::TryGetGrandPrizeSprite(Engine::UI::Sprite& out)
+{
+    return TryGetEffectSprite(CT_GRAND_PRIZE, out);
+}
+
 } // namespace SW::UI::Rewards

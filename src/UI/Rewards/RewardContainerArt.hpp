@@ -53,6 +53,9 @@ public:
     static std::vector<std::string> CoinPictures();
     // "glow", "sparkle" or "rays": the white pictures of the opening's light.
     [[nodiscard]] static bool TryGetEffectSprite(std::string_view name, Engine::UI::Sprite& out);
+    // The weekly challenge's grand prize: the week's chest as a picture.
+    [[nodiscard]] static bool TryGetGrandPrizeSprite(Engine::UI::Sprite& out);
+    static constexpr std::string_view CT_GRAND_PRIZE = "grandPrize";
     // "#rrggbb" (sRGB, as the interface's colours are given).
     [[nodiscard]] static bool TryParseColor(std::string_view text, Engine::Color& out);
 };

@@ -77,6 +77,8 @@ public:
     void OnOverlayClicked();
 
     int State() const { return m_state; }
+    // The label the reward is credited under ("levelchest", "daily_D3" ...).
+    const std::string& ItemID() const { return m_itemID; }
     bool IsClickable() const { return m_clickable; }
     IAnimatableRewardContainer* Container() const { return m_container; }
     const std::vector<PayoutCounter*>& Counters() const { return m_counters; }

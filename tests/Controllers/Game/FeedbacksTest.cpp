@@ -158,15 +158,18 @@ TEST(AnimationBroadcasterTest, PayoutsFlyAsTheirCurrencyAndRequestsWithoutListen
     counter->SetPosition({120, 900, 0});
     for (const Case& c : cases)
     {
+        // A counter stands on the interface: its position is where the flight starts, as it is.
         std::vector<std::pair<std::int32_t, Currency>> requests;
-        auto token = AnimationBroadcaster::OnCurrencyAnimationRequested.Subscribe(
-            [&](std::int32_t count, Currency currency, std::optional<float> duration,
-                std::optional<Engine::Vector3> source, auto, auto, auto)
+        auto token = AnimationBroadcaster::OnInterfaceCurrencyAnimationRequested.Subscribe(
+            [&](std::int32_t count, Currency currency, std::optional<float> duration, Engine::Vector3 source,
+                auto)
             {
                 requests.emplace_back(count, currency);
                 EXPECT_EQ(duration, 0.5f);
                 EXPECT_EQ(source, (Engine::Vector3{120, 900, 0}));
             });
+        auto worldToken = AnimationBroadcaster::OnCurrencyAnimationRequested.Subscribe(
+            [&](auto&&...) { ADD_FAILURE() << "a counter's payout asked for a flight from the play field"; });
         AnimationBroadcaster::AnimatePayout(Payout{c.type, c.count}, counter, 0.5f);
         if (c.currency)
         {

@@ -185,3 +185,34 @@ TEST_F(OverlayAnimatorTest, BoosterCreditsFlyToTheirCounterWhileTheAnimatorIsEna
     BoosterManager::OnCredited.Invoke(Booster::A, 1);
     EXPECT_EQ(flights.size(), 1u) << "a disabled animator forwards nothing";
 }
+
+TEST_F(OverlayAnimatorTest, AFlightFromTheInterfaceStartsWhereItsCounterStandsWhileFieldPointsAreProjected)
+{
+    MakeCounter(canvas, "Coins", {900, 1800});
+    // Points of the play field show elsewhere on screen; a counter's position is a screen point.
+    animator->m_worldToOverlay = [](Vector3 world) {
+        return Vector3{world.x * 10.0f, world.y * 10.0f, 0.0f};
+    };
+    app.Step(1.0f / 60.0f);
+    struct Case
+    {
+        bool Interface;
+        Vector3 Source, Expected;
+    };
+    const Case cases[] = {{true, {200, 300, 0}, {200, 300, 0}}, {false, {20, 30, 0}, {200, 300, 0}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Interface);
+        coinParticles->Clear();
+        if (c.Interface)
+            SW::Appendix::AnimationBroadcaster::AnimateCurrencyFromInterface(1, Currency::Coins, 0.5f,
+                                                                             c.Source);
+        else
+            SW::Appendix::AnimationBroadcaster::AnimateCurrency(1, Currency::Coins, 0.5f, c.Source);
+        std::vector<Norva::UI::UIParticleSystem::Particle> particles;
+        ASSERT_EQ(coinParticles->GetParticles(particles), 1);
+        const Vector3 start = coinParticles->ToScreen(particles[0].Position);
+        EXPECT_NEAR(start.x, c.Expected.x, 0.5f);
+        EXPECT_NEAR(start.y, c.Expected.y, 0.5f);
+    }
+}

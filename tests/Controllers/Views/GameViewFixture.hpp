@@ -65,6 +65,7 @@ protected:
         Engine::DataFolder::SetOverride(m_dir);
         Engine::Clock::SetNow(1'800'000'000.0);
         Engine::Random::InitState(11);
+        PrepareSave(m_dir);
         m_session = std::make_unique<SW::Controllers::Views::GameShell::Session>(m_dir / "prefs.db");
         m_app = std::make_unique<Engine::App>(Engine::AppSettings{540, 1170});
         m_app->SetRenderer(&SceneRenderer());
@@ -109,6 +110,8 @@ protected:
 
     // What the scene is drawn with: nothing but statistics, unless a test wants pixels.
     virtual Engine::Render::Renderer& SceneRenderer() { return m_renderer; }
+    // Runs before the game opens the save in `dir` (a test that makes its save with the tools).
+    virtual void PrepareSave(const std::filesystem::path& dir) { (void)dir; }
 
     // An error line containing `part` is part of what the test checks.
     void ExpectError(std::string part) { m_expectedErrors.push_back(std::move(part)); }

@@ -4,21 +4,26 @@
 
 #include "Appendix/Timeline.hpp"
 #include "Controllers/Views/BoosterPopup.hpp"
+#include "Controllers/Views/DailyGiftPopup.hpp"
 #include "Controllers/Views/FreeLifeListView.hpp"
 #include "Controllers/Views/FreeLifeListViewCell.hpp"
 #include "Controllers/Views/FreeLifesView.hpp"
 #include "Controllers/Views/GameViewFixture.hpp"
 #include "Controllers/Views/HomeView.hpp"
 #include "Controllers/Views/OutOfLifePopup.hpp"
+#include "Controllers/Views/WeeklyChallengeIntroPopup.hpp"
 #include "Engine/Core/Time.hpp"
+#include "Engine/Scene/SceneManager.hpp"
 #include "Features/Chests/StarChestLedger.hpp"
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
 #include "Features/WeeklyChallenge/WeeklyChallengeLedger.hpp"
 #include "Models/Game/GameResult.hpp"
+#include "UI/DailyGiftButton.hpp"
 #include "UI/MissionBadge.hpp"
 #include "UI/NavigationBar.hpp"
 #include "UI/NavigationBarButton.hpp"
+#include "UI/Rewards/RewardOverlay.hpp"
 #include "UI/WeeklyChallengeBadge.hpp"
 
 #include <gtest/gtest.h>
@@ -193,7 +198,7 @@ TEST_F(MainViewTest, AFreeLifeRowTurnsIntoALifeAndTheHeaderLeadsToTheTeams)
     EXPECT_EQ(Main().OpenedPanel(), NavPanel::Teams);
 }
 
-TEST_F(MainViewTest, AClaimableBadgeClaimsThroughItsLedger)
+TEST_F(MainViewTest, TheDailyGiftBadgeOpensTheWeekWhoseDueDayIsClaimedThroughTheLedger)
 {
     RaiseReachedLevel(40);
     OpenMain();
@@ -202,13 +207,28 @@ TEST_F(MainViewTest, AClaimableBadgeClaimsThroughItsLedger)
     ASSERT_TRUE(Home().m_dailyGiftBadge->IsClaim());
     const int coins = Wallet::GetBalance(Currency::Coins);
     // The weekly challenge's introduction comes first on this save; a player reads it and goes on.
-    ASSERT_TRUE(RunUntil([&] { return IsReady("p_generic"); }, 3.0));
-    TapButton(View("p_generic")->GetNode()->FindDeep("ActionButton")->GetComponent<Engine::UI::Button>());
-    ASSERT_TRUE(RunUntil([&] { return !View("p_generic")->IsOpened(); }, 3.0));
+    ASSERT_TRUE(RunUntil([&] { return IsReady(WeeklyChallengeIntroPopup::CT_VIEW_ID); }, 3.0));
+    TapButton(
+        dynamic_cast<WeeklyChallengeIntroPopup*>(View(WeeklyChallengeIntroPopup::CT_VIEW_ID))->m_okButton);
+    ASSERT_TRUE(RunUntil([&] { return !View(WeeklyChallengeIntroPopup::CT_VIEW_ID)->IsOpened(); }, 3.0));
     TapButton(Home().m_dailyGiftBadge->m_button);
-    ASSERT_TRUE(RunUntil([&] { return IsReady("p_generic"); }, 3.0));
-    EXPECT_FALSE(Home().m_dailyGiftBadge->IsClaim());
-    EXPECT_GE(Wallet::GetBalance(Currency::Coins), coins);
+    ASSERT_TRUE(RunUntil([&] { return IsReady(DailyGiftPopup::CT_VIEW_ID); }, 3.0));
+    auto* gift = dynamic_cast<DailyGiftPopup*>(View(DailyGiftPopup::CT_VIEW_ID));
+    ASSERT_NE(gift->ClaimableButton(), nullptr);
+    TapButton(gift->ClaimableButton()->m_button);
+    EXPECT_FALSE(Home().m_dailyGiftBadge->IsClaim()) << "claimed at the tap, through the ledger";
+    SW::UI::Rewards::RewardOverlay* overlay = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            overlay = Engine::SceneManager::FindObjectOfType<SW::UI::Rewards::RewardOverlay>();
+            return overlay != nullptr && overlay->IsClickable();
+        },
+        3.0));
+    TapButton(overlay->m_tapArea);
+    ASSERT_TRUE(RunUntil([&] { return overlay->IsClickable(); }, 3.0));
+    TapButton(overlay->m_tapArea);
+    EXPECT_EQ(Wallet::GetBalance(Currency::Coins), coins + 20) << "day 1's 20 coins, once";
 }
 
 } // namespace

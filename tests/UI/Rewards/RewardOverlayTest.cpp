@@ -114,12 +114,21 @@ TEST_F(RewardOverlayTest, ThreeTapsOpenFlyAndDeliverTheReward)
     }
     EXPECT_EQ(Wallet::GetBalance(Currency::Coins), 100); // nothing delivered yet
 
-    // Second tap: delivered without the wallet's event; each payout flies to its counter.
+    // Second tap: delivered without the wallet's event; each payout flies to its counter, from
+    // where its counter stands on the overlay.
     int balanceEvents = 0;
     auto balance = Wallet::OnCurrencyBalanceChanged.Subscribe([&](int, int, Currency) { ++balanceEvents; });
     std::vector<Currency> flights;
-    auto flightsToken = SW::Appendix::AnimationBroadcaster::OnCurrencyAnimationRequested.Subscribe(
-        [&](int, Currency currency, auto&&...) { flights.push_back(currency); });
+    std::vector<Engine::Vector3> sources;
+    auto flightsToken = SW::Appendix::AnimationBroadcaster::OnInterfaceCurrencyAnimationRequested.Subscribe(
+        [&](int, Currency currency, std::optional<float>, Engine::Vector3 source, auto&&...)
+        {
+            flights.push_back(currency);
+            sources.push_back(source);
+        });
+    std::vector<Engine::Vector3> counterPositions;
+    for (auto* counter : overlay->Counters())
+        counterPositions.push_back(counter->GetNode()->Position());
     Tap(overlay);
     EXPECT_EQ(overlay->State(), 2);
     EXPECT_EQ(Instruction(overlay), "");
@@ -128,6 +137,9 @@ TEST_F(RewardOverlayTest, ThreeTapsOpenFlyAndDeliverTheReward)
     EXPECT_TRUE(Norva::Features::Lives::LivesManager::IsInfiniteMode());
     EXPECT_EQ(balanceEvents, 0);
     EXPECT_EQ(flights, (std::vector<Currency>{Currency::Coins, Currency::Jokers_A, Currency::Lives}));
+    ASSERT_EQ(sources.size(), counterPositions.size());
+    for (std::size_t i = 0; i < sources.size(); ++i)
+        EXPECT_NEAR(sources[i].x, counterPositions[i].x, 0.5f) << i;
     EXPECT_EQ(calls, (std::vector<std::string>{"open", "claim"}));
     Tap(overlay); // a third tap does nothing more
     EXPECT_EQ(Wallet::GetBalance(Currency::Coins), 350);
