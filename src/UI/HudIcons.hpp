@@ -51,11 +51,14 @@ public:
     static constexpr std::string_view CT_MEDAL_3 = "medal_3";
     static constexpr std::string_view CT_WEEKLY = "weekly";
     static constexpr std::string_view CT_FREE_LIFE = "free_life";
-    static constexpr std::array<std::string_view, 30> CT_ALL{
+    // The pointing hand of the tutorials; its fingertip is at CT_HAND_FINGERTIP of the picture.
+    static constexpr std::string_view CT_HAND = "hand";
+    static constexpr Engine::Vector2 CT_HAND_FINGERTIP{0.39f, 0.93f};
+    static constexpr std::array<std::string_view, 31> CT_ALL{
         CT_JOKER_A,  CT_JOKER_B, CT_JOKER_C, CT_JOKER_D, CT_BOOSTER_A, CT_BOOSTER_B, CT_COIN,  CT_STAR,
         CT_LIFE,     CT_LOCK,    CT_CROWN_1, CT_CROWN_2, CT_CROWN_3,   CT_CHECK,     CT_PLUS,  CT_INFINITE,
         CT_CLOSE,    CT_HOME,    CT_TROPHY,  CT_TEAM,    CT_GEAR,      CT_GIFT,      CT_CHEST, CT_STAR_CHEST,
-        CT_COIN_BAG, CT_MEDAL_1, CT_MEDAL_2, CT_MEDAL_3, CT_WEEKLY,    CT_FREE_LIFE};
+        CT_COIN_BAG, CT_MEDAL_1, CT_MEDAL_2, CT_MEDAL_3, CT_WEEKLY,    CT_FREE_LIFE, CT_HAND};
 
     static std::string_view Of(Models::Game::Joker joker);
     static std::string_view Of(Models::Game::Booster booster);

@@ -61,6 +61,7 @@ medal_2: 2nd-place-medal
 medal_3: 3rd-place-medal
 weekly: spiral-calendar |rim
 free_life: heart-with-ribbon |rim
+hand: backhand-index-pointing-up |rim
 """
 
 # Metal tones of the crown tiers (hue, lightness, saturation), on top of the recolouring targets.
