@@ -3,6 +3,7 @@ if(TARGET tumble_game)
   tumble_add_gtest(tumble_gameview_tests
     SOURCES
       Controllers/Views/GameViewTest.cpp
+      Controllers/Views/GameViewTutorialsTest.cpp
       Controllers/Views/GameSceneTest.cpp
       Controllers/Views/GameLosePopupTest.cpp
       Controllers/Views/MainViewTest.cpp
@@ -11,6 +12,7 @@ if(TARGET tumble_game)
       UI/HudIconsTest.cpp
       UI/StorageBarTest.cpp
       UI/TimeLabelTest.cpp
+      UI/TutorialOverlaysTest.cpp
     LIBS tumble_game
     LABELS ui
   )

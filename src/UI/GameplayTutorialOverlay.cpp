@@ -40,7 +40,8 @@ void GameplayTutorialOverlay::PutHand(Engine::Vector2 position)
         m_handGroup->SetAnchoredPosition(position);
 }
 
-void GameplayTutorialOverlay::Open(Engine::Vector2 firstMove, Callback onOpenComplete, Callback onCloseComplete)
+void GameplayTutorialOverlay::Open(Engine::Vector2 firstMove, Callback onOpenComplete,
+                                   Callback onCloseComplete)
 {
     PutHand(firstMove);
     if (m_bubble != nullptr)
@@ -82,7 +83,8 @@ void GameplayTutorialOverlay::OpenCommon(Callback onOpenComplete, Callback onClo
 void GameplayTutorialOverlay::ScheduleRelayout()
 {
     m_relayout.Kill();
-    m_relayout = Engine::Tweens::Delay(CT_RELAYOUT_DELAY, [this] { RelayoutBubbleIfNeeded(); }, true)
+    m_relayout = Engine::Tweens::Delay(
+                     CT_RELAYOUT_DELAY, [this] { RelayoutBubbleIfNeeded(); }, true)
                      .SetLink(GetNode());
 }
 

@@ -86,7 +86,8 @@ void TutorialOverlay::Open(const std::string& title, const std::string& descript
     Engine::UI::Canvas::ForceUpdateCanvases();
     FitCutOut(target);
 
-    const Engine::Vector2 cutOut = m_unmaskedArea != nullptr ? m_unmaskedArea->AnchoredPosition() : Engine::Vector2{};
+    const Engine::Vector2 cutOut =
+        m_unmaskedArea != nullptr ? m_unmaskedArea->AnchoredPosition() : Engine::Vector2{};
     const float cutOutWidth = m_unmaskedArea != nullptr ? m_unmaskedArea->SizeDelta().x : 0.0f;
     const auto* self = GetNode()->GetComponent<Engine::UI::RectTransform>();
     const float halfWidth = self != nullptr ? self->Size().x / 2.0f : 0.0f;
