@@ -57,7 +57,8 @@ TEST_F(TutorialOverlaysTest, TheCutOutFitsItsButtonAndTheBubbleTurnsOverOnlyWher
             const std::weak_ptr<Engine::Node> node = overlay->GetNode()->WeakFromThis();
             Engine::UI::RectTransform* target = RectOf(Game().JokerButtonOf(joker));
             int opened = 0, closed = 0;
-            overlay->Open("Title", "Text", target, shouldReverse, [&] { ++opened; }, [&] { ++closed; });
+            overlay->Open(
+                "Title", "Text", target, shouldReverse, [&] { ++opened; }, [&] { ++closed; });
 
             const Engine::Rect hole = overlay->m_unmaskedArea->ScreenRect();
             const Engine::Rect button = target->ScreenRect();
@@ -170,7 +171,8 @@ TEST_F(TutorialOverlaysTest, TheHandMovesToTheNextMoveInAFifthOfASecondAndStaysF
     ASSERT_NE(overlay, nullptr);
     const std::weak_ptr<Engine::Node> node = overlay->GetNode()->WeakFromThis();
     int opened = 0, closed = 0;
-    overlay->Open({-200, 300}, [&] { ++opened; }, [&] { ++closed; });
+    overlay->Open(
+        {-200, 300}, [&] { ++opened; }, [&] { ++closed; });
     EXPECT_FALSE(overlay->HasBubble());
     Run(0.5);
     EXPECT_EQ(opened, 1);

@@ -267,7 +267,8 @@ TEST_F(GameViewTutorialsTest, WhenTheFirstDueJokerCannotBeUsedTheNextDueOneIsSho
     EXPECT_FALSE(Game().TriggerTutorialsIfNeeded(Timeline::Event::Tutorial_Joker_B));
     ASSERT_TRUE(Game().TriggerTutorialsIfNeeded());
     ASSERT_NE(Game().PendingTutorial(), nullptr);
-    EXPECT_TRUE(SameRect(Game().PendingTutorial()->Target()->ScreenRect(), ScreenRectOf(Game().m_joker_C_Button)));
+    EXPECT_TRUE(
+        SameRect(Game().PendingTutorial()->Target()->ScreenRect(), ScreenRectOf(Game().m_joker_C_Button)));
     // One at a time.
     EXPECT_FALSE(Game().TriggerTutorialsIfNeeded());
     EXPECT_FALSE(Game().DisplayTutorial(Timeline::Event::Tutorial_Joker_D));
@@ -287,7 +288,8 @@ TEST_F(GameViewTutorialsTest, TheBoxingGlovesTutorialFindsAnItemStoredForItAtThe
     RaiseReachedLevel(7);
     Timeline::MarkTriggeredEvent(Timeline::Event::Tutorial_Joker_A);
     ASSERT_TRUE(OpenLevelUntilTutorial(8));
-    EXPECT_TRUE(SameRect(Game().PendingTutorial()->Target()->ScreenRect(), ScreenRectOf(Game().m_joker_B_Button)));
+    EXPECT_TRUE(
+        SameRect(Game().PendingTutorial()->Target()->ScreenRect(), ScreenRectOf(Game().m_joker_B_Button)));
     const auto bar = Game().Gameplay()->StorageBarItems();
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_EQ(ItemManager::GetCategory(bar.front()->Type), ItemCategory::Standard);
@@ -336,8 +338,9 @@ TEST_F(GameViewTutorialsTest, TheBoosterPopupShowsTheFirstDueBoosterTutorialHalf
     EXPECT_NEAR(frames * CT_FRAME, 0.5, 0.07);
     EXPECT_FALSE(popup.AreEventsScheduled());
     TutorialOverlay* tutorial = popup.PendingTutorial();
-    EXPECT_TRUE(SameRect(tutorial->Target()->ScreenRect(),
-                         popup.m_boostersFragment->BoosterA_Target()->GetComponent<Engine::UI::RectTransform>()->ScreenRect()));
+    EXPECT_TRUE(SameRect(tutorial->Target()->ScreenRect(), popup.m_boostersFragment->BoosterA_Target()
+                                                               ->GetComponent<Engine::UI::RectTransform>()
+                                                               ->ScreenRect()));
     ASSERT_TRUE(RunUntil([&] { return tutorial->IsShown(); }, 2.0));
     // The play button is out of reach until the booster is tapped.
     TapButton(popup.m_playButton);
@@ -361,7 +364,9 @@ TEST_F(GameViewTutorialsTest, TheBoosterPopupShowsTheFirstDueBoosterTutorialHalf
     TapButton(Home().m_playButtonTap);
     ASSERT_TRUE(RunUntil([&] { return Boosters().PendingTutorial() != nullptr; }, 5.0));
     EXPECT_TRUE(SameRect(Boosters().PendingTutorial()->Target()->ScreenRect(),
-                         popup.m_boostersFragment->BoosterB_Target()->GetComponent<Engine::UI::RectTransform>()->ScreenRect()));
+                         popup.m_boostersFragment->BoosterB_Target()
+                             ->GetComponent<Engine::UI::RectTransform>()
+                             ->ScreenRect()));
 }
 
 TEST_F(GameViewTutorialsTest, ClosingTheBoosterPopupBeforeItsHalfSecondShowsNoTutorial)
