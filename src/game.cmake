@@ -51,6 +51,9 @@ add_library(tumble_game STATIC
   UI/ParticleTargetEffector.cpp
   UI/Firefly.cpp
   UI/InfoBubbleOverlay.cpp
+  UI/TutorialHand.cpp
+  UI/TutorialOverlay.cpp
+  UI/GameplayTutorialOverlay.cpp
   UI/Rewards/RewardContainerArt.cpp
   UI/Rewards/RewardContainer.cpp
   UI/Rewards/GiftBox.cpp

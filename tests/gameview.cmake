@@ -4,6 +4,7 @@ if(TARGET tumble_game)
     SOURCES
       Controllers/Views/GameViewTest.cpp
       Controllers/Views/GameGlContextTest.cpp
+      Controllers/Views/GameViewTutorialsTest.cpp
       Controllers/Views/GameSceneTest.cpp
       Controllers/Views/GameLosePopupTest.cpp
       Controllers/Views/MainViewTest.cpp
@@ -18,6 +19,7 @@ if(TARGET tumble_game)
       UI/HudIconsTest.cpp
       UI/StorageBarTest.cpp
       UI/TimeLabelTest.cpp
+      UI/TutorialOverlaysTest.cpp
     LIBS tumble_game
     LABELS ui
   )

@@ -73,7 +73,10 @@ public:
     static constexpr std::string_view CT_CHAT = "chat";
     static constexpr std::string_view CT_ARROW_UP = "arrow_up";
     static constexpr std::string_view CT_ARROW_DOWN = "arrow_down";
-    static constexpr std::array<std::string_view, 51> CT_ALL{
+    // The pointing hand of the tutorials; its fingertip is at CT_HAND_FINGERTIP of the picture.
+    static constexpr std::string_view CT_HAND = "hand";
+    static constexpr Engine::Vector2 CT_HAND_FINGERTIP{0.39f, 0.93f};
+    static constexpr std::array<std::string_view, 52> CT_ALL{
         CT_JOKER_A,  CT_JOKER_B,    CT_JOKER_C,    CT_JOKER_D,  CT_BOOSTER_A, CT_BOOSTER_B, CT_COIN,
         CT_STAR,     CT_LIFE,       CT_LOCK,       CT_CROWN_1,  CT_CROWN_2,   CT_CROWN_3,   CT_CHECK,
         CT_PLUS,     CT_INFINITE,   CT_CLOSE,      CT_HOME,     CT_TROPHY,    CT_TEAM,      CT_GEAR,
@@ -81,7 +84,7 @@ public:
         CT_WEEKLY,   CT_FREE_LIFE,  CT_MUSIC,      CT_SOUND,    CT_HAPTICS,   CT_BELL,      CT_PENCIL,
         CT_GLOBE,    CT_DOCUMENT,   CT_SHIELD,     CT_MAIL,     CT_BUG,       CT_THUMBS_UP, CT_THUMBS_DOWN,
         CT_AVATAR,   CT_HEART_EYES, CT_RESET,      CT_WARNING,  CT_OFFLINE,   CT_SEARCH,    CT_CHAT,
-        CT_ARROW_UP, CT_ARROW_DOWN};
+        CT_ARROW_UP, CT_ARROW_DOWN, CT_HAND};
 
     static std::string_view Of(Models::Game::Joker joker);
     static std::string_view Of(Models::Game::Booster booster);

@@ -82,6 +82,7 @@ search: magnifying-glass-tilted-left |rim
 chat: speech-balloon |rim
 arrow_up: @chevron_up
 arrow_down: @chevron_down
+hand: backhand-index-pointing-up |rim
 """
 
 # Metal tones of the crown tiers (hue, lightness, saturation), on top of the recolouring targets.

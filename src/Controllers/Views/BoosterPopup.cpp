@@ -4,10 +4,14 @@
 #include "Appendix/Player.hpp"
 #include "Appendix/Timeline.hpp"
 #include "Controllers/Views/CrownAssistFragment.hpp"
+#include "Engine/Core/Log.hpp"
 #include "Engine/Scene/Node.hpp"
+#include "Engine/Scene/NodeTemplate.hpp"
 #include "Engine/Tween/Tweens.hpp"
+#include "Engine/UI/RectTransform.hpp"
 #include "UI/BoosterFragment.hpp"
 #include "UI/GameTexts.hpp"
+#include "UI/TutorialOverlay.hpp"
 #include "UI/UIBuilder.hpp"
 
 namespace SW::Controllers::Views
@@ -38,6 +42,7 @@ bool BoosterPopup::ShouldOpen(const std::any&, std::function<void()>& onOpenCall
 
 void BoosterPopup::OpenAnimated(std::function<void()> _onComplete)
 {
+    m_eventsScheduled = true;
     BasePopupView::OpenAnimated(
         [this, _onComplete = std::move(_onComplete)]
         {
@@ -53,27 +58,84 @@ void BoosterPopup::OpenAnimated(std::function<void()> _onComplete)
 void BoosterPopup::CloseAnimated(std::function<void()> _onComplete)
 {
     m_eventsDelay.Kill();
+    m_eventsScheduled = false;
     ClosePendingTutorialIfNeeded();
     BasePopupView::CloseAnimated(std::move(_onComplete));
 }
 
 void BoosterPopup::DisplayEventsIfNeeded()
 {
+    m_eventsScheduled = false;
     if (!IsActiveAndEnabled())
         return;
-    // The booster tutorials need the tutorial overlay; the crown assist discovery is marked when its
-    // panel is first on screen.
-    if (Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Booster_A) ||
-        Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Booster_B))
-        return;
-    if (Timeline::MustTriggerEvent(Timeline::Event::Discover_CrownAssist) && m_crownAssistFragment != nullptr)
+    // One a showing, the first one due.
+    if (Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Booster_A))
+        (void)DisplayTutorial(Timeline::Event::Tutorial_Booster_A);
+    else if (Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Booster_B))
+        (void)DisplayTutorial(Timeline::Event::Tutorial_Booster_B);
+    else if (Timeline::MustTriggerEvent(Timeline::Event::Discover_CrownAssist) &&
+             m_crownAssistFragment != nullptr)
     {
         m_crownAssistFragment->DisplayInfoBubble();
         Timeline::MarkTriggeredEvent(Timeline::Event::Discover_CrownAssist);
     }
 }
 
-void BoosterPopup::ClosePendingTutorialIfNeeded() {}
+bool BoosterPopup::DisplayTutorial(Timeline::Event event)
+{
+    const char* title = nullptr;
+    std::string description;
+    Engine::Node* target = nullptr;
+    switch (event)
+    {
+    case Timeline::Event::Tutorial_Booster_A:
+        title = "booster.A.title";
+        description = GameTexts::Format("tutorial.booster_A.description.format", 3);
+        target = m_boostersFragment != nullptr ? m_boostersFragment->BoosterA_Target() : nullptr;
+        break;
+    case Timeline::Event::Tutorial_Booster_B:
+        title = "booster.B.title";
+        description = GameTexts::Format("tutorial.booster_B.description.format", 30);
+        target = m_boostersFragment != nullptr ? m_boostersFragment->BoosterB_Target() : nullptr;
+        break;
+    default:
+        return false;
+    }
+    auto* targetRect = target != nullptr ? target->GetComponent<Engine::UI::RectTransform>() : nullptr;
+    if (m_tutorialTemplate == nullptr || targetRect == nullptr)
+    {
+        Engine::Log::Error(
+            Engine::LogTag::SW,
+            "the booster popup has no tutorial overlay or booster button: the tutorial is not shown");
+        return false;
+    }
+    ClosePendingTutorialIfNeeded();
+    auto* overlay = m_tutorialTemplate->Instantiate<SW::UI::TutorialOverlay>(GetNode());
+    if (overlay == nullptr)
+    {
+        Engine::Log::Error(Engine::LogTag::SW, "the tutorial overlay template makes no TutorialOverlay");
+        return false;
+    }
+    overlay->Open(GameTexts::Get(title), description, targetRect, false, nullptr,
+                  [event] { Timeline::MarkTriggeredEvent(event); });
+    m_pendingTutorial = overlay;
+    m_pendingTutorialNode = overlay->GetNode()->WeakFromThis();
+    return true;
+}
+
+SW::UI::TutorialOverlay* BoosterPopup::PendingTutorial() const
+{
+    const auto node = m_pendingTutorialNode.lock();
+    return node != nullptr && !node->IsDestroyed() ? m_pendingTutorial : nullptr;
+}
+
+void BoosterPopup::ClosePendingTutorialIfNeeded()
+{
+    if (SW::UI::TutorialOverlay* overlay = PendingTutorial())
+        overlay->Close();
+    m_pendingTutorial = nullptr;
+    m_pendingTutorialNode.reset();
+}
 
 void BoosterPopup::OnBoosterButtonClicked(Booster)
 {
@@ -106,6 +168,7 @@ void BoosterPopup::OnDisable()
 {
     m_tokens.clear();
     m_eventsDelay.Kill();
+    m_eventsScheduled = false;
     BasePopupView::OnDisable();
 }
 
@@ -122,6 +185,8 @@ BoosterPopup* BoosterPopup::Build(Engine::Node* parent)
     popup->m_boostersFragment = SW::UI::BoosterFragment::Build(boosters);
     Node* crown = UIBuilder::Anchored(frame.Content, "CrownArea", {0, 1}, {1, 1}, {0, -560}, {0, 220});
     popup->m_crownAssistFragment = CrownAssistFragment::Build(crown);
+    static const auto tutorial = SW::UI::TutorialOverlay::CreateTemplate();
+    popup->m_tutorialTemplate = tutorial;
     popup->m_playButton = SW::UI::UIBuilder::BottomPill(
         frame.Content, "PlayButton", GameTexts::Get("btn.play"), UISkin::Primary, {0, 110}, {600, 160});
     SW::UI::UIBuilder::Attach(*popup, frame);

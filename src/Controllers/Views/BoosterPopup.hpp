@@ -1,9 +1,17 @@
 #pragma once
 
+#include "Appendix/Timeline.hpp"
 #include "Engine/Core/Event.hpp"
+#include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Tween.hpp"
 #include "Framework/UI/BasePopupView.hpp"
 
+#include <memory>
+
+namespace Engine
+{
+class NodeTemplate;
+}
 namespace Engine::UI
 {
 class Button;
@@ -17,7 +25,8 @@ class Text;
 namespace SW::UI
 {
 class BoosterFragment;
-}
+class TutorialOverlay;
+} // namespace SW::UI
 
 namespace SW::Controllers::Views
 {
@@ -38,6 +47,7 @@ public:
     CrownAssistFragment* m_crownAssistFragment = nullptr;
     Engine::UI::Button* m_playButton = nullptr;
     Engine::UI::Button* m_closeButton = nullptr;
+    std::shared_ptr<Engine::NodeTemplate> m_tutorialTemplate;
 
     BoosterPopup() { m_viewId = CT_VIEW_ID; }
 
@@ -47,9 +57,15 @@ public:
     void OnPlayButtonClicked();
     void OnBoosterButtonClicked(Models::Game::Booster booster);
     void DisplayEventsIfNeeded();
+    // Opens the booster tutorial of `event` over its button; false for another event.
+    bool DisplayTutorial(Appendix::Timeline::Event event);
     void ClosePendingTutorialIfNeeded();
 
     const Models::Game::GameParams& Params() const { return m_params; }
+    // The open booster tutorial (null when none).
+    SW::UI::TutorialOverlay* PendingTutorial() const;
+    // The tutorials and discoveries are still to come (shown a moment after the opening).
+    bool AreEventsScheduled() const { return m_eventsScheduled; }
 
     static BoosterPopup* Build(Engine::Node* parent);
 
@@ -60,6 +76,9 @@ protected:
 private:
     Models::Game::GameParams m_params;
     Engine::Tween m_eventsDelay;
+    bool m_eventsScheduled = false;
+    SW::UI::TutorialOverlay* m_pendingTutorial = nullptr;
+    std::weak_ptr<Engine::Node> m_pendingTutorialNode;
     std::vector<Engine::EventToken> m_tokens;
 };
 

@@ -42,12 +42,14 @@
 #include "Models/Game/WalletCurrency.hpp"
 #include "UI/ActionPopup.hpp"
 #include "UI/DailyGiftButton.hpp"
+#include "UI/GameplayTutorialOverlay.hpp"
 #include "UI/JokerButton.hpp"
 #include "UI/MissionBadge.hpp"
 #include "UI/NavigationBar.hpp"
 #include "UI/NavigationBarButton.hpp"
 #include "UI/Rewards/RewardOverlay.hpp"
 #include "UI/Rewards/WeeklyRewardOverlay.hpp"
+#include "UI/TutorialOverlay.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -326,8 +328,16 @@ bool GameAutoplay::ActOnPopups()
     }
     if (auto* boosters = OpenedView<BoosterPopup>(BoosterPopup::CT_VIEW_ID))
     {
-        if (IsReady(BoosterPopup::CT_VIEW_ID))
-            TapButton(boosters->m_playButton);
+        // A player reads what the popup shows a moment after it opened, and taps what it points at.
+        if (!IsReady(BoosterPopup::CT_VIEW_ID) || boosters->AreEventsScheduled())
+            return true;
+        if (SW::UI::TutorialOverlay* tutorial = boosters->PendingTutorial())
+        {
+            if (tutorial->IsShown() && tutorial->Target() != nullptr)
+                TapRect(tutorial->Target());
+            return true;
+        }
+        TapButton(boosters->m_playButton);
         return true;
     }
     if (auto* message = OpenedView<SW::UI::ActionPopup>("p_generic"))
@@ -441,14 +451,53 @@ bool GameAutoplay::ActAtHome(MainView& main)
 bool GameAutoplay::ActInGame(GameView& view)
 {
     Controllers::Game::MainGameplayController* game = view.Gameplay();
+    if (game == nullptr || !game->Playing() || m_bot == nullptr)
+        return false;
+    // A joker's tutorial holds the clock until its joker is tapped, as it asks.
+    if (SW::UI::TutorialOverlay* tutorial = view.PendingTutorial())
+    {
+        if (!tutorial->IsShown() || tutorial->Target() == nullptr)
+            return false;
+        const auto* button = tutorial->Target()->GetNode()->GetComponent<SW::UI::JokerButton>();
+        const auto currency =
+            button != nullptr ? JokerExtensions::GetCurrency(button->m_joker) : std::nullopt;
+        if (currency && Wallet::HasEnough(1, *currency))
+            ++m_gameJokers;
+        TapRect(tutorial->Target());
+        return true;
+    }
     // Between the start routine and the stop, with nothing left to present, as a player waits for
     // the last move to land.
-    if (game == nullptr || !game->Playing() || m_bot == nullptr || !view.IsTimerRunning() ||
-        view.IsTimerPaused() || !view.IsEventQueueIdle())
+    if (!view.IsTimerRunning() || view.IsTimerPaused() || !view.IsEventQueueIdle())
         return false;
+    // A hand on the board shows what to tap (the first level, a new powerball).
+    for (SW::UI::GameplayTutorialOverlay* guide : {view.PowerballTutorial(), view.GameplayTutorial()})
+        if (guide != nullptr && TryTapHand(view, *guide))
+            return true;
     if (TryUseJoker(view))
         return true;
     return TryTapItem(view);
+}
+
+bool GameAutoplay::TryTapHand(GameView& view, const SW::UI::GameplayTutorialOverlay& guide)
+{
+    PlaygroundManager* field = PlaygroundManager::Instance();
+    if (!guide.IsShown() || guide.IsHandMoving() || guide.m_handGroup == nullptr || field == nullptr ||
+        field->Detector() == nullptr)
+        return false;
+    const Engine::Vector3 hand = guide.m_handGroup->GetNode()->Position();
+    const Engine::Vector2 point{hand.x, hand.y};
+    if (point.x < 0 || point.y < 0 || point.x >= Engine::Screen::Width() ||
+        point.y >= Engine::Screen::Height())
+        return false;
+    if (Engine::UI::EventSystem::Current() != nullptr &&
+        Engine::UI::EventSystem::Current()->Raycast(point) != nullptr)
+        return false;
+    ItemProp* prop = field->Detector()->Pick(point);
+    if (prop == nullptr || !view.Gameplay()->CanInteractWithItem(prop->Item()))
+        return false;
+    Tap(point);
+    return true;
 }
 
 bool GameAutoplay::TryUseJoker(GameView& view)
@@ -550,12 +599,14 @@ bool GameAutoplay::TryTapItem(GameView& view)
 
 void GameAutoplay::TapButton(Engine::UI::Button* button)
 {
-    if (button == nullptr)
-        return;
-    const auto* rect = button->GetNode()->GetComponent<Engine::UI::RectTransform>();
-    if (rect == nullptr)
-        return;
-    Tap(rect->ScreenRect().Center());
+    if (button != nullptr)
+        TapRect(button->GetNode()->GetComponent<Engine::UI::RectTransform>());
+}
+
+void GameAutoplay::TapRect(const Engine::UI::RectTransform* rect)
+{
+    if (rect != nullptr)
+        Tap(rect->ScreenRect().Center());
 }
 
 void GameAutoplay::Tap(Engine::Vector2 screen)

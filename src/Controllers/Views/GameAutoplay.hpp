@@ -1,7 +1,8 @@
 #pragma once
 
 // A player made of code: it plays the levels on the real screen, one pointer press and release at
-// a time, so that every tap goes through the interface and the play field's picking. It picks
+// a time, so that every tap goes through the interface and the play field's picking. It does what
+// the tutorials show (taps the control they point at, or the item under their hand). It picks
 // items as the greedy bot does (specials first, then the bar's biggest type, then the field's most
 // plentiful one), finds where that item's prop shows on screen, and taps there; it takes a joker
 // or a paid catch-up when a player would, and taps its way through the end-of-level popups.
@@ -27,6 +28,11 @@
 namespace Engine::UI
 {
 class Button;
+class RectTransform;
+} // namespace Engine::UI
+namespace SW::UI
+{
+class GameplayTutorialOverlay;
 }
 
 namespace SW::Controllers::Views
@@ -94,7 +100,9 @@ private:
     [[nodiscard]] bool TryTapItem(GameView& view);
     [[nodiscard]] bool TryPickablePoint(GameView& view, const Models::Game::ItemPtr& item,
                                         Engine::Vector2& out) const;
+    [[nodiscard]] bool TryTapHand(GameView& view, const SW::UI::GameplayTutorialOverlay& guide);
     void TapButton(Engine::UI::Button* button);
+    void TapRect(const Engine::UI::RectTransform* rect);
     void Tap(Engine::Vector2 screen);
     static bool IsReady(const char* viewId);
 

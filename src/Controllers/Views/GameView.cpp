@@ -42,11 +42,13 @@
 #include "UI/BouncableCounter.hpp"
 #include "UI/ComboBar.hpp"
 #include "UI/GameTexts.hpp"
+#include "UI/GameplayTutorialOverlay.hpp"
 #include "UI/ItemCounterPanel.hpp"
 #include "UI/JokerButton.hpp"
 #include "UI/StorageBar.hpp"
 #include "UI/StorageSlot.hpp"
 #include "UI/TimeLabel.hpp"
+#include "UI/TutorialOverlay.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -76,6 +78,25 @@ constexpr Timeline::Feature CT_JOKER_FEATURES[4] = {Timeline::Feature::Joker_A, 
                                                     Timeline::Feature::Joker_C, Timeline::Feature::Joker_D};
 constexpr int CT_JOKER_UNLOCK_LEVELS[4] = {3, 7, 5, 9};
 constexpr Joker CT_JOKERS[4] = {Joker::A, Joker::B, Joker::C, Joker::D};
+
+struct JokerTutorial
+{
+    Timeline::Event Tutorial;
+    Models::Game::Joker Perk;
+    const char* TitleKey;
+    const char* DescriptionKey;
+    std::optional<int> Argument;
+};
+constexpr JokerTutorial CT_JOKER_TUTORIAL_TEXTS[4] = {
+    {Timeline::Event::Tutorial_Joker_A, Joker::A, "tutorial.joker_A.title",
+     "tutorial.joker_A.description.format", 3},
+    {Timeline::Event::Tutorial_Joker_B, Joker::B, "tutorial.joker_B.title", "tutorial.joker_B.description",
+     std::nullopt},
+    {Timeline::Event::Tutorial_Joker_C, Joker::C, "tutorial.joker_C.title", "tutorial.joker_C.description",
+     std::nullopt},
+    {Timeline::Event::Tutorial_Joker_D, Joker::D, "tutorial.joker_D.title",
+     "tutorial.joker_D.description.format", 10},
+};
 
 bool IsValidJoker(int raw)
 {
@@ -245,6 +266,10 @@ void GameView::Cleanup()
     m_propsByItem.clear();
     m_gameplayTutorialMoves.clear();
     m_focusedItemProp = nullptr;
+    ClosePendingGameplayTutorialIfNeeded();
+    ClosePendingPowerballTutorialIfNeeded();
+    // A joker tutorial left open by a game that ended under it would hold the next game's clock.
+    ClosePendingTutorialIfNeeded();
     if (m_gameplay != nullptr)
     {
         m_gameplayToken.Reset();
@@ -469,9 +494,8 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
                                   0.05f * static_cast<float>(i));
             RecordProp(item, prop);
         }
-        // The first-level hand-held guide opens here once in-game tutorials exist.
         if (IsTutorialMode())
-            m_gameplayTutorialMoves = items;
+            DisplayGameplayTutorial(items);
     }
     // This frame's own share, without the first props poured in during it (the pour counts those).
     const double startMilliseconds =
@@ -491,8 +515,35 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
         powerball->GetNode()->SetActive(true);
         powerball->SpawnAsTutorial(field->GetTutorialGridSpawnPosition(0, 0, 1, 1, 2.0f), true, 0.0f,
                                    Vector3{-130.0f, 60.0f, 110.0f});
-        // No powerball tutorial holds it up in front of the camera yet: it drops into the pile.
-        powerball->ToggleKinematics(false);
+        const ItemType type = powerball->Item()->Type;
+        if (DisplayPowerballTutorial(powerball))
+            Timeline::MarkTriggeredEvent(type == ItemType::Powerball_B
+                                             ? Timeline::Event::Tutorial_Powerball_B
+                                             : Timeline::Event::Tutorial_Powerball_A);
+        else
+            powerball->ToggleKinematics(false); // unexplained, it joins the pile
+    }
+
+    // The boxing glove's tutorial needs an item in the bar: one is stored at once. Only a standard
+    // item goes to the bar, so the draw is among those.
+    if (GetNextTriggeringEvent() == Timeline::Event::Tutorial_Joker_B)
+    {
+        std::vector<ItemPtr> storable;
+        for (const ItemPtr& item : m_gameplay->PlaygroundItems())
+        {
+            ItemProp* prop = nullptr;
+            if (ItemManager::GetCategory(item->Type) == ItemCategory::Standard && TryGetProp(item, prop) &&
+                m_gameplay->CanInteractWithItem(item))
+                storable.push_back(item);
+        }
+        if (!storable.empty())
+        {
+            const int index = Engine::Random::Range(0, static_cast<int>(storable.size()));
+            m_gameplay->CollectItem(storable[static_cast<std::size_t>(index)]);
+            co_await Engine::Seconds(0.5f);
+            if (generation != m_gameGeneration || m_gameplay == nullptr)
+                co_return;
+        }
     }
 
     TrackGameStart();
@@ -508,6 +559,7 @@ Engine::Routine GameView::ProcessStartEvent(GameplayStartEvent event)
     if (field != nullptr)
         field->StartForGame();
     StartTimer();
+    (void)TriggerTutorialsIfNeeded();
     co_await Engine::NextFrame();
 }
 
@@ -586,6 +638,8 @@ Engine::Routine GameView::ProcessStandardItemCollectEvent(GameplayStandardItemCo
         sequence.AppendCallback([slot] { Feedbacks::CollectItem(false, slot); });
     }
     co_await sequence;
+    if (IsTutorialMode())
+        NextMoveGameplayTutorial(event.CollectedItem);
 }
 
 Engine::Routine GameView::ProcessSpecialItemCollectEvent(GameplaySpecialItemCollectEvent event)
@@ -974,6 +1028,7 @@ void GameView::OnJokerButtonClicked(int rawJoker)
         !m_gameplay->CanUseJoker(joker))
     {
         Feedbacks::ClickUnavailable();
+        ClosePendingTutorialIfNeeded();
         return;
     }
     Feedbacks::Click();
@@ -991,6 +1046,7 @@ void GameView::OnJokerButtonClicked(int rawJoker)
         m_perkBuyHoldsGame = true;
         OpenAdditive(PerkBuyPopup::CT_VIEW_ID, joker);
     }
+    ClosePendingTutorialIfNeeded();
 }
 
 void GameView::UseJoker(Joker joker)
@@ -999,6 +1055,204 @@ void GameView::UseJoker(Joker joker)
         return;
     m_gameplay->UseJoker(joker);
     RefreshJokerButtons();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tutorials
+
+bool GameView::DisplayTutorial(Timeline::Event event)
+{
+    const JokerTutorial* tutorial = nullptr;
+    for (const JokerTutorial& candidate : CT_JOKER_TUTORIAL_TEXTS)
+        if (candidate.Tutorial == event)
+            tutorial = &candidate;
+    if (tutorial == nullptr || m_gameplay == nullptr || !m_gameplay->CanUseJoker(tutorial->Perk))
+        return false;
+    if (PendingTutorial() != nullptr)
+        return false;
+    SW::UI::JokerButton* button = JokerButtonOf(tutorial->Perk);
+    auto* target = button != nullptr ? button->GetNode()->GetComponent<Engine::UI::RectTransform>() : nullptr;
+    if (m_tutorialTemplate == nullptr || target == nullptr)
+    {
+        Log::Error(Engine::LogTag::SW, "the game view has no tutorial overlay or joker button: the joker "
+                                       "tutorial is not shown");
+        return false;
+    }
+    auto* overlay = m_tutorialTemplate->Instantiate<SW::UI::TutorialOverlay>(GetNode());
+    if (overlay == nullptr)
+    {
+        Log::Error(Engine::LogTag::SW, "the tutorial overlay template makes no TutorialOverlay");
+        return false;
+    }
+    const std::string title = SW::UI::GameTexts::Get(tutorial->TitleKey);
+    const std::string description =
+        tutorial->Argument ? SW::UI::GameTexts::Format(tutorial->DescriptionKey, *tutorial->Argument)
+                           : SW::UI::GameTexts::Get(tutorial->DescriptionKey);
+    const std::uint64_t generation = m_gameGeneration;
+    std::weak_ptr<Engine::Node> self = GetNode()->WeakFromThis();
+    auto sameGame = [this, self, generation]
+    {
+        const auto node = self.lock();
+        return node != nullptr && !node->IsDestroyed() && generation == m_gameGeneration;
+    };
+    overlay->Open(
+        title, description, target, true,
+        [this, sameGame]
+        {
+            if (sameGame())
+                m_timerPause = true;
+        },
+        [this, sameGame, event]
+        {
+            Timeline::MarkTriggeredEvent(event);
+            // The purchase popup the joker opened holds the game on its own until it closes.
+            if (sameGame() && !m_perkBuyHoldsGame)
+                m_timerPause = false;
+        });
+    m_pendingTutorial = RefOf(overlay);
+    return true;
+}
+
+bool GameView::TriggerTutorialsIfNeeded(std::optional<Timeline::Event> event)
+{
+    if (event)
+        return Timeline::MustTriggerEvent(*event) && DisplayTutorial(*event);
+    for (Timeline::Event candidate : CT_JOKER_TUTORIALS)
+        if (Timeline::MustTriggerEvent(candidate) && DisplayTutorial(candidate))
+            return true;
+    return false;
+}
+
+std::optional<Timeline::Event> GameView::GetNextTriggeringEvent() const
+{
+    for (Timeline::Event candidate : CT_JOKER_TUTORIALS)
+        if (Timeline::MustTriggerEvent(candidate))
+            return candidate;
+    return std::nullopt;
+}
+
+void GameView::ClosePendingTutorialIfNeeded()
+{
+    if (SW::UI::TutorialOverlay* overlay = PendingTutorial())
+        overlay->Close();
+    m_pendingTutorial = {};
+}
+
+void GameView::DisplayGameplayTutorial(const std::vector<ItemPtr>& items)
+{
+    ClosePendingGameplayTutorialIfNeeded();
+    // One type after the other, each in the order the level lists it: three taps make a merge.
+    m_gameplayTutorialMoves = items;
+    std::stable_sort(m_gameplayTutorialMoves.begin(), m_gameplayTutorialMoves.end(),
+                     [](const ItemPtr& a, const ItemPtr& b) { return a->Type < b->Type; });
+    Engine::Vector2 position;
+    if (m_gameplayTutorialMoves.empty() ||
+        !TryGetItemPositionInScreenspace(m_gameplayTutorialMoves.front(), position))
+        return;
+    if (m_gameplayTutorialTemplate == nullptr)
+    {
+        Log::Error(Engine::LogTag::SW,
+                   "the game view has no gameplay tutorial overlay: the first level is not guided");
+        return;
+    }
+    auto* overlay = m_gameplayTutorialTemplate->Instantiate<SW::UI::GameplayTutorialOverlay>(GetNode());
+    if (overlay == nullptr)
+    {
+        Log::Error(Engine::LogTag::SW, "the gameplay tutorial template makes no GameplayTutorialOverlay");
+        return;
+    }
+    overlay->Open(position, {}, {});
+    m_gameplayTutorialOverlay = RefOf(overlay);
+}
+
+void GameView::NextMoveGameplayTutorial(const ItemPtr& collectedItem)
+{
+    std::erase(m_gameplayTutorialMoves, collectedItem);
+    SW::UI::GameplayTutorialOverlay* overlay = GameplayTutorial();
+    if (overlay == nullptr)
+        return;
+    Engine::Vector2 position;
+    if (!m_gameplayTutorialMoves.empty() &&
+        TryGetItemPositionInScreenspace(m_gameplayTutorialMoves.front(), position))
+        overlay->NextMove(position);
+    else
+        ClosePendingGameplayTutorialIfNeeded();
+}
+
+void GameView::ClosePendingGameplayTutorialIfNeeded()
+{
+    if (SW::UI::GameplayTutorialOverlay* overlay = GameplayTutorial())
+        overlay->Close();
+    m_gameplayTutorialOverlay = {};
+}
+
+bool GameView::DisplayPowerballTutorial(ItemProp* prop)
+{
+    if (prop == nullptr || !prop->Item())
+        return false;
+    const char* title = nullptr;
+    std::string description;
+    switch (prop->Item()->Type)
+    {
+    case ItemType::Powerball_A:
+        title = "booster.A.title";
+        description = SW::UI::GameTexts::Format("tutorial.booster_A.description.format", 3);
+        break;
+    case ItemType::Powerball_B:
+        title = "booster.B.title";
+        description = SW::UI::GameTexts::Format("tutorial.booster_B.description.format", 30);
+        break;
+    default:
+        return false;
+    }
+    if (m_gameplayTutorialTemplate == nullptr)
+    {
+        Log::Error(Engine::LogTag::SW,
+                   "the game view has no gameplay tutorial overlay: the powerball is not explained");
+        return false;
+    }
+    // It stays where it was dropped, in front of the camera, until it is tapped.
+    prop->ToggleKinematics(true);
+    const Engine::Vector2 position = GetItemPropPositionInScreenspace(*prop);
+    auto* overlay = m_gameplayTutorialTemplate->Instantiate<SW::UI::GameplayTutorialOverlay>(GetNode());
+    if (overlay == nullptr)
+    {
+        Log::Error(Engine::LogTag::SW, "the gameplay tutorial template makes no GameplayTutorialOverlay");
+        return false;
+    }
+    overlay->OpenWithBubble(SW::UI::GameTexts::Get(title), description, position, {}, {});
+    m_powerballTutorialOverlay = RefOf(overlay);
+    return true;
+}
+
+void GameView::ClosePendingPowerballTutorialIfNeeded()
+{
+    if (SW::UI::GameplayTutorialOverlay* overlay = PowerballTutorial())
+        overlay->Close();
+    m_powerballTutorialOverlay = {};
+}
+
+bool GameView::TryGetItemPositionInScreenspace(const ItemPtr& item, Engine::Vector2& out) const
+{
+    out = {};
+    ItemProp* prop = nullptr;
+    if (!TryGetProp(item, prop))
+        return false;
+    out = GetItemPropPositionInScreenspace(*prop);
+    return true;
+}
+
+Engine::Vector2 GameView::GetItemPropPositionInScreenspace(const ItemProp& prop) const
+{
+    PlaygroundManager* field = PlaygroundManager::Instance();
+    const auto* rect = GetNode()->GetComponent<Engine::UI::RectTransform>();
+    if (field == nullptr || rect == nullptr)
+        return {};
+    const Engine::Vector2 screen = field->WorldToScreen(prop.GetNode()->Position());
+    // ScreenToLocal answers from the pivot; the overlays place from the middle.
+    const Engine::Vector2 local = rect->ScreenToLocal(screen);
+    const Engine::Vector2 size = rect->Size();
+    return {local.x - (0.5f - rect->Pivot().x) * size.x, local.y - (0.5f - rect->Pivot().y) * size.y};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1153,6 +1407,9 @@ Engine::Routine GameView::ProcessStopEvent(GameplayStopEvent event)
     if (PlaygroundManager* field = PlaygroundManager::Instance())
         field->StopForGame();
     StopTimer(false);
+    ClosePendingGameplayTutorialIfNeeded();
+    ClosePendingPowerballTutorialIfNeeded();
+    ClosePendingTutorialIfNeeded();
     const std::uint64_t generation = m_gameGeneration;
     const GameResult& results = event.Results;
     switch (event.Reason)

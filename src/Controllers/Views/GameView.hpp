@@ -9,6 +9,7 @@
 // Input goes the other way: picks of the play field become CollectItem, joker buttons UseJoker, the
 // countdown routine ConsumeRemainingTimeTick once per second. The view is built by GameViewTemplate.
 
+#include "Appendix/Timeline.hpp"
 #include "Controllers/Game/MainGameplayController.hpp"
 #include "Controllers/Game/PerkPresenter.hpp"
 #include "Controllers/Game/PickingDetector.hpp"
@@ -16,6 +17,7 @@
 #include "Engine/Core/Event.hpp"
 #include "Engine/Core/Routine.hpp"
 #include "Engine/Scene/Component.hpp"
+#include "Engine/Scene/Node.hpp"
 #include "Engine/Tween/Sequence.hpp"
 #include "Framework/UI/BaseView.hpp"
 #include "Framework/UI/UIManager.hpp"
@@ -31,6 +33,10 @@
 #include <optional>
 #include <vector>
 
+namespace Engine
+{
+class NodeTemplate;
+}
 namespace Engine::UI
 {
 class Button;
@@ -43,8 +49,10 @@ class ComboBar;
 class ItemCounterPanel;
 class JokerButton;
 class BouncableCounter;
+class GameplayTutorialOverlay;
 class StorageBar;
 class TimeLabel;
+class TutorialOverlay;
 } // namespace SW::UI
 
 namespace SW::Controllers::Game
@@ -93,6 +101,9 @@ public:
     Engine::Node* m_freezeSnowVFX = nullptr;
     Engine::Node* m_freezeOverlay = nullptr;
     Engine::UI::Button* m_pauseButton = nullptr;
+    // A joker explained over its button; the hand of the first level and of the powerball.
+    std::shared_ptr<Engine::NodeTemplate> m_tutorialTemplate;
+    std::shared_ptr<Engine::NodeTemplate> m_gameplayTutorialTemplate;
     // Combo duration in seconds by combo factor.
     Engine::AnimationCurve m_comboFactorTimeCurve;
 
@@ -111,6 +122,29 @@ public:
     void UseJoker(Models::Game::Joker joker);
     void SetupJokerButtons();
     void HandleGameOverTracking(const Models::Game::GameResult& results);
+
+    // --- tutorials
+    // The joker tutorials in the order they are offered at a level start.
+    static constexpr Appendix::Timeline::Event CT_JOKER_TUTORIALS[4] = {
+        Appendix::Timeline::Event::Tutorial_Joker_A, Appendix::Timeline::Event::Tutorial_Joker_B,
+        Appendix::Timeline::Event::Tutorial_Joker_C, Appendix::Timeline::Event::Tutorial_Joker_D};
+    // Opens the joker tutorial of `event` over its button; false for another event, a joker that
+    // cannot be used now, or a tutorial already open.
+    bool DisplayTutorial(Appendix::Timeline::Event event);
+    // Without an event: the first due joker tutorial that can be shown, if any; with one: that one.
+    bool TriggerTutorialsIfNeeded(std::optional<Appendix::Timeline::Event> event = std::nullopt);
+    std::optional<Appendix::Timeline::Event> GetNextTriggeringEvent() const;
+    void ClosePendingTutorialIfNeeded();
+    // The first level's guide: the hand on the first of `items` sorted by type.
+    void DisplayGameplayTutorial(const std::vector<ItemPtr>& items);
+    void NextMoveGameplayTutorial(const ItemPtr& collectedItem);
+    void ClosePendingGameplayTutorialIfNeeded();
+    // The powerball held in front of the camera with its explanation; false for another item.
+    bool DisplayPowerballTutorial(ItemProp* prop);
+    void ClosePendingPowerballTutorialIfNeeded();
+    // Where an item shows, as an anchored position from the middle of the view (false without a prop).
+    [[nodiscard]] bool TryGetItemPositionInScreenspace(const ItemPtr& item, Engine::Vector2& out) const;
+    Engine::Vector2 GetItemPropPositionInScreenspace(const ItemProp& prop) const;
 
     // --- timer
     void StartTimer();
@@ -136,6 +170,11 @@ public:
     // No event is waiting and the loop is idle (between presentations).
     bool IsEventQueueIdle() const { return m_eventQueue.empty() && !m_processing; }
     bool IsTutorialMode() const;
+    // The open tutorials (null when none).
+    SW::UI::TutorialOverlay* PendingTutorial() const { return m_pendingTutorial.Get(); }
+    SW::UI::GameplayTutorialOverlay* GameplayTutorial() const { return m_gameplayTutorialOverlay.Get(); }
+    SW::UI::GameplayTutorialOverlay* PowerballTutorial() const { return m_powerballTutorialOverlay.Get(); }
+    const std::vector<ItemPtr>& GameplayTutorialMoves() const { return m_gameplayTutorialMoves; }
     SW::UI::JokerButton* JokerButtonOf(Models::Game::Joker joker) const;
     std::size_t PropCount() const { return m_propsByItem.size(); }
     // CPU milliseconds the last start event took to create and throw every prop, over the frames of
@@ -149,7 +188,7 @@ public:
     void TrackPerkUse(Models::Game::Joker joker) override;
     void TrackPerkUse(Models::Game::Booster booster) override;
     void TrackPerkUse(Models::Game::Powerball powerball) override;
-    void ClosePowerballTutorial() override {}
+    void ClosePowerballTutorial() override { ClosePendingPowerballTutorialIfNeeded(); }
     [[nodiscard]] bool TryGetProp(const ItemPtr& item, ItemProp*& out) const override;
     void DeleteItem(ItemProp* prop) override;
     [[nodiscard]] bool TryGetSlotPosition(int index, Engine::Vector3& out) const override;
@@ -216,9 +255,27 @@ private:
     void ResizePickingArea();
     void ShowLoading(bool show);
 
+    // An overlay that may have destroyed itself.
+    template <typename T> struct OverlayRef
+    {
+        T* Overlay = nullptr;
+        std::weak_ptr<Engine::Node> Node;
+        T* Get() const
+        {
+            const auto node = Node.lock();
+            return node != nullptr && !node->IsDestroyed() ? Overlay : nullptr;
+        }
+    };
+    template <typename T> static OverlayRef<T> RefOf(T* overlay)
+    {
+        return overlay != nullptr ? OverlayRef<T>{overlay, overlay->GetNode()->WeakFromThis()}
+                                  : OverlayRef<T>{};
+    }
+
     // --- run-time state
     std::optional<Models::Game::Level> m_level;
     Models::Game::GameParams m_gameParams;
+    OverlayRef<SW::UI::TutorialOverlay> m_pendingTutorial;
     std::unique_ptr<Controllers::Game::MainGameplayController> m_gameplay;
     bool m_timerPause = false;
     // The perk purchase popup was opened by a joker and holds this game; only then does its
@@ -236,7 +293,9 @@ private:
         std::weak_ptr<Engine::Node> Node;
     };
     std::map<ItemPtr, PropRef> m_propsByItem;
+    OverlayRef<SW::UI::GameplayTutorialOverlay> m_gameplayTutorialOverlay;
     std::vector<ItemPtr> m_gameplayTutorialMoves;
+    OverlayRef<SW::UI::GameplayTutorialOverlay> m_powerballTutorialOverlay;
 
     std::unique_ptr<Controllers::Game::PerkPresenter> m_perks;
     // Bumped by every Cleanup: answers and routines of an older game see they are stale.

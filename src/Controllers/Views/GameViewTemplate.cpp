@@ -16,6 +16,7 @@
 #include "Models/Game/Joker.hpp"
 #include "UI/BouncableCounter.hpp"
 #include "UI/ComboBar.hpp"
+#include "UI/GameplayTutorialOverlay.hpp"
 #include "UI/HudIcons.hpp"
 #include "UI/ItemCounter.hpp"
 #include "UI/ItemCounterPanel.hpp"
@@ -23,6 +24,7 @@
 #include "UI/StorageBar.hpp"
 #include "UI/StorageSlot.hpp"
 #include "UI/TimeLabel.hpp"
+#include "UI/TutorialOverlay.hpp"
 #include "UI/UIBuilder.hpp"
 
 #include <memory>
@@ -367,6 +369,10 @@ GameView* GameViewTemplate::Build(Node* parent)
     BuildFreeze(root, view);
     view->m_loadingOverlay = BuildLoadingOverlay(root);
     view->m_gameAnimator = Controllers::Game::GameAnimator::Create(hud);
+    static const auto tutorial = SW::UI::TutorialOverlay::CreateTemplate();
+    static const auto gameplayTutorial = SW::UI::GameplayTutorialOverlay::CreateTemplate();
+    view->m_tutorialTemplate = tutorial;
+    view->m_gameplayTutorialTemplate = gameplayTutorial;
     return view;
 }
 

@@ -91,6 +91,7 @@ TEST_F(GameSceneTest, TheTornadoThrowsTheFieldsItemsUpwards)
 {
     // A level of the shipped curve with a pile big enough to measure.
     RaiseReachedLevel(30);
+    SkipTutorials();
     Norva::Features::Economy::Wallet::Set(1, WalletCurrency::Jokers_C, true);
     ASSERT_TRUE(StartLevel(30));
     std::map<ItemProp*, float> startY, topY, topSpeed;

@@ -7,6 +7,7 @@
 
 #include "Appendix/API.hpp"
 #include "Appendix/Player.hpp"
+#include "Appendix/Timeline.hpp"
 #include "Controllers/Game/ItemProp.hpp"
 #include "Controllers/Game/PickingDetector.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
@@ -146,6 +147,16 @@ protected:
     {
         while (SW::Appendix::Player::GetReachedLevel() < level)
             SW::Appendix::Player::ReachNextLevel();
+    }
+    // Every joker, booster and powerball tutorial counts as shown: a test of something else plays
+    // on a board no tutorial covers.
+    static void SkipTutorials()
+    {
+        using Event = SW::Appendix::Timeline::Event;
+        for (Event event : {Event::Tutorial_Joker_A, Event::Tutorial_Joker_B, Event::Tutorial_Joker_C,
+                            Event::Tutorial_Joker_D, Event::Tutorial_Booster_A, Event::Tutorial_Booster_B,
+                            Event::Tutorial_Powerball_A, Event::Tutorial_Powerball_B})
+            SW::Appendix::Timeline::MarkTriggeredEvent(event);
     }
 
     GameView& Game() { return *m_refs.Game; }

@@ -18,11 +18,14 @@
 #include "UI/BoosterButton.hpp"
 #include "UI/BoosterFragment.hpp"
 #include "UI/BouncableCounter.hpp"
+#include "UI/Bubble.hpp"
 #include "UI/ComboBar.hpp"
 #include "UI/GameTexts.hpp"
+#include "UI/GameplayTutorialOverlay.hpp"
 #include "UI/ItemCounterPanel.hpp"
 #include "UI/JokerButton.hpp"
 #include "UI/StorageBar.hpp"
+#include "UI/Textable.hpp"
 #include "UI/TimeLabel.hpp"
 
 #include <SDL.h>
@@ -157,6 +160,7 @@ TEST_F(GameViewTest, TheMergeOfATapIsPresentedAfterItsSlideIntoTheSlot)
 TEST_F(GameViewTest, AJokerWithoutStockHoldsTheClockAndOffersAPack)
 {
     RaiseReachedLevel(3);
+    SkipTutorials();
     SetBalance(WalletCurrency::Jokers_A, 0);
     ASSERT_TRUE(StartLevel(4));
     auto& game = *Game().Gameplay();
@@ -182,6 +186,7 @@ TEST_F(GameViewTest, AJokerWithoutStockHoldsTheClockAndOffersAPack)
 TEST_F(GameViewTest, AJokerWithStockSpendsExactlyOneUnit)
 {
     RaiseReachedLevel(3);
+    SkipTutorials();
     SetBalance(WalletCurrency::Jokers_A, 2);
     ASSERT_TRUE(StartLevel(4));
     int jokerEvents = 0;
@@ -202,6 +207,7 @@ TEST_F(GameViewTest, AJokerWithStockSpendsExactlyOneUnit)
 TEST_F(GameViewTest, JokerDHoldsTheClockForTenSeconds)
 {
     RaiseReachedLevel(9);
+    SkipTutorials();
     SetBalance(WalletCurrency::Jokers_D, 1);
     ASSERT_TRUE(StartLevel(10));
     auto& game = *Game().Gameplay();
@@ -350,6 +356,7 @@ TEST_F(GameViewTest, BoostersChosenBeforeTheLevelComeHalfASecondApartAfterTheSta
 TEST_F(GameViewTest, TheStartPoursTheItemsInOverFramesWithinItsFirstSecond)
 {
     RaiseReachedLevel(20);
+    SkipTutorials();
     double startBegan = -1.0;
     auto token = GameView::OnEventPresented.Subscribe(
         [&](std::string_view name, bool finished)
@@ -400,6 +407,7 @@ TEST_F(GameViewTest, OpeningTheGameWithoutGameParametersGoesToMain)
 TEST_F(GameViewTest, BuyingAJokerPackWithExactlyItsPriceResumesTheLevel)
 {
     RaiseReachedLevel(7);
+    SkipTutorials();
     SetBalance(WalletCurrency::Jokers_B, 0);
     SetBalance(WalletCurrency::Coins, 120);
     ASSERT_TRUE(StartLevel(8));
@@ -456,6 +464,7 @@ TEST_F(GameViewTest, ThePausePopupsResumeAndCloseButtonsBothResumeTheHeldLevel)
 TEST_F(GameViewTest, APerkPackOfferedOverTheLosePopupLeavesTheLostLevelStopped)
 {
     RaiseReachedLevel(10);
+    SkipTutorials();
     SetBalance(WalletCurrency::Boosters_A, 0);
     SetBalance(WalletCurrency::Coins, 0);
     ASSERT_TRUE(StartLevel(10));
@@ -706,6 +715,7 @@ TEST_F(GameViewFieldTest, ALevelsPileShowsInsideTheBoxAndUnderNoWidget)
     for (int rank : {4, 30})
     {
         RaiseReachedLevel(rank);
+        SkipTutorials();
         ASSERT_TRUE(StartLevel(rank)) << rank;
         Run(4.0);
         std::vector<ItemProp*> props;
@@ -755,6 +765,7 @@ TEST_F(GameViewFieldTest, ItemsAFullBarsCatchUpSendsBackLandWhereTheyCanBeTapped
 TEST_F(GameViewFieldTest, TheBoxingGloveDropsItsItemWhereItCanBeTapped)
 {
     RaiseReachedLevel(7);
+    SkipTutorials();
     SetBalance(WalletCurrency::Jokers_B, 6);
     ASSERT_TRUE(StartLevel(8));
     auto& game = *Game().Gameplay();
@@ -800,25 +811,71 @@ TEST_F(GameViewFieldTest, TheBoxingGloveDropsItsItemWhereItCanBeTapped)
     }
 }
 
-TEST_F(GameViewFieldTest, ThePowerballOfThePowerballTutorialDropsIntoThePile)
+TEST_F(GameViewFieldTest, ThePowerballOfItsTutorialWaitsASecondThenHangsInSightWithItsBubbleUntilTapped)
 {
+    using SW::Appendix::Timeline;
     RaiseReachedLevel(24);
-    ASSERT_TRUE(
-        SW::Appendix::Timeline::MustTriggerEvent(SW::Appendix::Timeline::Event::Tutorial_Powerball_A));
-    ASSERT_TRUE(StartLevel(24));
-    Run(3.0);
+    for (Timeline::Event joker : GameView::CT_JOKER_TUTORIALS)
+        Timeline::MarkTriggeredEvent(joker);
+    ASSERT_TRUE(Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Powerball_A));
+    double startedAt = -1.0;
+    auto token = GameView::OnEventPresented.Subscribe(
+        [&](std::string_view name, bool finished)
+        {
+            if (name == "GameplayStartEvent" && !finished)
+                startedAt = Engine::Time::GameTime();
+        });
+    m_refs.UI->OpenView(GameView::CT_VIEW_ID, SW::Models::Game::GameParams(Gameplay::Main, {}, 24, true, {}));
+    // Hidden through the start's first second, until its tutorial holds it up.
     ItemProp* powerball = nullptr;
-    for (const ItemPtr& item : Game().Gameplay()->PlaygroundItems())
-        if (item->Type == ItemType::Powerball_A && (powerball = PropOf(item)) != nullptr)
-            break;
+    bool shownEarly = false;
+    ASSERT_TRUE(RunUntil(
+        [&]
+        {
+            if (Game().Gameplay() != nullptr && powerball == nullptr)
+                for (const ItemPtr& item : Game().Gameplay()->PlaygroundItems())
+                    if (item->Type == ItemType::Powerball_A && (powerball = PropOf(item)) != nullptr)
+                        break;
+            if (Game().PowerballTutorial() != nullptr)
+                return true;
+            shownEarly = shownEarly || (powerball != nullptr && powerball->GetNode()->ActiveInHierarchy());
+            return false;
+        },
+        15.0));
     ASSERT_NE(powerball, nullptr) << "the level holds no powerball A";
+    EXPECT_FALSE(shownEarly) << "the powerball showed before its drop";
+    ASSERT_GE(startedAt, 0.0);
+    EXPECT_GE(Engine::Time::GameTime() - startedAt, 1.0);
+    // Marked as soon as it opens; the clock is not held for it.
+    EXPECT_FALSE(Timeline::MustTriggerEvent(Timeline::Event::Tutorial_Powerball_A));
+    ASSERT_TRUE(RunUntil([&] { return Game().IsTimerRunning(); }, 3.0));
+    Run(3.0);
+    EXPECT_FALSE(Game().IsTimerPaused());
+    SW::UI::GameplayTutorialOverlay* tutorial = Game().PowerballTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(tutorial->HasBubble());
+    EXPECT_EQ(tutorial->m_bubble->m_titleLabel->m_labels[0]->GetText(),
+              SW::UI::GameTexts::Get("booster.A.title"));
+
+    // Held where it was dropped, over the pile, in sight and under the hand.
     EXPECT_TRUE(powerball->GetNode()->ActiveInHierarchy());
-    EXPECT_TRUE(powerball->MustBeInPlayground()) << "it still hangs in the air";
-    const Engine::Vector3 p = powerball->GetNode()->Position() - m_refs.Field->BoxBottomCenter();
-    EXPECT_LT(p.y, 2.0f) << "it did not come down onto the pile";
+    const Engine::Vector3 held = m_refs.Field->GetTutorialGridSpawnPosition(0, 0, 1, 1, 2.0f);
+    EXPECT_LT((powerball->GetNode()->Position() - held).Magnitude(), 0.01f)
+        << "it fell from where it was held";
     const std::string why = OutOfSight(powerball);
     EXPECT_TRUE(why.empty()) << why;
-    EXPECT_TRUE(TapPoint(powerball).has_value());
+    const Engine::Vector2 hand = tutorial->HandTarget();
+    const Engine::Vector2 shown = Game().GetItemPropPositionInScreenspace(*powerball);
+    EXPECT_NEAR(hand.x, shown.x, 1.0f);
+    EXPECT_NEAR(hand.y, shown.y, 1.0f);
+
+    // Tapped, it fires, and its tutorial goes.
+    const ItemPtr item = powerball->Item();
+    const auto point = TapPoint(powerball);
+    ASSERT_TRUE(point.has_value()) << "the held powerball cannot be tapped";
+    Tap(*point);
+    ASSERT_TRUE(RunUntil([&] { return Game().PowerballTutorial() == nullptr; }, 3.0));
+    EXPECT_FALSE(InField(*Game().Gameplay(), item));
 }
 
 TEST_F(GameViewFieldTest, TheTutorialGridFitsTheBox)

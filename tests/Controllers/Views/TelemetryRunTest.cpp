@@ -154,9 +154,13 @@ TEST_F(TelemetryRunTest, AutoplayedLevelsAndAnEarlierCrashReachTheServer)
     EXPECT_EQ(run.Log.find("error: "), std::string::npos) << run.Log;
     EXPECT_EQ(run.Log.find(CT_TOKEN), std::string::npos);
 
-    EXPECT_EQ(Events("firebase_analytics"),
-              (std::vector<std::string>{"level_start 1", "level_end 1", "level_start 2", "level_end 2",
-                                        "level_start 3", "level_end 3"}));
+    // The levels' own events, in order (the bot may also spend coins or take a joker on the way).
+    std::vector<std::string> levels;
+    for (const std::string& event : Events("firebase_analytics"))
+        if (event.rfind("level_", 0) == 0)
+            levels.push_back(event);
+    EXPECT_EQ(levels, (std::vector<std::string>{"level_start 1", "level_end 1", "level_start 2",
+                                                "level_end 2", "level_start 3", "level_end 3"}));
     EXPECT_EQ(
         Column(m_dir / "server.db",
                "SELECT DISTINCT json_extract(parameters, '$.success') || ' ' || json_extract(parameters, "
