@@ -151,15 +151,20 @@ WeeklyChallengeBadge* WeeklyChallengeBadge::Create(Engine::Node* parent, Engine:
     UIBuilder texts = row.Item("Texts", -1, size.y * 0.8f, 1, -1).AsColumn(6);
     texts.Item("Title", -1, size.y * 0.26f, 1, -1)
         .Text("weekly.badge.title", size.y * 0.2f, UISkin::OnColor, Engine::UI::TextAnchor::MiddleLeft);
-    UIBuilder bar = texts.Item("Progress", -1, size.y * 0.24f, 1, -1);
+    // The bar has its width from the start (what the row leaves between the item and the reward),
+    // so that its fill is right on the first refresh; the fill stands on its left end.
+    const float barHeight = size.y * 0.24f;
+    const float barWidth = size.x - 24 * 2 - 20 * 2 - size.y * 0.75f - size.y * 0.7f;
+    UIBuilder bar = texts.Item("Progress", barWidth, barHeight);
     bar.Fill(UISkin::TrackDark, UIBuilder::Shape::Small);
-    UIBuilder barFill = bar.Child("Fill", 4, 4, 4, 4);
+    UIBuilder barFill = bar.Place("Fill", {0, 0.5f}, {barHeight - 8, barHeight - 8}, {4, 0});
     barFill.Fill(UISkin::Gold, UIBuilder::Shape::Small);
-    barFill.Rect()->SetAnchors({0, 0}, {0, 1});
-    barFill.Rect()->SetPivot({0, 0.5f});
     auto* progress = bar.Node()->AddComponent<LinearProgressBar>();
     progress->m_contentBar = barFill.Rect();
     progress->m_outerBar = bar.Rect();
+    progress->m_leftMargin = 4;
+    progress->m_rightMargin = 4;
+    progress->m_minWidth = barHeight - 8;
     progress->m_showCompleteCheck = false;
     badge->m_progressBar = progress;
     badge->m_progressLabel = bar.Child("Label").Value(size.y * 0.17f, UISkin::OnColor);

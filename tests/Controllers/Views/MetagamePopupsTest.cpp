@@ -1,6 +1,7 @@
 // The home screen's metagame on the program's own scene, through scripted taps: which popup or
 // reward overlay each badge opens, the daily gift's week, the weekly ladder, and claims booked once
 // on a save that tumble-profile advanced.
+#include "Appendix/ConnectivityChecker.hpp"
 #include "Controllers/Views/CoinChallengePopup.hpp"
 #include "Controllers/Views/DailyGiftPopup.hpp"
 #include "Controllers/Views/GameViewFixture.hpp"
@@ -13,12 +14,14 @@
 #include "Engine/Core/Json.hpp"
 #include "Engine/Platform/Reachability.hpp"
 #include "Engine/Scene/SceneManager.hpp"
+#include "Engine/UI/CanvasGroup.hpp"
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/ModelImage.hpp"
 #include "Engine/UI/ScrollRect.hpp"
 #include "Features/Chests/LevelChestLedger.hpp"
 #include "Features/Chests/StarChestLedger.hpp"
 #include "Features/CoinChallenge/CoinChallengeLedger.hpp"
+#include "Features/CrownAssist/CrownAssistLedger.hpp"
 #include "Features/DailyGift/DailyGiftLedger.hpp"
 #include "Features/Economy/RewardCollection.hpp"
 #include "Features/Economy/Wallet.hpp"
@@ -29,6 +32,7 @@
 #include "Framework/UI/ViewAnimationPlayer.hpp"
 #include "Models/Game/GameResult.hpp"
 #include "UI/CountdownFormat.hpp"
+#include "UI/CrownBadge.hpp"
 #include "UI/CurrencyCounter.hpp"
 #include "UI/DailyGiftButton.hpp"
 #include "UI/LifeCounter.hpp"
@@ -552,6 +556,38 @@ TEST_F(MetagamePopupsTest, AFullWeeklyStepLeavesTheBadgeInTheWeeklyOverlayAndIsP
     EXPECT_EQ(Wallet::GetBalance(Currency::Coins), coins + reward);
     EXPECT_TRUE(Home().m_weeklyChallengeBadge->m_rewardRoot->ActiveSelf())
         << "the next step's reward is in place";
+}
+
+TEST_F(MetagamePopupsTest, TheCrownShinesFromTheFirstWinOfAStreakAndTheWeeklyBadgeTellsWhenItIsOffline)
+{
+    OpenHome();
+    SW::UI::CrownBadge* crown = Home().m_crownBadge;
+    ASSERT_TRUE(crown->GetNode()->ActiveSelf()) << "the crown assist is open at level 40";
+    struct Case
+    {
+        int Wins;
+        int Tier;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 1}, Case{4, 3}})
+    {
+        SCOPED_TRACE(c.Wins);
+        CrownAssistLedger::TrackPlayedLevel(false, true);
+        for (int i = 0; i < c.Wins; ++i)
+            CrownAssistLedger::TrackPlayedLevel(true, true);
+        crown->Refresh();
+        EXPECT_EQ(crown->ShownTier(), c.Tier);
+        EXPECT_EQ(crown->m_picture->GetNode()->ActiveSelf(), c.Tier > 0);
+        EXPECT_EQ(crown->PlaysEffects(), c.Tier > 0);
+    }
+
+    SW::UI::WeeklyChallengeBadge* weekly = Home().m_weeklyChallengeBadge;
+    SW::Appendix::ConnectivityChecker::OnReachabilityChanged(Engine::NetworkReachability::NotReachable);
+    EXPECT_TRUE(weekly->m_offlineOverlay->ActiveSelf());
+    EXPECT_FLOAT_EQ(weekly->m_canvasGroup->Alpha, 0.2f);
+    SW::Appendix::ConnectivityChecker::OnReachabilityChanged(
+        Engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+    EXPECT_FALSE(weekly->m_offlineOverlay->ActiveSelf());
+    EXPECT_FLOAT_EQ(weekly->m_canvasGroup->Alpha, 1.0f);
 }
 
 TEST_F(MetagamePopupsTest, TheCoinChallengeCountsDownItsWeekendAndThenSaysItIsOver)
