@@ -1,5 +1,6 @@
 #include "Engine/Physics/PhysicsWorld.hpp"
 
+#include "Engine/Physics/BoxBoxAlgorithm.hpp"
 #include "Engine/Physics/WorldCore.hpp"
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -21,6 +22,11 @@ WorldCore::WorldCore(const PhysicsSettings& settings)
         BoxSphere->m_swapped = true;
         Dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, SphereBox.get());
         Dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, BoxSphere.get());
+    }
+    if (settings.RememberSeparatingAxes)
+    {
+        BoxBox = std::make_unique<BoxBoxAlgorithm::CreateFunc>();
+        Dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, BoxBox.get());
     }
     if (settings.SweepAndPrune)
     {
@@ -71,6 +77,7 @@ PhysicsSettings PhysicsWorld::PileSettings()
     s.SolverIterations = 4;
     s.SweepAndPrune = true;
     s.ContactBreakingThreshold = 0.01f;
+    s.RememberSeparatingAxes = true;
     s.SleepDelay = 1.0f;
     // Each item rests on its own a quarter second after it has slowed below half a unit a second
     // and a turn in four seconds (half a pixel a frame on the phone's screen): a pile's settled

@@ -28,6 +28,8 @@ struct PhysicsSettings
     bool SplitImpulse = true;
     // Bullet's implicit gyroscopic term on every dynamic body.
     bool GyroscopicForces = true;
+    // Box pairs remember the axis that kept them apart (BoxBoxAlgorithm): the same contacts, cheaper.
+    bool RememberSeparatingAxes = false;
     // Bullet sleeps a pile only as a whole, when every body in touch with another is slow. With a
     // delay above 0 each body also rests on its own once it has been slower than these for that
     // long: it holds still like a wall until something near it moves faster than these, it is
