@@ -31,7 +31,8 @@ WorldCore::WorldCore(const PhysicsSettings& settings)
     if (settings.SweepAndPrune)
     {
         const float e = settings.WorldHalfExtent;
-        Broadphase = std::make_unique<btAxisSweep3>(btVector3(-e, -e, -e), btVector3(e, e, e), 16384);
+        Broadphase = std::make_unique<btAxisSweep3>(btVector3(-e, -e, -e), btVector3(e, e, e), 16384, nullptr,
+                                                    !settings.SweepAndPruneRayTree);
     }
     else
     {
@@ -78,6 +79,8 @@ PhysicsSettings PhysicsWorld::PileSettings()
     s.SweepAndPrune = true;
     s.ContactBreakingThreshold = 0.01f;
     s.RememberSeparatingAxes = true;
+    // A pick casts a ray or two; the pile's bodies move every step.
+    s.SweepAndPruneRayTree = false;
     s.SleepDelay = 1.0f;
     // Each item rests on its own a quarter second after it has slowed below half a unit a second
     // and a turn in four seconds (half a pixel a frame on the phone's screen): a pile's settled

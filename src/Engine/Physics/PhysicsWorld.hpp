@@ -23,6 +23,9 @@ struct PhysicsSettings
     // Bullet's own defaults: a dynamic tree broadphase, 0.02 contact breaking threshold.
     bool SweepAndPrune = false;
     float WorldHalfExtent = 200.0f; // bounds of the sweep-and-prune broadphase
+    // Bullet's sweep and prune keeps a bounds tree beside it for ray casts, updated with every moving
+    // body; without it a ray tests every body's bounds.
+    bool SweepAndPruneRayTree = true;
     float ContactBreakingThreshold = 0.02f;
     // Pushes bodies apart by position rather than velocity, so overlaps do not fling them.
     bool SplitImpulse = true;
