@@ -18,6 +18,7 @@ set(TUMBLE_GAMEVIEW_SOURCES
   Controllers/Views/FreeLifeListViewCell.cpp
   Controllers/Views/LockedPanelView.cpp
   Controllers/Views/OutOfLifePopup.cpp
+  Controllers/Game/NextLevelPreloader.cpp
   Controllers/Scenes/GameScene.cpp
   Controllers/Scenes/ServiceHooks.cpp
   Controllers/Scenes/StartupScene.cpp
