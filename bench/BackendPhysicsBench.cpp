@@ -40,6 +40,8 @@ const std::vector<Variant>& Variants()
         {"OursWithTreeBroadphase", false, [](PhysicsSettings& s) { s.SweepAndPrune = false; }},
         {"OursWithoutGyroscopicForces", false, [](PhysicsSettings& s) { s.GyroscopicForces = false; }},
         {"OursWithWideContactMargin", false, [](PhysicsSettings& s) { s.ContactBreakingThreshold = 0.02f; }},
+        {"OursWithoutSeparatingAxes", false, [](PhysicsSettings& s) { s.RememberSeparatingAxes = false; }},
+        {"OursWithRayTree", false, [](PhysicsSettings& s) { s.SweepAndPruneRayTree = true; }},
     };
     return variants;
 }
@@ -81,7 +83,7 @@ void BM_PileStep(benchmark::State& state)
 
 BENCHMARK(BM_PileStep)
     ->ArgName("variant")
-    ->DenseRange(0, 8)
+    ->DenseRange(0, 10)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kSettleSteps);
 

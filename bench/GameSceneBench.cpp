@@ -10,6 +10,7 @@
 #include "Appendix/Player.hpp"
 #include "Controllers/Game/GameAnimator.hpp"
 #include "Controllers/Game/ItemProp.hpp"
+#include "Controllers/Game/NextLevelPreloader.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Controllers/Views/GameShell.hpp"
 #include "Controllers/Views/GameView.hpp"
@@ -34,9 +35,11 @@
 #include "Models/Game/ItemManager.hpp"
 #include "UI/HudResources.hpp"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -188,6 +191,14 @@ struct Game
     }
 };
 
+// The main thread's CPU time, which other programs on the machine do not stretch.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double TimeFrames(Engine::App& app, int frames)
 {
     const auto start = Clock::now();
@@ -237,6 +248,45 @@ void BM_HomeScreenFrame(benchmark::State& state)
         state.SetIterationTime(TimeFrames(*game.app, 30));
 }
 BENCHMARK(BM_HomeScreenFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
+
+// The home screen's frames right after the player reached a new level (rank 60 of a level-12 save):
+// the worst frame (main-thread CPU, the iteration's time) while the field prepares the props of the
+// next two levels, the frames that took and the kinds made.
+void BM_HomeScreenWorstFrameWhilePreparing(benchmark::State& state)
+{
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Error);
+    int rank = 60;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        Game game(false);
+        game.refs.UI->OpenView(SW::Controllers::Views::MainView::CT_VIEW_ID);
+        game.app->RunFrames(90);
+        auto* field = game.refs.Field;
+        const int before = field->PreparedAheadCount();
+        while (SW::Appendix::Player::GetReachedLevel() < rank)
+            SW::Appendix::Player::ReachNextLevel();
+        rank += 7;
+        state.ResumeTiming();
+        double worst = 0.0;
+        int frames = 0;
+        auto* preloader = field->GetNode()->GetComponent<SW::Controllers::Game::NextLevelPreloader>();
+        while ((preloader->IsRefreshPending() || field->IsPreparingAhead()) && frames < 600)
+        {
+            const double start = ThreadSeconds();
+            game.app->Step(1.0f / 60.0f);
+            worst = std::max(worst, (ThreadSeconds() - start) * 1000.0);
+            ++frames;
+        }
+        state.SetIterationTime(worst / 1000.0);
+        state.counters["frames"] = frames;
+        state.counters["kinds"] = field->PreparedAheadCount() - before;
+    }
+}
+BENCHMARK(BM_HomeScreenWorstFrameWhilePreparing)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The tornado over 510 settled items: every item thrown up at a quarter of the show.
 void BM_SceneFrameDuringTornado510(benchmark::State& state)

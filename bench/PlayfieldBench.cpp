@@ -1,7 +1,8 @@
 // Speed of the play field with a 170-tuple level (510 items): a frame while the pile settles, the
 // worst frame of a level's first second (its props poured in) and the CPU time of the whole pour,
-// each beside the old way of throwing every prop in within one frame; and loading every item mesh
-// and icon. Run with --benchmark_repetitions=5 and read the medians.
+// each beside the old way of throwing every prop in within one frame; the first level of a run with
+// and without its kinds prepared ahead; and loading every item mesh and icon. Run with
+// --benchmark_repetitions=5 and read the medians.
 #include "Controllers/Game/ItemProp.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Engine/App/App.hpp"
@@ -275,6 +276,45 @@ void BM_LevelStartWorstFrame510Cold(benchmark::State& state)
     }
 }
 
+// The same first level with its kinds prepared ahead over frames, as the play field does while the
+// home screen or the game view's opening idles: the worst of those frames ("prepare_worst_ms"), the
+// frames and CPU the preparing took, then the level start's worst frame (the iteration's time) and
+// the pour's CPU ("spawn_ms"), beside the cold start above.
+void BM_LevelStartWorstFrame510ColdPrepared(benchmark::State& state)
+{
+    Engine::Log::SetMinimumLevel(Engine::LogLevel::Warning);
+    std::int32_t seed = 1;
+    for (auto _ : state)
+    {
+        auto scene = std::make_unique<Scene>();
+        std::vector<ItemType> kinds;
+        for (const ItemPtr& item : Scene::LevelItems(170))
+            kinds.push_back(item->Type);
+        scene->app->Step();
+        double prepareWorst = 0.0, prepareTotal = 0.0;
+        int prepareFrames = 0;
+        scene->field->PreparePropsAhead(kinds);
+        while (scene->field->IsPreparingAhead() && prepareFrames < 600)
+        {
+            const double ms = scene->TimedFrame();
+            prepareWorst = std::max(prepareWorst, ms);
+            prepareTotal += ms;
+            ++prepareFrames;
+        }
+        const std::int32_t s = seed++;
+        double worst = scene->TimedFrame([&] { scene->StartLevel(170, s); });
+        while (scene->field->IsPouring())
+            worst = std::max(worst, scene->TimedFrame());
+        state.SetIterationTime(worst / 1000.0);
+        state.counters["spawn_ms"] = scene->field->PourMilliseconds();
+        state.counters["prepare_worst_ms"] = prepareWorst;
+        state.counters["prepare_ms"] = prepareTotal;
+        state.counters["prepare_frames"] = prepareFrames;
+        state.counters["kinds"] = scene->field->PreparedAheadCount();
+        scene.reset();
+    }
+}
+
 // Every item's mesh and icon loaded by name, as the game does at start.
 void BM_LoadEveryItemMeshAndIcon(benchmark::State& state)
 {
@@ -308,4 +348,8 @@ BENCHMARK(BM_LevelStartWorstFrame510)->UseManualTime()->Unit(benchmark::kMillise
 BENCHMARK(BM_LevelStartWorstFrame510AllAtOnce)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LateFrameWhileSettling510)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LevelStartWorstFrame510Cold)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LevelStartWorstFrame510ColdPrepared)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_LoadEveryItemMeshAndIcon)->Unit(benchmark::kMillisecond);

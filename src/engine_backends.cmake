@@ -13,6 +13,7 @@ add_library(tumble_engine_backends STATIC
   Engine/Audio/AudioMixer.cpp
   Engine/Audio/Limiter.cpp
   Engine/Audio/AudioSource.cpp
+  Engine/Physics/BoxBoxAlgorithm.cpp
   Engine/Physics/Collider.cpp
   Engine/Physics/PhysicsWorld.cpp
   Engine/Physics/PileScene.cpp

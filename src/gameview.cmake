@@ -39,6 +39,7 @@ set(TUMBLE_GAMEVIEW_SOURCES
   Controllers/Views/CoinChallengePopup.cpp
   Controllers/Views/WeeklyChallengeIntroPopup.cpp
   Controllers/Views/WeeklyChallengePopup.cpp
+  Controllers/Game/NextLevelPreloader.cpp
   Controllers/Scenes/GameScene.cpp
   Controllers/Scenes/ServiceHooks.cpp
   Controllers/Scenes/StartupScene.cpp

@@ -1,5 +1,6 @@
 tumble_add_gtest(tumble_backend_physics_tests
   SOURCES
+    Engine/Physics/BoxBoxAlgorithmTest.cpp
     Engine/Physics/PhysicsWorldTest.cpp
     Engine/Physics/RigidBodyTest.cpp
     Engine/Physics/PileSceneTest.cpp

@@ -42,6 +42,7 @@ void ItemProp::OnDestroy()
     m_motion.Kill();
     // Leaving the world with the node: a destroyed prop must not keep a body in the pile.
     m_rigidbody.reset();
+    m_template.reset();
 }
 
 void ItemProp::Attach(std::shared_ptr<Engine::Physics::RigidBody> body, Engine::MeshRenderer* meshRenderer)

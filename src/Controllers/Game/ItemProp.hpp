@@ -93,6 +93,8 @@ public:
 
     // Set by the template that builds the prop.
     void Attach(std::shared_ptr<Engine::Physics::RigidBody> body, Engine::MeshRenderer* meshRenderer);
+    // The template the prop was made from (its mesh) stays loaded while the prop lives.
+    void KeepTemplate(std::shared_ptr<const void> madeFrom) { m_template = std::move(madeFrom); }
     // Node pose to body (kinematic) or body pose to node (dynamic); the field calls it each step.
     void SyncBeforePhysics();
     void SyncAfterPhysics();
@@ -109,6 +111,7 @@ private:
     Models::Game::ItemPtr m_item;
     std::shared_ptr<Engine::Physics::RigidBody> m_rigidbody;
     Engine::MeshRenderer* m_meshRenderer = nullptr;
+    std::shared_ptr<const void> m_template;
     Engine::Vector3 m_initialScale{1, 1, 1};
     Engine::Tween m_focusTween;
     Engine::Tween m_idleTween;

@@ -19,6 +19,7 @@
 #include "Engine/Scene/SceneManager.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "Framework/Tools/Toolkit.hpp"
+#include "Models/Game/ItemManager.hpp"
 #include "Models/Game/ItemTypeExtensions.hpp"
 
 #include <algorithm>
@@ -108,6 +109,7 @@ std::string WithoutExtension(const std::string& path)
 struct PlaygroundManager::PropTemplate
 {
     std::string Name;
+    std::string MeshName; // in the resource cache
     Engine::Render::MeshId Mesh = Engine::Render::kInvalidId;
     std::shared_ptr<const Collider> Shape;
     float Scale = kPropScale;
@@ -225,6 +227,8 @@ void PlaygroundManager::OnEnable()
         ToggleSafetyDetection(true);
     if (!m_pour.empty())
         m_pourRoutine = StartRoutine(PourRoutine());
+    if (!m_prepareQueue.empty())
+        m_prepareRoutine = StartRoutine(PrepareRoutine());
     if (Engine::App* app = Engine::App::Current())
         m_stepperToken = app->AddFixedStepper(*this);
     else
@@ -367,21 +371,23 @@ Vector3 PlaygroundManager::GetBackgroundBorderRandomPosition(float ratio) const
     return {wall.x + r * ratio, m_ground->Position().y, wall.z};
 }
 
-const PlaygroundManager::PropTemplate*
+const std::shared_ptr<PlaygroundManager::PropTemplate>&
 PlaygroundManager::TemplateFor(const Models::Game::ItemClass& itemClass)
 {
+    static const std::shared_ptr<PropTemplate> none;
     const int key = static_cast<int>(itemClass.Type);
     if (auto it = m_templates.find(key); it != m_templates.end())
-        return it->second.get();
+        return it->second;
     if (!itemClass.Prop || itemClass.Prop->empty())
-        return nullptr;
+        return none;
 
-    auto made = std::make_unique<PropTemplate>();
+    auto made = std::make_shared<PropTemplate>();
     made->Name = Models::Game::ItemTypeExtensions::ToString(itemClass.Type);
+    made->MeshName = WithoutExtension(*itemClass.Prop);
     if (m_resources != nullptr && m_resources->GetRenderer() != nullptr)
     {
         std::shared_ptr<const Engine::Render::MeshData> data;
-        if (m_resources->TryGetMeshData(WithoutExtension(*itemClass.Prop), data))
+        if (m_resources->TryGetMeshData(made->MeshName, data))
             made->Mesh = m_resources->GetRenderer()->CreateMesh(*data);
     }
     Vector3 half;
@@ -395,9 +401,84 @@ PlaygroundManager::TemplateFor(const Models::Game::ItemClass& itemClass)
     // pile lies flat, overlapping like a heap of stickers.
     half = {half.x * 0.92f, half.y * 0.92f, std::max(0.035f, half.z * 0.55f)};
     made->Shape = Collider::Box(half * made->Scale);
-    const PropTemplate* result = made.get();
-    m_templates.emplace(key, std::move(made));
-    return result;
+    return m_templates.emplace(key, std::move(made)).first->second;
+}
+
+bool PlaygroundManager::PrepareProp(const Models::Game::ItemClass& itemClass)
+{
+    return TemplateFor(itemClass) != nullptr;
+}
+
+bool PlaygroundManager::IsPropPrepared(Models::Game::ItemType type) const
+{
+    return m_templates.count(static_cast<int>(type)) != 0;
+}
+
+void PlaygroundManager::PreparePropsAhead(const std::vector<Models::Game::ItemType>& kinds)
+{
+    const std::set<Models::Game::ItemType> wanted(kinds.begin(), kinds.end());
+    ReleasePreparedPropsExcept(wanted);
+    m_prepareQueue.clear();
+    std::set<Models::Game::ItemType> queued;
+    for (Models::Game::ItemType type : kinds)
+    {
+        Models::Game::ItemManager::ClassPtr itemClass;
+        if (IsPropPrepared(type) || !queued.insert(type).second ||
+            !Models::Game::ItemManager::Instance().TryGetClass(type, itemClass) || !itemClass->Prop ||
+            itemClass->Prop->empty())
+            continue;
+        m_prepareQueue.push_back(itemClass);
+    }
+    if (!m_prepareQueue.empty() && !m_prepareRoutine.IsRunning() && IsActiveAndEnabled())
+        m_prepareRoutine = StartRoutine(PrepareRoutine());
+}
+
+Engine::Routine PlaygroundManager::PrepareRoutine()
+{
+    using Clock = std::chrono::steady_clock;
+    // Asked for from anywhere (a cache update, a level's end): the work starts with the next frame.
+    co_await Engine::NextFrame();
+    while (!m_prepareQueue.empty())
+    {
+        if (!IsPouring() && m_world->AwakeBodyCount() <= m_prepareMaxAwakeBodies)
+        {
+            const auto start = Clock::now();
+            double spent = 0.0;
+            do
+            {
+                const auto itemClass = std::move(m_prepareQueue.front());
+                m_prepareQueue.pop_front();
+                if (!IsPropPrepared(itemClass->Type) && PrepareProp(*itemClass))
+                    ++m_preparedAhead;
+                spent = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            } while (!m_prepareQueue.empty() && spent < m_prepareBudgetMs);
+            m_longestPrepare = std::max(m_longestPrepare, spent);
+        }
+        co_await Engine::NextFrame();
+    }
+}
+
+std::size_t PlaygroundManager::ReleasePreparedPropsExcept(const std::set<Models::Game::ItemType>& keep)
+{
+    Engine::Render::Renderer* renderer = m_resources != nullptr ? m_resources->GetRenderer() : nullptr;
+    std::size_t released = 0;
+    for (auto it = m_templates.begin(); it != m_templates.end();)
+    {
+        // Props hold their template: one still drawn keeps its mesh.
+        const bool inUse = it->second.use_count() > 1;
+        if (inUse || keep.count(static_cast<Models::Game::ItemType>(it->first)) != 0)
+        {
+            ++it;
+            continue;
+        }
+        if (renderer != nullptr && it->second->Mesh != Engine::Render::kInvalidId)
+            renderer->DestroyMesh(it->second->Mesh);
+        if (m_resources != nullptr)
+            m_resources->ReleaseMesh(it->second->MeshName);
+        it = m_templates.erase(it);
+        ++released;
+    }
+    return released;
 }
 
 bool PlaygroundManager::CanCreateProp(const Models::Game::ItemClass& itemClass) const
@@ -420,7 +501,7 @@ ItemProp* PlaygroundManager::CreateProp(const Models::Game::ItemClass& itemClass
 
 ItemProp* PlaygroundManager::CreatePropParked(const Models::Game::ItemClass& itemClass)
 {
-    const PropTemplate* made = TemplateFor(itemClass);
+    const std::shared_ptr<PropTemplate>& made = TemplateFor(itemClass);
     if (made == nullptr)
     {
         Engine::Log::Warning(kTag,
@@ -449,6 +530,7 @@ ItemProp* PlaygroundManager::CreatePropParked(const Models::Game::ItemClass& ite
     desc.InWorld = false;
     auto* prop = node->AddComponent<ItemProp>();
     prop->Attach(m_world->CreateBody(desc), renderer);
+    prop->KeepTemplate(made);
     return prop;
 }
 

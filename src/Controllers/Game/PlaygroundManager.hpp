@@ -35,6 +35,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -85,6 +86,10 @@ public:
     float m_pourRate = 1000.0f;
     int m_pourMaxPerFrame = 24;
     int m_pourMaxNewKindsPerFrame = 4;
+    // Preparing props ahead takes at most this much CPU time in a frame (at least one kind a frame
+    // while there is work), and waits while more bodies than this move: those frames are full.
+    float m_prepareBudgetMs = 1.0f;
+    int m_prepareMaxAwakeBodies = 30;
 
     // One item of a pour: the prop it becomes and where and how it is thrown in (ItemProp::Spawn).
     struct PourEntry
@@ -129,6 +134,24 @@ public:
     ItemProp* CreateProp(const Models::Game::ItemClass& itemClass);
     // Whether CreateProp can make a prop of the class (false logs the same warning).
     bool CanCreateProp(const Models::Game::ItemClass& itemClass) const;
+    // The first prop of a kind loads its mesh and texture and makes its collider; a kind prepared
+    // ahead (before its level starts, see NextLevelPreloader) costs its pour nothing of that. False
+    // when the class has no prop.
+    bool PrepareProp(const Models::Game::ItemClass& itemClass);
+    bool IsPropPrepared(Models::Game::ItemType type) const;
+    std::size_t PreparedPropCount() const { return m_templates.size(); }
+    // Prepares the props of `kinds` over the next frames, in order, within m_prepareBudgetMs a frame
+    // and only while the field neither pours nor has more than m_prepareMaxAwakeBodies moving; the
+    // kinds prepared before and not among them are freed once no prop shows them. Replaces the
+    // kinds of an earlier call.
+    void PreparePropsAhead(const std::vector<Models::Game::ItemType>& kinds);
+    bool IsPreparingAhead() const { return !m_prepareQueue.empty(); }
+    // Kinds prepared ahead, and the longest a frame spent on it (ms), since the field was made.
+    int PreparedAheadCount() const { return m_preparedAhead; }
+    double LongestPrepareMilliseconds() const { return m_longestPrepare; }
+    // Frees the meshes and textures of the prepared kinds neither in `keep` nor shown by a prop that
+    // still exists; returns how many kinds it freed.
+    std::size_t ReleasePreparedPropsExcept(const std::set<Models::Game::ItemType>& keep);
     // Pours items into the box: each entry becomes a prop (created, set up with its item, spawned)
     // in order, a few per frame at m_pourRate, the first ones at once; `onSpawned` hears of each. A
     // whole level spawned in one frame stalls it, and bodies thrown in together all overlap. A pour
@@ -184,11 +207,12 @@ private:
     struct PropTemplate;
     Engine::Routine SafetyDetectionRoutine();
     Engine::Routine PourRoutine();
+    Engine::Routine PrepareRoutine();
     // Creates and spawns up to `count` entries of the pour; the props' bodies enter the world at
     // the spawn pose.
     void PourSome(int count);
     ItemProp* CreatePropParked(const Models::Game::ItemClass& itemClass);
-    const PropTemplate* TemplateFor(const Models::Game::ItemClass& itemClass);
+    const std::shared_ptr<PropTemplate>& TemplateFor(const Models::Game::ItemClass& itemClass);
     void RebuildWallBodies();
 
     static inline PlaygroundManager* s_instance = nullptr;
@@ -212,7 +236,8 @@ private:
 
     std::unique_ptr<Engine::Physics::PhysicsWorld> m_world;
     std::vector<std::shared_ptr<Engine::Physics::RigidBody>> m_wallBodies;
-    std::unordered_map<int, std::unique_ptr<PropTemplate>> m_templates;
+    // Shared with the props made from them: a template in use outlives its release.
+    std::unordered_map<int, std::shared_ptr<PropTemplate>> m_templates;
     bool m_safetyDetection = false;
     Engine::RoutineHandle m_safetyRoutine;
     struct PendingPour
@@ -221,6 +246,10 @@ private:
         std::shared_ptr<PourCallback> OnSpawned;
     };
     std::deque<PendingPour> m_pour;
+    std::deque<std::shared_ptr<const Models::Game::ItemClass>> m_prepareQueue;
+    Engine::RoutineHandle m_prepareRoutine;
+    int m_preparedAhead = 0;
+    double m_longestPrepare = 0.0;
     Engine::RoutineHandle m_pourRoutine;
     float m_pourOwed = 0.0f;
     bool m_insidePour = false;

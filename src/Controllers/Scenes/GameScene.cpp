@@ -2,6 +2,7 @@
 
 #include "Controllers/Game/GameAnimator.hpp"
 #include "Controllers/Game/GameEffects.hpp"
+#include "Controllers/Game/NextLevelPreloader.hpp"
 #include "Controllers/Game/PlaygroundManager.hpp"
 #include "Controllers/Scenes/OverlayAnimator.hpp"
 #include "Controllers/Views/AppRatingPopup.hpp"
@@ -165,6 +166,7 @@ GameScene::Refs GameScene::Build(Engine::Scene& target, Engine::Resources::Resou
     services->SetActive(true);
 
     refs.Field = Controllers::Game::PlaygroundManager::Create(scene->Root(), resources);
+    refs.Field->GetNode()->AddComponent<Controllers::Game::NextLevelPreloader>();
     auto* cameras = services->AddComponent<Norva::Core::CameraManager>();
     (void)cameras;
 

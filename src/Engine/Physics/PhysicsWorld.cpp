@@ -1,5 +1,6 @@
 #include "Engine/Physics/PhysicsWorld.hpp"
 
+#include "Engine/Physics/BoxBoxAlgorithm.hpp"
 #include "Engine/Physics/WorldCore.hpp"
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
@@ -22,10 +23,16 @@ WorldCore::WorldCore(const PhysicsSettings& settings)
         Dispatcher->registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, SphereBox.get());
         Dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, BoxSphere.get());
     }
+    if (settings.RememberSeparatingAxes)
+    {
+        BoxBox = std::make_unique<BoxBoxAlgorithm::CreateFunc>();
+        Dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, BoxBox.get());
+    }
     if (settings.SweepAndPrune)
     {
         const float e = settings.WorldHalfExtent;
-        Broadphase = std::make_unique<btAxisSweep3>(btVector3(-e, -e, -e), btVector3(e, e, e), 16384);
+        Broadphase = std::make_unique<btAxisSweep3>(btVector3(-e, -e, -e), btVector3(e, e, e), 16384, nullptr,
+                                                    !settings.SweepAndPruneRayTree);
     }
     else
     {
@@ -71,6 +78,9 @@ PhysicsSettings PhysicsWorld::PileSettings()
     s.SolverIterations = 4;
     s.SweepAndPrune = true;
     s.ContactBreakingThreshold = 0.01f;
+    s.RememberSeparatingAxes = true;
+    // A pick casts a ray or two; the pile's bodies move every step.
+    s.SweepAndPruneRayTree = false;
     s.SleepDelay = 1.0f;
     // Each item rests on its own a quarter second after it has slowed below half a unit a second
     // and a turn in four seconds (half a pixel a frame on the phone's screen): a pile's settled

@@ -23,11 +23,16 @@ struct PhysicsSettings
     // Bullet's own defaults: a dynamic tree broadphase, 0.02 contact breaking threshold.
     bool SweepAndPrune = false;
     float WorldHalfExtent = 200.0f; // bounds of the sweep-and-prune broadphase
+    // Bullet's sweep and prune keeps a bounds tree beside it for ray casts, updated with every moving
+    // body; without it a ray tests every body's bounds.
+    bool SweepAndPruneRayTree = true;
     float ContactBreakingThreshold = 0.02f;
     // Pushes bodies apart by position rather than velocity, so overlaps do not fling them.
     bool SplitImpulse = true;
     // Bullet's implicit gyroscopic term on every dynamic body.
     bool GyroscopicForces = true;
+    // Box pairs remember the axis that kept them apart (BoxBoxAlgorithm): the same contacts, cheaper.
+    bool RememberSeparatingAxes = false;
     // Bullet sleeps a pile only as a whole, when every body in touch with another is slow. With a
     // delay above 0 each body also rests on its own once it has been slower than these for that
     // long: it holds still like a wall until something near it moves faster than these, it is

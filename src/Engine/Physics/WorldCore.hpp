@@ -16,6 +16,7 @@ struct WorldCore
     std::unique_ptr<btCollisionDispatcher> Dispatcher;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> SphereBox;
     std::unique_ptr<btCollisionAlgorithmCreateFunc> BoxSphere;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> BoxBox;
     std::unique_ptr<btBroadphaseInterface> Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> Solver;
     std::unique_ptr<btDiscreteDynamicsWorld> World;

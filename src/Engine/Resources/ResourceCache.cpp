@@ -229,6 +229,24 @@ bool ResourceCache::TryGetClip(std::string_view name, std::shared_ptr<Audio::Aud
     return true;
 }
 
+bool ResourceCache::ReleaseMesh(std::string_view name)
+{
+    const std::string key(name);
+    const auto mesh = m_meshes.find(key);
+    const auto data = m_meshData.find(key);
+    if (mesh == m_meshes.end() && data == m_meshData.end())
+        return false;
+    if (m_renderer != nullptr && mesh != m_meshes.end())
+        m_renderer->DestroyMesh(mesh->second);
+    if (m_renderer != nullptr && data != m_meshData.end() && data->second->Texture != Render::kInvalidId)
+        m_renderer->DestroyTexture(data->second->Texture);
+    if (mesh != m_meshes.end())
+        m_meshes.erase(mesh);
+    if (data != m_meshData.end())
+        m_meshData.erase(data);
+    return true;
+}
+
 void ResourceCache::Clear()
 {
     if (m_renderer)

@@ -41,6 +41,11 @@ public:
     [[nodiscard]] bool TryGetFont(std::string_view name, std::shared_ptr<FontAtlas>& out);
     [[nodiscard]] bool TryGetClip(std::string_view name, std::shared_ptr<Audio::AudioClip>& out);
 
+    // Forgets the mesh of `name` (TryGetMesh and TryGetMeshData) and frees what the renderer holds
+    // of it, its texture too: whoever asked for it must hold none of it any more. False when none
+    // was loaded.
+    bool ReleaseMesh(std::string_view name);
+
     // The first existing file for `name` with one of `extensions` (or as given), else empty.
     std::filesystem::path Resolve(std::string_view name,
                                   std::initializer_list<std::string_view> extensions) const;

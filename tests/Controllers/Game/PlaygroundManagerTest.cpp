@@ -1,5 +1,7 @@
 #include "Controllers/Game/PlayfieldFixture.hpp"
 #include "Engine/App/Screen.hpp"
+#include "Engine/Scene/MeshRenderer.hpp"
+#include "Models/Game/ItemTypeExtensions.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -448,6 +450,81 @@ TEST_F(PlaygroundManagerTest, APouredPileRestsWithinTwoSecondsOfItsLastMotionAnd
     EXPECT_EQ(field->World().StepCount() - steps, 2u);
     app->Step();
     EXPECT_EQ(field->World().StepCount() - steps, 3u) << "the dropped steps came back";
+}
+
+TEST_F(PlaygroundManagerTest, KindsPreparedAheadAreMadeAFewPerFrameAndThePourFindsThemReady)
+{
+    auto entries = LevelEntries(*field, 60); // 20 kinds
+    std::vector<Models::Game::ItemType> kinds;
+    for (const auto& entry : entries)
+        kinds.push_back(entry.Class->Type);
+    const int meshesBefore = renderer.MeshCount();
+    // No budget: one kind a frame, the first in the frame after the call.
+    field->m_prepareBudgetMs = 0.0f;
+    field->PreparePropsAhead(kinds);
+    EXPECT_TRUE(field->IsPreparingAhead());
+    EXPECT_FALSE(field->IsPropPrepared(kinds.front())) << "nothing is loaded within the call";
+    app->Step();
+    EXPECT_TRUE(field->IsPropPrepared(kinds.front()));
+    EXPECT_EQ(field->PreparedPropCount(), 1u);
+
+    // A pour's frames are full, and so are those of the pile it throws in: the preparing waits.
+    std::vector<PlaygroundManager::PourEntry> sameKind(60, entries.front());
+    for (auto& entry : sameKind)
+        entry.Item = std::make_shared<Models::Game::Item>(entry.Class->Type);
+    field->Pour(sameKind, {});
+    int pourFrames = 0;
+    for (; field->IsPouring(); ++pourFrames)
+        app->Step();
+    EXPECT_GE(pourFrames, 2);
+    app->RunFrames(3);
+    EXPECT_GT(field->World().AwakeBodyCount(), field->m_prepareMaxAwakeBodies);
+    EXPECT_EQ(field->PreparedPropCount(), 1u) << "kinds were prepared while the pour ran or its pile fell";
+    field->ClearAllItems();
+    for (int frame = 0; frame < 25 && field->IsPreparingAhead(); ++frame)
+        app->Step();
+    EXPECT_FALSE(field->IsPreparingAhead());
+    for (Models::Game::ItemType type : kinds)
+        EXPECT_TRUE(field->IsPropPrepared(type)) << Models::Game::ItemTypeExtensions::ToString(type);
+    EXPECT_EQ(renderer.MeshCount() - meshesBefore, static_cast<int>(field->PreparedPropCount()));
+
+    field->ClearAllItems();
+    app->Step();
+    const std::size_t prepared = field->PreparedPropCount();
+    field->Pour(entries, {});
+    while (field->IsPouring())
+        app->Step();
+    EXPECT_EQ(field->PreparedPropCount(), prepared) << "the pour made a first prop of a kind";
+}
+
+TEST_F(PlaygroundManagerTest, KindsNoLongerWantedAreFreedOnceNoPropShowsThem)
+{
+    const Models::Game::ItemType kept = Models::Game::ItemType::Apple;
+    ItemProp* shown = MakeProp(Models::Game::ItemType::Banana);
+    ASSERT_NE(shown, nullptr);
+    field->PreparePropsAhead({kept, Models::Game::ItemType::Acorn});
+    app->RunFrames(5);
+    ASSERT_TRUE(field->IsPropPrepared(Models::Game::ItemType::Acorn));
+    const int meshes = renderer.MeshCount();
+
+    // Only the apple is wanted now: the acorn goes, the banana stays while its prop exists.
+    field->PreparePropsAhead({kept});
+    EXPECT_TRUE(field->IsPropPrepared(kept));
+    EXPECT_FALSE(field->IsPropPrepared(Models::Game::ItemType::Acorn));
+    EXPECT_TRUE(field->IsPropPrepared(Models::Game::ItemType::Banana)) << "freed under a prop that shows it";
+    EXPECT_EQ(renderer.MeshCount(), meshes - 1);
+    EXPECT_EQ(resources->ReleaseMesh("items/meshes/Acorn"), false) << "its mesh stayed in the cache";
+
+    field->ClearAllItems();
+    app->Step();
+    EXPECT_EQ(field->ReleasePreparedPropsExcept({kept}), 1u);
+    EXPECT_FALSE(field->IsPropPrepared(Models::Game::ItemType::Banana));
+
+    // A kind freed is made again when asked for.
+    ItemProp* again = MakeProp(Models::Game::ItemType::Acorn);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again->GetMeshRenderer()->Mesh, Engine::Render::kInvalidId);
+    EXPECT_EQ(renderer.MeshCount(), meshes - 1);
 }
 
 TEST_F(PlaygroundManagerTest, ClearingTheFieldRemovesEveryPropAndItsBody)

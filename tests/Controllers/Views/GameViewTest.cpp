@@ -1,4 +1,5 @@
 #include "Appendix/Timeline.hpp"
+#include "Controllers/Game/NextLevelPreloader.hpp"
 #include "Controllers/Views/GameAutoplay.hpp"
 #include "Controllers/Views/GameLosePopup.hpp"
 #include "Controllers/Views/GameViewFixture.hpp"
@@ -13,6 +14,8 @@
 #include "Features/Economy/Wallet.hpp"
 #include "Features/Lives/LivesManager.hpp"
 #include "Models/Game/ItemManager.hpp"
+#include "Models/Game/ItemTypeExtensions.hpp"
+#include "Models/Game/Level.hpp"
 #include "Models/Game/WalletCurrency.hpp"
 #include "UI/ActionPopup.hpp"
 #include "UI/BoosterButton.hpp"
@@ -33,6 +36,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -387,6 +392,44 @@ TEST_F(GameViewTest, TheStartPoursTheItemsInOverFramesWithinItsFirstSecond)
     EXPECT_EQ(Game().PropCount(), items) << "the countdown began before every item was in";
     EXPECT_NEAR(timerAt - startBegan, 1.0, CT_FRAME + 1e-3) << "the start's second is no longer a second";
     EXPECT_GT(Game().LastSpawnMilliseconds(), 0.0);
+}
+
+TEST_F(GameViewTest, TheNextLevelsPropsArePreparedBeforeItStartsSoItsPourMakesNoneOfAKind)
+{
+    auto* field = m_refs.Field;
+    auto* preloader = field->GetNode()->GetComponent<SW::Controllers::Game::NextLevelPreloader>();
+    ASSERT_NE(preloader, nullptr) << "the scene's field prepares no level ahead";
+    RaiseReachedLevel(20);
+    ASSERT_TRUE(RunUntil([&] { return !preloader->IsRefreshPending() && !field->IsPreparingAhead(); }, 5.0));
+    // Offline, the local level of the rank is the one the start plays.
+    std::optional<Level> level;
+    {
+        Engine::ScopedRandomState untouched;
+        ASSERT_TRUE(Level::TryCreateFallback(GameParams(Gameplay::Main, {}, 20, false, std::nullopt), level));
+    }
+    for (ItemType type : level->Params.Tuples)
+        EXPECT_TRUE(field->IsPropPrepared(type)) << ItemTypeExtensions::ToString(type);
+    const std::size_t prepared = field->PreparedPropCount();
+    ASSERT_TRUE(StartLevel(20));
+    EXPECT_EQ(field->PreparedPropCount(), prepared) << "the pour made the first prop of a kind";
+    EXPECT_EQ(Game().PropCount(), Game().Gameplay()->PlaygroundCount());
+
+    // Back home and twenty levels on, the kinds of this level that the next ones lack are freed.
+    m_refs.UI->OpenView("main");
+    ASSERT_TRUE(RunUntil([&] { return Game().PropCount() == 0; }, 10.0));
+    RaiseReachedLevel(40);
+    ASSERT_TRUE(RunUntil([&] { return !preloader->IsRefreshPending() && !field->IsPreparingAhead(); }, 5.0));
+    const std::set<ItemType> wanted(preloader->WantedKinds().begin(), preloader->WantedKinds().end());
+    int freed = 0;
+    for (ItemType type : level->Params.Tuples)
+    {
+        if (wanted.count(type) != 0)
+            continue;
+        EXPECT_FALSE(field->IsPropPrepared(type)) << ItemTypeExtensions::ToString(type) << " stayed";
+        ++freed;
+    }
+    EXPECT_GT(freed, 0) << "levels 20 and 40 share every kind: nothing was tested";
+    EXPECT_LE(field->PreparedPropCount(), wanted.size());
 }
 
 TEST_F(GameViewTest, OpeningTheGameWithoutGameParametersGoesToMain)

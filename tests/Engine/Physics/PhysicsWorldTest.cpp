@@ -68,34 +68,46 @@ TEST(PhysicsWorldTest, RayThroughTheCameraPicksTheBodyUnderThePixel)
 
 TEST(PhysicsWorldTest, RaysRespectLayersDistanceAndDisabledCollisions)
 {
-    PhysicsWorld world;
-    auto nearWall = AddBox(world, {0, 0, -3}, /*layer*/ 0);
-    auto item = AddBox(world, {0, 0, -6}, /*layer*/ 1);
-    auto farItem = AddBox(world, {0, 0, -9}, /*layer*/ 1);
-    const Vector3 origin{0, 0, 0}, forward{0, 0, -1};
-    RaycastHit hit;
+    // Through the default tree broadphase, and through the pile's sweep and prune, which keeps no
+    // tree for rays.
+    for (const PhysicsSettings& settings : {PhysicsSettings{}, PhysicsWorld::PileSettings()})
+    {
+        SCOPED_TRACE(settings.SweepAndPrune ? "sweep and prune" : "tree");
+        PhysicsWorld world(settings);
+        auto nearWall = AddBox(world, {0, 0, -3}, /*layer*/ 0);
+        auto item = AddBox(world, {0, 0, -6}, /*layer*/ 1);
+        auto farItem = AddBox(world, {0, 0, -9}, /*layer*/ 1);
+        const Vector3 origin{0, 0, 0}, forward{0, 0, -1};
+        RaycastHit hit;
 
-    ASSERT_TRUE(world.Raycast(origin, forward, -1, kAllLayers, hit));
-    EXPECT_EQ(hit.Body, nearWall.get());
-    EXPECT_NEAR(hit.Distance, 2.5f, 1e-3f);
+        ASSERT_TRUE(world.Raycast(origin, forward, -1, kAllLayers, hit));
+        EXPECT_EQ(hit.Body, nearWall.get());
+        EXPECT_NEAR(hit.Distance, 2.5f, 1e-3f);
 
-    ASSERT_TRUE(world.Raycast(origin, forward, -1, 1u << 1, hit));
-    EXPECT_EQ(hit.Body, item.get()) << "the wall's layer is not in the mask";
+        ASSERT_TRUE(world.Raycast(origin, forward, -1, 1u << 1, hit));
+        EXPECT_EQ(hit.Body, item.get()) << "the wall's layer is not in the mask";
 
-    EXPECT_FALSE(world.Raycast(origin, forward, 2.0f, kAllLayers, hit)) << "beyond the ray's length";
-    EXPECT_FALSE(world.Raycast(origin, {0, 0, 0}, -1, kAllLayers, hit)) << "no direction";
+        EXPECT_FALSE(world.Raycast(origin, forward, 2.0f, kAllLayers, hit)) << "beyond the ray's length";
+        EXPECT_FALSE(world.Raycast(origin, {0, 0, 0}, -1, kAllLayers, hit)) << "no direction";
 
-    item->SetCollisionsEnabled(false);
-    ASSERT_TRUE(world.Raycast(origin, forward, -1, 1u << 1, hit));
-    EXPECT_EQ(hit.Body, farItem.get());
-    item->SetCollisionsEnabled(true);
+        item->SetCollisionsEnabled(false);
+        ASSERT_TRUE(world.Raycast(origin, forward, -1, 1u << 1, hit));
+        EXPECT_EQ(hit.Body, farItem.get());
+        item->SetCollisionsEnabled(true);
 
-    const auto all = world.RaycastAll(origin, forward, -1, kAllLayers);
-    ASSERT_EQ(all.size(), 3u);
-    EXPECT_EQ(all[0].Body, nearWall.get());
-    EXPECT_EQ(all[1].Body, item.get());
-    EXPECT_EQ(all[2].Body, farItem.get());
-    EXPECT_EQ(world.RaycastAll(origin, forward, -1, 1u << 1).size(), 2u);
+        const auto all = world.RaycastAll(origin, forward, -1, kAllLayers);
+        ASSERT_EQ(all.size(), 3u);
+        EXPECT_EQ(all[0].Body, nearWall.get());
+        EXPECT_EQ(all[1].Body, item.get());
+        EXPECT_EQ(all[2].Body, farItem.get());
+        EXPECT_EQ(world.RaycastAll(origin, forward, -1, 1u << 1).size(), 2u);
+
+        // A body moved after it entered the world is found where it went.
+        auto moved = AddBox(world, {5, 0, -4}, /*layer*/ 2);
+        moved->SetPosition({0, 0, -1.5f});
+        ASSERT_TRUE(world.Raycast(origin, forward, -1, 1u << 2, hit));
+        EXPECT_EQ(hit.Body, moved.get());
+    }
 }
 
 TEST(PhysicsWorldTest, UserDataComesBackWithTheHit)

@@ -103,6 +103,20 @@ TEST(ResourceCacheTest, LoadsByNameOnceAndAnswersFromTheCache)
     EXPECT_EQ(renderer.MeshCount(), 1);
     EXPECT_EQ(renderer.TextureCount(), 2) << "the image and the model's own texture";
 
+    // A mesh released goes with its own texture and is loaded again when asked for.
+    EXPECT_TRUE(cache.ReleaseMesh("quad"));
+    EXPECT_EQ(renderer.MeshCount(), 0);
+    EXPECT_EQ(renderer.TextureCount(), 1) << "the model's texture stayed, or the image went with it";
+    EXPECT_FALSE(cache.ReleaseMesh("quad"));
+    EXPECT_FALSE(cache.ReleaseMesh("tiny")) << "a texture is no mesh";
+    std::shared_ptr<const Render::MeshData> data;
+    ASSERT_TRUE(cache.TryGetMeshData("quad", data));
+    EXPECT_EQ(renderer.TextureCount(), 2);
+    EXPECT_TRUE(cache.ReleaseMesh("quad")) << "mesh data alone is released too";
+    EXPECT_EQ(renderer.TextureCount(), 1);
+    ASSERT_TRUE(cache.TryGetMesh("quad", mesh));
+    EXPECT_EQ(renderer.MeshCount(), 1);
+
     cache.Clear();
     EXPECT_EQ(renderer.MeshCount(), 0);
     EXPECT_EQ(renderer.TextureCount(), 0);
