@@ -44,6 +44,9 @@ void NextLevelPreloader::OnDisable()
 
 std::vector<ItemType> NextLevelPreloader::NextLevelsKinds() const
 {
+    // Making a local level and asking for the special items draw from the shared random sequence:
+    // the level start must find it as it would have without this look ahead.
+    Engine::ScopedRandomState untouched;
     std::vector<ItemType> kinds;
     const Models::Game::GameParams next = Appendix::Player::GetNextGameParams();
     for (int ahead = 0; ahead < CT_RANKS_AHEAD; ++ahead)
@@ -54,9 +57,7 @@ std::vector<ItemType> NextLevelPreloader::NextLevelsKinds() const
         if (!Appendix::LevelProvider::Instance().TryGetCachedLevel(params, level) &&
             Appendix::API::IsOffline())
         {
-            // Offline the game plays the local level of the rank; making one here leaves the shared
-            // random sequence as the level start will find it.
-            Engine::ScopedRandomState untouched;
+            // Offline the game plays the local level of the rank.
             if (!Models::Game::Level::TryCreateFallback(params, level))
                 level.reset();
         }
@@ -73,10 +74,17 @@ Engine::Routine NextLevelPreloader::Run()
     while (true)
     {
         co_await Engine::Until([this] { return m_dirty; });
-        m_dirty = false;
-        m_wanted = NextLevelsKinds();
-        m_field->PreparePropsAhead(m_wanted);
+        RefreshNow();
     }
+}
+
+void NextLevelPreloader::RefreshNow()
+{
+    m_dirty = false;
+    if (m_field == nullptr)
+        return;
+    m_wanted = NextLevelsKinds();
+    m_field->PreparePropsAhead(m_wanted);
 }
 
 } // namespace SW::Controllers::Game

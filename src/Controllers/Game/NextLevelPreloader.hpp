@@ -33,6 +33,8 @@ public:
 
     // Asks again which kinds the next levels have, at the next frame.
     void Refresh() { m_dirty = true; }
+    // The same at once.
+    void RefreshNow();
     bool IsRefreshPending() const { return m_dirty; }
     // The kinds of the last refresh, in the order they are prepared.
     const std::vector<Models::Game::ItemType>& WantedKinds() const { return m_wanted; }

@@ -44,54 +44,67 @@ void BoxBoxAlgorithm::getAllContactManifolds(btManifoldArray& manifolds)
         manifolds.push_back(m_manifold);
 }
 
+namespace
+{
+// Whether axis k of the separating axis test parts the boxes: 0-2 A's faces, 3-5 B's, 6-14 an edge of
+// A crossed with one of B. `r(i, j)` is A's axis i dotted with B's axis j, `t(i)` the offset from A
+// to B along A's axis i.
+template <typename R, typename T>
+bool Apart(int k, const R& r, const T& t, const btVector3& halfA, const btVector3& halfB, btScalar margin)
+{
+    if (k < 3)
+        return std::fabs(t(k)) - (halfA[k] + halfB[0] * std::fabs(r(k, 0)) + halfB[1] * std::fabs(r(k, 1)) +
+                                  halfB[2] * std::fabs(r(k, 2))) >
+               margin;
+    if (k < 6)
+    {
+        const int j = k - 3;
+        const btScalar r0 = r(0, j), r1 = r(1, j), r2 = r(2, j);
+        const btScalar along = t(0) * r0 + t(1) * r1 + t(2) * r2;
+        return std::fabs(along) - (halfA[0] * std::fabs(r0) + halfA[1] * std::fabs(r1) +
+                                   halfA[2] * std::fabs(r2) + halfB[j]) >
+               margin;
+    }
+    const int i = (k - 6) / 3, j = (k - 6) % 3;
+    const btScalar rij = r(i, j);
+    if (1 - rij * rij < kParallel)
+        return false;
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+    const btScalar ri1j = r(i1, j), ri2j = r(i2, j);
+    // Along a_i x b_j, unnormalised: the margin then holds on the normalised axis too.
+    const btScalar along = t(i2) * ri1j - t(i1) * ri2j;
+    const btScalar reach = halfA[i1] * std::fabs(ri2j) + halfA[i2] * std::fabs(ri1j) +
+                           halfB[j1] * std::fabs(r(i, j2)) + halfB[j2] * std::fabs(r(i, j1));
+    return std::fabs(along) - reach > margin;
+}
+} // namespace
+
 bool BoxBoxAlgorithm::Separated(const btTransform& a, const btVector3& halfA, const btTransform& b,
                                 const btVector3& halfB, int& axis)
 {
-    const btMatrix3x3& basisA = a.getBasis();
-    const btMatrix3x3& basisB = b.getBasis();
+    // Rows of the transposes: the boxes' axes in world space.
+    const btMatrix3x3 axesA = a.getBasis().transpose();
+    const btMatrix3x3 axesB = b.getBasis().transpose();
     const btVector3 d = b.getOrigin() - a.getOrigin();
-    btScalar r[3][3], q[3][3], t[3];
-    for (int i = 0; i < 3; ++i)
-    {
-        const btVector3 ai = basisA.getColumn(i);
-        t[i] = d.dot(ai);
-        for (int j = 0; j < 3; ++j)
-        {
-            r[i][j] = ai.dot(basisB.getColumn(j));
-            q[i][j] = std::fabs(r[i][j]);
-        }
-    }
     const btScalar margin =
         kMarginPerUnit * (1 + halfA.x() + halfA.y() + halfA.z() + halfB.x() + halfB.y() + halfB.z());
-    auto apart = [&](int k)
-    {
-        if (k < 3)
-            return std::fabs(t[k]) -
-                       (halfA[k] + halfB[0] * q[k][0] + halfB[1] * q[k][1] + halfB[2] * q[k][2]) >
-                   margin;
-        if (k < 6)
-        {
-            const int j = k - 3;
-            const btScalar along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-            return std::fabs(along) -
-                       (halfA[0] * q[0][j] + halfA[1] * q[1][j] + halfA[2] * q[2][j] + halfB[j]) >
-                   margin;
-        }
-        const int i = (k - 6) / 3, j = (k - 6) % 3;
-        if (1 - q[i][j] * q[i][j] < kParallel)
-            return false;
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-        // Along a_i x b_j, unnormalised: the margin then holds on the normalised axis too.
-        const btScalar along = t[i2] * r[i1][j] - t[i1] * r[i2][j];
-        const btScalar reach =
-            halfA[i1] * q[i2][j] + halfA[i2] * q[i1][j] + halfB[j1] * q[i][j2] + halfB[j2] * q[i][j1];
-        return std::fabs(along) - reach > margin;
-    };
-    if (axis >= 0 && apart(axis))
+    // The remembered axis alone needs only the few products it uses.
+    if (axis >= 0 && Apart(
+                         axis, [&](int i, int j) { return axesA[i].dot(axesB[j]); },
+                         [&](int i) { return d.dot(axesA[i]); }, halfA, halfB, margin))
         return true;
+    btScalar r[3][3], t[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        t[i] = d.dot(axesA[i]);
+        for (int j = 0; j < 3; ++j)
+            r[i][j] = axesA[i].dot(axesB[j]);
+    }
+    const auto rAt = [&r](int i, int j) { return r[i][j]; };
+    const auto tAt = [&t](int i) { return t[i]; };
     for (int k = 0; k < 15; ++k)
     {
-        if (k != axis && apart(k))
+        if (k != axis && Apart(k, rAt, tAt, halfA, halfB, margin))
         {
             axis = k;
             return true;

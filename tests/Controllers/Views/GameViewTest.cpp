@@ -409,6 +409,11 @@ TEST_F(GameViewTest, TheNextLevelsPropsArePreparedBeforeItStartsSoItsPourMakesNo
     }
     for (ItemType type : level->Params.Tuples)
         EXPECT_TRUE(field->IsPropPrepared(type)) << ItemTypeExtensions::ToString(type);
+    // Looking ahead (a local level made, the special items asked for) leaves the level start the
+    // same shared random sequence.
+    const auto randomState = Engine::Random::GetState();
+    preloader->RefreshNow();
+    EXPECT_EQ(Engine::Random::GetState(), randomState);
     const std::size_t prepared = field->PreparedPropCount();
     ASSERT_TRUE(StartLevel(20));
     EXPECT_EQ(field->PreparedPropCount(), prepared) << "the pour made the first prop of a kind";
