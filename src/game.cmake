@@ -50,6 +50,7 @@ add_library(tumble_game STATIC
   Localize/ImageStaticLocalizer.cpp
   UI/ParticleTargetEffector.cpp
   UI/Firefly.cpp
+  UI/CutOutShades.cpp
   UI/InfoBubbleOverlay.cpp
   UI/TutorialHand.cpp
   UI/TutorialOverlay.cpp

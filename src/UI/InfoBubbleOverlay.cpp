@@ -11,6 +11,7 @@
 #include "Engine/UI/Text.hpp"
 #include "Framework/UI/ViewAnimationPlayer.hpp"
 #include "UI/Bubble.hpp"
+#include "UI/CutOutShades.hpp"
 #include "UI/Textable.hpp"
 #include "UI/UIBuilder.hpp"
 #include "UI/UISkin.hpp"
@@ -20,43 +21,17 @@
 namespace SW::UI
 {
 
-namespace
-{
-// The rectangle of `target` in the space of `space` (relative to its pivot).
-Engine::Rect RectIn(Engine::UI::RectTransform* space, Engine::UI::RectTransform* target)
-{
-    const Engine::Rect screen = target->ScreenRect();
-    const Engine::Vector2 a = space->ScreenToLocal({screen.x, screen.y});
-    const Engine::Vector2 b = space->ScreenToLocal({screen.xMax(), screen.yMax()});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
-void Place(Engine::Node* node, const Engine::Rect& local)
-{
-    if (node == nullptr)
-        return;
-    auto* rect = node->GetComponent<Engine::UI::RectTransform>();
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetPivot({0, 0});
-    rect->SetSizeDelta({std::max(0.0f, local.width), std::max(0.0f, local.height)});
-    rect->SetAnchoredPosition({local.x, local.y});
-}
-} // namespace
-
 void InfoBubbleOverlay::FitCutOut(Engine::UI::RectTransform* targetRect)
 {
     if (m_unmaskedArea == nullptr || m_overlay == nullptr || targetRect == nullptr)
         return;
     Engine::UI::RectTransform* self = GetNode()->GetComponent<Engine::UI::RectTransform>();
-    const Engine::Rect hole = RectIn(self, targetRect);
-    Place(m_unmaskedArea->GetNode(), hole);
+    const Engine::Rect hole = CutOutShades::RectIn(self, targetRect);
+    CutOutShades::Place(m_unmaskedArea->GetNode(), hole);
     // The dark backdrop is four shades around the hole (a mask cannot punch through an image).
     const Engine::Rect all = self->GetRect();
     Engine::Node* shades = m_overlay->GetNode();
-    Place(shades->Find("Top"), {all.x, hole.yMax(), all.width, all.yMax() - hole.yMax()});
-    Place(shades->Find("Bottom"), {all.x, all.y, all.width, hole.y - all.y});
-    Place(shades->Find("Left"), {all.x, hole.y, hole.x - all.x, hole.height});
-    Place(shades->Find("Right"), {hole.xMax(), hole.y, all.xMax() - hole.xMax(), hole.height});
+    CutOutShades::Surround(shades, all, hole);
 }
 
 void InfoBubbleOverlay::Open(const std::string& title, const std::string& description,

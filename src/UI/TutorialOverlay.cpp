@@ -10,6 +10,7 @@
 #include "Engine/UI/Image.hpp"
 #include "Engine/UI/RectTransform.hpp"
 #include "UI/Bubble.hpp"
+#include "UI/CutOutShades.hpp"
 #include "UI/TutorialHand.hpp"
 #include "UI/UIBuilder.hpp"
 #include "UI/UISkin.hpp"
@@ -22,25 +23,6 @@ namespace SW::UI
 
 namespace
 {
-// The rectangle of `target` in the space of `space`, relative to its pivot.
-Engine::Rect RectIn(const Engine::UI::RectTransform* space, const Engine::UI::RectTransform* target)
-{
-    const Engine::Rect screen = target->ScreenRect();
-    const Engine::Vector2 a = space->ScreenToLocal({screen.x, screen.y});
-    const Engine::Vector2 b = space->ScreenToLocal({screen.xMax(), screen.yMax()});
-    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
-}
-
-void PlaceShade(Engine::Node* node, const Engine::Rect& local)
-{
-    if (node == nullptr)
-        return;
-    auto* rect = node->GetComponent<Engine::UI::RectTransform>();
-    rect->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rect->SetPivot({0, 0});
-    rect->SetSizeDelta({std::max(0.0f, local.width), std::max(0.0f, local.height)});
-    rect->SetAnchoredPosition({local.x, local.y});
-}
 
 Engine::AnimationCurve Keys(std::initializer_list<std::pair<float, float>> keys)
 {
@@ -56,7 +38,7 @@ void TutorialOverlay::FitCutOut(Engine::UI::RectTransform* target)
     auto* self = GetNode()->GetComponent<Engine::UI::RectTransform>();
     if (m_unmaskedArea == nullptr || self == nullptr || target == nullptr)
         return;
-    const Engine::Rect hole = RectIn(self, target);
+    const Engine::Rect hole = CutOutShades::RectIn(self, target);
     // The self space is relative to this overlay's pivot, its middle: the cut-out's anchors.
     m_unmaskedArea->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     m_unmaskedArea->SetPivot({0.5f, 1.0f});
@@ -67,10 +49,7 @@ void TutorialOverlay::FitCutOut(Engine::UI::RectTransform* target)
     // The dark part is four shades around the hole, so that the hole lets taps through.
     const Engine::Rect all = self->GetRect();
     Engine::Node* shades = m_shades->GetNode();
-    PlaceShade(shades->Find("Top"), {all.x, hole.yMax(), all.width, all.yMax() - hole.yMax()});
-    PlaceShade(shades->Find("Bottom"), {all.x, all.y, all.width, hole.y - all.y});
-    PlaceShade(shades->Find("Left"), {all.x, hole.y, hole.x - all.x, hole.height});
-    PlaceShade(shades->Find("Right"), {hole.xMax(), hole.y, all.xMax() - hole.xMax(), hole.height});
+    CutOutShades::Surround(shades, all, hole);
 }
 
 void TutorialOverlay::Open(const std::string& title, const std::string& description,

@@ -109,23 +109,10 @@ void WeeklyChallengeBadge::OnEnable()
     m_tokens.push_back(WeeklyChallengeLedger::OnStateChanged.Subscribe([this] { Refresh(true); }));
     if (TimerManager* timers = TimerManager::Instance())
     {
-        auto isOurs = [](const Norva::Features::Timers::Timer& timer)
-        {
-            return timer.ID == WeeklyChallengeLedger::CT_ChallengeTimerID ||
-                   timer.ID == WeeklyChallengeLedger::CT_ComboTimerID;
-        };
-        m_tokens.push_back(timers->OnTimerTicked.Subscribe(
-            [this, isOurs](const Norva::Features::Timers::Timer& timer, std::chrono::seconds)
-            {
-                if (isOurs(timer))
-                    RefreshTimers();
-            }));
-        m_tokens.push_back(timers->OnTimerEnded.Subscribe(
-            [this, isOurs](const Norva::Features::Timers::Timer& timer)
-            {
-                if (isOurs(timer))
-                    RefreshTimers();
-            }));
+        timers->WatchTimers(
+            {std::string(WeeklyChallengeLedger::CT_ChallengeTimerID),
+             std::string(WeeklyChallengeLedger::CT_ComboTimerID)},
+            [this] { RefreshTimers(); }, m_tokens);
     }
 }
 

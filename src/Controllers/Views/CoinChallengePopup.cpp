@@ -56,18 +56,8 @@ void CoinChallengePopup::OnEnable()
     m_tokens.push_back(CoinChallengeLedger::OnStateChanged.Subscribe([this] { Refresh(true); }));
     if (TimerManager* timers = TimerManager::Instance())
     {
-        m_tokens.push_back(timers->OnTimerTicked.Subscribe(
-            [this](const Timer& timer, std::chrono::seconds)
-            {
-                if (timer.ID == CoinChallengeLedger::CT_ChallengeTimerID)
-                    RefreshTime();
-            }));
-        m_tokens.push_back(timers->OnTimerEnded.Subscribe(
-            [this](const Timer& timer)
-            {
-                if (timer.ID == CoinChallengeLedger::CT_ChallengeTimerID)
-                    RefreshTime();
-            }));
+        timers->WatchTimers(
+            {std::string(CoinChallengeLedger::CT_ChallengeTimerID)}, [this] { RefreshTime(); }, m_tokens);
     }
 }
 

@@ -237,18 +237,8 @@ void WeeklyChallengePopup::OnEnable()
         [this] { BuildCells(WeeklyChallengeLedger::GetSteps()); }));
     if (auto* timers = Norva::Features::Timers::TimerManager::Instance())
     {
-        m_tokens.push_back(timers->OnTimerTicked.Subscribe(
-            [this](const Norva::Features::Timers::Timer& timer, std::chrono::seconds)
-            {
-                if (timer.ID == WeeklyChallengeLedger::CT_ChallengeTimerID)
-                    RefreshTime();
-            }));
-        m_tokens.push_back(timers->OnTimerEnded.Subscribe(
-            [this](const Norva::Features::Timers::Timer& timer)
-            {
-                if (timer.ID == WeeklyChallengeLedger::CT_ChallengeTimerID)
-                    RefreshTime();
-            }));
+        timers->WatchTimers(
+            {std::string(WeeklyChallengeLedger::CT_ChallengeTimerID)}, [this] { RefreshTime(); }, m_tokens);
     }
 }
 

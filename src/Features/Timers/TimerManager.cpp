@@ -30,6 +30,25 @@ TimerManager::~TimerManager()
     }
 }
 
+void TimerManager::WatchTimers(std::vector<std::string> ids, std::function<void()> onChange,
+                               std::vector<Engine::EventToken>& tokens)
+{
+    auto watched = [ids = std::move(ids)](const Timer& timer)
+    { return std::find(ids.begin(), ids.end(), timer.ID) != ids.end(); };
+    tokens.push_back(OnTimerTicked.Subscribe(
+        [watched, onChange](const Timer& timer, std::chrono::seconds)
+        {
+            if (watched(timer))
+                onChange();
+        }));
+    tokens.push_back(OnTimerEnded.Subscribe(
+        [watched, onChange](const Timer& timer)
+        {
+            if (watched(timer))
+                onChange();
+        }));
+}
+
 TimerManager* TimerManager::Instance()
 {
     return g_instance;

@@ -6,6 +6,7 @@
 #include "Storage/PrefStorageKey.hpp"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,11 @@ public:
     Engine::Event<const Timer&> OnTimerScheduled;
     Engine::Event<const Timer&, std::chrono::seconds> OnTimerTicked;
     Engine::Event<const Timer&> OnTimerEnded;
+
+    // Calls `onChange` every second a timer of one of `ids` ticks and when it ends, for as long as
+    // the tokens it adds to `tokens` live (the screens that show a countdown).
+    void WatchTimers(std::vector<std::string> ids, std::function<void()> onChange,
+                     std::vector<Engine::EventToken>& tokens);
 
 private:
     void RunPass();
