@@ -9,7 +9,8 @@
 namespace SW::UI
 {
 
-Engine::Rect CutOutShades::RectIn(const Engine::UI::RectTransform* space, const Engine::UI::RectTransform* target)
+Engine::Rect CutOutShades::RectIn(const Engine::UI::RectTransform* space,
+                                  const Engine::UI::RectTransform* target)
 {
     const Engine::Rect screen = target->ScreenRect();
     const Engine::Vector2 a = space->ScreenToLocal({screen.x, screen.y});

@@ -20,7 +20,8 @@ class CutOutShades
 {
 public:
     // The rectangle of `target` in the space of `space`, relative to its pivot.
-    static Engine::Rect RectIn(const Engine::UI::RectTransform* space, const Engine::UI::RectTransform* target);
+    static Engine::Rect RectIn(const Engine::UI::RectTransform* space,
+                               const Engine::UI::RectTransform* target);
     // Puts `node`'s rectangle at `local` in its parent's space (centre anchors).
     static void Place(Engine::Node* node, const Engine::Rect& local);
     // Places the children "Top", "Bottom", "Left" and "Right" of `shades` around `hole` within `all`.
